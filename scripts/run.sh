@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Vorlique from the build tree's program folder.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/deps.sh"
+bash "$here/scripts/build.sh"
+exec "${BUILD_DIR:-$here/build}/program/vorlique" "$@"

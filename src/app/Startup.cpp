@@ -1,0 +1,10 @@
+#include "app/Startup.h"
+
+namespace startup {
+
+bool Main()
+{
+    return false;
+}
+
+}  // namespace startup

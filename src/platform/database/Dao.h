@@ -1,0 +1,202 @@
+#pragma once
+
+// The database layer: workspaces, databases and recordsets over SQLCipher, with the
+// engine error numbers the program tests. Every value reaches SQL as a bound parameter.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+
+namespace dao {
+
+// Engine error numbers that callers tell apart.
+namespace err {
+constexpr int InUse = 3045;                // file already in use
+constexpr int ExclusiveElsewhere = 3356;   // opened exclusively by another user
+constexpr int NoCurrentRecord = 3021;
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int DiskFull = 3026;
+constexpr int NotValidPassword = 3031;
+constexpr int Corrupt = 3049;              // damaged, needs repair
+constexpr int SyntaxError = 3075;
+constexpr int TableNotFound = 3078;
+constexpr int UpdateWithoutEdit = 3020;
+constexpr int CannotOpen = 3051;           // locked or read-only file, no permission
+constexpr int RelatedRecordsExist = 3200;
+constexpr int RelatedRecordRequired = 3201;
+constexpr int DatabaseExists = 3204;
+constexpr int ItemNotFound = 3265;         // field name not in the collection
+constexpr int FieldRequired = 3314;
+constexpr int ZeroLength = 3315;
+constexpr int ValidationRule = 3317;       // CHECK failed: range or size
+constexpr int NotDatabase = 3343;          // unrecognised database format
+constexpr int Unknown = 3000;
+}  // namespace err
+
+// One failure of the engine: its number, the library's own text, and the file or statement concerned.
+class Error : public std::runtime_error {
+public:
+    Error(int number, const QString& text, const QString& where = {});
+    int number() const noexcept { return m_number; }
+    QString text() const { return m_text; }
+    QString where() const { return m_where; }
+
+private:
+    int m_number;
+    QString m_text;
+    QString m_where;
+};
+
+class Database;
+class Recordset;
+class Workspace;
+
+namespace detail {
+struct DatabaseImpl;
+struct RecordsetImpl;
+}
+
+// Dates are stored as ISO-8601 text ("yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss").
+QString toIsoText(const QDate& date);
+QString toIsoText(const QDateTime& dateTime);
+
+// An open database file. Movable, not copyable; an empty Database is "none" and every
+// operation on it throws. A recordset must not outlive its database.
+class Database {
+public:
+    Database() noexcept;
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    bool IsOpen() const noexcept;
+    explicit operator bool() const noexcept { return IsOpen(); }
+    QString Name() const;  // the full path of the file
+    void Close() noexcept;
+
+    // Runs one statement whole or not at all (the engine's fail-on-error option).
+    void Execute(const QString& sql, const QVariantList& params = {});
+    qint64 RecordsAffected() const;
+    qint64 LastInsertRowId() const;
+    QVariant Scalar(const QString& sql, const QVariantList& params = {});
+    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {});
+
+    QStringList TableNames() const;
+    bool TableExists(const QString& table) const;
+    // PRAGMA integrity_check and foreign_key_check both clean.
+    bool CheckClean();
+
+    // Long binary, streamed through the incremental blob API in chunks: memory stays bounded.
+    qint64 BlobSize(const QString& table, const QString& column, qint64 rowid);
+    void ReadBlob(const QString& table, const QString& column, qint64 rowid,
+                  const std::function<void(const char* data, int size)>& sink, int chunk = 30000);
+    // Sets the field to `size` bytes pulled from `source` (which fills up to the asked count and returns it).
+    void WriteBlob(const QString& table, const QString& column, qint64 rowid, qint64 size,
+                   const std::function<int(char* data, int size)>& source, int chunk = 30000);
+
+    sqlite3* Handle() const noexcept;  // for measurements and the blob layer only
+
+private:
+    friend class Workspace;
+    friend class Recordset;
+    explicit Database(std::unique_ptr<detail::DatabaseImpl> impl);
+    std::unique_ptr<detail::DatabaseImpl> d;
+};
+
+// Rows of one query, materialised with the row ids of their base table, so that Edit, Update,
+// AddNew and Delete write through to that table. Fields are found by name in any case; Null is
+// an invalid QVariant.
+class Recordset {
+public:
+    Recordset() noexcept;
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    ~Recordset();
+
+    bool BOF() const;
+    bool EOF() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    int RecordCount() const;
+    int AbsolutePosition() const;  // -1 with no current record
+    void SetAbsolutePosition(int position);
+    QByteArray Bookmark() const;
+    void SetBookmark(const QByteArray& bookmark);
+
+    // Moves to the first row whose field equals the value (text compares without regard to case).
+    bool FindFirst(const QString& field, const QVariant& value);
+    bool FindFirst(const std::function<bool(const Recordset&)>& match);
+    bool NoMatch() const;
+
+    QStringList FieldNames() const;
+    QVariant Field(const QString& name) const;
+    QVariant operator[](const QString& name) const { return Field(name); }
+    void SetField(const QString& name, const QVariant& value);
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    void Close() noexcept;
+
+private:
+    friend class Database;
+    explicit Recordset(std::unique_ptr<detail::RecordsetImpl> impl);
+    std::unique_ptr<detail::RecordsetImpl> d;
+};
+
+// Holds every open database of the program; a transaction begun here begins on every open
+// database, and one opened while it is pending begins at once. Transactions are never nested.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Read-write and exclusive: a second opener fails at once with InUse.
+    // A name without extension means name + ".mdb".
+    Database OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password);
+    // Refuses an existing file; builds under a temporary name and renames on success.
+    Database CreateDatabase(const QString& name, const QString& password);
+    // Copies source into a new target (refused when it exists); the source stays as it was.
+    void CompactDatabase(const QString& source, const QString& target, const QString& password);
+    // Rebuilds a damaged file, keeping the original beside it as ".bak"; throws unless the
+    // result opens and checks clean. A missing file or a wrong password is not repaired.
+    void RepairDatabase(const QString& name, const QString& password);
+
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const noexcept;
+
+private:
+    friend class Database;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Workspace 0 of the engine: the program's shared workspace.
+Workspace& DefaultWorkspace();
+
+// Adds ".mdb" to a name without extension.
+QString databaseFileName(const QString& name);
+
+}  // namespace dao
