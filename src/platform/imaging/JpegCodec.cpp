@@ -1,0 +1,343 @@
+#include "platform/imaging/JpegCodec.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/imaging/ImageError.h"
+
+namespace imaging::jpeg {
+
+namespace {
+
+using Kind = ImageError::Kind;
+
+// libjpeg reports fatal errors by throwing through its frames (built with unwind tables on
+// Debian); warnings that mean the data is cut or garbled are collected and thrown afterwards.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    QString file;
+    int page = 0;
+    bool damaged = false;
+    QString warning;
+};
+
+[[noreturn]] void throwFrom(j_common_ptr cinfo, Kind kind)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    char buffer[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, buffer);
+    throw ImageError(kind, QString::fromLocal8Bit(buffer), err->file, err->page);
+}
+
+void errorExit(j_common_ptr cinfo)
+{
+    const int code = cinfo->err->msg_code;
+    const bool unsupported = code == JERR_BAD_PRECISION || code == JERR_NOT_COMPILED || code == JERR_BAD_IN_COLORSPACE ||
+                             code == JERR_CONVERSION_NOTIMPL;
+    throwFrom(cinfo, unsupported ? Kind::Unsupported : Kind::Unreadable);
+}
+
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL ||
+        code == JWRN_BOGUS_PROGRESSION) {
+        if (!err->damaged) {
+            char buffer[JMSG_LENGTH_MAX];
+            (*cinfo->err->format_message)(cinfo, buffer);
+            err->warning = QString::fromLocal8Bit(buffer);
+        }
+        err->damaged = true;
+    }
+    cinfo->err->num_warnings++;
+}
+
+void setUpErrors(ErrorManager& err, const QString& file, int page)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = errorExit;
+    err.pub.emit_message = emitMessage;
+    err.file = file;
+    err.page = page;
+}
+
+void throwIfDamaged(const ErrorManager& err)
+{
+    if (err.damaged)
+        throw ImageError(Kind::Unreadable, QStringLiteral("The picture data is damaged or incomplete: ") + err.warning,
+                         err.file, err.page);
+}
+
+struct DecompressGuard {
+    jpeg_decompress_struct* cinfo;
+    ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
+};
+
+struct CompressGuard {
+    jpeg_compress_struct* cinfo;
+    unsigned char* buffer = nullptr;
+    ~CompressGuard()
+    {
+        jpeg_destroy_compress(cinfo);
+        free(buffer);
+    }
+};
+
+const auto* bytes(const QByteArray& data) { return reinterpret_cast<const unsigned char*>(data.constData()); }
+
+quint16 read16(const unsigned char* p, bool little) { return little ? quint16(p[0] | p[1] << 8) : quint16(p[0] << 8 | p[1]); }
+quint32 read32(const unsigned char* p, bool little)
+{
+    return little ? quint32(p[0] | p[1] << 8 | p[2] << 16 | quint32(p[3]) << 24)
+                  : quint32(quint32(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+}
+
+// The Orientation tag of an EXIF block ("Exif\0\0" then a little TIFF structure); 1 when absent.
+int exifOrientation(const unsigned char* data, unsigned length)
+{
+    if (length < 14 || std::memcmp(data, "Exif\0\0", 6) != 0)
+        return 1;
+    const unsigned char* tiff = data + 6;
+    const unsigned size = length - 6;
+    const bool little = tiff[0] == 'I';
+    const quint32 ifd = read32(tiff + 4, little);
+    if (ifd + 2 > size)
+        return 1;
+    const unsigned count = read16(tiff + ifd, little);
+    for (unsigned i = 0; i < count; ++i) {
+        const quint32 entry = ifd + 2 + i * 12;
+        if (entry + 12 > size)
+            break;
+        if (read16(tiff + entry, little) == 0x0112) {
+            const int value = read16(tiff + entry + 8, little);
+            return value >= 1 && value <= 8 ? value : 1;
+        }
+    }
+    return 1;
+}
+
+// Offset just past the last EOI marker, or 0 when there is none after `from`.
+qsizetype endOfStream(const QByteArray& data, qsizetype from)
+{
+    const qsizetype at = data.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+    return at >= from ? at + 2 : 0;
+}
+
+J_COLOR_SPACE storedSpace(Stored stored, J_COLOR_SPACE guessed)
+{
+    switch (stored) {
+    case Stored::YCbCr: return JCS_YCbCr;
+    case Stored::Rgb: return JCS_RGB;
+    case Stored::Gray: return JCS_GRAYSCALE;
+    case Stored::Auto: break;
+    }
+    return guessed;
+}
+
+}  // namespace
+
+int scaleNumerator(double scale)
+{
+    const int m = int(std::ceil(scale * 8.0 - 1e-9));
+    return qBound(1, m, 8);
+}
+
+StreamInfo inspect(const QByteArray& data, const QString& file)
+{
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    setUpErrors(err, file, 0);
+    cinfo.err = &err.pub;
+    jpeg_create_decompress(&cinfo);
+    DecompressGuard guard{&cinfo};
+    jpeg_mem_src(&cinfo, bytes(data), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        throw ImageError(Kind::Unreadable, QStringLiteral("The file holds no JPEG picture"), file);
+    throwIfDamaged(err);
+
+    StreamInfo info;
+    info.width = int(cinfo.image_width);
+    info.height = int(cinfo.image_height);
+    info.components = cinfo.num_components;
+    info.sequential = !cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8;
+    info.ycbcr = cinfo.num_components == 3 && cinfo.jpeg_color_space == JCS_YCbCr;
+    if (cinfo.num_components == 3 && cinfo.comp_info[1].h_samp_factor == 1 && cinfo.comp_info[1].v_samp_factor == 1 &&
+        cinfo.comp_info[2].h_samp_factor == 1 && cinfo.comp_info[2].v_samp_factor == 1) {
+        info.lumaH = cinfo.comp_info[0].h_samp_factor;
+        info.lumaV = cinfo.comp_info[0].v_samp_factor;
+    } else if (cinfo.num_components != 1) {
+        info.lumaH = info.lumaV = 0;
+    }
+    if (cinfo.saw_JFIF_marker && (cinfo.density_unit == 1 || cinfo.density_unit == 2) && cinfo.X_density > 0 &&
+        cinfo.Y_density > 0) {
+        const double perInch = cinfo.density_unit == 2 ? 2.54 : 1.0;
+        info.xDpi = cinfo.X_density * perInch;
+        info.yDpi = cinfo.Y_density * perInch;
+    }
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1)
+            info.orientation = exifOrientation(m->data, m->data_length);
+
+    // The scan starts where the header reader stopped; a whole stream ends with EOI after it.
+    const qsizetype scan = data.size() - qsizetype(cinfo.src->bytes_in_buffer);
+    info.end = endOfStream(data, scan);
+    if (info.end == 0)
+        throw ImageError(Kind::Unreadable, QStringLiteral("The JPEG file is incomplete (it has no end marker)"), file);
+    return info;
+}
+
+struct Decoder::Impl {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    Stored stored;
+    int scaleNum;
+    QByteArray tables;
+    bool created = false;
+};
+
+Decoder::Decoder(const QByteArray& tables, Stored stored, int scaleNum, const QString& file, int page)
+    : d(std::make_unique<Impl>())
+{
+    setUpErrors(d->err, file, page);
+    d->cinfo.err = &d->err.pub;
+    jpeg_create_decompress(&d->cinfo);
+    d->created = true;
+    d->stored = stored;
+    d->scaleNum = scaleNum;
+    d->tables = tables;
+    if (!tables.isEmpty()) {
+        try {
+            jpeg_mem_src(&d->cinfo, bytes(d->tables), static_cast<unsigned long>(d->tables.size()));
+            jpeg_read_header(&d->cinfo, FALSE);
+        } catch (...) {
+            jpeg_destroy_decompress(&d->cinfo);
+            d->created = false;
+            throw;
+        }
+    }
+}
+
+Decoder::~Decoder()
+{
+    if (d && d->created)
+        jpeg_destroy_decompress(&d->cinfo);
+}
+
+QImage Decoder::decode(const QByteArray& stream)
+{
+    jpeg_decompress_struct& cinfo = d->cinfo;
+    d->err.damaged = false;
+    try {
+        jpeg_mem_src(&cinfo, bytes(stream), static_cast<unsigned long>(stream.size()));
+        if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+            throw ImageError(Kind::Unreadable, QStringLiteral("A strip holds no JPEG picture"), d->err.file, d->err.page);
+        cinfo.jpeg_color_space = storedSpace(d->stored, cinfo.jpeg_color_space);
+        const bool gray = cinfo.num_components == 1;
+        if (!gray && cinfo.num_components != 3)
+            throw ImageError(Kind::Unsupported, QStringLiteral("JPEG pictures of %1 components cannot be shown")
+                                                    .arg(cinfo.num_components),
+                             d->err.file, d->err.page);
+        cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+        cinfo.scale_num = unsigned(d->scaleNum);
+        cinfo.scale_denom = 8;
+        if (d->scaleNum < 8) {
+            // A reduced picture for the screen: the fast paths cost nothing visible there.
+            cinfo.do_fancy_upsampling = FALSE;
+            cinfo.dct_method = JDCT_IFAST;
+        } else {
+            cinfo.do_fancy_upsampling = TRUE;
+            cinfo.dct_method = JDCT_ISLOW;
+        }
+        jpeg_start_decompress(&cinfo);
+        QImage image(int(cinfo.output_width), int(cinfo.output_height),
+                     gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        if (image.isNull())
+            throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), d->err.file, d->err.page);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW rows[4];
+            int n = 0;
+            for (; n < 4 && cinfo.output_scanline + unsigned(n) < cinfo.output_height; ++n)
+                rows[n] = image.scanLine(int(cinfo.output_scanline) + n);
+            jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n));
+        }
+        jpeg_finish_decompress(&cinfo);
+        throwIfDamaged(d->err);
+        return image;
+    } catch (...) {
+        jpeg_abort_decompress(&cinfo);
+        throw;
+    }
+}
+
+QByteArray encode(const QImage& source, int quality)
+{
+    const bool gray = source.format() == QImage::Format_Grayscale8 || source.format() == QImage::Format_Mono ||
+                      source.format() == QImage::Format_MonoLSB || source.isGrayscale();
+    const QImage image = source.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    jpeg_compress_struct cinfo;
+    ErrorManager err;
+    setUpErrors(err, {}, 0);
+    cinfo.err = &err.pub;
+    jpeg_create_compress(&cinfo);
+    CompressGuard guard{&cinfo};
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &guard.buffer, &size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = gray ? 1 : 4;
+    cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.optimize_coding = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return QByteArray(reinterpret_cast<const char*>(guard.buffer), qsizetype(size));
+}
+
+QByteArray toSequential(const QByteArray& data, const QString& file)
+{
+    jpeg_decompress_struct in;
+    ErrorManager inErr;
+    setUpErrors(inErr, file, 0);
+    in.err = &inErr.pub;
+    jpeg_create_decompress(&in);
+    DecompressGuard inGuard{&in};
+    jpeg_mem_src(&in, bytes(data), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&in, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&in, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+    throwIfDamaged(inErr);
+
+    jpeg_compress_struct out;
+    ErrorManager outErr;
+    setUpErrors(outErr, file, 0);
+    out.err = &outErr.pub;
+    jpeg_create_compress(&out);
+    CompressGuard outGuard{&out};
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &outGuard.buffer, &size);
+    jpeg_copy_critical_parameters(&in, &out);
+    out.optimize_coding = TRUE;
+    jpeg_write_coefficients(&out, coefficients);
+    for (jpeg_saved_marker_ptr m = in.marker_list; m; m = m->next)
+        jpeg_write_marker(&out, m->marker, m->data, m->data_length);
+    jpeg_finish_compress(&out);
+    jpeg_finish_decompress(&in);
+    return QByteArray(reinterpret_cast<const char*>(outGuard.buffer), qsizetype(size));
+}
+
+}  // namespace imaging::jpeg

@@ -1,0 +1,59 @@
+#pragma once
+
+// JPEG streams through libjpeg: inspect one, decode one at a reduced DCT scale, encode a picture,
+// and rewrite a progressive stream as baseline without touching its coefficients.
+// Internal to the imaging layer; the libjpeg headers stay in the .cpp.
+
+#include <memory>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace imaging::jpeg {
+
+// What a JPEG file holds, read from its headers alone.
+struct StreamInfo {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    bool sequential = false;  // baseline or extended sequential, Huffman coded, 8 bits
+    bool ycbcr = false;       // three components stored as YCbCr
+    int lumaH = 1, lumaV = 1; // luma sampling factors when both chroma components are 1x1, else 0
+    double xDpi = 0, yDpi = 0;// 0 = not given
+    int orientation = 1;      // EXIF orientation, 1 to 8
+    qsizetype end = 0;        // length of the stream through its EOI marker
+};
+
+// The colour space of the stored samples, as the TIFF page says (Auto: as the stream says).
+enum class Stored { Auto, YCbCr, Rgb, Gray };
+
+// Reads the headers and checks the stream runs to its EOI marker; throws ImageError otherwise.
+StreamInfo inspect(const QByteArray& data, const QString& file);
+
+// The smallest libjpeg scale numerator (of 8) that gives at least `scale` of the full size.
+int scaleNumerator(double scale);
+
+// Decodes JPEG streams that may share a tables-only stream (a TIFF page's strips or tiles).
+// Damaged data throws ImageError. Colour pictures come out as RGB32, gray ones as Grayscale8.
+class Decoder {
+public:
+    Decoder(const QByteArray& tables, Stored stored, int scaleNum, const QString& file, int page);
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    QImage decode(const QByteArray& stream);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A complete stream: quality 1 to 100, colour as YCbCr 4:2:0, gray as one component.
+QByteArray encode(const QImage& image, int quality);
+
+// The same picture as a sequential Huffman stream, coefficients unchanged (no second encoding).
+QByteArray toSequential(const QByteArray& data, const QString& file);
+
+}  // namespace imaging::jpeg

@@ -1,0 +1,41 @@
+#pragma once
+
+// Page operations on a page TIFF file. Each writes a new file and swaps it in only when it is
+// complete (PageTiffWriter); pages it does not touch are copied as stored. Pictures count from 1.
+// Every failure throws ImageError and leaves the file as it was.
+
+#include <QImage>
+#include <QString>
+
+#include "platform/imaging/AnnotationMarks.h"
+#include "platform/imaging/PageTiffWriter.h"
+#include "platform/imaging/PictureFile.h"
+
+namespace imaging {
+
+// Number of pictures in any picture file (1 for a single-picture file).
+int pageCountOf(const QString& path);
+
+// Puts `count` pictures of `source`, from picture `firstSource` on, before picture `before` of
+// `target`; `before` = its picture count + 1 appends. A missing target is created.
+void insertPages(const QString& target, const QString& source, int firstSource, int count, int before);
+void appendPages(const QString& target, const QString& source, int firstSource, int count);
+// Removes `count` pictures from `first` on; at least one picture must remain.
+void deletePages(const QString& target, int first, int count);
+// Moves picture `from` so that it becomes picture `to`.
+void movePage(const QString& target, int from, int to);
+// Replaces picture `page` by edited pixels, encoded again (that page alone).
+void replacePage(const QString& target, int page, const QImage& image, const MarkList& marks,
+                 Encoding encoding = Encoding::Auto);
+// Replaces the marks of picture `page`; its picture data stays as stored.
+void setPageMarks(const QString& target, int page, const MarkList& marks);
+// A new page TIFF of one picture.
+void writeSinglePage(const QString& target, const QImage& image, const MarkList& marks = {});
+
+// Writes one picture as a BMP, JPEG or PNG file (replacing `path` only when complete).
+void savePicture(const QImage& image, const QString& path, FileType type);
+// Writes picture `page` of a file as BMP, JPEG or PNG. A JPEG page kept as one complete stream
+// is written out byte for byte, without a second encoding.
+void exportPage(const PictureFile& file, int page, const QString& path, FileType type);
+
+}  // namespace imaging

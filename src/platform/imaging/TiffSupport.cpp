@@ -1,0 +1,116 @@
+#include "platform/imaging/TiffSupport.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include <QFile>
+
+#include <tiffio.h>
+
+#include "platform/imaging/ImageError.h"
+
+namespace imaging::detail {
+
+namespace {
+
+TIFFExtendProc g_parentExtender = nullptr;
+
+char kMarksName[] = "VorliqueAnnotationMarks";
+const TIFFFieldInfo kMarksField[] = {
+    {ttag_t(kMarksTag), TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_UNDEFINED, FIELD_CUSTOM, 1, 1, kMarksName},
+};
+
+void extendTags(TIFF* tif)
+{
+    TIFFMergeFieldInfo(tif, kMarksField, 1);
+    if (g_parentExtender)
+        g_parentExtender(tif);
+}
+
+void registerTags()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_parentExtender = TIFFSetTagExtender(extendTags);
+        // Unknown-tag and similar warnings go to our handlers per handle; keep stderr quiet.
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+}  // namespace
+
+struct TiffHandle::Errors {
+    QString last;
+};
+
+namespace {
+int keepError(TIFF*, void* user, const char* module, const char* fmt, va_list ap)
+{
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, fmt, ap);
+    auto* errors = static_cast<QString*>(user);
+    *errors = module && *module ? QString::fromLocal8Bit(module) + QStringLiteral(": ") + QString::fromLocal8Bit(buffer)
+                                : QString::fromLocal8Bit(buffer);
+    return 1;
+}
+
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+}  // namespace
+
+void TiffCloser::operator()(tiff* handle) const noexcept { TIFFClose(handle); }
+
+TiffHandle::TiffHandle(const QString& path, const char* mode) : m_errors(std::make_unique<Errors>()), m_path(path)
+{
+    registerTags();
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepError, &m_errors->last);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(1) << 30);
+    m_tif.reset(TIFFOpenExt(QFile::encodeName(path).constData(), mode, options));
+    TIFFOpenOptionsFree(options);
+    if (!m_tif) {
+        const bool reading = mode[0] == 'r';
+        QString text = m_errors->last.isEmpty() ? QStringLiteral("The file cannot be opened") : m_errors->last;
+        if (reading && !QFile::exists(path))
+            text = QStringLiteral("The file does not exist");
+        throw ImageError(reading ? ImageError::Kind::Unreadable : ImageError::Kind::WriteFailed, text, path);
+    }
+}
+
+TiffHandle::TiffHandle() = default;
+TiffHandle::TiffHandle(TiffHandle&&) noexcept = default;
+TiffHandle& TiffHandle::operator=(TiffHandle&& other) noexcept
+{
+    if (this != &other) {
+        m_tif.reset();  // closes while its error sink still lives
+        m_errors = std::move(other.m_errors);
+        m_tif = std::move(other.m_tif);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+TiffHandle::~TiffHandle() = default;
+
+QString TiffHandle::lastError() const { return m_errors ? m_errors->last : QString(); }
+
+void TiffHandle::clearError()
+{
+    if (m_errors)
+        m_errors->last.clear();
+}
+
+void TiffHandle::close()
+{
+    if (!m_tif)
+        return;
+    clearError();
+    TIFF* tif = m_tif.release();
+    const int flushed = TIFFFlush(tif);
+    TIFFClose(tif);
+    if (!flushed)
+        throw ImageError(ImageError::Kind::WriteFailed,
+                         lastError().isEmpty() ? QStringLiteral("The file could not be written") : lastError(), m_path);
+}
+
+}  // namespace imaging::detail

@@ -1,0 +1,49 @@
+#pragma once
+
+// Shared plumbing of the TIFF reader and writer: opening a handle whose errors are kept for the
+// exception, and our private tag. Internal to the imaging layer.
+
+#include <memory>
+
+#include <QString>
+
+struct tiff;
+
+namespace imaging::detail {
+
+// Our annotation marks: a private tag (in the range free for private use) of undefined bytes.
+constexpr unsigned kMarksTag = 65117;
+
+// Limits that refuse a decompression bomb before anything is allocated.
+constexpr qint64 kMaxPagePixels = 150'000'000;
+constexpr int kMaxPageSide = 65500;
+
+struct TiffCloser {
+    void operator()(tiff* handle) const noexcept;
+};
+
+// An open libtiff handle with the last error it reported. Movable, not copyable.
+class TiffHandle {
+public:
+    TiffHandle();
+    // mode as TIFFOpen's ("r", "w", "w8"); failures throw ImageError naming the file.
+    TiffHandle(const QString& path, const char* mode);
+    TiffHandle(TiffHandle&&) noexcept;
+    TiffHandle& operator=(TiffHandle&&) noexcept;
+    ~TiffHandle();
+
+    tiff* get() const noexcept { return m_tif.get(); }
+    QString path() const { return m_path; }
+    QString lastError() const;
+    void clearError();
+    // Closes (flushing a file being written); throws when the flush failed.
+    void close();
+
+private:
+    struct Errors;
+    std::unique_ptr<Errors> m_errors;  // must outlive the handle, which points at it
+    std::unique_ptr<tiff, TiffCloser> m_tif;
+    QString m_path;
+};
+
+}  // namespace imaging::detail

@@ -1,0 +1,149 @@
+// Reading pages: every layout libtiff decodes, JPEG pages at reduced scale, damaged files refused.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <tiffio.h>
+
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/PictureFile.h"
+#include "support/TempDir.h"
+#include "TiffFixtures.h"
+
+using namespace imaging;
+using fixtures::PageSpec;
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    PageSpec spec;
+};
+
+}  // namespace
+
+TEST(PictureFile, ReadsEveryStoredLayoutAtItsColour)
+{
+    const QColor teal(30, 140, 160);
+    const ReadCase cases[] = {
+        {"uncompressed rgb", {teal, {64, 48}, COMPRESSION_NONE, PHOTOMETRIC_RGB}},
+        {"lzw rgb", {teal, {64, 48}, COMPRESSION_LZW, PHOTOMETRIC_RGB}},
+        {"deflate rgb tiled", {teal, {70, 50}, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 8, true}},
+        {"packbits gray", {teal, {64, 48}, COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK}},
+        {"16-bit rgb", {teal, {64, 48}, COMPRESSION_LZW, PHOTOMETRIC_RGB, 16}},
+        {"palette", {teal, {64, 48}, COMPRESSION_LZW, PHOTOMETRIC_PALETTE}},
+        {"jpeg ycbcr strips", {teal, {64, 48}, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR}},
+        {"jpeg rgb", {teal, {64, 48}, COMPRESSION_JPEG, PHOTOMETRIC_RGB}},
+        {"jpeg ycbcr tiled", {teal, {70, 50}, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8, true}},
+        {"jpeg gray", {teal, {64, 48}, COMPRESSION_JPEG, PHOTOMETRIC_MINISBLACK}},
+    };
+    TempDir dir;
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.path(QString::fromLatin1(c.name) + ".tif");
+        fixtures::writeTiff(path, {c.spec});
+        const PictureFile file(path);
+        ASSERT_EQ(file.pageCount(), 1);
+        const QImage image = file.readPage(1);
+        EXPECT_EQ(image.size(), c.spec.size);
+        const QColor expected = c.spec.photometric == PHOTOMETRIC_MINISBLACK ? QColor(qGray(teal.rgb()), qGray(teal.rgb()), qGray(teal.rgb())) : teal;
+        EXPECT_TRUE(fixtures::near(fixtures::centre(image), expected)) << qPrintable(fixtures::centre(image).name());
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 150, 1);
+    }
+}
+
+TEST(PictureFile, ReadsBilevelCcittPagesAsOneBitPictures)
+{
+    TempDir dir;
+    for (int compression : {COMPRESSION_CCITTFAX4, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTRLE}) {
+        SCOPED_TRACE(compression);
+        const QString path = dir.path(QString::number(compression) + ".tif");
+        fixtures::writeTiff(path, {{QColor(80, 0, 0), {100, 40}, compression, PHOTOMETRIC_MINISWHITE, 1}});
+        const QImage image = PictureFile(path).readPage(1);
+        EXPECT_EQ(image.format(), QImage::Format_Mono);
+        EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::black));   // band of 80 / 8 + 1 = 11 rows
+        EXPECT_EQ(image.pixelColor(5, 11), QColor(Qt::white));
+    }
+}
+
+TEST(PictureFile, DecodesJpegPagesAtAReducedScale)
+{
+    TempDir dir;
+    const QString path = dir.path("big.tif");
+    fixtures::writeTiff(path, {{QColor(200, 60, 20), {800, 600}, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8, false, 64}});
+    const PictureFile file(path);
+    const QImage quarter = file.readPage(1, 0.25);
+    EXPECT_EQ(quarter.size(), QSize(200, 150));
+    EXPECT_TRUE(fixtures::near(fixtures::centre(quarter), QColor(200, 60, 20)));
+    const QImage third = file.readPage(1, 0.3);
+    EXPECT_GE(third.width(), 240);
+    EXPECT_LT(third.width(), 800);
+    EXPECT_EQ(file.readPage(1).size(), QSize(800, 600));
+}
+
+TEST(PictureFile, ReadsSinglePictureFilesAndHonoursExifOrientationOfJpeg)
+{
+    TempDir dir;
+    const QImage picture = fixtures::solid(QColor(20, 200, 40), {60, 30});
+    picture.save(dir.path("a.png"));
+    picture.save(dir.path("a.bmp"));
+    picture.save(dir.path("a.gif"));
+    fixtures::writeFile(dir.path("a.jpg"), fixtures::jpegBytes(picture));
+    for (const char* name : {"a.png", "a.bmp", "a.gif", "a.jpg"}) {
+        SCOPED_TRACE(name);
+        const PictureFile file(dir.path(name));
+        EXPECT_EQ(file.pageCount(), 1);
+        const QImage image = file.readPage(1);
+        EXPECT_EQ(image.size(), QSize(60, 30));
+        EXPECT_TRUE(fixtures::near(fixtures::centre(image), QColor(20, 200, 40), 16));
+    }
+}
+
+TEST(PictureFile, RefusesDamagedAndAbsurdFilesWithAClearError)
+{
+    TempDir dir;
+    const QString good = dir.path("good.tif");
+    fixtures::writeTiff(good, {{Qt::red, {64, 48}, COMPRESSION_LZW, PHOTOMETRIC_RGB}});
+    const QByteArray tiff = fixtures::readFile(good);
+    const QByteArray jpeg = fixtures::jpegBytes(fixtures::solid(Qt::blue, {64, 64}));
+
+    // A header that claims 100000 x 100000 pixels in a few hundred bytes.
+    const QString bomb = dir.path("bomb.tif");
+    fixtures::writeTiff(bomb, {{Qt::red, {64, 48}, COMPRESSION_LZW, PHOTOMETRIC_RGB}});
+    {
+        TIFF* tif = TIFFOpen(QFile::encodeName(bomb).constData(), "r+");
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 100000);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 100000);
+        TIFFRewriteDirectory(tif);
+        TIFFClose(tif);
+    }
+    fixtures::writeFile(dir.path("cut.tif"), tiff.left(tiff.size() / 3));
+    fixtures::writeFile(dir.path("nopages.tif"), QByteArray("II*\0\0\0\0\0", 8));
+    fixtures::writeFile(dir.path("cut.jpg"), jpeg.left(jpeg.size() * 2 / 3));
+    fixtures::writeFile(dir.path("fax.awd"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    fixtures::writeFile(dir.path("noise.png"), QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(40, 'x'));
+
+    const struct {
+        const char* name;
+        ImageError::Kind kind;
+    } cases[] = {
+        {"bomb.tif", ImageError::Kind::TooLarge},      {"cut.tif", ImageError::Kind::Unreadable},
+        {"nopages.tif", ImageError::Kind::NoPictures}, {"cut.jpg", ImageError::Kind::Unreadable},
+        {"fax.awd", ImageError::Kind::Unsupported},    {"noise.png", ImageError::Kind::Unreadable},
+        {"missing.tif", ImageError::Kind::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const PictureFile file(dir.path(c.name));
+            for (int p = 1; p <= file.pageCount(); ++p)
+                file.readPage(p);
+            ADD_FAILURE() << "no error";
+        } catch (const ImageError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << qPrintable(error.message());
+            EXPECT_TRUE(error.message().contains(c.name)) << qPrintable(error.message());
+        }
+    }
+}

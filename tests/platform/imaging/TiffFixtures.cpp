@@ -1,0 +1,163 @@
+#include "TiffFixtures.h"
+
+#include <cstring>
+
+#include <QFile>
+
+#include <jpeglib.h>
+#include <tiffio.h>
+
+namespace fixtures {
+
+QImage solid(const QColor& color, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    for (int y = 0; y < 4 && y < size.height(); ++y)
+        for (int x = 0; x < 4 && x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+void writeTiff(const QString& path, const std::vector<PageSpec>& pages)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    for (const PageSpec& spec : pages) {
+        const int w = spec.size.width(), h = spec.size.height();
+        const bool bilevel = spec.bitsPerSample == 1;
+        const bool gray = spec.photometric == PHOTOMETRIC_MINISBLACK || spec.photometric == PHOTOMETRIC_MINISWHITE;
+        const bool palette = spec.photometric == PHOTOMETRIC_PALETTE;
+        const int spp = gray || palette ? 1 : 3;
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bitsPerSample);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, spec.dpi);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, spec.dpi);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        if (spec.compression == COMPRESSION_JPEG) {
+            TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 90);
+            if (spec.photometric == PHOTOMETRIC_YCBCR)
+                TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        }
+        if (!spec.marks.isEmpty())
+            TIFFSetField(tif, 65117, uint32_t(spec.marks.size()), spec.marks.constData());
+        if (spec.tiled) {
+            TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
+            TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
+        } else {
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, bilevel ? h : spec.rowsPerStrip);
+        }
+        // Samples of one pixel, as 16-bit values.
+        const QColor c = spec.color;
+        std::vector<uint16_t> pixel;
+        if (gray)
+            pixel = {uint16_t(qGray(c.rgb()) * 257)};
+        else if (palette)
+            pixel = {1};
+        else
+            pixel = {uint16_t(c.red() * 257), uint16_t(c.green() * 257), uint16_t(c.blue() * 257)};
+        std::vector<uint16_t> red(256, 0), green(256, 0), blue(256, 0);
+        if (palette) {
+            red[1] = uint16_t(c.red() * 257);
+            green[1] = uint16_t(c.green() * 257);
+            blue[1] = uint16_t(c.blue() * 257);
+            TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+        }
+        const tmsize_t rowBytes = bilevel ? (w + 7) / 8 : tmsize_t(w) * spp * spec.bitsPerSample / 8;
+        std::vector<uint8_t> image(size_t(rowBytes) * size_t(h), 0);
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = image.data() + size_t(y) * size_t(rowBytes);
+            if (bilevel) {
+                const bool black = y < c.red() / 8 + 1;
+                const bool blackIsOne = spec.photometric == PHOTOMETRIC_MINISWHITE;
+                std::memset(row, (black == blackIsOne) ? 0xFF : 0x00, size_t(rowBytes));
+                continue;
+            }
+            for (int x = 0; x < w; ++x)
+                for (int s = 0; s < spp; ++s) {
+                    const uint16_t v = palette ? pixel[0] : pixel[size_t(s)];
+                    if (spec.bitsPerSample == 16)
+                        reinterpret_cast<uint16_t*>(row)[x * spp + s] = v;
+                    else
+                        row[x * spp + s] = uint8_t(palette ? v : v >> 8);
+                }
+        }
+        if (spec.tiled) {
+            const tmsize_t bpp = spp * spec.bitsPerSample / 8;
+            std::vector<uint8_t> tile(size_t(16 * 16 * bpp), 0);
+            for (int ty = 0; ty < h; ty += 16)
+                for (int tx = 0; tx < w; tx += 16) {
+                    for (int y = 0; y < 16; ++y)
+                        for (int x = 0; x < 16; ++x) {
+                            const int sy = qMin(ty + y, h - 1), sx = qMin(tx + x, w - 1);
+                            std::memcpy(&tile[size_t((y * 16 + x) * bpp)], &image[size_t(sy * rowBytes + sx * bpp)], size_t(bpp));
+                        }
+                    TIFFWriteTile(tif, tile.data(), uint32_t(tx), uint32_t(ty), 0, 0);
+                }
+        } else {
+            for (int y = 0; y < h; ++y)
+                TIFFWriteScanline(tif, image.data() + size_t(y) * size_t(rowBytes), uint32_t(y), 0);
+        }
+        TIFFWriteDirectory(tif);
+    }
+    TIFFClose(tif);
+}
+
+QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    free(buffer);
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QColor centre(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,44 @@
+#pragma once
+
+// TIFF and picture fixtures built inside the tests with libtiff and Qt: pages told apart by colour.
+
+#include <vector>
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace fixtures {
+
+struct PageSpec {
+    QColor color = Qt::red;
+    QSize size{64, 48};
+    int compression = 1;      // TIFF compression code
+    int photometric = 2;      // TIFF photometric code
+    int bitsPerSample = 8;
+    bool tiled = false;
+    int rowsPerStrip = 16;
+    double dpi = 150;
+    QByteArray marks;         // raw bytes for the private marks tag
+};
+
+// Writes the pages with libtiff's own encoders. Bilevel pages are white with a black band
+// whose height is the colour's red value / 8 + 1, so they too can be told apart.
+void writeTiff(const QString& path, const std::vector<PageSpec>& pages);
+
+// A solid picture with a dark corner square (so orientation shows).
+QImage solid(const QColor& color, QSize size = {64, 48});
+
+// Encodes with libjpeg: quality, progressive or baseline.
+QByteArray jpegBytes(const QImage& image, int quality = 90, bool progressive = false);
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// The colour at the centre of a picture.
+QColor centre(const QImage& image);
+// True when the two colours differ by at most `tolerance` in each channel.
+bool near(const QColor& a, const QColor& b, int tolerance = 12);
+
+}  // namespace fixtures
