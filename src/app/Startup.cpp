@@ -85,14 +85,15 @@ QString Get_Parent_Folder(const QString& path)
     return {};
 }
 
-bool Main()
+bool Main(const QString& exeFolder, const QString& dataFolder)
 {
     try {
         gwsMain = &dao::DefaultWorkspace();
 
-        const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        gstrAppPath = resolveProgramFolder(QCoreApplication::applicationDirPath(),
-                                           dataFolder.isEmpty() ? QString() : dataFolder + "/Vorlique/Vorlique");
+        const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        gstrAppPath = resolveProgramFolder(
+            exeFolder.isEmpty() ? QCoreApplication::applicationDirPath() : exeFolder,
+            !dataFolder.isEmpty() ? dataFolder : userData.isEmpty() ? QString() : userData + "/Vorlique/Vorlique");
         if (gstrAppPath.isEmpty())
             throw std::runtime_error("no program folder");
 

@@ -17,7 +17,8 @@ bool readDatabasePassword(const QString& programFolder, QString& password);
 QString Get_Parent_Folder(const QString& path);
 
 // `Main`: takes the workspace, opens the main database, works out the folders and shows the
-// main window. Returns false when start-up failed and the program must end.
-bool Main();
+// main window. Returns false when start-up failed and the program must end. The folders default
+// to the executable's folder and the per-user data folder.
+bool Main(const QString& exeFolder = {}, const QString& dataFolder = {});
 
 }  // namespace startup
