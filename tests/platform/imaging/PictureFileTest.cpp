@@ -89,7 +89,7 @@ TEST(PictureFile, ReadsSinglePictureFilesAndHonoursExifOrientationOfJpeg)
     const QImage picture = fixtures::solid(QColor(20, 200, 40), {60, 30});
     picture.save(dir.path("a.png"));
     picture.save(dir.path("a.bmp"));
-    picture.save(dir.path("a.gif"));
+    fixtures::writeFile(dir.path("a.gif"), fixtures::gifBytes(QColor(20, 200, 40), {60, 30}));
     fixtures::writeFile(dir.path("a.jpg"), fixtures::jpegBytes(picture));
     for (const char* name : {"a.png", "a.bmp", "a.gif", "a.jpg"}) {
         SCOPED_TRACE(name);
@@ -99,6 +99,10 @@ TEST(PictureFile, ReadsSinglePictureFilesAndHonoursExifOrientationOfJpeg)
         EXPECT_EQ(image.size(), QSize(60, 30));
         EXPECT_TRUE(fixtures::near(fixtures::centre(image), QColor(20, 200, 40), 16));
     }
+    fixtures::writeFile(dir.path("turned.jpg"), fixtures::withExifOrientation(fixtures::jpegBytes(picture), 6));
+    const QImage turned = PictureFile(dir.path("turned.jpg")).readPage(1);
+    EXPECT_EQ(turned.size(), QSize(30, 60));
+    EXPECT_LT(qGray(turned.pixel(27, 1)), 60);  // the dark corner went from top left to top right
 }
 
 TEST(PictureFile, RefusesDamagedAndAbsurdFilesWithAClearError)

@@ -22,6 +22,10 @@ QImage solid(const QColor& color, QSize size)
 void writeTiff(const QString& path, const std::vector<PageSpec>& pages)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    static char marksName[] = "marks";
+    static const TIFFFieldInfo marksField[] = {
+        {65117, TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_UNDEFINED, FIELD_CUSTOM, 1, 1, marksName}};
+    TIFFMergeFieldInfo(tif, marksField, 1);
     for (const PageSpec& spec : pages) {
         const int w = spec.size.width(), h = spec.size.height();
         const bool bilevel = spec.bitsPerSample == 1;
@@ -136,6 +140,61 @@ QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
     QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
     free(buffer);
     return out;
+}
+
+QByteArray gifBytes(const QColor& color, QSize size)
+{
+    QByteArray out("GIF89a");
+    const auto le16 = [&out](int v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
+    le16(size.width());
+    le16(size.height());
+    out.append(char(0xF7)).append('\0').append('\0');  // global table of 256 colours
+    for (int i = 0; i < 256; ++i)
+        out.append(char(i ? 0 : color.red())).append(char(i ? 0 : color.green())).append(char(i ? 0 : color.blue()));
+    out.append(',');
+    le16(0);
+    le16(0);
+    le16(size.width());
+    le16(size.height());
+    out.append('\0').append(char(8));
+    // 9-bit codes only: a clear code before every 254 literals keeps the code width fixed.
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += 9;
+        while (count >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const int pixels = size.width() * size.height();
+    for (int i = 0; i < pixels; ++i) {
+        if (i % 254 == 0)
+            put(256);
+        put(0);
+    }
+    put(257);
+    if (count > 0)
+        data.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append('\0').append(';');
+    return out;
+}
+
+QByteArray withExifOrientation(const QByteArray& jpeg, int orientation)
+{
+    QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
+    exif.append(char(orientation)).append(QByteArray(3, '\0')).append(QByteArray(4, '\0'));
+    QByteArray segment("\xFF\xE1");
+    const int length = int(exif.size()) + 2;
+    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(exif);
+    return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -33,6 +33,10 @@ QImage solid(const QColor& color, QSize size = {64, 48});
 
 // Encodes with libjpeg: quality, progressive or baseline.
 QByteArray jpegBytes(const QImage& image, int quality = 90, bool progressive = false);
+// A GIF of one colour, written by hand (Qt writes no GIF).
+QByteArray gifBytes(const QColor& color, QSize size);
+// Puts an EXIF block with the given orientation after the JPEG's SOI marker.
+QByteArray withExifOrientation(const QByteArray& jpeg, int orientation);
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
