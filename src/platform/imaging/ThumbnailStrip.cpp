@@ -1,0 +1,125 @@
+#include "platform/imaging/ThumbnailStrip.h"
+
+#include <QPainter>
+
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/PictureFile.h"
+
+namespace imaging {
+
+namespace {
+constexpr int kPageRole = Qt::UserRole + 1;
+constexpr int kPictureRole = Qt::UserRole + 2;
+}  // namespace
+
+ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
+{
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(false);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    SetThumbSize(m_size);
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &ThumbnailStrip::makeNext);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        emit Click(item ? item->data(kPageRole).toInt() : 0);
+    });
+}
+
+ThumbnailStrip::~ThumbnailStrip() = default;
+
+void ThumbnailStrip::SetThumbSize(int pixels)
+{
+    m_size = qMax(16, pixels);
+    setIconSize(QSize(m_size, m_size));
+    setGridSize(QSize(m_size + 16, m_size + fontMetrics().height() + 12));
+}
+
+void ThumbnailStrip::SetImage(const QString& path)
+{
+    m_timer.stop();
+    clear();
+    m_file.reset();
+    m_path.clear();
+    m_next = 0;
+    if (path.isEmpty())
+        return;
+    m_file = std::make_unique<PictureFile>(path);
+    m_path = path;
+    QPixmap blank(m_size, m_size);
+    blank.fill(palette().color(QPalette::Base));
+    for (int p = 1; p <= m_file->pageCount(); ++p) {
+        auto* item = new QListWidgetItem(QIcon(blank), QString(m_caption).replace(QLatin1Char('#'), QString::number(p)), this);
+        item->setData(kPageRole, p);
+        item->setTextAlignment(Qt::AlignHCenter);
+    }
+    m_timer.start();
+}
+
+void ThumbnailStrip::Refresh()
+{
+    const QString path = m_path;
+    QList<int> selected;
+    for (int p = 1; p <= count(); ++p)
+        if (ThumbSelected(p))
+            selected << p;
+    SetImage(path);
+    for (int p : selected)
+        if (p <= count())
+            SetThumbSelected(p, true);
+}
+
+void ThumbnailStrip::ClearThumbSelection() { clearSelection(); }
+
+void ThumbnailStrip::SetThumbSelected(int page, bool selected)
+{
+    if (QListWidgetItem* it = item(page - 1)) {
+        it->setSelected(selected);
+        if (selected)
+            scrollToItem(it);
+    }
+}
+
+bool ThumbnailStrip::ThumbSelected(int page) const
+{
+    const QListWidgetItem* it = item(page - 1);
+    return it && it->isSelected();
+}
+
+void ThumbnailStrip::SetThumbCaption(const QString& caption)
+{
+    m_caption = caption;
+    for (int i = 0; i < count(); ++i)
+        item(i)->setText(QString(m_caption).replace(QLatin1Char('#'), QString::number(i + 1)));
+}
+
+QImage ThumbnailStrip::Thumbnail(int page) const
+{
+    const QListWidgetItem* it = item(page - 1);
+    return it ? it->data(kPictureRole).value<QImage>() : QImage();
+}
+
+void ThumbnailStrip::makeNext()
+{
+    if (!m_file || m_next >= count()) {
+        m_timer.stop();
+        return;
+    }
+    QListWidgetItem* it = item(m_next++);
+    const int page = it->data(kPageRole).toInt();
+    try {
+        const QSize full = m_file->pageInfo(page).shownSize();
+        const double scale = double(m_size) / qMax(1, qMax(full.width(), full.height()));
+        const QImage picture = m_file->readPage(page, qMin(1.0, scale))
+                                   .scaled(m_size, m_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        it->setData(kPictureRole, picture);
+        it->setIcon(QIcon(QPixmap::fromImage(picture)));
+    } catch (const ImageError& error) {
+        it->setToolTip(error.message());  // a damaged page shows an empty square and says why
+    }
+}
+
+}  // namespace imaging

@@ -1,0 +1,54 @@
+#pragma once
+
+// The thumbnail strip that stands in for the thumbnail control: one small picture per page of a
+// file, captioned "Pic #" with # the picture number, made a few at a time while the event loop
+// runs; a click reports the picture number. Members keep the thumbnail control's names.
+
+#include <memory>
+
+#include <QListWidget>
+#include <QTimer>
+
+namespace imaging {
+
+class PictureFile;
+
+class ThumbnailStrip : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ThumbnailStrip(QWidget* parent = nullptr);
+    ~ThumbnailStrip() override;
+
+    QString Image() const { return m_path; }
+    // Shows the pages of a file ("" empties the strip). Throws ImageError for a file it cannot read.
+    void SetImage(const QString& path);
+    // Reads the file again (the control's "follow a new file").
+    void Refresh();
+    void ClearThumbSelection();
+    void SetThumbSelected(int page, bool selected);
+    bool ThumbSelected(int page) const;
+    // "#" stands for the picture number.
+    void SetThumbCaption(const QString& caption);
+    QString ThumbCaption() const { return m_caption; }
+    void SetThumbSize(int pixels);
+    int ThumbCount() const { return count(); }
+    // True while thumbnails are still being made.
+    bool ThumbnailsPending() const { return m_next < count(); }
+    // The picture made for a page (null while pending or when the page cannot be read).
+    QImage Thumbnail(int page) const;
+
+signals:
+    void Click(int page);
+
+private:
+    void makeNext();
+
+    std::unique_ptr<PictureFile> m_file;
+    QString m_path;
+    QString m_caption = QStringLiteral("Pic #");
+    int m_size = 96;
+    int m_next = 0;
+    QTimer m_timer;
+};
+
+}  // namespace imaging

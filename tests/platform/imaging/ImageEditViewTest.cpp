@@ -1,0 +1,281 @@
+// The picture view, the thumbnail strip and the admin stand-in, driven as real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+
+#include <tiffio.h>
+
+#include "platform/imaging/ImageAdmin.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/PictureFile.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "support/TempDir.h"
+#include "TiffFixtures.h"
+
+using namespace imaging;
+
+namespace {
+
+const QColor kWide(200, 40, 40), kTall(40, 180, 60), kPhoto(40, 60, 200);
+
+// Page 1: 800 x 400 at 100 dpi; page 2: 400 x 1200; page 3: a JPEG page 600 x 600.
+struct ViewFixture {
+    TempDir dir;
+    QString page = dir.path("page.tif");
+    ImageEditView view;
+
+    ViewFixture()
+    {
+        fixtures::writeTiff(page, {{kWide, {800, 400}, COMPRESSION_LZW, PHOTOMETRIC_RGB, 8, false, 64, 100},
+                                   {kTall, {400, 1200}, COMPRESSION_LZW, PHOTOMETRIC_RGB, 8, false, 64, 100},
+                                   {kPhoto, {600, 600}, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8, false, 64, 300}});
+        view.resize(400 + 2 * view.frameWidth(), 300 + 2 * view.frameWidth());
+        view.show();
+        view.SetImage(page);
+    }
+    QColor shownAt(QPoint p) { return view.viewport()->grab().toImage().pixelColor(p); }
+    int bar() const { return view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view); }
+};
+
+}  // namespace
+
+TEST(ImageEditView, ShowsEachFitModeAtTheExpectedScale)
+{
+    ViewFixture f;
+    ASSERT_EQ(f.view.maximumViewportSize(), QSize(400, 300));
+    const struct {
+        int page, fit;
+        double expected;
+    } cases[] = {
+        {1, ImageEditView::BestFit, 50.0},                            // 400/800 beats 300/400
+        {2, ImageEditView::BestFit, 25.0},                            // 300/1200
+        {1, ImageEditView::FitToWidth, 50.0},                         // 200 high: no scroll bar
+        {2, ImageEditView::FitToWidth, (400.0 - f.bar()) / 400 * 100},// 1200 high: a scroll bar
+        {1, ImageEditView::FitToHeight, (300.0 - f.bar()) / 400 * 100},
+        {1, ImageEditView::ActualSize, f.view.logicalDpiX() / 100.0 * 100},
+        {3, ImageEditView::ActualSize, f.view.logicalDpiX() / 300.0 * 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " fit " << c.fit);
+        f.view.SetPage(c.page);
+        f.view.FitTo(c.fit);
+        f.view.Display();
+        EXPECT_NEAR(f.view.Zoom(), c.expected, 0.01);
+    }
+    f.view.SetPage(2);
+    f.view.FitTo(ImageEditView::FitToWidth);
+    EXPECT_EQ(f.view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(f.view.verticalScrollBar()->maximum(), 0);
+}
+
+TEST(ImageEditView, DisplaysZoomsAndScrollsThePicture)
+{
+    ViewFixture f;
+    f.view.FitTo(ImageEditView::BestFit);
+    f.view.Display();
+    EXPECT_TRUE(f.view.ImageDisplayed());
+    EXPECT_EQ(f.view.PageCount(), 3);
+    EXPECT_EQ(f.view.ImageWidth(), 800);
+    EXPECT_EQ(f.view.ImageHeight(), 400);
+    EXPECT_TRUE(fixtures::near(f.shownAt({200, 150}), kWide));
+    EXPECT_EQ(f.shownAt({200, 20}).rgb(), f.view.viewport()->palette().color(QPalette::Dark).rgb());  // 200 high, centred
+
+    f.view.SetZoom(200);
+    EXPECT_EQ(f.view.horizontalScrollBar()->maximum(), 1600 - f.view.viewport()->width());
+    f.view.horizontalScrollBar()->setValue(f.view.horizontalScrollBar()->maximum());
+    EXPECT_TRUE(fixtures::near(f.shownAt({200, 150}), kWide));
+
+    f.view.SetDisplayScaleAlgorithm(2);
+    const QColor gray = f.shownAt({200, 150});
+    EXPECT_EQ(gray.red(), gray.green());
+    EXPECT_EQ(gray.green(), gray.blue());
+
+    f.view.ClearDisplay();
+    EXPECT_FALSE(f.view.ImageDisplayed());
+    f.view.SetImage({});
+    EXPECT_EQ(f.view.Image(), QString());
+    EXPECT_EQ(f.view.PageCount(), 0);
+}
+
+TEST(ImageEditView, ZoomsToTheSelectionDrawnWithTheMouse)
+{
+    ViewFixture f;
+    f.view.SetZoom(100);
+    f.view.Display();
+    f.view.SelectTool(ImageEditView::SelectionPointer);
+    QSignalSpy drawn(&f.view, &ImageEditView::SelectionRectDrawn);
+    QWidget* port = f.view.viewport();
+    // At 100 % the 800-wide picture starts at the left edge, and its 400 rows overflow 300.
+    QTest::mousePress(port, Qt::LeftButton, {}, {10, 20});
+    QTest::mouseMove(port, {60, 45});
+    QTest::mouseRelease(port, Qt::LeftButton, {}, {110, 70});
+    ASSERT_EQ(drawn.count(), 1);
+    EXPECT_EQ(drawn.at(0), QVariantList({10, 20, 100, 50}));
+    EXPECT_EQ(f.view.Selection(), QRect(10, 20, 100, 50));
+    f.view.ZoomToSelection();
+    EXPECT_NEAR(f.view.Zoom(), 400.0, 0.01);  // min(400/100, 300/50)
+
+    QTest::mouseClick(port, Qt::LeftButton, {}, {30, 30});
+    EXPECT_EQ(drawn.last(), QVariantList({0, 0, 0, 0}));
+}
+
+TEST(ImageEditView, BlankPictureIsFiftyByFiftyAt75DpiIn24Bit)
+{
+    TempDir dir;
+    ImageEditView view;
+    view.DisplayBlankImage(50, 50, 75, 75, 6);
+    EXPECT_TRUE(view.ImageDisplayed());
+    EXPECT_EQ(view.Image(), QString());
+    EXPECT_EQ(view.PageCount(), 1);
+    view.SaveAs(dir.path("blank.tif"), 1, 6);
+    const TiffDocument doc(dir.path("blank.tif"));
+    const PageInfo info = doc.pageInfo(1);
+    EXPECT_EQ(info.size, QSize(50, 50));
+    EXPECT_NEAR(info.dpi.width(), 75, 0.01);
+    EXPECT_NEAR(info.dpi.height(), 75, 0.01);
+    EXPECT_EQ(info.bitsPerSample * info.samplesPerPixel, 24);
+    EXPECT_EQ(doc.readPage(1).pixelColor(25, 25), QColor(Qt::white));
+}
+
+TEST(ImageEditView, SavesAnEditedPictureAloneAndKeepsTheOthersAsStored)
+{
+    ViewFixture f;
+    const TiffDocument before(f.page);
+    const QList<QByteArray> wide = before.rawData(1), tall = before.rawData(2);
+
+    f.view.SetPage(3);
+    f.view.Display();
+    EXPECT_FALSE(f.view.ImageModified());
+    f.view.RotateRight();
+    EXPECT_TRUE(f.view.ImageModified());
+    AnnotationMark mark;
+    mark.kind = MarkKind::FilledRectangle;
+    mark.rect = QRect(10, 10, 50, 50);
+    mark.color = Qt::yellow;
+    f.view.AddMark(mark);
+    EXPECT_EQ(f.view.GetAnnotationMarkCount(), 1);
+    EXPECT_EQ(f.view.AnnotationGroupCount(), 1);
+    f.view.Save();
+    EXPECT_FALSE(f.view.ImageModified());
+
+    const TiffDocument after(f.page);
+    EXPECT_EQ(after.rawData(1), wide);
+    EXPECT_EQ(after.rawData(2), tall);
+    EXPECT_EQ(after.pageInfo(3).compression, COMPRESSION_JPEG);  // a photo stays a JPEG page
+    EXPECT_EQ(after.marks(3), MarkList({mark}));
+    EXPECT_EQ(f.view.GetAnnotationMarkCount(), 1);
+
+    // Marks alone change the tag, not the stored picture.
+    const QList<QByteArray> photo = after.rawData(3);
+    f.view.SetMarks({});
+    f.view.Save();
+    EXPECT_EQ(TiffDocument(f.page).rawData(3), photo);
+    EXPECT_TRUE(TiffDocument(f.page).marks(3).isEmpty());
+
+    // Burning in draws the marks into the pixels.
+    f.view.SetPage(1);
+    f.view.Display();
+    f.view.AddMark(mark);
+    f.view.BurnInAnnotations(1, 2);
+    EXPECT_EQ(f.view.GetAnnotationMarkCount(), 0);
+    f.view.Save();
+    const QImage burnt = TiffDocument(f.page).readPage(1);
+    EXPECT_EQ(burnt.pixelColor(30, 30), QColor(Qt::yellow));
+    EXPECT_TRUE(fixtures::near(burnt.pixelColor(300, 300), kWide));
+}
+
+TEST(ImageEditView, WritesTheShownPictureAsBmpOrJpeg)
+{
+    TempDir dir;
+    const QByteArray photo = fixtures::jpegBytes(fixtures::solid(kPhoto, {120, 80}));
+    fixtures::writeFile(dir.path("photo.jpg"), photo);
+    const QString page = dir.path("page.tif");
+    ImageAdmin admin;
+    admin.SetImage(page);
+    admin.Append(dir.path("photo.jpg"), 1, 1);
+    ImageEditView view;
+    view.SetImage(page);
+    view.Display();
+    view.SavePictureAs(dir.path("out.jpg"), 6, 6);
+    EXPECT_EQ(fixtures::readFile(dir.path("out.jpg")), photo);  // the stored photo, unchanged
+    view.SavePictureAs(dir.path("out.bmp"), 3, 6);
+    const QImage bmp(dir.path("out.bmp"));
+    EXPECT_EQ(bmp.size(), QSize(120, 80));
+    EXPECT_EQ(fixtures::readFile(dir.path("out.bmp")).at(28), 24);  // bits per pixel in the header
+    EXPECT_THROW(view.SavePictureAs(dir.path("out.gif"), 8, 6), ImageError);
+}
+
+TEST(ImageEditView, SeesPagesChangedThroughTheAdminOnlyOnceImageIsSetAgain)
+{
+    ViewFixture f;
+    ImageAdmin admin;
+    admin.SetImage(f.view.Image());
+    admin.Insert(f.page, 3, 1, 1);
+    EXPECT_EQ(admin.PageCount(), 4);
+    EXPECT_EQ(f.view.PageCount(), 3);
+    f.view.SetImage(admin.Image());
+    EXPECT_EQ(f.view.PageCount(), 4);
+    admin.DeletePages(1, 1);
+    admin.MovePage(2, 1);
+    f.view.SetImage(admin.Image());
+    f.view.FitTo(ImageEditView::BestFit);
+    f.view.Display();
+    EXPECT_EQ(f.view.ImageWidth(), 400);  // the tall page came first
+}
+
+TEST(ImageEditView, RefusesADamagedFileAndShowsNothing)
+{
+    TempDir dir;
+    fixtures::writeFile(dir.path("bad.tif"), QByteArray("II*\0\x10\0\0\0garbage", 15));
+    fixtures::writeFile(dir.path("fax.awd"), QByteArray("\xD0\xCF\x11\xE0", 4));
+    ImageEditView view;
+    ThumbnailStrip strip;
+    for (const char* name : {"bad.tif", "fax.awd"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(view.SetImage(dir.path(name)), ImageError);
+        EXPECT_EQ(view.Image(), QString());
+        EXPECT_FALSE(view.ImageDisplayed());
+        EXPECT_THROW(strip.SetImage(dir.path(name)), ImageError);
+        EXPECT_EQ(strip.ThumbCount(), 0);
+    }
+}
+
+TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)
+{
+    ViewFixture f;
+    ThumbnailStrip strip;
+    strip.resize(140, 500);
+    strip.show();
+    strip.SetImage(f.page);
+    ASSERT_EQ(strip.ThumbCount(), 3);
+    EXPECT_EQ(strip.item(1)->text(), "Pic 2");
+    QTRY_VERIFY(!strip.ThumbnailsPending());
+    const struct {
+        int page;
+        QColor colour;
+        QSize size;
+    } cases[] = {{1, kWide, {96, 48}}, {2, kTall, {32, 96}}, {3, kPhoto, {96, 96}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const QImage thumb = strip.Thumbnail(c.page);
+        EXPECT_EQ(thumb.size(), c.size);
+        EXPECT_TRUE(fixtures::near(fixtures::centre(thumb), c.colour));
+    }
+    QSignalSpy clicks(&strip, &ThumbnailStrip::Click);
+    const QRect second = strip.visualItemRect(strip.item(1));
+    QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 2);
+
+    strip.ClearThumbSelection();
+    strip.SetThumbSelected(3, true);
+    EXPECT_TRUE(strip.ThumbSelected(3));
+    EXPECT_FALSE(strip.ThumbSelected(2));
+    strip.SetThumbCaption("Photo #");
+    EXPECT_EQ(strip.item(2)->text(), "Photo 3");
+}
