@@ -221,6 +221,21 @@ TEST(MsgBoxWindow, LongPathWrapsInsideTheFrame)
     }, "Database " + path + " Created !");
 }
 
+TEST(MsgBoxWindow, OpensCentredOverTheActiveWindow)
+{
+    QWidget main;
+    main.setGeometry(200, 100, 900, 700);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QPoint offset(100, 100);
+    showBox(0, [&](FrmMsgBox* box) {
+        offset = box->frameGeometry().center() - main.frameGeometry().center();
+        box->CmdOk->click();
+    });
+    EXPECT_LE(offset.manhattanLength(), 8);  // the frame is only known once the box shows
+}
+
 TEST(MsgBoxWindow, SecondBoxClosedAnswersZeroAfterAYes)
 {
     EXPECT_EQ(showBox(3, [](FrmMsgBox* box) { box->CmdYes->click(); }), msgbox::Yes);
