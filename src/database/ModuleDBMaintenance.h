@@ -3,8 +3,6 @@
 // `ModuleDBMaintenance`: opening, repairing, renaming, deleting and compacting database files.
 // Reports to the user through Msg_Box and to the caller by the result.
 
-#include <functional>
-
 #include <QString>
 
 #include "core/moduleConstants.h"
@@ -17,18 +15,13 @@ class Database;
 
 // Opens folder/fileName (".mdb" added to a name without extension) exclusively with the
 // password into db; on false db is left as it was. A file in use shows "Critical Error !!" and
-// ends the program. A missing file, a wrong password, a foreign or locked file get their own
+// ends the program (End_Program). A missing file, a wrong password, a foreign or locked file get their own
 // message and are left alone; a damaged file is repaired only when the user agrees.
 bool Open_Database(const QString& folder, const QString& fileName, const QString& password, dao::Database& db);
 
 // Repairs folder/fileName: the damaged original stays beside it as ".bak". True only when the
 // result opens and checks clean. A missing file is not repaired (false, no message).
 bool Repair_Database(const QString& folder, const QString& fileName, const QString& password = gstrDBPassword);
-
-// How "end the program at once" is done; tests install their own to observe it.
-using EndProgramHook = std::function<void()>;
-void setEndProgramHook(EndProgramHook hook);
-void End_Program_Now();
 
 // Renames folder/albumName.extension to the new name (asked through gcFrmInput when empty).
 // 1 renamed, 0 cancelled, -1 nothing renamed (empty, same or not a plain name, an existing

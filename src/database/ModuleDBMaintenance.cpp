@@ -1,6 +1,4 @@
-#include "database/DBMaintenance.h"
-
-#include <cstdlib>
+#include "database/ModuleDBMaintenance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +6,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include "core/EndProgram.h"
 #include "core/FileOperations.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
@@ -15,12 +14,6 @@
 #include "platform/database/Dao.h"
 
 namespace {
-
-EndProgramHook& endProgramHook()
-{
-    static EndProgramHook hook;
-    return hook;
-}
 
 void letEventsRun()
 {
@@ -43,21 +36,6 @@ const QString kOpenCaption = QStringLiteral("OPENNING DATA BASE!");
 
 }  // namespace
 
-void setEndProgramHook(EndProgramHook hook)
-{
-    endProgramHook() = std::move(hook);
-}
-
-void End_Program_Now()
-{
-    if (endProgramHook()) {
-        endProgramHook()();
-        return;
-    }
-    // At once: no window's closing code runs and nothing is saved.
-    std::_Exit(EXIT_FAILURE);
-}
-
 bool Open_Database(const QString& folder, const QString& fileName, const QString& password, dao::Database& db)
 {
     if (!isNameInFolder(fileName))
@@ -71,7 +49,7 @@ bool Open_Database(const QString& folder, const QString& fileName, const QString
         case dao::err::InUse:
         case dao::err::ExclusiveElsewhere:
             Msg_Box(QStringLiteral("Critical Error !!"), 16, kOpenCaption, 0, true);
-            End_Program_Now();
+            End_Program();
             return false;
         case dao::err::FileNotFound:
             Msg_Box(QStringLiteral("Database File Not Found: ") + path, 16, kOpenCaption, 0, true);

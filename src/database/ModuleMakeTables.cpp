@@ -1,4 +1,4 @@
-#include "database/MakeTables.h"
+#include "database/ModuleMakeTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,8 @@
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/Properties.h"
-#include "database/DBMaintenance.h"
+#include "database/MainDatabase.h"
+#include "database/ModuleDBMaintenance.h"
 #include "platform/database/Dao.h"
 
 namespace {

@@ -26,10 +26,6 @@ bool Make_Table_Pictures(const QString& folder, const QString& fileName, const Q
 bool Make_Table_Pictures_Orignal(const QString& folder, const QString& fileName, const QString& password);
 bool Make_Table_WriteUp(const QString& folder, const QString& fileName, const QString& password);
 
-// For the build tool that makes the shipped main database: `application_property` with every
-// default row and an empty `AddressBook`, in an open database. Throws dao::Error on failure.
-void Make_Main_Database_Tables(dao::Database& db);
-
 // The statements that make each table, its indexes and its reserved row, in order.
 QStringList Application_Property_Statements(const QString& tableName);
 QStringList AddressBook_Statements();
