@@ -77,7 +77,8 @@ frmLogin::~frmLogin()
 
 bool frmLogin::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    // An activation that arrives after OK or Cancel has hidden the window changes nothing.
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
         Center_Form(this);
         mblnLoginSucceeded = false;
     }

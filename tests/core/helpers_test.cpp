@@ -87,7 +87,8 @@ TEST(WebAddress, OnlyWebAndMailAddressesAreOpened)
         {"   ", ""},
         {"file:///etc/passwd", ""},
         {"javascript:alert(1)", ""},
-        {"tel:12345", ""},
+        {"tel:+15551234", ""},
+        {"ftp://example.com/f", ""},
         {"http://", ""},
         {"exa mple.com", ""},
     };
