@@ -146,8 +146,11 @@ J_COLOR_SPACE storedSpace(Stored stored, J_COLOR_SPACE guessed)
 
 int scaleNumerator(double scale)
 {
-    const int m = int(std::ceil(scale * 8.0 - 1e-9));
-    return qBound(1, m, 8);
+    // Eighths that libjpeg-turbo decodes with SIMD; the others run several times slower.
+    for (int m : {1, 2, 4})
+        if (m >= scale * 8.0 - 1e-9)
+            return m;
+    return 8;
 }
 
 StreamInfo inspect(const QByteArray& data, const QString& file)

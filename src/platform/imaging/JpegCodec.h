@@ -31,7 +31,7 @@ enum class Stored { Auto, YCbCr, Rgb, Gray };
 // Reads the headers and checks the stream runs to its EOI marker; throws ImageError otherwise.
 StreamInfo inspect(const QByteArray& data, const QString& file);
 
-// The smallest libjpeg scale numerator (of 8) that gives at least `scale` of the full size.
+// A libjpeg scale numerator (of 8: 1, 2, 4 or 8) that gives at least `scale` of the full size.
 int scaleNumerator(double scale);
 
 // Decodes JPEG streams that may share a tables-only stream (a TIFF page's strips or tiles).
