@@ -27,6 +27,8 @@ namespace {
 
 const char* const kMousePointer = "MousePointer";
 const char* const kMouseIcon = "MouseIcon";
+const char* const kOwnCursor = "vqOwnCursor";
+const char* const kOwnCursorKept = "vqOwnCursorKept";
 
 // A compound control draws itself from inner widgets that are not controls of the form.
 bool isCompound(const QWidget* w)
@@ -76,19 +78,34 @@ QWidget* pointerTarget(QWidget* control)
     return control;
 }
 
+// Pointer 0 is the control's own pointer (an I-beam over text), as it was before the first change.
+void restoreOwnPointer(QWidget* target)
+{
+    const QVariant own = target->property(kOwnCursor);
+    if (own.isValid())
+        target->setCursor(own.value<QCursor>());
+    else
+        target->unsetCursor();
+}
+
 void applyPointer(QWidget* control)
 {
     QWidget* target = pointerTarget(control);
+    if (!target->property(kOwnCursorKept).toBool()) {
+        target->setProperty(kOwnCursorKept, true);
+        if (target->testAttribute(Qt::WA_SetCursor))
+            target->setProperty(kOwnCursor, QVariant::fromValue(target->cursor()));
+    }
     const int code = mousePointer(control);
     const QPixmap icon = mouseIcon(control);
     if (code == 0 || (code == 99 && icon.isNull()))
-        target->unsetCursor();
+        restoreOwnPointer(target);
     else if (code == 99)
         target->setCursor(QCursor(icon));
     else if (const auto shape = ui::cursorShapeFor(code))
         target->setCursor(*shape);
     else
-        target->unsetCursor();
+        restoreOwnPointer(target);
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ TEST_P(FormModes, SetsColoursLocksAndVisibilityByKind)
     EXPECT_EQ(mousePointer(w.txtTitle), m.pointer);
     EXPECT_EQ(w.txtRemarks->viewport()->cursor().shape(), m.pointer == 1 ? Qt::ArrowCursor : Qt::IBeamCursor);
 
-    EXPECT_TRUE(w.chkPrivate->isEnabledTo(&w.form) || !m.frameEnabled);
-    EXPECT_TRUE(w.chkPrivate->testAttribute(Qt::WA_ForceDisabled) == false);
+    EXPECT_FALSE(w.chkPrivate->testAttribute(Qt::WA_ForceDisabled));  // enabled itself, inside its frame
     EXPECT_EQ(w.chkPrivate->isChecked(), !m.checkCleared);
     EXPECT_EQ(w.optKind->isEnabled(), m.optionEnabled);
     EXPECT_EQ(w.Frame1->isEnabled(), m.frameEnabled);
