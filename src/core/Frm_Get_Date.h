@@ -39,9 +39,11 @@ public:
     };
     static Layout Arrange(const QSize& calendarTwips);
 
+    // Cancel and Esc.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
     void createControls();
