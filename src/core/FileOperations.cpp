@@ -258,14 +258,3 @@ bool File_In_Use(const QString& path)
     ::close(fd);
     return locked;
 }
-
-QString Get_Parent_Folder(const QString& path)
-{
-    QString copy = path;
-    while (copy.size() > 1) {
-        copy.chop(1);
-        if (copy.endsWith(u'/'))
-            return copy;
-    }
-    return {};
-}

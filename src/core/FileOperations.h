@@ -64,6 +64,3 @@ bool Rename_File(const QString& from, const QString& to);
 
 // Another program holds a lock on the file (a database open in it).
 bool File_In_Use(const QString& path);
-
-// The parent folder of the path with its trailing "/", or "".
-QString Get_Parent_Folder(const QString& path);

@@ -58,10 +58,15 @@ void cFrmMsgBox::Start()
         Size_iT(*window);
         Set_Default_Focus(*window);
         try {
-            if (active)
+            if (active) {
                 ui::centerOver(window.get(), active);
-            else
+                // No owner widget, but the window system keeps the box above that window.
+                window->winId();
+                if (window->windowHandle() && active->windowHandle())
+                    window->windowHandle()->setTransientParent(active->windowHandle());
+            } else {
                 ui::centerOnScreen(window.get());
+            }
         } catch (...) {
         }
         if (m_makeASound)
