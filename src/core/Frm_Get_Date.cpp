@@ -3,7 +3,6 @@
 #include <QCalendarWidget>
 #include <QPushButton>
 
-#include "core/DatePicker.h"
 #include "core/Helpers.h"
 #include "core/ImageList.h"
 #include "core/Sound.h"
@@ -29,7 +28,6 @@ Frm_Get_Date::Frm_Get_Date(QWidget* parent)
 {
     setObjectName(QStringLiteral("Frm_Get_Date"));
     setWindowTitle(QStringLiteral("GET DATE"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     if (const ImageList* images = toolbarImages(); images && images->Contains(QStringLiteral("Earth")))
         setWindowIcon(images->Icon(QStringLiteral("Earth")));
     createControls();

@@ -12,6 +12,13 @@
 #include "core/moduleConstants.h"
 #include "platform/ui/Twips.h"
 
+// The album window's thumbnail control is told by its class name.
+class ImgThumbnail : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
 namespace {
 
 constexpr qint32 kEditBack = 0x00FFFF;     // yellow
@@ -130,6 +137,11 @@ TEST_F(FormLook, BrowsingBringsTheSummaryInFrontAndLeavingHidesItAgain)
 TEST_F(FormLook, FontsAndHeightsFollowTheKind)
 {
     RecordWindow w;
+    auto* thumbnails = w.make<ImgThumbnail>("ImgThumbnail1");
+    ASSERT_EQ(controlKind(thumbnails), ControlKind::Thumbnail);
+    QFont big = thumbnails->font();
+    big.setPointSize(14);
+    thumbnails->setFont(big);
     Set_Form_Fonts(&w.form);
     EXPECT_EQ(w.form.font().pointSize(), 8);
     EXPECT_EQ(w.Lbl_Date->font().pointSize(), 8);
@@ -137,6 +149,7 @@ TEST_F(FormLook, FontsAndHeightsFollowTheKind)
     EXPECT_EQ(w.txtTitle->height(), ui::twipsToPixelsY(295));
     EXPECT_EQ(w.chkPrivate->height(), ui::twipsToPixelsY(255));
     EXPECT_EQ(w.optKind->height(), ui::twipsToPixelsY(255));
+    EXPECT_EQ(thumbnails->font().pointSize(), 8);
     // Both toolbars get the button size; 16-pixel icons give 320 twips.
     for (QToolBar* bar : {w.Toolbar1, w.Toolbar2}) {
         EXPECT_EQ(bar->property("ButtonHeight").toInt(), 320);
@@ -230,3 +243,5 @@ TEST_F(FormLook, ControlCursorMakesAFieldClickableAndPlainAgain)
 }
 
 }  // namespace
+
+#include "FormLook_test.moc"
