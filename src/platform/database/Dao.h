@@ -4,6 +4,7 @@
 // engine error numbers the program tests. Every value reaches SQL as a bound parameter.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,10 @@
 #include <QVariantList>
 
 struct sqlite3;
+
+// Recordset::EOF keeps the engine's name, so the C library's EOF macro gives way here
+// (std::char_traits<char>::eof() is the same value).
+#undef EOF
 
 namespace dao {
 
@@ -41,6 +46,20 @@ constexpr int ZeroLength = 3315;
 constexpr int ValidationRule = 3317;       // CHECK failed: range or size
 constexpr int NotDatabase = 3343;          // unrecognised database format
 constexpr int Unknown = 3000;
+constexpr int InvalidArgument = 3001;
+constexpr int TableExists = 3010;
+constexpr int ReadOnly = 3027;             // recordset or database cannot be updated
+constexpr int NoTransaction = 3034;        // commit or rollback without BeginTrans
+constexpr int DiskError = 3043;
+constexpr int TooFewParameters = 3061;     // a name in the statement is no column or parameter
+constexpr int InvalidBookmark = 3159;
+constexpr int FieldNotUpdatable = 3164;
+constexpr int RecordDeleted = 3167;
+constexpr int ObjectInvalid = 3420;        // operation on a closed database or recordset
+// A CHECK constraint whose name starts with this prefix is a zero-length rule and fails with
+// ZeroLength (e.g. "CONSTRAINT zl_Name CHECK (Name <> '')"); every other failing CHECK gives
+// ValidationRule.
+inline constexpr const char* ZeroLengthPrefix = "zl_";
 }  // namespace err
 
 // One failure of the engine: its number, the library's own text, and the file or statement concerned.
@@ -138,6 +157,8 @@ public:
     void SetAbsolutePosition(int position);
     QByteArray Bookmark() const;
     void SetBookmark(const QByteArray& bookmark);
+    QByteArray LastModified() const;  // bookmark of the row last added or changed by Update
+    bool Updatable() const;           // false over a join, an aggregate or a compound query
 
     // Moves to the first row whose field equals the value (text compares without regard to case).
     bool FindFirst(const QString& field, const QVariant& value);
@@ -189,6 +210,7 @@ public:
 
 private:
     friend class Database;
+    friend struct detail::DatabaseImpl;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

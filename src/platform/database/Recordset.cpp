@@ -1,0 +1,593 @@
+#include "platform/database/Dao.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include "platform/database/DaoPrivate.h"
+
+namespace dao {
+
+using namespace detail;
+
+namespace detail {
+
+struct RecordsetImpl {
+    struct Column {
+        QString name;    // as the query names it
+        QString origin;  // the base table's column, empty for an expression
+    };
+    struct Row {
+        qint64 rowid = 0;
+        QVariantList values;
+        bool deleted = false;
+    };
+    enum class Mode { None, Editing, Adding };
+
+    DatabaseImpl* db = nullptr;
+    QString sql;
+    QString table;  // empty: read-only
+    std::vector<Column> columns;
+    QHash<QString, int> byName;  // lower-case name -> column
+    std::vector<Row> rows;
+    qsizetype pos = -1;  // -1 before the first row, rows.size() after the last
+    Mode mode = Mode::None;
+    QVariantList buffer;
+    std::vector<bool> dirty;
+    bool noMatch = false;
+    qsizetype lastModified = -1;
+
+    ~RecordsetImpl()
+    {
+        if (db) {
+            auto& list = db->recordsets;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        }
+    }
+};
+
+void detachRecordset(RecordsetImpl* rs) noexcept { rs->db = nullptr; }
+
+}  // namespace detail
+
+namespace {
+
+Error noCurrentRecord() { return Error(err::NoCurrentRecord, QStringLiteral("No current record.")); }
+
+// A light scan of the statement outside quotes and brackets: the words at the top level, and
+// whether an aggregate is called there.
+struct SqlShape {
+    QStringList topWords;
+    bool aggregate = false;
+    qsizetype afterSelect = -1;  // where a leading column can be inserted
+};
+
+SqlShape scan(const QString& sql)
+{
+    static const QSet<QString> aggregates{QStringLiteral("COUNT"), QStringLiteral("MAX"), QStringLiteral("MIN"),
+                                          QStringLiteral("SUM"), QStringLiteral("AVG"), QStringLiteral("TOTAL"),
+                                          QStringLiteral("GROUP_CONCAT")};
+    SqlShape shape;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            i = sql.indexOf(close, i + 1);
+            i = i < 0 ? n : i + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            i = sql.indexOf(u'\n', i);
+            i = i < 0 ? n : i + 1;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = i < 0 ? n : i + 2;
+        } else if (c == u'(') {
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            --depth;
+            ++i;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                ++j;
+            const QString word = sql.mid(i, j - i).toUpper();
+            if (depth == 0) {
+                shape.topWords << word;
+                if ((shape.topWords.size() == 1 && word == QLatin1String("SELECT"))
+                    || (shape.topWords.size() == 2 && word == QLatin1String("ALL")))
+                    shape.afterSelect = j;
+                qsizetype k = j;
+                while (k < n && sql[k].isSpace())
+                    ++k;
+                if (k < n && sql[k] == u'(' && aggregates.contains(word))
+                    shape.aggregate = true;
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return shape;
+}
+
+// The base table when the query reads one table through plain columns, else empty.
+QString baseTable(sqlite3_stmt* stmt)
+{
+    QString table;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const char* t = sqlite3_column_table_name(stmt, i);
+        if (!t)
+            continue;
+        const QString name = QString::fromUtf8(t);
+        const char* schema = sqlite3_column_database_name(stmt, i);
+        if (qstrcmp(schema, "main") != 0 || (!table.isEmpty() && table.compare(name, Qt::CaseInsensitive) != 0))
+            return {};
+        table = name;
+    }
+    return table;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const auto numeric = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Bool: return true;
+        default: return false;
+        }
+    };
+    if (numeric(a) && numeric(b)) {
+        const auto value = [](const QVariant& v) { return v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble(); };
+        return value(a) == value(b);
+    }
+    if (a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params)
+{
+    if (!d || !d->db)
+        throw Error(err::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    sqlite3* db = d->db;
+    auto rs = std::make_unique<RecordsetImpl>();
+    rs->sql = sql;
+
+    // Row ids come from a leading column added to a single-table query; any other query is read-only.
+    std::optional<Statement> stmt;
+    const SqlShape shape = scan(sql);
+    const bool plain = shape.afterSelect >= 0 && !shape.aggregate
+        && std::none_of(shape.topWords.begin(), shape.topWords.end(), [](const QString& w) {
+               return w == QLatin1String("DISTINCT") || w == QLatin1String("GROUP") || w == QLatin1String("UNION")
+                   || w == QLatin1String("INTERSECT") || w == QLatin1String("EXCEPT") || w == QLatin1String("JOIN");
+           });
+    if (plain) {
+        Statement original(db, sql);
+        const QString table = baseTable(original.get());
+        QString withRowid = sql;
+        withRowid.insert(shape.afterSelect, QLatin1String(" rowid AS dao_rowid_,"));
+        if (!table.isEmpty() && prepares(db, withRowid)) {
+            stmt.emplace(db, withRowid);
+            rs->table = table;
+        } else {
+            stmt.emplace(std::move(original));
+        }
+    } else {
+        stmt.emplace(db, sql);
+    }
+    stmt->bindAll(params);
+
+    const int first = rs->table.isEmpty() ? 0 : 1;
+    for (int i = first; i < stmt->columnCount(); ++i) {
+        RecordsetImpl::Column column;
+        column.name = QString::fromUtf8(sqlite3_column_name(stmt->get(), i));
+        if (!rs->table.isEmpty() && sqlite3_column_table_name(stmt->get(), i))
+            column.origin = QString::fromUtf8(sqlite3_column_origin_name(stmt->get(), i));
+        rs->columns.push_back(column);
+    }
+    // Keep the first column of each name.
+    rs->byName.clear();
+    for (int i = int(rs->columns.size()) - 1; i >= 0; --i)
+        rs->byName.insert(rs->columns[size_t(i)].name.toLower(), i);
+
+    while (stmt->step()) {
+        RecordsetImpl::Row row;
+        row.rowid = first ? sqlite3_column_int64(stmt->get(), 0) : 0;
+        row.values.reserve(qsizetype(rs->columns.size()));
+        for (int i = first; i < stmt->columnCount(); ++i)
+            row.values << stmt->column(i);
+        rs->rows.push_back(std::move(row));
+    }
+    rs->pos = rs->rows.empty() ? -1 : 0;
+    rs->db = d.get();
+    d->recordsets.push_back(rs.get());
+    return Recordset(std::move(rs));
+}
+
+// ---- Recordset ------------------------------------------------------------------------------
+
+Recordset::Recordset() noexcept = default;
+Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : d(std::move(impl)) {}
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
+namespace {
+
+RecordsetImpl& open(const std::unique_ptr<RecordsetImpl>& d)
+{
+    if (!d || !d->db)
+        throw Error(err::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    return *d;
+}
+
+bool live(const RecordsetImpl& rs, qsizetype i) { return i >= 0 && i < qsizetype(rs.rows.size()) && !rs.rows[size_t(i)].deleted; }
+
+bool anyLive(const RecordsetImpl& rs)
+{
+    return std::any_of(rs.rows.begin(), rs.rows.end(), [](const auto& r) { return !r.deleted; });
+}
+
+// The current row, which must exist and not be deleted.
+RecordsetImpl::Row& current(RecordsetImpl& rs)
+{
+    if (rs.pos < 0 || rs.pos >= qsizetype(rs.rows.size()))
+        throw noCurrentRecord();
+    if (rs.rows[size_t(rs.pos)].deleted)
+        throw Error(err::RecordDeleted, QStringLiteral("Record is deleted."));
+    return rs.rows[size_t(rs.pos)];
+}
+
+int column(const RecordsetImpl& rs, const QString& name)
+{
+    const auto it = rs.byName.constFind(name.toLower());
+    if (it == rs.byName.constEnd())
+        throw Error(err::ItemNotFound, QStringLiteral("Item not found in this collection."), name);
+    return it.value();
+}
+
+void requireUpdatable(const RecordsetImpl& rs)
+{
+    if (rs.table.isEmpty())
+        throw Error(err::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."), rs.sql);
+}
+
+void leaveEdit(RecordsetImpl& rs)
+{
+    rs.mode = RecordsetImpl::Mode::None;
+    rs.buffer.clear();
+    rs.dirty.clear();
+}
+
+// Reads the stored values of the base-table columns back into a row.
+void refresh(RecordsetImpl& rs, RecordsetImpl::Row& row)
+{
+    QStringList names;
+    std::vector<int> indexes;
+    for (size_t i = 0; i < rs.columns.size(); ++i)
+        if (!rs.columns[i].origin.isEmpty()) {
+            names << quoteName(rs.columns[i].origin);
+            indexes.push_back(int(i));
+        }
+    if (row.values.size() != qsizetype(rs.columns.size()))
+        row.values = QVariantList(qsizetype(rs.columns.size()));
+    if (names.isEmpty())
+        return;
+    Statement read(rs.db->db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(u','), quoteName(rs.table)));
+    read.bind(1, row.rowid);
+    if (read.step())
+        for (size_t k = 0; k < indexes.size(); ++k)
+            row.values[indexes[k]] = read.column(int(k));
+}
+
+// The column that is an alias of the row id (a lone INTEGER PRIMARY KEY), if any.
+QString rowidAlias(sqlite3* db, const QString& table)
+{
+    Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)));
+    QString alias;
+    int keys = 0;
+    while (info.step()) {
+        if (info.column(5).toInt() > 0) {
+            ++keys;
+            if (info.column(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                alias = info.column(1).toString();
+        }
+    }
+    return keys == 1 ? alias : QString();
+}
+
+}  // namespace
+
+bool Recordset::BOF() const
+{
+    const RecordsetImpl& rs = open(d);
+    return rs.pos < 0 || !anyLive(rs);
+}
+
+bool Recordset::EOF() const
+{
+    const RecordsetImpl& rs = open(d);
+    return rs.pos >= qsizetype(rs.rows.size()) || !anyLive(rs);
+}
+
+void Recordset::MoveFirst()
+{
+    RecordsetImpl& rs = open(d);
+    const auto it = std::find_if(rs.rows.begin(), rs.rows.end(), [](const auto& r) { return !r.deleted; });
+    if (it == rs.rows.end())
+        throw noCurrentRecord();
+    leaveEdit(rs);
+    rs.pos = it - rs.rows.begin();
+}
+
+void Recordset::MoveLast()
+{
+    RecordsetImpl& rs = open(d);
+    qsizetype i = qsizetype(rs.rows.size()) - 1;
+    while (i >= 0 && rs.rows[size_t(i)].deleted)
+        --i;
+    if (i < 0)
+        throw noCurrentRecord();
+    leaveEdit(rs);
+    rs.pos = i;
+}
+
+void Recordset::MoveNext()
+{
+    RecordsetImpl& rs = open(d);
+    if (rs.pos >= qsizetype(rs.rows.size()) || !anyLive(rs))
+        throw noCurrentRecord();
+    leaveEdit(rs);
+    do
+        ++rs.pos;
+    while (rs.pos < qsizetype(rs.rows.size()) && rs.rows[size_t(rs.pos)].deleted);
+}
+
+void Recordset::MovePrevious()
+{
+    RecordsetImpl& rs = open(d);
+    if (rs.pos < 0 || !anyLive(rs))
+        throw noCurrentRecord();
+    leaveEdit(rs);
+    do
+        --rs.pos;
+    while (rs.pos >= 0 && rs.rows[size_t(rs.pos)].deleted);
+}
+
+int Recordset::RecordCount() const
+{
+    const RecordsetImpl& rs = open(d);
+    return int(std::count_if(rs.rows.begin(), rs.rows.end(), [](const auto& r) { return !r.deleted; }));
+}
+
+int Recordset::AbsolutePosition() const
+{
+    const RecordsetImpl& rs = open(d);
+    if (!live(rs, rs.pos))
+        return -1;
+    return int(std::count_if(rs.rows.begin(), rs.rows.begin() + rs.pos, [](const auto& r) { return !r.deleted; }));
+}
+
+void Recordset::SetAbsolutePosition(int position)
+{
+    RecordsetImpl& rs = open(d);
+    int seen = 0;
+    for (size_t i = 0; i < rs.rows.size(); ++i) {
+        if (rs.rows[i].deleted)
+            continue;
+        if (seen++ == position) {
+            leaveEdit(rs);
+            rs.pos = qsizetype(i);
+            return;
+        }
+    }
+    throw Error(err::InvalidArgument, QStringLiteral("Invalid argument."), QString::number(position));
+}
+
+QByteArray Recordset::Bookmark() const
+{
+    const RecordsetImpl& rs = open(d);
+    current(const_cast<RecordsetImpl&>(rs));
+    return QByteArray::number(rs.pos);
+}
+
+void Recordset::SetBookmark(const QByteArray& bookmark)
+{
+    RecordsetImpl& rs = open(d);
+    bool ok = false;
+    const qsizetype i = bookmark.toLongLong(&ok);
+    if (!ok || i < 0 || i >= qsizetype(rs.rows.size()))
+        throw Error(err::InvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    if (rs.rows[size_t(i)].deleted)
+        throw Error(err::RecordDeleted, QStringLiteral("Record is deleted."));
+    leaveEdit(rs);
+    rs.pos = i;
+}
+
+QByteArray Recordset::LastModified() const
+{
+    const RecordsetImpl& rs = open(d);
+    if (!live(rs, rs.lastModified))
+        throw noCurrentRecord();
+    return QByteArray::number(rs.lastModified);
+}
+
+bool Recordset::Updatable() const { return !open(d).table.isEmpty(); }
+
+bool Recordset::FindFirst(const QString& field, const QVariant& value)
+{
+    const int c = column(open(d), field);
+    return FindFirst([&](const Recordset& r) { return sameValue(r.d->rows[size_t(r.d->pos)].values[c], value); });
+}
+
+bool Recordset::FindFirst(const std::function<bool(const Recordset&)>& match)
+{
+    RecordsetImpl& rs = open(d);
+    const qsizetype start = rs.pos;
+    const RecordsetImpl::Mode mode = rs.mode;
+    rs.mode = RecordsetImpl::Mode::None;  // the matcher sees stored values
+    for (size_t i = 0; i < rs.rows.size(); ++i) {
+        if (rs.rows[i].deleted)
+            continue;
+        rs.pos = qsizetype(i);
+        if (match(*this)) {
+            leaveEdit(rs);
+            rs.noMatch = false;
+            return true;
+        }
+    }
+    rs.pos = start;
+    rs.mode = mode;
+    rs.noMatch = true;
+    return false;
+}
+
+bool Recordset::NoMatch() const { return open(d).noMatch; }
+
+QStringList Recordset::FieldNames() const
+{
+    QStringList names;
+    for (const auto& c : open(d).columns)
+        names << c.name;
+    return names;
+}
+
+QVariant Recordset::Field(const QString& name) const
+{
+    RecordsetImpl& rs = const_cast<RecordsetImpl&>(open(d));
+    const int c = column(rs, name);
+    if (rs.mode != RecordsetImpl::Mode::None)
+        return rs.buffer[c];
+    return current(rs).values[c];
+}
+
+void Recordset::SetField(const QString& name, const QVariant& value)
+{
+    RecordsetImpl& rs = open(d);
+    const int c = column(rs, name);
+    if (rs.mode == RecordsetImpl::Mode::None)
+        throw Error(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."), name);
+    if (rs.columns[size_t(c)].origin.isEmpty())
+        throw Error(err::FieldNotUpdatable, QStringLiteral("Field cannot be updated."), name);
+    // The same base column may appear twice under two names: keep them alike.
+    for (size_t i = 0; i < rs.columns.size(); ++i)
+        if (rs.columns[i].origin.compare(rs.columns[size_t(c)].origin, Qt::CaseInsensitive) == 0) {
+            rs.buffer[qsizetype(i)] = value;
+            rs.dirty[i] = true;
+        }
+}
+
+void Recordset::AddNew()
+{
+    RecordsetImpl& rs = open(d);
+    requireUpdatable(rs);
+    rs.mode = RecordsetImpl::Mode::Adding;
+    rs.buffer = QVariantList(qsizetype(rs.columns.size()));
+    rs.dirty.assign(rs.columns.size(), false);
+}
+
+void Recordset::Edit()
+{
+    RecordsetImpl& rs = open(d);
+    requireUpdatable(rs);
+    const RecordsetImpl::Row& row = current(rs);
+    rs.mode = RecordsetImpl::Mode::Editing;
+    rs.buffer = row.values;
+    rs.dirty.assign(rs.columns.size(), false);
+}
+
+void Recordset::Update()
+{
+    RecordsetImpl& rs = open(d);
+    if (rs.mode == RecordsetImpl::Mode::None)
+        throw Error(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."), rs.sql);
+    sqlite3* db = rs.db->db;
+    QStringList names;
+    QVariantList values;
+    QSet<QString> seen;
+    for (size_t i = 0; i < rs.columns.size(); ++i) {
+        const QString origin = rs.columns[i].origin;
+        if (rs.dirty[i] && !seen.contains(origin.toLower())) {
+            seen.insert(origin.toLower());
+            names << quoteName(origin);
+            values << rs.buffer[qsizetype(i)];
+        }
+    }
+    const QString table = quoteName(rs.table);
+    if (rs.mode == RecordsetImpl::Mode::Adding) {
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(u','), QString(QStringLiteral("?,")).repeated(names.size()).chopped(1));
+        Statement insert(db, sql);
+        insert.bindAll(values);
+        insert.step();
+        RecordsetImpl::Row row;
+        row.rowid = sqlite3_last_insert_rowid(db);
+        refresh(rs, row);
+        rs.rows.push_back(std::move(row));
+        rs.lastModified = qsizetype(rs.rows.size()) - 1;
+    } else {
+        RecordsetImpl::Row& row = current(rs);
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names)
+                sets << n + QStringLiteral(" = ?");
+            Statement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(u',')));
+            values << row.rowid;
+            update.bindAll(values);
+            update.step();
+            if (sqlite3_changes(db) == 0)
+                throw Error(err::RecordDeleted, QStringLiteral("Record is deleted."), rs.sql);
+            const QString alias = rowidAlias(db, rs.table);
+            if (!alias.isEmpty() && seen.contains(alias.toLower()))
+                for (size_t i = 0; i < rs.columns.size(); ++i)
+                    if (rs.columns[i].origin.compare(alias, Qt::CaseInsensitive) == 0)
+                        row.rowid = rs.buffer[qsizetype(i)].toLongLong();
+        }
+        refresh(rs, row);
+        rs.lastModified = rs.pos;
+    }
+    leaveEdit(rs);
+}
+
+void Recordset::CancelUpdate()
+{
+    RecordsetImpl& rs = open(d);
+    if (rs.mode == RecordsetImpl::Mode::None)
+        throw Error(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."), rs.sql);
+    leaveEdit(rs);
+}
+
+void Recordset::Delete()
+{
+    RecordsetImpl& rs = open(d);
+    requireUpdatable(rs);
+    RecordsetImpl::Row& row = current(rs);
+    Statement del(rs.db->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(rs.table)));
+    del.bind(1, row.rowid);
+    del.step();
+    leaveEdit(rs);
+    row.deleted = true;
+}
+
+void Recordset::Close() noexcept { d.reset(); }
+
+}  // namespace dao

@@ -1,0 +1,509 @@
+#include "platform/database/Dao.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include "platform/database/DaoPrivate.h"
+
+// How an open tells its failures apart (SQLCipher cannot separate a wrong key from a damaged first
+// page: the first page's authentication code is the only test of the key):
+//   no file                                               -> FileNotFound (3024)
+//   in use by another connection or process               -> InUse (3045)
+//   empty, shorter than one page, or a plain (unencrypted)
+//   SQLite file                                           -> NotDatabase (3343)
+//   length not a whole number of 4096-byte pages, fewer
+//   pages than the header counts, or a damaged schema     -> Corrupt (3049)
+//   first page fails to decrypt with the key              -> NotValidPassword (3031): a wrong
+//                                                            password, or a damaged first page
+// Damage further in surfaces when it is read, as Corrupt (3049).
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+constexpr int PageSize = 4096;
+const QByteArray PlainHeader("SQLite format 3\0", 16);
+
+struct Closer {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, Closer>;
+
+enum class OpenMode { Existing, Fresh, Salvage };
+
+void throwOpen(int number, const QString& text, const QString& path) { throw Error(number, text, path); }
+
+// Classifies the file before SQLite sees it (see the table above).
+void checkFileShape(const QString& path, OpenMode mode)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throwOpen(err::FileNotFound, QStringLiteral("Could not find file."), path);
+    if (mode == OpenMode::Fresh)
+        return;
+    if (!info.isFile())
+        throwOpen(err::NotDatabase, QStringLiteral("Unrecognized database format."), path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throwOpen(err::CannotOpen, file.errorString(), path);
+    const QByteArray head = file.read(16);
+    const qint64 size = file.size();
+    if (size < PageSize || head == PlainHeader)
+        throwOpen(err::NotDatabase, QStringLiteral("Unrecognized database format."), path);
+    if (size % PageSize != 0 && mode != OpenMode::Salvage)
+        throwOpen(err::Corrupt, QStringLiteral("The database is damaged: its length is not a whole number of pages."), path);
+}
+
+int cipherMajorVersion(sqlite3* db)
+{
+    sqlite3_stmt* raw = nullptr;
+    int major = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW)
+        major = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))).split('.').value(0).toInt();
+    sqlite3_finalize(raw);
+    return major;
+}
+
+// Keys a connection and sets what every open sets: the file format and the engine's functions.
+void configure(sqlite3* db, const QString& password, const QString& path)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 0);
+    const QByteArray key = password.toUtf8();
+    check(db, sqlite3_key(db, key.constData(), int(key.size())), path);
+    if (cipherMajorVersion(db) >= 4)
+        exec(db, "PRAGMA cipher_compatibility = 3");
+    exec(db, "PRAGMA cipher_page_size = 4096");
+    exec(db, "PRAGMA page_size = 4096");
+    exec(db, "PRAGMA foreign_keys = ON");
+    registerFunctions(db);
+}
+
+// First reads: the header page alone, then the schema. The kind of failure says what the file is.
+void probe(sqlite3* db, const QString& path, OpenMode mode)
+{
+    const auto run = [&](const char* sql, int notDbNumber) {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
+        sqlite3_finalize(raw);
+        if (rc == SQLITE_OK || rc == SQLITE_DONE)
+            return;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
+            break;
+        case SQLITE_NOTADB:
+            throwOpen(notDbNumber,
+                      notDbNumber == err::NotValidPassword ? QStringLiteral("Not a valid password.") : message, path);
+            break;
+        case SQLITE_CORRUPT:
+            throwOpen(err::Corrupt, message, path);
+            break;
+        default:
+            fail(db, rc, path);
+        }
+    };
+    run("PRAGMA user_version", err::NotValidPassword);
+    run("SELECT count(*) FROM sqlite_master", err::Corrupt);
+    if (mode != OpenMode::Existing)
+        return;
+    sqlite3_stmt* raw = nullptr;
+    qint64 pages = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW)
+        pages = sqlite3_column_int64(raw, 0);
+    sqlite3_finalize(raw);
+    if (pages * PageSize > QFileInfo(path).size())
+        throwOpen(err::Corrupt, QStringLiteral("The database is damaged: pages are missing."), path);
+}
+
+Connection connect(const QString& path, const QString& password, bool exclusive, bool readOnly, OpenMode mode)
+{
+    checkFileShape(path, mode);
+    sqlite3* raw = nullptr;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;  // never creates
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK)
+        throwOpen(err::CannotOpen, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), path);
+    configure(db.get(), password, path);
+    if (exclusive)
+        exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE");
+    probe(db.get(), path, mode);
+    if (exclusive && !readOnly) {
+        // Take the write lock now and keep it: a second opener fails at once.
+        const int begin = sqlite3_exec(db.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if ((begin & 0xFF) == SQLITE_BUSY || (begin & 0xFF) == SQLITE_LOCKED)
+            throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
+        check(db.get(), begin, path);
+        exec(db.get(), "COMMIT");
+    }
+    return db;
+}
+
+QString absolutePath(const QString& name) { return QFileInfo(databaseFileName(name)).absoluteFilePath(); }
+
+// Renames without ever replacing an existing file.
+bool renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    ::unlink(a.constData());
+    return true;
+}
+
+// A new database file under a temporary name beside `finalPath`, removed unless kept.
+class TempDatabase {
+public:
+    explicit TempDatabase(const QString& finalPath)
+    {
+        const QFileInfo info(finalPath);
+        QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral(".~%1.XXXXXX").arg(info.fileName())));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw Error(err::CannotOpen, file.errorString(), finalPath);
+        m_path = file.fileName();
+    }
+    ~TempDatabase()
+    {
+        if (!m_kept) {
+            QFile::remove(m_path);
+            QFile::remove(m_path + QStringLiteral("-journal"));
+        }
+    }
+    TempDatabase(const TempDatabase&) = delete;
+    TempDatabase& operator=(const TempDatabase&) = delete;
+
+    QString path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
+
+Connection createFile(const QString& path, const QString& password)
+{
+    Connection db = connect(path, password, true, false, OpenMode::Fresh);
+    // An empty file is written only when something is stored: mark it so it has its header page.
+    exec(db.get(), "PRAGMA application_id = 1448174660");  // "VQDD"
+    return db;
+}
+
+QStringList columnNames(sqlite3_stmt* stmt, int from)
+{
+    QStringList names;
+    for (int i = from; i < sqlite3_column_count(stmt); ++i)
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    return names;
+}
+
+// Copies rows of one table; with `salvage` unreadable stretches and refused rows are passed over.
+void copyRows(sqlite3* src, sqlite3* dst, const QString& table, bool salvage)
+{
+    const QString name = quoteName(table);
+    const bool hasRowid = prepares(src, QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(name));
+    const QString select = hasRowid ? QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid").arg(name)
+                                    : QStringLiteral("SELECT * FROM %1").arg(name);
+    qint64 last = std::numeric_limits<qint64>::min();
+    qint64 skip = 0;
+    for (;;) {
+        Statement read(src, select);
+        if (hasRowid)
+            read.bind(1, last);
+        const int first = hasRowid ? 1 : 0;
+        QStringList quoted;
+        for (const QString& column : columnNames(read.get(), first))
+            quoted << quoteName(column);
+        QString insertSql = QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)")
+                                .arg(name, hasRowid ? QStringLiteral("rowid, ") : QString(), quoted.join(u','),
+                                     QString(QStringLiteral("?,")).repeated(quoted.size() + first).chopped(1));
+        Statement write(dst, insertSql);
+        int rc;
+        while ((rc = sqlite3_step(read.get())) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(read.get()); ++i)
+                check(dst, sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i)), insertSql);
+            if (hasRowid)
+                last = sqlite3_column_int64(read.get(), 0);
+            const int wrc = sqlite3_step(write.get());
+            sqlite3_reset(write.get());
+            if (wrc != SQLITE_DONE && !salvage)
+                fail(dst, wrc, insertSql, Op::Insert, table);
+            skip = 0;
+        }
+        if (rc == SQLITE_DONE)
+            return;
+        if (!salvage || !hasRowid)
+            fail(src, rc, select);
+        // Jump over the damaged stretch: further each time it is hit again.
+        skip = skip ? skip * 2 : 1;
+        if (last > std::numeric_limits<qint64>::max() - skip)
+            return;
+        last += skip;
+    }
+}
+
+// Rebuilds every object of `src` in the empty `dst`: tables and indexes, rows, then views and triggers.
+void copyDatabase(sqlite3* src, sqlite3* dst, bool salvage)
+{
+    struct Object { QString type, name, sql; };
+    std::vector<Object> objects;
+    {
+        Statement schema(src, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                             "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
+        while (schema.step())
+            objects.push_back({schema.column(0).toString(), schema.column(1).toString(), schema.column(2).toString()});
+    }
+    exec(dst, "PRAGMA foreign_keys = OFF");
+    exec(dst, "BEGIN");
+    try {
+        for (const char* kind : {"table", "index"})
+            for (const Object& o : objects)
+                if (o.type == QLatin1String(kind))
+                    Statement(dst, o.sql).step();
+        for (const Object& o : objects)
+            if (o.type == QLatin1String("table"))
+                copyRows(src, dst, o.name, salvage);
+        for (const Object& o : objects)
+            if (o.type != QLatin1String("table") && o.type != QLatin1String("index"))
+                Statement(dst, o.sql).step();
+        if (prepares(src, QStringLiteral("SELECT 1 FROM sqlite_sequence LIMIT 0"))) {
+            Statement(dst, QStringLiteral("DELETE FROM sqlite_sequence")).step();
+            copyRows(src, dst, QStringLiteral("sqlite_sequence"), salvage);
+        }
+        for (const char* pragma : {"user_version", "application_id"}) {
+            Statement read(src, QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)));
+            if (read.step())
+                exec(dst, QStringLiteral("PRAGMA %1 = %2").arg(QLatin1String(pragma)).arg(read.column(0).toLongLong()).toUtf8().constData());
+        }
+        exec(dst, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(dst, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec(dst, "PRAGMA foreign_keys = ON");
+}
+
+bool integrityOk(sqlite3* db)
+{
+    try {
+        Statement check(db, QStringLiteral("PRAGMA integrity_check"));
+        return check.step() && check.column(0).toString() == QLatin1String("ok") && !check.step();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+QString backupName(const QString& path)
+{
+    QString candidate = path + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = path + QStringLiteral(".%1.bak").arg(n);
+    return candidate;
+}
+
+}  // namespace
+
+// ---- Workspace ------------------------------------------------------------------------------
+
+struct Workspace::Impl {
+    std::vector<DatabaseImpl*> open;
+    bool inTransaction = false;
+};
+
+Workspace::Workspace() : d(std::make_unique<Impl>()) {}
+
+Workspace::~Workspace()
+{
+    for (DatabaseImpl* db : d->open)
+        db->workspace = nullptr;
+}
+
+Workspace& DefaultWorkspace()
+{
+    static Workspace workspace;
+    return workspace;
+}
+
+Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password)
+{
+    const QString path = absolutePath(name);
+    Connection db = connect(path, password, exclusive, readOnly, OpenMode::Existing);
+    if (d->inTransaction)
+        exec(db.get(), "BEGIN");
+    auto impl = std::make_unique<DatabaseImpl>();
+    impl->db = db.release();
+    impl->path = path;
+    impl->workspace = this;
+    d->open.push_back(impl.get());
+    return Database(std::move(impl));
+}
+
+Database Workspace::CreateDatabase(const QString& name, const QString& password)
+{
+    const QString path = absolutePath(name);
+    if (QFileInfo::exists(path))
+        throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), path);
+    {
+        TempDatabase temp(path);
+        createFile(temp.path(), password).reset();
+        if (!renameNoReplace(temp.path(), path)) {
+            if (errno == EEXIST)
+                throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), path);
+            throw Error(err::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)), path);
+        }
+        temp.keep();
+    }
+    return OpenDatabase(path, true, false, password);
+}
+
+void Workspace::CompactDatabase(const QString& source, const QString& target, const QString& password)
+{
+    const QString from = absolutePath(source);
+    const QString to = absolutePath(target);
+    if (QFileInfo::exists(to))
+        throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), to);
+    Connection src = connect(from, password, true, false, OpenMode::Existing);
+    TempDatabase temp(to);
+    {
+        Connection dst = createFile(temp.path(), password);
+        copyDatabase(src.get(), dst.get(), false);
+    }
+    src.reset();
+    if (!renameNoReplace(temp.path(), to)) {
+        if (errno == EEXIST)
+            throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), to);
+        throw Error(err::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)), to);
+    }
+    temp.keep();
+}
+
+void Workspace::RepairDatabase(const QString& name, const QString& password)
+{
+    const QString path = absolutePath(name);
+    // A missing file, a wrong password or a file in use throw from here: nothing is touched.
+    Connection src = connect(path, password, true, false, OpenMode::Salvage);
+    TempDatabase temp(path);
+    {
+        Connection dst = createFile(temp.path(), password);
+        copyDatabase(src.get(), dst.get(), true);
+    }
+    src.reset();
+    {
+        Connection check = connect(temp.path(), password, true, false, OpenMode::Existing);
+        if (!integrityOk(check.get()))
+            throw Error(err::Corrupt, QStringLiteral("The repaired database does not check clean."), path);
+    }
+    const QString backup = backupName(path);
+    if (!renameNoReplace(path, backup))
+        throw Error(err::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)), path);
+    if (!renameNoReplace(temp.path(), path)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        renameNoReplace(backup, path);
+        throw Error(err::CannotOpen, reason, path);
+    }
+    temp.keep();
+}
+
+void Workspace::BeginTrans()
+{
+    if (d->inTransaction)
+        throw Error(err::Unknown, QStringLiteral("A transaction is already pending."));
+    std::vector<DatabaseImpl*> begun;
+    try {
+        for (DatabaseImpl* db : d->open) {
+            exec(db->db, "BEGIN");
+            begun.push_back(db);
+        }
+    } catch (...) {
+        for (DatabaseImpl* db : begun)
+            sqlite3_exec(db->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    d->inTransaction = true;
+}
+
+void Workspace::CommitTrans()
+{
+    if (!d->inTransaction)
+        throw Error(err::NoTransaction, QStringLiteral("Commit without a transaction."));
+    d->inTransaction = false;
+    std::exception_ptr first;
+    for (DatabaseImpl* db : d->open) {
+        try {
+            exec(db->db, "COMMIT");
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+            sqlite3_exec(db->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void Workspace::Rollback()
+{
+    if (!d->inTransaction)
+        throw Error(err::NoTransaction, QStringLiteral("Rollback without a transaction."));
+    d->inTransaction = false;
+    std::exception_ptr first;
+    for (DatabaseImpl* db : d->open) {
+        try {
+            exec(db->db, "ROLLBACK");
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+bool Workspace::InTransaction() const noexcept { return d->inTransaction; }
+
+namespace detail {
+
+DatabaseImpl::~DatabaseImpl() { close(); }
+
+void DatabaseImpl::close() noexcept
+{
+    for (RecordsetImpl* rs : recordsets)
+        detachRecordset(rs);
+    recordsets.clear();
+    if (workspace) {
+        auto& open = workspace->d->open;
+        open.erase(std::remove(open.begin(), open.end(), this), open.end());
+        workspace = nullptr;
+    }
+    if (db)
+        sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+}  // namespace detail
+
+}  // namespace dao
