@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include "core/FileOperations.h"
+
 namespace albums {
 
 bool isAlbumNodeKey(const QString& key)
@@ -19,19 +21,6 @@ QString albumNodeKey(const QString& albumName)
 QString albumNameFromFile(const QString& fileName)
 {
     return fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
-}
-
-bool Is_Plain_File_Name(const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c.unicode() < 32 || c.unicode() == 127)
-            return false;
-        if (QStringLiteral("\\/:*?\"<>|").contains(c))
-            return false;
-    }
-    return true;
 }
 
 qint64 sizeInKilobytes(qint64 bytes)

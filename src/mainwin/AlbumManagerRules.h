@@ -20,10 +20,6 @@ QString albumNodeKey(const QString& albumName);
 // The album name of a listed file: the file name less its last four characters (".mdb").
 QString albumNameFromFile(const QString& fileName);
 
-// Names that can serve as a file name: no separator, drive colon, wildcard or quote, no
-// control character, and neither "." nor "..".
-bool Is_Plain_File_Name(const QString& name);
-
 // Size in kilobytes as shown: bytes / 1000, an exact half going to the even neighbour.
 qint64 sizeInKilobytes(qint64 bytes);
 
@@ -49,7 +45,7 @@ struct AlbumFacts {
 // The rows of the properties list for an album.
 std::vector<PropertyRow> albumPropertyRows(const AlbumFacts& facts);
 
-// Whether a typed name can become a new album file.
+// Whether a typed name can become a new album file (a plain file name, see Is_Plain_File_Name).
 enum class NewNameCheck { Empty, NotPlain, Taken, Ok };
 NewNameCheck checkNewAlbumName(const QString& name, const QStringList& listedFiles,
                                const std::function<bool(const QString& fileName)>& fileExists);

@@ -1,8 +1,5 @@
 #include "mainwin/MDI_Project.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -18,7 +15,10 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "core/EndProgram.h"
+#include "core/Helpers.h"
 #include "core/MsgBox.h"
+#include "core/Properties.h"
 #include "core/moduleConstants.h"
 #include "mainwin/Frm_DataBaseAdmin.h"
 #include "mainwin/MdiChild.h"
@@ -75,12 +75,17 @@ MDI_Project::MDI_Project(QWidget* parent)
     createMenus();
     createStatusBar();
     connectSignals();
+    setMainWindow(this);
+    setBackColorTarget([this](qint32 color) { SetBackColor(color); });
 }
 
 MDI_Project::~MDI_Project()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        setBackColorTarget({});
+        setToolbarImages(nullptr);
+    }
 }
 
 MDI_Project* MDI_Project::instance()
@@ -343,21 +348,28 @@ void MDI_Project::UnloadAlbumManager()
 
 bool MDI_Project::Start()
 {
-    m_ended = false;
-    try {
-        Form_Load();
-    } catch (const std::exception&) {
-        Msg_Box(QStringLiteral("Unexpected Error !!"), 16, QStringLiteral("LOADING VORLIQUE"), 2, true);
-        EndProgram(1);
+    show();
+    return m_loaded && !m_ended;
+}
+
+void MDI_Project::setVisible(bool visible)
+{
+    // The first showing loads the window, as `Main` expects of `show()`.
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        try {
+            Form_Load();
+        } catch (const std::exception&) {
+            Msg_Box(QStringLiteral("Unexpected Error !!"), 16, QStringLiteral("LOADING VORLIQUE"), 2, true);
+            EndProgram(1);
+        }
+        if (m_ended)
+            return;
+        QMainWindow::setVisible(true);
+        m_timer1.start();
+        return;
     }
-    if (m_ended)
-        return false;
-    if (windowState().testFlag(Qt::WindowMaximized))
-        showMaximized();
-    else
-        show();
-    m_timer1.start();
-    return true;
+    QMainWindow::setVisible(visible);
 }
 
 void MDI_Project::Form_Load()
@@ -535,12 +547,10 @@ void MDI_Project::ApplyTwipsGeometry(const mainwin::TwipsRect& twips, bool maxim
 void MDI_Project::EndProgram(int code)
 {
     m_ended = true;
-    if (m_hooks.endProgram) {
+    if (m_hooks.endProgram)
         m_hooks.endProgram(code);
-        return;
-    }
-    std::fflush(nullptr);
-    std::_Exit(code);
+    else
+        End_Program(code);
 }
 
 // ---- Commands --------------------------------------------------------------------------

@@ -15,10 +15,10 @@
 
 #include "core/ImageList.h"
 #include "mainwin/CommonDialog.h"
+#include "mainwin/Frm_DataBaseAdmin.h"
 #include "mainwin/MailService.h"
 #include "mainwin/MainWindowRules.h"
 
-class Frm_DataBaseAdmin;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -33,6 +33,7 @@ public:
     // What the main window hands to others or leaves to start-up; every member may stay empty.
     struct Hooks {
         // Ends the program at once, without closing handlers (a failed load, a refused password).
+        // Default: End_Program.
         std::function<void(int exitCode)> endProgram;
         // Shows the splash modally; it fills the image list. Default: `frmSplash`.
         std::function<void(MDI_Project&)> showSplash;
@@ -54,9 +55,11 @@ public:
     static MDI_Project* instance();
     Hooks& hooks() { return m_hooks; }
 
-    // Loads the window (properties, first-run defaults, splash, geometry) and shows it; the
-    // start-up step follows 300 ms later. False when the load failed and the program was ended.
+    // The first show() loads the window (properties, first-run defaults, splash, geometry) and
+    // shows it; the start-up step follows 300 ms later. Start() is show() telling whether the
+    // load succeeded (false: the program was ended).
     bool Start();
+    void setVisible(bool visible) override;
 
     // Status bar panels by key: "Comments", "Others", "Cords", "Files", "WriteUp", "Records".
     QLabel* Panel(const QString& key) const;
@@ -152,4 +155,5 @@ private:
     QString m_helpFile;
     qint32 m_backColor = 0;
     bool m_ended = false;
+    bool m_loaded = false;
 };

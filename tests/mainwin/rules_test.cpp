@@ -100,14 +100,6 @@ TEST(AlbumManagerRules, NodeKeysAndNames)
     EXPECT_EQ(albumNameFromFile("my.trip.mdb"), "my.trip");
 }
 
-TEST(AlbumManagerRules, PlainFileNames)
-{
-    for (const char* ok : {"Trip", "my.trip", "A b", "x..y"})
-        EXPECT_TRUE(Is_Plain_File_Name(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:x", "a*", "a?", "a\"", "<a", "a>", "a|b", "a\tb"})
-        EXPECT_FALSE(Is_Plain_File_Name(bad)) << bad;
-}
-
 TEST(AlbumManagerRules, KilobytesRoundHalfToEven)
 {
     EXPECT_EQ(sizeInKilobytes(1500), 2);
