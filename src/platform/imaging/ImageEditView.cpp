@@ -261,7 +261,12 @@ void ImageEditView::render()
         m_decodedScale = 1.0;
     } else if (m_decoded.isNull() || m_decodedScale + 1e-9 < need || m_decodedScale > need * 4) {
         // Decode at the scale shown where the compression allows it; full resolution when zoomed in.
-        m_decoded = m_file->readPage(m_page, need);
+        try {
+            m_decoded = m_file->readPage(m_page, need);
+        } catch (...) {
+            ClearDisplay();  // a picture that cannot be read shows nothing rather than half
+            throw;
+        }
         m_decodedScale = double(m_decoded.width()) / full.width();
     }
     const QSize target = displaySize();

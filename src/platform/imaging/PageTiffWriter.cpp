@@ -1,6 +1,7 @@
 #include "platform/imaging/PageTiffWriter.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -182,7 +183,11 @@ void copyRawPage(TIFF* in, TIFF* out, const QByteArray& marks, int index, int to
 double dpiOf(const QImage& image, bool x)
 {
     const int perMetre = x ? image.dotsPerMeterX() : image.dotsPerMeterY();
-    return perMetre > 0 ? perMetre * 0.0254 : kDefaultDpi;
+    if (perMetre <= 0)
+        return kDefaultDpi;
+    // Dots per metre are whole numbers: 75 dpi comes back as 75.006; give the round value.
+    const double dpi = perMetre * 0.0254;
+    return std::abs(dpi - std::round(dpi)) < 0.05 ? std::round(dpi) : dpi;
 }
 
 void setResolution(TIFF* out, double xDpi, double yDpi)

@@ -243,6 +243,19 @@ TEST(ImageEditView, RefusesADamagedFileAndShowsNothing)
         EXPECT_THROW(strip.SetImage(dir.path(name)), ImageError);
         EXPECT_EQ(strip.ThumbCount(), 0);
     }
+    // A damaged second picture: the first still shows, the second shows nothing.
+    const QString page = dir.path("page.tif");
+    fixtures::writeTiff(page, {{kWide, {40, 30}, COMPRESSION_NONE, PHOTOMETRIC_RGB, 8, false, 30},
+                               {kTall, {40, 30}, COMPRESSION_NONE, PHOTOMETRIC_RGB, 8, false, 30}});
+    fixtures::pointStripPastEnd(page, 1);
+    view.SetImage(page);
+    view.Display();
+    view.SetPage(2);
+    EXPECT_THROW(view.Display(), ImageError);
+    EXPECT_FALSE(view.ImageDisplayed());
+    view.SetPage(1);
+    view.Display();
+    EXPECT_TRUE(view.ImageDisplayed());
 }
 
 TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)

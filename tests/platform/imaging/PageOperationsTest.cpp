@@ -211,23 +211,7 @@ TEST(PageOperations, LeaveTheFileAsItWasWhenASourcePageFailsHalfway)
     const QString broken = album.dir.path("broken.tif");
     fixtures::writeTiff(broken, {{kYellow, {40, 40}, COMPRESSION_NONE, PHOTOMETRIC_RGB, 8, false, 40},
                                  {kCyan, {40, 40}, COMPRESSION_NONE, PHOTOMETRIC_RGB, 8, false, 40}});
-    {
-        TIFF* tif = TIFFOpen(QFile::encodeName(broken).constData(), "r");
-        TIFFSetDirectory(tif, 1);
-        const uint64_t ifd = TIFFCurrentDirOffset(tif);
-        TIFFClose(tif);
-        QFile file(broken);
-        file.open(QIODevice::ReadWrite);
-        QByteArray bytes = file.readAll();
-        const int entries = uchar(bytes[qsizetype(ifd)]) | uchar(bytes[qsizetype(ifd) + 1]) << 8;
-        for (int e = 0; e < entries; ++e) {
-            const qsizetype at = qsizetype(ifd) + 2 + e * 12;
-            if ((uchar(bytes[at]) | uchar(bytes[at + 1]) << 8) == TIFFTAG_STRIPOFFSETS)
-                bytes.replace(at + 8, 4, QByteArray("\x00\xFF\xFF\x7F", 4));
-        }
-        file.seek(0);
-        file.write(bytes);
-    }
+    fixtures::pointStripPastEnd(broken, 1);
     const QByteArray before = fixtures::readFile(album.page);
     try {
         insertPages(album.page, broken, 1, 2, 2);

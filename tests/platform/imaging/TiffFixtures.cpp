@@ -112,6 +112,25 @@ void writeTiff(const QString& path, const std::vector<PageSpec>& pages)
     TIFFClose(tif);
 }
 
+void pointStripPastEnd(const QString& path, int directory)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    TIFFSetDirectory(tif, tdir_t(directory));
+    const uint64_t ifd = TIFFCurrentDirOffset(tif);
+    TIFFClose(tif);
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    QByteArray bytes = file.readAll();
+    const int entries = uchar(bytes[qsizetype(ifd)]) | uchar(bytes[qsizetype(ifd) + 1]) << 8;
+    for (int e = 0; e < entries; ++e) {
+        const qsizetype at = qsizetype(ifd) + 2 + e * 12;
+        if ((uchar(bytes[at]) | uchar(bytes[at + 1]) << 8) == TIFFTAG_STRIPOFFSETS)
+            bytes.replace(at + 8, 4, QByteArray("\x00\xFF\xFF\x7F", 4));
+    }
+    file.seek(0);
+    file.write(bytes);
+}
+
 QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);

@@ -28,6 +28,9 @@ struct PageSpec {
 // whose height is the colour's red value / 8 + 1, so they too can be told apart.
 void writeTiff(const QString& path, const std::vector<PageSpec>& pages);
 
+// Makes the one strip of page `directory` (from 0) point past the end of the file.
+void pointStripPastEnd(const QString& path, int directory);
+
 // A solid picture with a dark corner square (so orientation shows).
 QImage solid(const QColor& color, QSize size = {64, 48});
 
