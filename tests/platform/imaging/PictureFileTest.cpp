@@ -124,6 +124,18 @@ TEST(PictureFile, RefusesDamagedAndAbsurdFilesWithAClearError)
         TIFFClose(tif);
     }
     fixtures::writeFile(dir.path("cut.tif"), tiff.left(tiff.size() / 3));
+    // A JPEG page whose compressed data ends halfway (an EOI marker in the middle of the scan).
+    const QString garbled = dir.path("garbled.tif");
+    fixtures::writeTiff(garbled, {{Qt::green, {64, 64}, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8, false, 64}});
+    {
+        TIFF* tif = TIFFOpen(QFile::encodeName(garbled).constData(), "r");
+        const uint64_t offset = TIFFGetStrileOffset(tif, 0), size = TIFFGetStrileByteCount(tif, 0);
+        TIFFClose(tif);
+        QFile file(garbled);
+        file.open(QIODevice::ReadWrite);
+        file.seek(qint64(offset + size / 2));
+        file.write("\xFF\xD9", 2);
+    }
     fixtures::writeFile(dir.path("nopages.tif"), QByteArray("II*\0\0\0\0\0", 8));
     fixtures::writeFile(dir.path("cut.jpg"), jpeg.left(jpeg.size() * 2 / 3));
     fixtures::writeFile(dir.path("fax.awd"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
@@ -136,7 +148,7 @@ TEST(PictureFile, RefusesDamagedAndAbsurdFilesWithAClearError)
         {"bomb.tif", ImageError::Kind::TooLarge},      {"cut.tif", ImageError::Kind::Unreadable},
         {"nopages.tif", ImageError::Kind::NoPictures}, {"cut.jpg", ImageError::Kind::Unreadable},
         {"fax.awd", ImageError::Kind::Unsupported},    {"noise.png", ImageError::Kind::Unreadable},
-        {"missing.tif", ImageError::Kind::Unreadable},
+        {"missing.tif", ImageError::Kind::Unreadable}, {"garbled.tif", ImageError::Kind::Unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
