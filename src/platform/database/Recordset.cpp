@@ -24,6 +24,7 @@ struct RecordsetImpl {
     struct Row {
         qint64 rowid = 0;
         QVariantList values;
+        std::vector<int> lazy;  // columns whose large binary value is read when asked for
         bool deleted = false;
     };
     enum class Mode { None, Editing, Adding };
@@ -55,6 +56,22 @@ void detachRecordset(RecordsetImpl* rs) noexcept { rs->db = nullptr; }
 }  // namespace detail
 
 namespace {
+
+// Binary values above this size stay in the file until a field asks for them, as the engine's
+// dynasets do: a recordset over a table of pictures must not hold every picture.
+constexpr int LazyBytes = 1 << 20;
+
+// Stores a value read for a row, leaving a large binary one behind when it can be read again.
+void keep(const RecordsetImpl& rs, RecordsetImpl::Row& row, int c, QVariant value)
+{
+    row.lazy.erase(std::remove(row.lazy.begin(), row.lazy.end(), c), row.lazy.end());
+    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().size() > LazyBytes
+        && !rs.columns[size_t(c)].origin.isEmpty()) {
+        row.lazy.push_back(c);
+        value = QVariant();
+    }
+    row.values[c] = std::move(value);
+}
 
 Error noCurrentRecord() { return Error(err::NoCurrentRecord, QStringLiteral("No current record.")); }
 
@@ -210,9 +227,9 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     while (stmt->step()) {
         RecordsetImpl::Row row;
         row.rowid = first ? sqlite3_column_int64(stmt->get(), 0) : 0;
-        row.values.reserve(qsizetype(rs->columns.size()));
+        row.values.resize(qsizetype(rs->columns.size()));
         for (int i = first; i < stmt->columnCount(); ++i)
-            row.values << stmt->column(i);
+            keep(*rs, row, i - first, stmt->column(i));
         rs->rows.push_back(std::move(row));
     }
     rs->pos = rs->rows.empty() ? -1 : 0;
@@ -294,7 +311,18 @@ void refresh(RecordsetImpl& rs, RecordsetImpl::Row& row)
     read.bind(1, row.rowid);
     if (read.step())
         for (size_t k = 0; k < indexes.size(); ++k)
-            row.values[indexes[k]] = read.column(int(k));
+            keep(rs, row, indexes[k], read.column(int(k)));
+}
+
+// A field's stored value, read from the file when it was left there.
+QVariant stored(const RecordsetImpl& rs, const RecordsetImpl::Row& row, int c)
+{
+    if (std::find(row.lazy.begin(), row.lazy.end(), c) == row.lazy.end())
+        return row.values[c];
+    Statement read(rs.db->db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                  .arg(quoteName(rs.columns[size_t(c)].origin), quoteName(rs.table)));
+    read.bind(1, row.rowid);
+    return read.step() ? read.column(0) : QVariant();
 }
 
 // The column that is an alias of the row id (a lone INTEGER PRIMARY KEY), if any.
@@ -434,7 +462,7 @@ bool Recordset::Updatable() const { return !open(d).table.isEmpty(); }
 bool Recordset::FindFirst(const QString& field, const QVariant& value)
 {
     const int c = column(open(d), field);
-    return FindFirst([&](const Recordset& r) { return sameValue(r.d->rows[size_t(r.d->pos)].values[c], value); });
+    return FindFirst([&](const Recordset& r) { return sameValue(stored(*r.d, r.d->rows[size_t(r.d->pos)], c), value); });
 }
 
 bool Recordset::FindFirst(const std::function<bool(const Recordset&)>& match)
@@ -473,9 +501,9 @@ QVariant Recordset::Field(const QString& name) const
 {
     RecordsetImpl& rs = const_cast<RecordsetImpl&>(open(d));
     const int c = column(rs, name);
-    if (rs.mode != RecordsetImpl::Mode::None)
+    if (rs.mode == RecordsetImpl::Mode::Adding || (rs.mode == RecordsetImpl::Mode::Editing && rs.dirty[size_t(c)]))
         return rs.buffer[c];
-    return current(rs).values[c];
+    return stored(rs, current(rs), c);
 }
 
 void Recordset::SetField(const QString& name, const QVariant& value)

@@ -182,3 +182,20 @@ TEST_F(RecordsetTest, RecordsetOfAClosedDatabaseRefusesWork)
     db.Close();
     EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), err::ObjectInvalid);
 }
+
+TEST_F(RecordsetTest, LargeBinaryFieldsReadWhenAskedAndSurviveEdits)
+{
+    db.Execute("CREATE TABLE Pics (Cd TEXT, Tiff BLOB)");
+    const QByteArray big(3 << 20, 'x');
+    db.Execute("INSERT INTO Pics VALUES ('1', ?), ('2', ?)", {big, QByteArray("small")});
+    Recordset rs = db.OpenRecordset("SELECT * FROM Pics ORDER BY Cd");
+    EXPECT_EQ(rs["Tiff"].toByteArray(), big);
+    rs.Edit();
+    rs.SetField("Cd", "1b");
+    EXPECT_EQ(rs["Tiff"].toByteArray(), big);
+    rs.Update();
+    EXPECT_EQ(rs["tiff"].toByteArray(), big);
+    EXPECT_TRUE(rs.FindFirst("Tiff", QByteArray("small")));
+    EXPECT_EQ(rs["Cd"].toString(), "2");
+    EXPECT_EQ(db.Scalar("SELECT length(Tiff) FROM Pics WHERE Cd = '1b'").toInt(), big.size());
+}
