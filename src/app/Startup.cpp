@@ -1,10 +1,134 @@
 #include "app/Startup.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "core/EndProgram.h"
+#include "core/MsgBox.h"
+#include "core/moduleConstants.h"
+#include "database/ModuleDBMaintenance.h"
+#include "mainwin/MDI_Project.h"
+
 namespace startup {
 
-bool Main()
+namespace {
+
+const char* const kSettingsFile = "vorlique.conf";
+
+bool isWritableFolder(const QString& folder)
 {
-    return false;
+    QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+// Copies what a fresh program folder needs from the installed one; never replaces a file.
+bool seedProgramFolder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = QDir(from).relativeFilePath(source);
+        if (QFileInfo(source).isExecutable() && !relative.contains('/') && !relative.endsWith(".mdb"))
+            continue;  // the programs themselves stay where they are installed
+        const QString target = QDir(to).filePath(relative);
+        if (QFileInfo::exists(target))
+            continue;
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(source, target))
+            return false;
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString resolveProgramFolder(const QString& exeFolder, const QString& dataFolder)
+{
+    if (QFileInfo::exists(QDir(exeFolder).filePath("Album.mdb")) && isWritableFolder(exeFolder))
+        return QDir::cleanPath(exeFolder);
+    if (dataFolder.isEmpty())
+        return {};
+    if (!QFileInfo::exists(QDir(dataFolder).filePath("Album.mdb")) && !seedProgramFolder(exeFolder, dataFolder))
+        return {};
+    return QDir::cleanPath(dataFolder);
+}
+
+bool readDatabasePassword(const QString& programFolder, QString& password)
+{
+    const QString file = QDir(programFolder).filePath(kSettingsFile);
+    if (!QFileInfo::exists(file))
+        return false;
+    QSettings settings(file, QSettings::IniFormat);
+    const QString value = settings.value("Database/Password").toString();
+    if (value.isEmpty())
+        return false;
+    password = value;
+    return true;
+}
+
+QString Get_Parent_Folder(const QString& path)
+{
+    QString copy = path;
+    while (copy.size() > 1) {
+        copy.chop(1);
+        if (copy.endsWith('/'))
+            return copy;
+    }
+    return {};
+}
+
+bool Main(const QString& exeFolder, const QString& dataFolder)
+{
+    try {
+        gwsMain = &dao::DefaultWorkspace();
+
+        const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        gstrAppPath = resolveProgramFolder(
+            exeFolder.isEmpty() ? QCoreApplication::applicationDirPath() : exeFolder,
+            !dataFolder.isEmpty() ? dataFolder : userData.isEmpty() ? QString() : userData + "/Vorlique/Vorlique");
+        if (gstrAppPath.isEmpty())
+            throw std::runtime_error("no program folder");
+
+        if (!readDatabasePassword(gstrAppPath, gstrDBPassword)) {
+            Msg_Box("The settings file " + QDir(gstrAppPath).filePath(kSettingsFile) +
+                        " holds no database password.",
+                    16, "VORLIQUE", 0, true);
+            return false;
+        }
+        gstrMainDBName = "Album.mdb";
+
+        if (!Open_Database(gstrAppPath, gstrMainDBName, gstrDBPassword, gdbMain)) {
+            // A damaged file was repaired (and its original kept): a repaired file opens now.
+            try {
+                gdbMain = gwsMain->OpenDatabase(QDir(gstrAppPath).filePath(gstrMainDBName), true, false, gstrDBPassword);
+            } catch (const dao::Error& e) {
+                Msg_Box("The main database " + QDir(gstrAppPath).filePath(gstrMainDBName) +
+                            " cannot be opened: " + e.text() + "\nVorlique will close.",
+                        16, "VORLIQUE", 0, true);
+                return false;
+            }
+        }
+
+        gstrAppParentFolder = Get_Parent_Folder(gstrAppPath);
+        gstrAlbumsFolder = gstrAppParentFolder + "VorliqueAlbums";
+        gstrTempFolder = gstrAppPath + "/VorliqueTemp";
+
+        auto* main = new MDI_Project();
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main->show();
+        return true;
+    } catch (...) {
+        Msg_Box("Error Loading Vorlique !! ", 16, "VORLIQUE", 0, true);
+        return false;
+    }
 }
 
 }  // namespace startup

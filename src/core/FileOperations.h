@@ -1,0 +1,66 @@
+#pragma once
+
+// `ModuleFileOperations`: the program's small file-system operations. None shows a message;
+// each reports by its result alone. Paths name one literal file: only the temp-folder cleanup
+// and `List_Files` match patterns.
+
+#include <QString>
+#include <QStringList>
+
+class QFile;
+
+// File attributes as the program stores and passes them.
+namespace fileattr {
+constexpr short Normal = 0, ReadOnly = 1, Hidden = 2, System = 4, Volume = 8, Folder = 16, Archive = 32;
+}
+
+// A plain file name: not empty, no folder separator, no "..", no wildcard (* ? [ ]), no control
+// character, and not hidden (no leading "."). Album names and typed file names must be plain.
+bool Is_Plain_File_Name(const QString& name);
+
+// Folder + "/" + name, or "" when the name is not plain.
+QString Join_Path(const QString& folder, const QString& name);
+
+// Opens folder prefix + file name as a text file on a file number: mode 1 read, 2 write (creates
+// or empties). A number of 0 is replaced by the lowest free one. 1 on success, 0 on failure.
+short Open_File(short& fileNumber, short mode, const QString& fileName, const QString& folderPrefix);
+// The file open on a number, or nullptr.
+QFile* Open_File_Handle(short fileNumber);
+void Close_File(short fileNumber);
+
+// Read-only maps to the owner's write permission; hidden to a leading "." (read, never set);
+// folder to a directory; archive is accepted and ignored. Values 31, 59, 61, 62 keep every
+// attribute but one. False when the file is missing, the value is not one of those, or the
+// asked attributes cannot be given to the file.
+bool Set_File_Attributes(const QString& path, short value, bool mask);
+short Get_File_Attributes(const QString& path);
+
+// Names (no folder) of the folder's normal files matching the pattern, case-insensitive, sorted.
+bool List_Files(const QString& folder, const QString& pattern, QStringList& files, short& count);
+
+// Deletes one literal file: true for an empty path; false when nothing was there, the name holds
+// a wildcard, or the file is held by another program or cannot be removed.
+bool Kill_File(const QString& path);
+
+// Deletes up to 20 of the folder's normal files of each working type (tif, gif, bmp, jpg, awd,
+// txt, doc). True when every file it tried was deleted.
+bool Clear_Temp_Folder(const QString& folder);
+// Deletes up to 20 normal files "*.extension" of the folder; a file that cannot be deleted is
+// tried once and skipped. True when every file it tried was deleted.
+bool Delete_Files_Of_Type(const QString& folder, const QString& extension);
+
+// Clears the read-only attribute and deletes the file. True when the file is gone or was never
+// there as a normal file; false when it is still there.
+bool Delete_File(const QString& path);
+
+// A normal (not hidden) file exists at the literal path.
+bool File_Exists(const QString& path);
+
+// Creates the folder; false when it exists already or its parent is missing.
+bool Make_Folder(const QString& path);
+
+// Renames a file; never replaces an existing file.
+bool Rename_File(const QString& from, const QString& to);
+
+// Another program holds a lock on the file (a database open in it).
+bool File_In_Use(const QString& path);

@@ -1,0 +1,184 @@
+#include "core/Helpers.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+QPointer<QWidget> g_mainWindow;
+const ImageList* g_toolbarImages = nullptr;
+
+QLabel* panel(QStatusBar* bar, const QString& key)
+{
+    return bar ? bar->findChild<QLabel*>(key) : nullptr;
+}
+}  // namespace
+
+void setMainWindow(QWidget* window) { g_mainWindow = window; }
+QWidget* mainWindow() { return g_mainWindow.data(); }
+void setToolbarImages(const ImageList* images) { g_toolbarImages = images; }
+const ImageList* toolbarImages() { return g_toolbarImages; }
+
+void Set_Status_Panel_Text(QStatusBar* bar, const QString& key, const QString& text)
+{
+    if (QLabel* label = panel(bar, key))
+        label->setText(text);
+}
+
+QString Status_Panel_Text(QStatusBar* bar, const QString& key)
+{
+    const QLabel* label = panel(bar, key);
+    return label ? label->text() : QString();
+}
+
+QString SQL_Value(const QString& value, short form)
+{
+    if (value.isEmpty())
+        return QStringLiteral(" null ");
+    switch (form) {
+    case sqlform::Number:
+        return u' ' + value + u' ';
+    case sqlform::Text:
+    case sqlform::Date:
+        return QStringLiteral(" '") + QString(value).replace(u'\'', QStringLiteral("''")) + QStringLiteral("' ");
+    default:
+        return {};
+    }
+}
+
+void Filter_KeyAscii(const QLineEdit* box, short& keyAscii, short maximum, const QStringList& allowed)
+{
+    if (keyAscii == 8)
+        return;
+    if (box && box->text().size() > maximum) {
+        keyAscii = 0;
+        return;
+    }
+    for (const QString& a : allowed)
+        if (!a.isEmpty() && a.at(0).unicode() == keyAscii)
+            return;
+    if (keyAscii >= 48 && keyAscii <= 57)
+        return;
+    keyAscii = 0;
+}
+
+QString Web_Address(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    for (const QChar c : trimmed)
+        if (c.unicode() < 0x21 || c.unicode() == 0x7f)
+            return {};
+    const int colon = trimmed.indexOf(u':');
+    const int slash = trimmed.indexOf(u'/');
+    const bool hasScheme = colon > 0 && (slash < 0 || colon < slash) && !trimmed.mid(colon + 1).isEmpty()
+                           && !trimmed.mid(colon + 1).front().isDigit();
+    const QUrl url(hasScheme ? trimmed : QStringLiteral("http://") + trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return url.host().isEmpty() ? QString() : url.toString();
+    if (scheme == u"mailto")
+        return url.path().isEmpty() ? QString() : url.toString();
+    return {};
+}
+
+void Open_URL(const QString& address)
+{
+    const QString url = Web_Address(address);
+    if (url.isEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void Move_Selected_ListItems(QTreeWidget* source, QTreeWidget* target, short columns)
+{
+    if (!source || !target)
+        return;
+    QSet<QString> targetKeys;
+    for (int i = 0; i < target->topLevelItemCount(); ++i)
+        targetKeys.insert(target->topLevelItem(i)->data(0, Qt::UserRole).toString());
+    QList<QTreeWidgetItem*> moved;
+    for (int i = 0; i < source->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = source->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        const QString key = item->data(0, Qt::UserRole).toString();
+        if (targetKeys.contains(key))
+            return;  // a list holds each key once: stop here, remove nothing
+        auto* copy = new QTreeWidgetItem(target);
+        copy->setText(0, item->text(0));
+        copy->setData(0, Qt::UserRole, key);
+        for (int c = 1; c < columns; ++c)
+            copy->setText(c, item->text(c));
+        targetKeys.insert(key);
+        moved << item;
+    }
+    for (QTreeWidgetItem* item : moved)
+        delete item;
+}
+
+void Center_Form(QWidget* window)
+{
+    if (!window)
+        return;
+    QRect over;
+    if (QWidget* main = mainWindow(); main && main != window)
+        over = main->frameGeometry();
+    else if (const QScreen* screen = window->screen())
+        over = screen->availableGeometry();
+    else
+        return;
+    const QRect frame = window->frameGeometry();
+    window->move((over.width() - frame.width()) / 2 + over.left(), (over.height() - frame.height()) / 2 + over.top());
+}
+
+void Clear_StatusBar()
+{
+    QWidget* main = mainWindow();
+    QStatusBar* bar = main ? main->findChild<QStatusBar*>() : nullptr;
+    for (const char* key : {"Comments", "Others", "Files", "Records", "Cords", "WriteUp"})
+        Set_Status_Panel_Text(bar, QString::fromLatin1(key), QString());
+}
+
+QString Join_Words(const QString& first, const QString& second, const QString& third)
+{
+    QString out;
+    if (!first.isEmpty())
+        out += first + u' ';
+    if (!second.isEmpty())
+        out += second + u' ';
+    if (!third.isEmpty())
+        out += third;
+    return out.trimmed();
+}
+
+QString Pad_Left(const QString& text, const QString& pad, short width)
+{
+    if (text.isEmpty() || text.size() > width || pad.size() != 1)
+        return text;
+    return QString(width - text.size(), pad.at(0)) + text;
+}
+
+HourglassPointer::HourglassPointer()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+HourglassPointer::~HourglassPointer()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// `ModuleApplicationProperty`: the named settings of the main database and of an album, kept
+// as rows of `application_property` and mirrored in the shared variables. The only code that
+// reads that table or writes into it after it was made.
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QVariant>
+
+namespace dao {
+class Database;
+}
+
+// One default row of the property table, and how the program reads and writes its key.
+struct PropertyRow {
+    enum class Column { Long, String };       // the column that carries the value
+    enum class Load { Main, Album, Both, None };
+    enum class Mirror { Long, Short, Float, Text, Bool, None };
+
+    qint32 property_cd;
+    const char* property_name;
+    qint32 value_long;
+    const char* value_string;
+    Column column;
+    Load load;
+    Mirror mirrorType;
+    void* mirror;  // the shared variable; Date_Format has two and is handled by name
+};
+
+// Every key in insertion order, with its default values: all the rows a property table holds.
+const std::vector<PropertyRow>& Property_Rows();
+// The row of a key, compared exactly; nullptr for no key.
+const PropertyRow* Find_Property(const QString& key);
+
+// Fills the mirrors of the main keys from gdbMain. Reports nothing: a failure stops the load.
+void Load_Application_Properties();
+// Resets every album mirror to its default, then fills them from gdbAlbum. True when the whole
+// table was read.
+bool Load_Album_Properties();
+// The same loads on any open database.
+bool Load_Properties(dao::Database& db, PropertyRow::Load which);
+
+// Writes the value into the one existing row of the key (found without regard to case, first
+// in table order) in the column the key uses. Never creates a row. True only when the value
+// was stored: a missing row, a key spelled otherwise, a value the column cannot take or a
+// database failure give false and leave the row as it was.
+bool Set_Application_Property(const QString& name, const QVariant& value, dao::Database& db);
+
+// Asks for the album title and stores it in gdbAlbum; the title afterwards (the old one after
+// Cancel or when it could not be stored).
+QString Ask_Album_Title();
+
+// Where `Back_Color` goes besides its mirror when the main properties load (the main window).
+void setBackColorTarget(std::function<void(qint32)> target);
+
+// The folder `Dir_Path` falls back to when nothing exists at the stored path.
+QString Default_Dir_Path();

@@ -1,0 +1,182 @@
+#include "database/ModuleDBMaintenance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include "core/EndProgram.h"
+#include "core/FileOperations.h"
+#include "core/Helpers.h"
+#include "core/MsgBox.h"
+#include "core/cFrmInput.h"
+#include "platform/database/Dao.h"
+
+namespace {
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+// A name that stays inside its folder: no separator, no "..", no control character.
+bool isNameInFolder(const QString& name)
+{
+    if (name.isEmpty() || name == u"." || name.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+const QString kOpenCaption = QStringLiteral("OPENNING DATA BASE!");
+
+}  // namespace
+
+bool Open_Database(const QString& folder, const QString& fileName, const QString& password, dao::Database& db)
+{
+    if (!isNameInFolder(fileName))
+        return false;
+    const QString path = QDir(folder).filePath(fileName);
+    try {
+        db = dao::DefaultWorkspace().OpenDatabase(path, true, false, password);
+        return true;
+    } catch (const dao::Error& e) {
+        switch (e.number()) {
+        case dao::err::InUse:
+        case dao::err::ExclusiveElsewhere:
+            Msg_Box(QStringLiteral("Critical Error !!"), 16, kOpenCaption, 0, true);
+            End_Program();
+            return false;
+        case dao::err::FileNotFound:
+            Msg_Box(QStringLiteral("Database File Not Found: ") + path, 16, kOpenCaption, 0, true);
+            return false;
+        case dao::err::NotValidPassword:
+            Msg_Box(QStringLiteral("Wrong Database Password: ") + path, 16, kOpenCaption, 0, true);
+            return false;
+        case dao::err::NotDatabase:
+            Msg_Box(QStringLiteral("Not A Vorlique Database: ") + path, 16, kOpenCaption, 0, true);
+            return false;
+        case dao::err::Corrupt:
+            if (Msg_Box(QStringLiteral("Database Damaged, Repair It? ") + path, 4, kOpenCaption, 0, true)
+                == msgbox::Yes)
+                Repair_Database(folder, fileName, password);
+            return false;
+        default:
+            Msg_Box(QStringLiteral("Couldn't Open Database: ") + path, 16, kOpenCaption, 0, true);
+            return false;
+        }
+    } catch (const std::exception&) {
+        Msg_Box(QStringLiteral("Couldn't Open Database: ") + path, 16, kOpenCaption, 0, true);
+        return false;
+    }
+}
+
+bool Repair_Database(const QString& folder, const QString& fileName, const QString& password)
+{
+    if (!isNameInFolder(fileName))
+        return false;
+    const QString path = QDir(folder).filePath(fileName);
+    if (!QFileInfo(dao::databaseFileName(path)).isFile())
+        return false;
+    try {
+        Msg_Box(QStringLiteral("Repairing Database: ") + path, 64, QStringLiteral("REPAIR DATABASE"), 0, true);
+        {
+            HourglassPointer hourglass;
+            dao::DefaultWorkspace().RepairDatabase(path, password);
+        }
+        Msg_Box(path + QStringLiteral(" Repaired !"), 64, QStringLiteral("REPAIR DATABASE"), 0, true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+short Rename_Album(const QString& albumName, const QString& extension, const QString& folder, QStatusBar* statusBar,
+                   const QString& newName)
+{
+    short result = -1;
+    QString status = QStringLiteral("Couldn't Rename Album!");
+    QString name = newName;
+    try {
+        bool cancelled = false;
+        if (name.isEmpty()) {
+            cFrmInput& input = sharedInput();
+            input.setMaxLength(50);
+            input.setPrompt(QStringLiteral("Enter New Album Name"));
+            input.setCaption(QStringLiteral("RENAME ") + albumName);
+            input.setDefault(QString());
+            input.setIconName(QStringLiteral("PenTip"));
+            input.setIsPassword(false);
+            input.Start();
+            if (input.CancelClicked()) {
+                cancelled = true;
+                result = 0;
+                status = QStringLiteral("Rename Cancelled!");
+            } else {
+                name = input.ReturnValue();
+            }
+        }
+        if (!cancelled && !name.isEmpty() && name != albumName && Is_Plain_File_Name(name)
+            && Is_Plain_File_Name(albumName) && Is_Plain_File_Name(extension)) {
+            const QString from = QDir(folder).filePath(albumName + u'.' + extension);
+            const QString to = QDir(folder).filePath(name + u'.' + extension);
+            if (File_Exists(from) && !File_In_Use(from) && Rename_File(from, to)) {
+                letEventsRun();
+                result = 1;
+                status = QStringLiteral("Album Renamed.");
+            }
+        }
+    } catch (const std::exception&) {
+        result = -1;
+        status = QStringLiteral("Couldn't Rename Album!");
+    }
+    Set_Status_Panel_Text(statusBar, QStringLiteral("Comments"), status);
+    return result;
+}
+
+bool Delete_Album(const QString& albumName, const QString& extension, const QString& folder)
+{
+    if (!Is_Plain_File_Name(albumName) || !Is_Plain_File_Name(extension))
+        return false;
+    return Kill_File(QDir(folder).filePath(albumName + u'.' + extension));
+}
+
+bool Compact_Database(const QString& albumName, const QString& newName, const QString& extension,
+                      const QString& folder, const QString& sourcePassword, const QString& targetPassword)
+{
+    if (!Is_Plain_File_Name(albumName) || !Is_Plain_File_Name(newName) || !Is_Plain_File_Name(extension))
+        return false;
+    if (sourcePassword != targetPassword)
+        return false;
+    const QString source = QDir(folder).filePath(albumName + u'.' + extension);
+    const QString target = QDir(folder).filePath(newName + u'.' + extension);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;  // never replaced; this also keeps the source safe from its own name
+    letEventsRun();
+
+    const QString temp = QDir(folder).filePath(
+        QStringLiteral(".%1.%2.compacting-%3").arg(newName, extension, QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    try {
+        Msg_Box(QStringLiteral("Creating Compact Database: ") + source, 64, QStringLiteral("COMPACT DATABASE"), 0, true);
+        {
+            HourglassPointer hourglass;
+            dao::DefaultWorkspace().CompactDatabase(source, temp, sourcePassword);
+            if (!Rename_File(temp, target)) {
+                QFile::remove(temp);
+                return false;
+            }
+            letEventsRun();
+        }
+        Msg_Box(QStringLiteral("Database ") + source + QStringLiteral(" Created !"), 64,
+                QStringLiteral("COMPACT DATABASE"), 0, true);
+        letEventsRun();
+        return true;
+    } catch (const std::exception&) {
+        QFile::remove(temp);
+        return false;
+    }
+}

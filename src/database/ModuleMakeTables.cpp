@@ -1,0 +1,260 @@
+#include "database/ModuleMakeTables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include "core/FileOperations.h"
+#include "core/Helpers.h"
+#include "core/MsgBox.h"
+#include "core/Properties.h"
+#include "database/MainDatabase.h"
+#include "database/ModuleDBMaintenance.h"
+#include "platform/database/Dao.h"
+
+namespace {
+
+enum class Type { Text, Integer, Long, Single, Date, LongBinary };
+
+struct ColumnSpec {
+    const char* name;
+    Type type;
+    int size = 0;             // characters, for text
+    bool required = false;    // NOT NULL
+    bool emptyText = false;   // the zero-length text is allowed
+};
+
+QString columnSql(const ColumnSpec& c)
+{
+    const QString n = QString::fromLatin1(c.name);
+    const QString notNull = c.required ? QStringLiteral(" NOT NULL") : QString();
+    const QString orNull = QStringLiteral("%1 IS NULL OR ").arg(n);
+    switch (c.type) {
+    case Type::Text:
+        return QStringLiteral("%1 TEXT COLLATE NOCASE%2 CHECK (%3(typeof(%1) = 'text' AND length(%1) BETWEEN %4 AND %5))")
+            .arg(n, notNull, orNull)
+            .arg(c.emptyText ? 0 : 1)
+            .arg(c.size);
+    case Type::Integer:
+        return QStringLiteral("%1 INTEGER%2 CHECK (%3(typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767))")
+            .arg(n, notNull, orNull);
+    case Type::Long:
+        return QStringLiteral(
+                   "%1 INTEGER%2 CHECK (%3(typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647))")
+            .arg(n, notNull, orNull);
+    case Type::Single:
+        return QStringLiteral("%1 REAL%2 CHECK (%3typeof(%1) = 'real')").arg(n, notNull, orNull);
+    case Type::Date:
+        // ISO text: a real calendar day, optionally followed by a time of day.
+        return QStringLiteral("%1 DATE%2 CHECK (%3(typeof(%1) = 'text' AND date(substr(%1, 1, 10)) = substr(%1, 1, 10) "
+                              "AND (length(%1) = 10 OR (substr(%1, 11, 1) IN ('T', ' ') "
+                              "AND time(substr(%1, 12)) IS NOT NULL))))")
+            .arg(n, notNull, orNull);
+    case Type::LongBinary:
+        return QStringLiteral("%1 BLOB%2").arg(n, notNull);
+    }
+    return {};
+}
+
+QString createTable(const QString& table, std::initializer_list<ColumnSpec> columns, const QStringList& constraints)
+{
+    QStringList parts;
+    for (const ColumnSpec& c : columns)
+        parts << columnSql(c);
+    parts << constraints;
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, parts.join(QStringLiteral(",\n  ")));
+}
+
+// Runs a maker's statements on the file, opened exclusively; the file closes when it returns.
+bool makeTable(const QString& folder, const QString& fileName, const QString& password, const QStringList& statements,
+               bool withDefaultProperties = false)
+{
+    dao::Database db;
+    if (!Open_Database(folder, fileName, password, db))
+        return false;
+    try {
+        for (const QString& sql : statements)
+            db.Execute(sql);
+        if (withDefaultProperties) {
+            for (const PropertyRow& row : Property_Rows())
+                db.Execute(QStringLiteral("INSERT INTO Application_Property "
+                                          "(property_cd, property_name, value_long, value_string, value_single) "
+                                          "VALUES (?, ?, ?, ?, 0.0)"),
+                           {row.property_cd, QString::fromLatin1(row.property_name), row.value_long,
+                            QString::fromLatin1(row.value_string)});
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+QStringList Application_Property_Statements(const QString& tableName)
+{
+    return {createTable(tableName,
+                        {{"property_cd", Type::Long, 0, true},
+                         {"property_name", Type::Text, 50},
+                         {"value_long", Type::Long},
+                         {"value_string", Type::Text, 250, false, true},
+                         {"value_single", Type::Single}},
+                        {QStringLiteral("CONSTRAINT PrimaryKey PRIMARY KEY (property_cd)")})};
+}
+
+QStringList AddressBook_Statements()
+{
+    return {createTable(QStringLiteral("AddressBook"),
+                        {{"Cd", Type::Text, 6, true},
+                         {"title", Type::Text, 20, false, true},
+                         {"fName", Type::Text, 50, true},
+                         {"lName", Type::Text, 50, false, true},
+                         {"Company", Type::Text, 50},
+                         {"address", Type::Text, 100, false, true},
+                         {"address2", Type::Text, 100, false, true},
+                         {"City", Type::Text, 50, false, true},
+                         {"Zip", Type::Text, 12, false, true},
+                         {"Country", Type::Text, 50, false, true},
+                         {"State", Type::Text, 50},
+                         {"BirthDay", Type::Date},
+                         {"Anniversary", Type::Date},
+                         {"ReminderDays", Type::Integer},
+                         {"URL", Type::Text, 50},
+                         {"tel_residence", Type::Text, 30, false, true},
+                         {"fax_residence", Type::Text, 30, false, true},
+                         {"tel_office", Type::Text, 30, false, true},
+                         {"fax_office", Type::Text, 30, false, true},
+                         {"Email", Type::Text, 50, false, true},
+                         {"Mobile", Type::Text, 30, false, true},
+                         {"remarks", Type::Text, 250, false, true}},
+                        {QStringLiteral("CONSTRAINT PAddressBook PRIMARY KEY (Cd)")})};
+}
+
+QStringList Pictures_Statements()
+{
+    return {createTable(QStringLiteral("Pictures"),
+                        {{"Cd", Type::Text, 6, true},
+                         {"Picture_Tiff", Type::LongBinary},
+                         {"Name", Type::Text, 80, false, true},
+                         {"picture_Date", Type::Date},
+                         {"Patient_cd", Type::Text, 6},
+                         {"Remarks", Type::Text, 250, false, true}},
+                        {QStringLiteral("CONSTRAINT pk_Pictures PRIMARY KEY (Cd)"),
+                         QStringLiteral("CONSTRAINT fk_Pictures_AddressBook FOREIGN KEY (Patient_cd) "
+                                        "REFERENCES AddressBook (Cd) ON UPDATE CASCADE ON DELETE RESTRICT")}),
+            QStringLiteral("CREATE INDEX idx_pictures_Pateint_cd ON Pictures (Patient_cd)"),
+            QStringLiteral("INSERT INTO Pictures (Cd, Name) VALUES ('Blank', 'ZZZZZZZZZZZZZZ')")};
+}
+
+QStringList Pictures_Orignal_Statements()
+{
+    return {createTable(QStringLiteral("Pictures_Orignal"),
+                        {{"Cd", Type::Text, 6, true},
+                         {"Picture", Type::LongBinary},
+                         {"Picture_cd", Type::Text, 6},
+                         {"Page", Type::Long},
+                         {"sourceFile", Type::Text, 180},
+                         {"title", Type::Text, 100},
+                         {"remarks", Type::Text, 250},
+                         {"picDate", Type::Date}},
+                        {QStringLiteral("CONSTRAINT pk_Pictures_Orignal PRIMARY KEY (Cd)")}),
+            QStringLiteral("CREATE INDEX idx_Pictures_Orignal_Picture_cd ON Pictures_Orignal (Picture_cd)"),
+            QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Page) VALUES ('Blank', 1)")};
+}
+
+QStringList WriteUp_Statements()
+{
+    return {createTable(QStringLiteral("WriteUp"),
+                        {{"writeUp", Type::LongBinary},
+                         {"Picture_cd", Type::Text, 6, true},
+                         {"DocType", Type::Long, 0, true},
+                         {"SourceFile", Type::Text, 50}},
+                        {QStringLiteral("CONSTRAINT pk_WriteUp PRIMARY KEY (Picture_cd)")}),
+            QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType) VALUES ('Blank', 1)")};
+}
+
+bool Make_Table_Application_Property(const QString& folder, const QString& fileName, const QString& password)
+{
+    return makeTable(folder, fileName, password, Application_Property_Statements(QStringLiteral("Application_Property")),
+                     true);
+}
+
+bool Make_Table_AddressBook(const QString& folder, const QString& fileName, const QString& password)
+{
+    return makeTable(folder, fileName, password, AddressBook_Statements());
+}
+
+bool Make_Table_Pictures(const QString& folder, const QString& fileName, const QString& password)
+{
+    return makeTable(folder, fileName, password, Pictures_Statements());
+}
+
+bool Make_Table_Pictures_Orignal(const QString& folder, const QString& fileName, const QString& password)
+{
+    return makeTable(folder, fileName, password, Pictures_Orignal_Statements());
+}
+
+bool Make_Table_WriteUp(const QString& folder, const QString& fileName, const QString& password)
+{
+    return makeTable(folder, fileName, password, WriteUp_Statements());
+}
+
+void Make_Main_Database_Tables(dao::Database& db)
+{
+    for (const QString& sql : Application_Property_Statements(QStringLiteral("application_property")))
+        db.Execute(sql);
+    for (const PropertyRow& row : Property_Rows())
+        db.Execute(QStringLiteral("INSERT INTO application_property "
+                                  "(property_cd, property_name, value_long, value_string, value_single) "
+                                  "VALUES (?, ?, ?, ?, 0.0)"),
+                   {row.property_cd, QString::fromLatin1(row.property_name), row.value_long,
+                    QString::fromLatin1(row.value_string)});
+    for (const QString& sql : AddressBook_Statements())
+        db.Execute(sql);
+}
+
+bool Create_Database(const QString& albumName, const QString& extension, const QString& folder,
+                     const QString& password)
+{
+    if (!Is_Plain_File_Name(albumName) || !Is_Plain_File_Name(extension))
+        return false;
+    const QString fileName = albumName + u'.' + extension;
+    const QString target = QDir(folder).filePath(fileName);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;  // never replaced: the caller picks another name
+    letEventsRun();
+
+    // Built under a hidden name that the album list never shows, renamed when complete.
+    const QString tempName = QStringLiteral(".%1.creating-%2").arg(fileName, QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString temp = QDir(folder).filePath(tempName);
+    auto discard = [&temp] { QFile::remove(temp); };
+    try {
+        Msg_Box(QStringLiteral("Creating New Database At: ") + target, 64, QStringLiteral("CREATE DATABASE"), 0, true);
+        HourglassPointer hourglass;
+        dao::DefaultWorkspace().CreateDatabase(temp, password).Close();
+        const bool made = Make_Table_Application_Property(folder, tempName, password)
+                          && Make_Table_AddressBook(folder, tempName, password)
+                          && Make_Table_Pictures(folder, tempName, password)
+                          && Make_Table_Pictures_Orignal(folder, tempName, password)
+                          && Make_Table_WriteUp(folder, tempName, password);
+        if (!made || !Rename_File(temp, target)) {
+            discard();
+            return false;
+        }
+        letEventsRun();
+    } catch (const std::exception&) {
+        discard();
+        return false;
+    }
+    Msg_Box(QStringLiteral("New Database Created!"), 64, QStringLiteral("CREATE DATABASE"), 0, true);
+    letEventsRun();
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// `ModuleMakeTables`: makes album files and the tables of album and main databases. Each table
+// is one CREATE TABLE carrying its rules (text sizes, required and empty-text rules, 16- and
+// 32-bit ranges, ISO dates), with named keys and indexes and the one relation.
+
+#include <QString>
+#include <QStringList>
+
+namespace dao {
+class Database;
+}
+
+// Makes folder/albumName.extension with every album table, reserved row and default property.
+// Refuses a name that is not a plain file name and an existing file; builds under a hidden
+// temporary name and renames it on success, so a failure leaves no album behind. Shows
+// "Creating New Database At: " and "New Database Created!".
+bool Create_Database(const QString& albumName, const QString& extension, const QString& folder,
+                     const QString& password);
+
+// The table makers: each opens folder/fileName (the file name with its extension) through
+// Open_Database, makes its table and returns whether all of it was made.
+bool Make_Table_Application_Property(const QString& folder, const QString& fileName, const QString& password);
+bool Make_Table_AddressBook(const QString& folder, const QString& fileName, const QString& password);
+bool Make_Table_Pictures(const QString& folder, const QString& fileName, const QString& password);
+bool Make_Table_Pictures_Orignal(const QString& folder, const QString& fileName, const QString& password);
+bool Make_Table_WriteUp(const QString& folder, const QString& fileName, const QString& password);
+
+// The statements that make each table, its indexes and its reserved row, in order.
+QStringList Application_Property_Statements(const QString& tableName);
+QStringList AddressBook_Statements();
+QStringList Pictures_Statements();
+QStringList Pictures_Orignal_Statements();
+QStringList WriteUp_Statements();

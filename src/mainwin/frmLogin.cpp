@@ -1,0 +1,129 @@
+#include "mainwin/frmLogin.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Helpers.h"
+#include "core/ImageList.h"
+#include "core/MsgBox.h"
+#include "core/Passwords.h"
+
+namespace {
+int px(const QWidget* w, int twips)
+{
+    return (twips * w->logicalDpiX() + 720) / 1440;
+}
+}  // namespace
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Authentication"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setGeometry(px(this, 120), px(this, 120), px(this, 4215), px(this, 1695));
+
+    Label_Note = new QLabel(QStringLiteral("Note:"), Frame1);
+    Label_Note->setObjectName(QStringLiteral("Label_Note"));
+    Label_Note->setWordWrap(true);
+    Label_Note->setGeometry(px(this, 360 - 120), px(this, 360 - 120), px(this, 3615), px(this, 435));
+
+    LabelPassword = new QLabel(QStringLiteral("Password:"), Frame1);
+    LabelPassword->setObjectName(QStringLiteral("LabelPassword"));
+    LabelPassword->move(px(this, 360 - 120), px(this, 960 - 120 + 40));
+    LabelPassword->adjustSize();
+
+    txtPassword = new QLineEdit(Frame1);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(50);
+    txtPassword->setGeometry(px(this, 1320 - 120), px(this, 960 - 120), px(this, 2565), px(this, 345));
+    LabelPassword->setBuddy(txtPassword);
+
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setGeometry(px(this, 2520), px(this, 1920), px(this, 855), px(this, 330));
+    cmdOk->setDefault(true);
+
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(px(this, 3480), px(this, 1920), px(this, 855), px(this, 330));
+    cmdCancel->setAutoDefault(false);
+
+    setFixedSize(px(this, 4500 - 120), px(this, 2355 - 420));
+
+    if (const ImageList* images = toolbarImages()) {
+        try {
+            setWindowIcon(images->Icon(QStringLiteral("SECUR02B")));
+        } catch (const ImageListError&) {
+        }
+    }
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmLogin::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::reject);
+}
+
+frmLogin::~frmLogin()
+{
+    txtPassword->clear();
+}
+
+bool frmLogin::event(QEvent* event)
+{
+    // An activation that arrives after OK or Cancel has hidden the window changes nothing.
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        Center_Form(this);
+        mblnLoginSucceeded = false;
+    }
+    return QDialog::event(event);
+}
+
+void frmLogin::cmdOk_Click()
+{
+    if (Password_Matches(txtPassword->text(), PWD)) {
+        mblnLoginSucceeded = true;
+        hide();
+        done(QDialog::Accepted);
+        return;
+    }
+    Msg_Box(QStringLiteral("Invalid Password, try again!"), 0, windowTitle(), 0, true);
+    txtPassword->setFocus();
+    txtPassword->selectAll();
+}
+
+void frmLogin::closeEvent(QCloseEvent* event)
+{
+    // No close box: only OK and Cancel end the prompt.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmLogin::reject()
+{
+    mblnLoginSucceeded = false;
+    QDialog::reject();
+}
+
+bool Ask_Password(const QString& expectedPassword, const QString& caption, const QString& note)
+{
+    try {
+        frmLogin login(mainWindow());
+        login.PWD = expectedPassword;
+        login.setWindowTitle(caption);
+        login.Label_Note->setText(note);
+        login.exec();
+        return login.mblnLoginSucceeded;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/Startup.h"
+#include "support/TempDir.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions extra = {})
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    if (extra)
+        f.setPermissions(f.permissions() | extra);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+struct ParentCase {
+    const char* path;
+    const char* parent;
+};
+
+class ParentFolder : public ::testing::TestWithParam<ParentCase> {};
+
+TEST_P(ParentFolder, DropsTheLastComponentAndKeepsTheSeparator)
+{
+    EXPECT_EQ(startup::Get_Parent_Folder(GetParam().path), QString(GetParam().parent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ParentFolder,
+                         ::testing::Values(ParentCase{"/opt/prog/app", "/opt/prog/"},
+                                           ParentCase{"/opt/prog/app/", "/opt/prog/"},
+                                           ParentCase{"/app", "/"},       // albums folder lands in the root
+                                           ParentCase{"/", ""},
+                                           ParentCase{"noseparator", ""}));
+
+TEST(ProgramFolder, IsTheExecutablesFolderWhenItHoldsTheMainDatabaseAndIsWritable)
+{
+    TempDir t;
+    writeFile(t.path("exe/Album.mdb"), "db");
+    EXPECT_EQ(startup::resolveProgramFolder(t.path("exe"), t.path("data")), t.path("exe"));
+    EXPECT_FALSE(QFileInfo::exists(t.path("data")));
+}
+
+TEST(ProgramFolder, IsSeededIntoTheDataFolderWithoutReplacingAnything)
+{
+    TempDir t;
+    // An executable's folder without the main database is an installed copy, not a program folder.
+    writeFile(t.path("installed/vorlique.conf"), "[Database]\nPassword=x\n");
+    writeFile(t.path("installed/sounds/online.wav"), "RIFF");
+    writeFile(t.path("installed/vorlique"), "ELF", QFile::ExeOwner);
+    writeFile(t.path("data/vorlique.conf"), "[Database]\nPassword=mine\n");
+
+    EXPECT_EQ(startup::resolveProgramFolder(t.path("installed"), t.path("data")), t.path("data"));
+    EXPECT_EQ(readFile(t.path("data/sounds/online.wav")), "RIFF");
+    EXPECT_EQ(readFile(t.path("data/vorlique.conf")), "[Database]\nPassword=mine\n");
+    EXPECT_FALSE(QFileInfo::exists(t.path("data/vorlique")));
+    EXPECT_EQ(QFileInfo(t.path("data/sounds/online.wav")).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+}
+
+TEST(DatabasePassword, IsReadFromTheSettingsFileAndMissingValuesAreReported)
+{
+    TempDir t;
+    QString password;
+    EXPECT_FALSE(startup::readDatabasePassword(t.path(), password));
+    writeFile(t.path("vorlique.conf"), "[Database]\n");
+    EXPECT_FALSE(startup::readDatabasePassword(t.path(), password));
+    writeFile(t.path("vorlique.conf"), "[Database]\nPassword=Abc-1234567\n");
+    ASSERT_TRUE(startup::readDatabasePassword(t.path(), password));
+    EXPECT_EQ(password, "Abc-1234567");
+}

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "core/FileOperations.h"
+#include "support/TempDir.h"
+
+namespace {
+
+void touch(const QString& path, QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    QFile::setPermissions(path, perms);
+}
+
+int countFiles(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden).size();
+}
+
+// Another process that holds a write lock on the file, as a program with the database open does.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& path)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(file.constData(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0x40000000;  // where the database engine locks
+            lock.l_len = 510;
+            ::fcntl(fd, F_SETLK, &lock);
+            char c = 1;
+            (void)::write(ready[1], &c, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char c = 0;
+        (void)::read(ready[0], &c, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+}  // namespace
+
+struct NameCase {
+    const char* name;
+    bool plain;
+};
+
+class PlainName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PlainName, RefusesSeparatorsParentWildcardsAndControlCharacters)
+{
+    EXPECT_EQ(Is_Plain_File_Name(QString::fromUtf8(GetParam().name)), GetParam().plain) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PlainName,
+                         ::testing::Values(NameCase{"Holidays", true}, NameCase{"My.Trip 2004", true},
+                                           NameCase{"Été", true}, NameCase{"", false}, NameCase{"a/b", false},
+                                           NameCase{"a\\b", false}, NameCase{"..", false},
+                                           NameCase{"a..b", false}, NameCase{".hidden", false},
+                                           NameCase{"a*", false}, NameCase{"a?", false}, NameCase{"[a]", false},
+                                           NameCase{"tab\there", false}, NameCase{"bell\x07", false}));
+
+TEST(DeleteFile, MissingOrHiddenFileIsNothingToDelete)
+{
+    TempDir t;
+    touch(t.path(".hidden.tif"));
+    EXPECT_TRUE(Delete_File(t.path("missing.tif")));
+    EXPECT_TRUE(Delete_File(t.path(".hidden.tif")));
+    EXPECT_TRUE(QFileInfo::exists(t.path(".hidden.tif")));
+}
+
+TEST(DeleteFile, ClearsReadOnlyAndDeletes)
+{
+    TempDir t;
+    touch(t.path("ro.tif"), QFile::ReadOwner);
+    EXPECT_EQ(Get_File_Attributes(t.path("ro.tif")), fileattr::ReadOnly);
+    EXPECT_TRUE(Delete_File(t.path("ro.tif")));
+    EXPECT_FALSE(QFileInfo::exists(t.path("ro.tif")));
+}
+
+TEST(DeleteFile, ReportsAFileItCouldNotRemove)
+{
+    TempDir t;
+    QDir().mkdir(t.path("locked"));
+    touch(t.path("locked/a.tif"));
+    QFile::setPermissions(t.path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(t.path("locked")).isWritable())
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(Delete_File(t.path("locked/a.tif")));
+    QFile::setPermissions(t.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(KillFile, DeletesOneLiteralPathOnly)
+{
+    TempDir t;
+    touch(t.path("a.mdb"));
+    touch(t.path("b.mdb"));
+    EXPECT_TRUE(Kill_File(""));
+    EXPECT_FALSE(Kill_File(t.path("*.mdb")));
+    EXPECT_FALSE(Kill_File(t.path("missing.mdb")));
+    EXPECT_EQ(countFiles(t.path(), "*.mdb"), 2);
+    EXPECT_TRUE(Kill_File(t.path("a.mdb")));
+    EXPECT_EQ(countFiles(t.path(), "*.mdb"), 1);
+}
+
+TEST(KillFile, RefusesAFileAnotherProgramHoldsOpen)
+{
+    TempDir t;
+    touch(t.path("album.mdb"));
+    LockHolder other(t.path("album.mdb"));
+    EXPECT_TRUE(File_In_Use(t.path("album.mdb")));
+    EXPECT_FALSE(Kill_File(t.path("album.mdb")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("album.mdb")));
+}
+
+TEST(ClearTempFolder, RemovesTwentyOfATypePerCall)
+{
+    TempDir t;
+    for (int i = 0; i < 25; ++i)
+        touch(t.path(QString("p%1.tif").arg(i, 2, 10, QChar('0'))));
+    touch(t.path("keep.png"));
+    touch(t.path("note.TXT"));
+    EXPECT_TRUE(Clear_Temp_Folder(t.path()));
+    EXPECT_EQ(countFiles(t.path(), "*.tif"), 5);
+    EXPECT_FALSE(QFileInfo::exists(t.path("note.TXT")));
+    EXPECT_TRUE(Clear_Temp_Folder(t.path()));
+    EXPECT_EQ(countFiles(t.path(), "*.tif"), 0);
+    EXPECT_TRUE(QFileInfo::exists(t.path("keep.png")));
+    EXPECT_TRUE(QDir(t.path()).exists());
+}
+
+TEST(ClearTempFolder, AFileThatCannotGoDoesNotStopTheOthersAndIsReported)
+{
+    TempDir t;
+    touch(t.path("a.tif"));
+    touch(t.path("b.tif"));
+    touch(t.path("c.tif"));
+    LockHolder other(t.path("a.tif"));
+    EXPECT_FALSE(Clear_Temp_Folder(t.path()));
+    EXPECT_TRUE(QFileInfo::exists(t.path("a.tif")));
+    EXPECT_FALSE(QFileInfo::exists(t.path("b.tif")));
+    EXPECT_FALSE(QFileInfo::exists(t.path("c.tif")));
+}
+
+TEST(DeleteFilesOfType, EmptyFolderOrExtensionIsRefused)
+{
+    TempDir t;
+    EXPECT_FALSE(Delete_Files_Of_Type("", "tif"));
+    EXPECT_FALSE(Delete_Files_Of_Type(t.path(), ""));
+}
+
+TEST(ListFiles, MatchesWithoutRegardToCaseAndSkipsHiddenFilesAndFolders)
+{
+    TempDir t;
+    touch(t.path("Trip.mdb"));
+    touch(t.path("home.MDB"));
+    touch(t.path(".Trip.mdb.creating-1"));
+    touch(t.path(".x.mdb"));
+    touch(t.path("notes.txt"));
+    QDir().mkdir(t.path("folder.mdb"));
+    QStringList files;
+    short count = -1;
+    ASSERT_TRUE(List_Files(t.path(), "*.mdb", files, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(files, QStringList({"home.MDB", "Trip.mdb"}));
+    ASSERT_TRUE(List_Files(t.path(), "*.doc", files, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(files.isEmpty());
+}
+
+TEST(FileExists, NormalFilesAtTheLiteralPath)
+{
+    TempDir t;
+    touch(t.path("a.tif"));
+    touch(t.path(".b.tif"));
+    QDir().mkdir(t.path("dir"));
+    EXPECT_TRUE(File_Exists(t.path("a.tif")));
+    EXPECT_FALSE(File_Exists("   "));
+    EXPECT_FALSE(File_Exists(t.path(".b.tif")));
+    EXPECT_FALSE(File_Exists(t.path("dir")));
+    EXPECT_FALSE(File_Exists(t.path("*.tif")));
+}
+
+struct AttrCase {
+    short value;
+    bool mask;
+    bool startReadOnly;
+    bool result;
+    bool endReadOnly;
+};
+
+class FileAttributes : public ::testing::TestWithParam<AttrCase> {};
+
+TEST_P(FileAttributes, SetsWhatThePlatformHas)
+{
+    const AttrCase c = GetParam();
+    TempDir t;
+    touch(t.path("f.txt"), c.startReadOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Set_File_Attributes(t.path("f.txt"), c.value, c.mask), c.result);
+    EXPECT_EQ(Get_File_Attributes(t.path("f.txt")) & fileattr::ReadOnly, c.endReadOnly ? 1 : 0);
+    QFile::setPermissions(t.path("f.txt"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FileAttributes,
+                         ::testing::Values(AttrCase{1, false, false, true, true},    // read-only
+                                           AttrCase{0, false, true, true, false},    // normal
+                                           AttrCase{62, false, true, true, false},   // all but read-only
+                                           AttrCase{61, true, true, true, true},     // all but hidden
+                                           AttrCase{1, true, false, true, false},    // mask keeps nothing new
+                                           AttrCase{3, false, false, false, false},  // not a value
+                                           AttrCase{2, false, false, false, false},  // hidden cannot be given
+                                           AttrCase{32, false, true, true, false})); // archive means nothing here
+
+TEST(SetFileAttributes, MissingFileIsFalse)
+{
+    TempDir t;
+    EXPECT_FALSE(Set_File_Attributes(t.path("none"), 0, false));
+}
+
+TEST(RenameFile, NeverReplacesAnExistingFile)
+{
+    TempDir t;
+    touch(t.path("a.mdb"));
+    QFile b(t.path("b.mdb"));
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("other");
+    b.close();
+    EXPECT_FALSE(Rename_File(t.path("a.mdb"), t.path("b.mdb")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("a.mdb")));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), QByteArray("other"));
+    EXPECT_TRUE(Rename_File(t.path("a.mdb"), t.path("c.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(t.path("a.mdb")));
+}
+
+TEST(MakeFolder, FalseWhenItExistsOrTheParentIsMissing)
+{
+    TempDir t;
+    EXPECT_TRUE(Make_Folder(t.path("albums")));
+    EXPECT_FALSE(Make_Folder(t.path("albums")));
+    EXPECT_FALSE(Make_Folder(t.path("no/such")));
+}
+
+TEST(OpenFile, ChoosesAFreeNumberAndWritesOrReads)
+{
+    TempDir t;
+    touch(t.path("text.txt"));
+    short number = 0;
+    ASSERT_EQ(Open_File(number, 2, "text.txt", t.path() + "/"), 1);
+    EXPECT_GT(number, 0);
+    QTextStream(Open_File_Handle(number)) << "hello";
+    Close_File(number);
+    short again = 0;
+    ASSERT_EQ(Open_File(again, 1, t.path("text.txt"), ""), 1);
+    EXPECT_EQ(QTextStream(Open_File_Handle(again)).readAll(), "hello");
+    short taken = again;
+    EXPECT_EQ(Open_File(taken, 1, t.path("text.txt"), ""), 0);  // number already open
+    Close_File(again);
+    short missing = 0;
+    EXPECT_EQ(Open_File(missing, 1, "nope.txt", t.path() + "/none/"), 0);
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "core/Helpers.h"
+
+struct SqlCase {
+    const char* value;
+    short form;
+    const char* rendered;
+};
+
+class SqlValue : public ::testing::TestWithParam<SqlCase> {};
+
+TEST_P(SqlValue, RendersOneValue)
+{
+    EXPECT_EQ(SQL_Value(GetParam().value, GetParam().form), QString(GetParam().rendered));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SqlValue,
+                         ::testing::Values(SqlCase{"", 0, " null "}, SqlCase{"", 1, " null "}, SqlCase{"", 2, " null "},
+                                           SqlCase{"7", 0, " 7 "}, SqlCase{"O'Brien", 1, " 'O''Brien' "},
+                                           SqlCase{"03/09/2004", 2, " '03/09/2004' "}, SqlCase{"x", 3, ""}));
+
+struct PadCase {
+    const char* text;
+    const char* pad;
+    short width;
+    const char* result;
+};
+
+class PadLeft : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(PadLeft, PadsOnlyWhatFits)
+{
+    EXPECT_EQ(Pad_Left(GetParam().text, GetParam().pad, GetParam().width), QString(GetParam().result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PadLeft,
+                         ::testing::Values(PadCase{"12", "0", 6, "000012"}, PadCase{"", "0", 6, ""},
+                                           PadCase{"1234567", "0", 6, "1234567"}, PadCase{"12", "00", 6, "12"},
+                                           PadCase{"123456", "0", 6, "123456"}));
+
+TEST(JoinWords, LeavesOutEmptyWords)
+{
+    EXPECT_EQ(Join_Words("Mr", "John", "Smith"), "Mr John Smith");
+    EXPECT_EQ(Join_Words("", "John", ""), "John");
+    EXPECT_EQ(Join_Words("Mr", "", "Smith"), "Mr Smith");
+    EXPECT_EQ(Join_Words("", "", ""), "");
+}
+
+TEST(FilterKeyAscii, DigitsBackspaceAndAllowedUpToTheMaximum)
+{
+    QLineEdit box;
+    auto filtered = [&](const QString& text, char key, const QStringList& allowed = {"", ""}) {
+        box.setText(text);
+        short code = key;
+        Filter_KeyAscii(&box, code, 4, allowed);
+        return code;
+    };
+    EXPECT_EQ(filtered("", 'a'), 0);
+    EXPECT_EQ(filtered("", '5'), '5');
+    EXPECT_EQ(filtered("1234", '5'), '5');  // exactly the maximum still takes a digit
+    EXPECT_EQ(filtered("12345", '5'), 0);
+    EXPECT_EQ(filtered("123456", 8), 8);
+    EXPECT_EQ(filtered("", '.', {"", ".5"}), '.');
+}
+
+TEST(WebAddress, OnlyWebAndMailAddressesAreOpened)
+{
+    const struct {
+        const char* given;
+        const char* opened;
+    } cases[] = {
+        {"www.example.com", "http://www.example.com"},
+        {"  https://example.com/a?b=1 ", "https://example.com/a?b=1"},
+        {"HTTP://Example.com", "http://example.com"},
+        {"example.com:8080/x", "http://example.com:8080/x"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"", ""},
+        {"   ", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"tel:+15551234", ""},
+        {"ftp://example.com/f", ""},
+        {"http://", ""},
+        {"exa mple.com", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Web_Address(c.given), QString(c.opened)) << c.given;
+}
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST(OpenUrl, HandsWebAddressesToTheDesktopAndNothingElse)
+{
+    UrlRecorder recorder;
+    for (const char* scheme : {"http", "https", "mailto", "file"})
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    Open_URL("www.example.com");
+    Open_URL("file:///etc/passwd");
+    Open_URL("");
+    for (const char* scheme : {"http", "https", "mailto", "file"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl("http://www.example.com"));
+}
+
+namespace {
+QTreeWidgetItem* addItem(QTreeWidget& list, const QString& key, const QStringList& texts)
+{
+    auto* item = new QTreeWidgetItem(&list, texts);
+    item->setData(0, Qt::UserRole, key);
+    return item;
+}
+
+QStringList keys(const QTreeWidget& list)
+{
+    QStringList out;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        out << list.topLevelItem(i)->data(0, Qt::UserRole).toString();
+    return out;
+}
+}  // namespace
+
+TEST(MoveSelectedListItems, MovesSelectedItemsWithTheirColumns)
+{
+    QTreeWidget source, target;
+    source.setColumnCount(3);
+    target.setColumnCount(3);
+    addItem(source, "k1", {"Ann", "ann@x", "1"});
+    addItem(source, "k2", {"Bob", "bob@x", "2"})->setSelected(true);
+    addItem(source, "k3", {"Cid", "cid@x", "3"})->setSelected(true);
+    Move_Selected_ListItems(&source, &target, 2);
+    EXPECT_EQ(keys(source), QStringList({"k1"}));
+    EXPECT_EQ(keys(target), QStringList({"k2", "k3"}));
+    EXPECT_EQ(target.topLevelItem(0)->text(1), "bob@x");
+    EXPECT_EQ(target.topLevelItem(0)->text(2), "");  // only columns below the count are copied
+}
+
+TEST(MoveSelectedListItems, NothingSelectedOrADuplicateKeyRemovesNothing)
+{
+    QTreeWidget source, target;
+    addItem(source, "k1", {"Ann"});
+    Move_Selected_ListItems(&source, &target, 1);
+    EXPECT_EQ(keys(source), QStringList({"k1"}));
+    EXPECT_TRUE(keys(target).isEmpty());
+
+    addItem(target, "k2", {"Bob"});
+    addItem(source, "k0", {"Zed"})->setSelected(true);
+    addItem(source, "k2", {"Bob"})->setSelected(true);
+    Move_Selected_ListItems(&source, &target, 1);
+    EXPECT_EQ(keys(source), QStringList({"k1", "k0", "k2"}));
+    EXPECT_EQ(keys(target), QStringList({"k2", "k0"}));
+}
+
+TEST(CenterForm, PlacesTheWindowOverTheMiddleOfTheMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(100, 80, 800, 600);
+    main.show();
+    setMainWindow(&main);
+    QWidget dialog;
+    dialog.resize(200, 100);
+    dialog.show();
+    Center_Form(&dialog);
+    const QRect over = main.frameGeometry();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_EQ(frame.left(), (over.width() - frame.width()) / 2 + over.left());
+    EXPECT_EQ(frame.top(), (over.height() - frame.height()) / 2 + over.top());
+    EXPECT_EQ(dialog.size(), QSize(200, 100));
+    setMainWindow(nullptr);
+}
+
+TEST(ClearStatusBar, EmptiesTheSixPanelsOnly)
+{
+    QMainWindow main;
+    for (const char* key : {"Comments", "Others", "Cords", "Files", "WriteUp", "Records"}) {
+        auto* panel = new QLabel(QString("text of ") + key);
+        panel->setObjectName(key);
+        panel->setMinimumWidth(77);
+        main.statusBar()->addWidget(panel);
+    }
+    setMainWindow(&main);
+    Clear_StatusBar();
+    for (const char* key : {"Comments", "Others", "Cords", "Files", "WriteUp", "Records"}) {
+        EXPECT_EQ(Status_Panel_Text(main.statusBar(), key), "") << key;
+        EXPECT_EQ(main.statusBar()->findChild<QLabel*>(key)->minimumWidth(), 77);
+    }
+    setMainWindow(nullptr);
+}
+
+#include "helpers_test.moc"

@@ -1,0 +1,4 @@
+if(NOT EXISTS "${DST}")
+  file(COPY_FILE "${SRC}" "${DST}")
+  file(CHMOD "${DST}" PERMISSIONS OWNER_READ OWNER_WRITE)
+endif()
