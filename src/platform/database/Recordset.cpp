@@ -80,7 +80,8 @@ Error noCurrentRecord() { return Error(err::NoCurrentRecord, QStringLiteral("No 
 struct SqlShape {
     QStringList topWords;
     bool aggregate = false;
-    qsizetype afterSelect = -1;  // where a leading column can be inserted
+    bool select = false;
+    qsizetype from = -1;  // the top-level FROM: a column can be added before it
 };
 
 SqlShape scan(const QString& sql)
@@ -116,9 +117,10 @@ SqlShape scan(const QString& sql)
             const QString word = sql.mid(i, j - i).toUpper();
             if (depth == 0) {
                 shape.topWords << word;
-                if ((shape.topWords.size() == 1 && word == QLatin1String("SELECT"))
-                    || (shape.topWords.size() == 2 && word == QLatin1String("ALL")))
-                    shape.afterSelect = j;
+                if (shape.topWords.size() == 1)
+                    shape.select = word == QLatin1String("SELECT");
+                if (word == QLatin1String("FROM") && shape.from < 0)
+                    shape.from = i;
                 qsizetype k = j;
                 while (k < n && sql[k].isSpace())
                     ++k;
@@ -187,10 +189,11 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     auto rs = std::make_unique<RecordsetImpl>();
     rs->sql = sql;
 
-    // Row ids come from a leading column added to a single-table query; any other query is read-only.
+    // Row ids come from a last column added to a single-table query (so that ORDER BY 1 still
+    // means the first column asked for); any other query is read-only.
     std::optional<Statement> stmt;
     const SqlShape shape = scan(sql);
-    const bool plain = shape.afterSelect >= 0 && !shape.aggregate
+    const bool plain = shape.select && shape.from > 0 && !shape.aggregate
         && std::none_of(shape.topWords.begin(), shape.topWords.end(), [](const QString& w) {
                return w == QLatin1String("DISTINCT") || w == QLatin1String("GROUP") || w == QLatin1String("UNION")
                    || w == QLatin1String("INTERSECT") || w == QLatin1String("EXCEPT") || w == QLatin1String("JOIN");
@@ -199,7 +202,7 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
         Statement original(db, sql);
         const QString table = baseTable(original.get());
         QString withRowid = sql;
-        withRowid.insert(shape.afterSelect, QLatin1String(" rowid AS dao_rowid_,"));
+        withRowid.insert(shape.from, QLatin1String(", rowid AS dao_rowid_ "));
         if (!table.isEmpty() && prepares(db, withRowid)) {
             stmt.emplace(db, withRowid);
             rs->table = table;
@@ -211,8 +214,8 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     }
     stmt->bindAll(params);
 
-    const int first = rs->table.isEmpty() ? 0 : 1;
-    for (int i = first; i < stmt->columnCount(); ++i) {
+    const int count = stmt->columnCount() - (rs->table.isEmpty() ? 0 : 1);  // the row id is last
+    for (int i = 0; i < count; ++i) {
         RecordsetImpl::Column column;
         column.name = QString::fromUtf8(sqlite3_column_name(stmt->get(), i));
         if (!rs->table.isEmpty() && sqlite3_column_table_name(stmt->get(), i))
@@ -226,10 +229,10 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
 
     while (stmt->step()) {
         RecordsetImpl::Row row;
-        row.rowid = first ? sqlite3_column_int64(stmt->get(), 0) : 0;
+        row.rowid = count < stmt->columnCount() ? sqlite3_column_int64(stmt->get(), count) : 0;
         row.values.resize(qsizetype(rs->columns.size()));
-        for (int i = first; i < stmt->columnCount(); ++i)
-            keep(*rs, row, i - first, stmt->column(i));
+        for (int i = 0; i < count; ++i)
+            keep(*rs, row, i, stmt->column(i));
         rs->rows.push_back(std::move(row));
     }
     rs->pos = rs->rows.empty() ? -1 : 0;

@@ -60,6 +60,14 @@ TEST_F(RecordsetTest, MovesLikeTheEngineAndCountsRows)
     EXPECT_EQ(rs.FieldNames(), (QStringList{"Cd", "Name"}));
 }
 
+TEST_F(RecordsetTest, OrderByPositionKeepsMeaningTheColumnsAskedFor)
+{
+    Recordset rs = db.OpenRecordset("SELECT n, Cd FROM People ORDER BY 1 DESC");
+    EXPECT_TRUE(rs.Updatable());
+    EXPECT_EQ(rs["Cd"].toString(), "c");
+    EXPECT_EQ(rs.FieldNames(), (QStringList{"n", "Cd"}));
+}
+
 TEST_F(RecordsetTest, EmptyRecordsetIsBothBofAndEof)
 {
     Recordset rs = db.OpenRecordset("SELECT * FROM People WHERE Cd = ?", {"zz"});
