@@ -211,9 +211,11 @@ bool Statement::step()
     const int rc = sqlite3_step(m_stmt.get());
     if (rc == SQLITE_ROW)
         return true;
-    QString table;
-    const Op op = statementOp(m_sql, &table);
-    check(m_db, rc, m_sql, op, table);
+    if (rc != SQLITE_DONE) {
+        QString table;
+        const Op op = statementOp(m_sql, &table);
+        fail(m_db, rc, m_sql, op, table);
+    }
     return false;
 }
 
