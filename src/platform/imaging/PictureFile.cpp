@@ -258,6 +258,8 @@ QImage TiffDocument::readPage(int page, double scale) const
                     image = QImage(outW, outH, part.format());
                 blit(image, part, int(qint64(t % across) * tw * m / 8), int(qint64(t / across) * th * m / 8));
             }
+        } else if (parts.size() == 1) {
+            image = decoder.decode(parts.front());  // one stream for the whole page: no copy
         } else {
             int y = 0;
             for (const QByteArray& strip : parts) {
