@@ -303,12 +303,10 @@ QImage TiffDocument::readPage(int page, double scale) const
         char message[1024] = {};
         if (!TIFFRGBAImageOK(tif, message))
             throw ImageError(Kind::Unsupported, QString::fromLocal8Bit(message), path(), page);
-        TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        d->current = -1;  // the field was changed in memory only; read the directory afresh next time
         TIFFRGBAImage rgba;
         if (!TIFFRGBAImageBegin(&rgba, tif, 0, message))
             throw ImageError(Kind::Unsupported, QString::fromLocal8Bit(message), path(), page);
-        rgba.req_orientation = ORIENTATION_TOPLEFT;
+        rgba.req_orientation = rgba.orientation;  // rows as stored, top first: no flips here
         const bool alpha = rgba.alpha != 0;
         image = QImage(info.size, alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
         if (image.isNull()) {

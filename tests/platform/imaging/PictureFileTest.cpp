@@ -38,6 +38,8 @@ TEST(PictureFile, ReadsEveryStoredLayoutAtItsColour)
         {"jpeg rgb", {teal, {64, 48}, COMPRESSION_JPEG, PHOTOMETRIC_RGB}},
         {"jpeg ycbcr tiled", {teal, {70, 50}, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8, true}},
         {"jpeg gray", {teal, {64, 48}, COMPRESSION_JPEG, PHOTOMETRIC_MINISBLACK}},
+        {"lzw turned", {teal, {64, 48}, COMPRESSION_LZW, PHOTOMETRIC_RGB, 8, false, 16, 150, {}, 6}},
+        {"jpeg turned", {teal, {64, 48}, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8, false, 16, 150, {}, 8}},
     };
     TempDir dir;
     for (const ReadCase& c : cases) {
@@ -47,7 +49,8 @@ TEST(PictureFile, ReadsEveryStoredLayoutAtItsColour)
         const PictureFile file(path);
         ASSERT_EQ(file.pageCount(), 1);
         const QImage image = file.readPage(1);
-        EXPECT_EQ(image.size(), c.spec.size);
+        EXPECT_EQ(image.size(), c.spec.orientation >= 5 ? c.spec.size.transposed() : c.spec.size);
+        EXPECT_EQ(file.pageInfo(1).shownSize(), image.size());
         const QColor expected = c.spec.photometric == PHOTOMETRIC_MINISBLACK ? QColor(qGray(teal.rgb()), qGray(teal.rgb()), qGray(teal.rgb())) : teal;
         EXPECT_TRUE(fixtures::near(fixtures::centre(image), expected)) << qPrintable(fixtures::centre(image).name());
         EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 150, 1);

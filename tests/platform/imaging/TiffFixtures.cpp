@@ -43,6 +43,7 @@ void writeTiff(const QString& path, const std::vector<PageSpec>& pages)
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, spec.dpi);
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, spec.orientation);
         if (spec.compression == COMPRESSION_JPEG) {
             TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 90);
             if (spec.photometric == PHOTOMETRIC_YCBCR)

@@ -22,6 +22,7 @@ struct PageSpec {
     int rowsPerStrip = 16;
     double dpi = 150;
     QByteArray marks;         // raw bytes for the private marks tag
+    int orientation = 1;
 };
 
 // Writes the pages with libtiff's own encoders. Bilevel pages are white with a black band
