@@ -33,6 +33,8 @@ struct ParentCase {
     const char* parent;
 };
 
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.path; }
+
 class ParentFolder : public ::testing::TestWithParam<ParentCase> {};
 
 TEST_P(ParentFolder, DropsTheLastComponentAndKeepsTheSeparator)

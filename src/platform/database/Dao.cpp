@@ -67,6 +67,9 @@ bool hasForeignKeys(sqlite3* db, const QString& table)
 
 int engineNumber(sqlite3* db, int rc, const QString& message, Op op, const QString& table)
 {
+    // A restricting relation raises its failure from a trigger program: same meaning.
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT && message.startsWith(QLatin1String("FOREIGN KEY constraint failed")))
+        rc = SQLITE_CONSTRAINT_FOREIGNKEY;
     switch (rc) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:

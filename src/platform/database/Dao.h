@@ -58,7 +58,8 @@ constexpr int RecordDeleted = 3167;
 constexpr int ObjectInvalid = 3420;        // operation on a closed database or recordset
 // A CHECK constraint whose name starts with this prefix is a zero-length rule and fails with
 // ZeroLength (e.g. "CONSTRAINT zl_Name CHECK (Name <> '')"); every other failing CHECK gives
-// ValidationRule.
+// ValidationRule. SQLite gives a column's later CHECKs the name of the last CONSTRAINT clause
+// before them, so write the zero-length rule last on its column or name the other CHECKs too.
 inline constexpr const char* ZeroLengthPrefix = "zl_";
 }  // namespace err
 

@@ -1,0 +1,6 @@
+#include "mainwin/MailService.h"
+
+bool MailService::Send(const MailMessage& /*message*/)
+{
+    return false;
+}

@@ -1,0 +1,120 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "DaoFixture.h"
+
+using namespace dao;
+
+namespace {
+
+QByteArray contents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class MaintenanceTest : public DaoTest {
+protected:
+    // An album-like file: a relation, an index, a blob and enough rows to span many pages.
+    void makeSample(const QString& name)
+    {
+        Database db = create(name);
+        db.Execute("CREATE TABLE AddressBook (Cd TEXT PRIMARY KEY COLLATE NOCASE, fName TEXT NOT NULL)");
+        db.Execute("CREATE TABLE Pictures (Cd TEXT PRIMARY KEY, Name TEXT, Patient_cd TEXT "
+                   "REFERENCES AddressBook (Cd) ON UPDATE CASCADE ON DELETE RESTRICT, Picture_Tiff BLOB)");
+        db.Execute("CREATE INDEX idx_pictures_Pateint_cd ON Pictures (Patient_cd)");
+        db.Execute("INSERT INTO AddressBook VALUES ('1', 'Ann')");
+        ws.BeginTrans();
+        for (int i = 0; i < 300; ++i)
+            db.Execute("INSERT INTO Pictures VALUES (?, ?, ?, ?)",
+                       {QString::number(i), QString(200, QChar(u'a' + i % 26)), i % 2 ? QVariant("1") : QVariant(),
+                        i == 7 ? QVariant(QByteArray(100000, 'p')) : QVariant()});
+        ws.CommitTrans();
+    }
+    QStringList folder() const { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+}  // namespace
+
+TEST_F(MaintenanceTest, CompactCopiesEverythingAndLeavesTheSourceAsItWas)
+{
+    makeSample("a.mdb");
+    {
+        Database db = open("a.mdb");
+        db.Execute("DELETE FROM Pictures WHERE CAST(Cd AS INTEGER) >= 100");
+    }
+    const QByteArray before = contents(path("a.mdb"));
+    ws.CompactDatabase(path("a.mdb"), path("b"), Password);
+    EXPECT_EQ(contents(path("a.mdb")), before);
+    EXPECT_EQ(folder(), (QStringList{"a.mdb", "b.mdb"}));
+    EXPECT_LT(QFileInfo(path("b.mdb")).size(), before.size());
+
+    Database db = open("b.mdb");
+    EXPECT_TRUE(db.CheckClean());
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM Pictures").toInt(), 100);
+    EXPECT_EQ(db.BlobSize("Pictures", "Picture_Tiff", db.Scalar("SELECT rowid FROM Pictures WHERE Cd = '7'").toLongLong()), 100000);
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'idx_pictures_Pateint_cd'").toInt(), 1);
+    EXPECT_EQ(errorOf([&] { db.Execute("DELETE FROM AddressBook"); }), err::RelatedRecordsExist);
+}
+
+TEST_F(MaintenanceTest, CompactRefusesAnExistingTargetAndAWrongPassword)
+{
+    makeSample("a.mdb");
+    {
+        QFile f(path("b.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    EXPECT_EQ(errorOf([&] { ws.CompactDatabase(path("a.mdb"), path("b.mdb"), Password); }), err::DatabaseExists);
+    EXPECT_EQ(contents(path("b.mdb")), "precious");
+    EXPECT_EQ(errorOf([&] { ws.CompactDatabase(path("a.mdb"), path("c.mdb"), "wrong"); }), err::NotValidPassword);
+    EXPECT_EQ(folder(), (QStringList{"a.mdb", "b.mdb"}));
+}
+
+TEST_F(MaintenanceTest, RepairOfASoundFileKeepsItsDataAndABackup)
+{
+    makeSample("a.mdb");
+    const QByteArray original = contents(path("a.mdb"));
+    ws.RepairDatabase(path("a"), Password);
+    EXPECT_EQ(contents(path("a.mdb.bak")), original);
+    Database db = open("a.mdb");
+    EXPECT_TRUE(db.CheckClean());
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM Pictures").toInt(), 300);
+    db.Close();
+    ws.RepairDatabase(path("a.mdb"), Password);
+    EXPECT_EQ(folder(), (QStringList{"a.mdb", "a.mdb.1.bak", "a.mdb.bak"}));
+}
+
+TEST_F(MaintenanceTest, RepairSalvagesTheReadableRowsOfADamagedFile)
+{
+    makeSample("a.mdb");
+    const qint64 size = QFileInfo(path("a.mdb")).size();
+    patchFile(path("a.mdb"), size / 2 + 300, QByteArray(500, 'x'));
+    const QByteArray damaged = contents(path("a.mdb"));
+    {
+        Database db = open("a.mdb");
+        EXPECT_FALSE(db.CheckClean());
+    }
+    ws.RepairDatabase(path("a.mdb"), Password);
+    EXPECT_EQ(contents(path("a.mdb.bak")), damaged);
+    Database db = open("a.mdb");
+    EXPECT_TRUE(db.CheckClean());
+    const int rows = db.Scalar("SELECT count(*) FROM Pictures").toInt();
+    EXPECT_GT(rows, 200);
+    EXPECT_LT(rows, 300);
+}
+
+TEST_F(MaintenanceTest, RepairRefusesMissingWrongPasswordAndInUseFilesAndTouchesNothing)
+{
+    EXPECT_EQ(errorOf([&] { ws.RepairDatabase(path("none.mdb"), Password); }), err::FileNotFound);
+    EXPECT_TRUE(folder().isEmpty());
+
+    makeSample("a.mdb");
+    const QByteArray original = contents(path("a.mdb"));
+    EXPECT_EQ(errorOf([&] { ws.RepairDatabase(path("a.mdb"), "wrong"); }), err::NotValidPassword);
+    Database db = open("a.mdb");
+    EXPECT_EQ(errorOf([&] { ws.RepairDatabase(path("a.mdb"), Password); }), err::InUse);
+    db.Close();
+    EXPECT_EQ(contents(path("a.mdb")), original);
+    EXPECT_EQ(folder(), QStringList{"a.mdb"});
+}
