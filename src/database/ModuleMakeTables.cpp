@@ -254,6 +254,10 @@ bool Create_Database(const QString& albumName, const QString& extension, const Q
     const QString target = QDir(folder).filePath(fileName);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return false;  // never replaced: the caller picks another name
+    // A new file joins a pending transaction of the workspace and would lose its tables when it
+    // closes before that transaction ends.
+    if (dao::DefaultWorkspace().InTransaction())
+        return false;
     letEventsRun();
 
     // Built under a hidden name that the album list never shows, renamed when complete.

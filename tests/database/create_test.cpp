@@ -66,3 +66,14 @@ TEST_F(CreateDatabase, ATableMakerRunTwiceFails)
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM Application_Property").toInt(), 73);
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM WriteUp").toInt(), 1);
 }
+
+TEST_F(CreateDatabase, IsRefusedWhileATransactionIsPending)
+{
+    makeAlbum("Holidays");
+    dao::Database other = open("Holidays.mdb");
+    dao::DefaultWorkspace().BeginTrans();
+    ScriptedMessages messages;
+    EXPECT_FALSE(Create_Database("Summer", "mdb", folder(), Password));
+    dao::DefaultWorkspace().Rollback();
+    EXPECT_EQ(filesHere(), QStringList({"Holidays.mdb"}));
+}
