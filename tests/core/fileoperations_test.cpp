@@ -68,13 +68,10 @@ TEST(DeleteFile, ClearsReadOnlyAndDeletes)
 TEST(DeleteFile, ReportsAFileItCouldNotRemove)
 {
     TempDir t;
-    QDir().mkdir(t.path("locked"));
-    touch(t.path("locked/a.tif"));
-    QFile::setPermissions(t.path("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(t.path("locked")).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(Delete_File(t.path("locked/a.tif")));
-    QFile::setPermissions(t.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    touch(t.path("a.tif"), QFile::ReadOwner);
+    LockHolder other(t.path("a.tif"));
+    EXPECT_FALSE(Delete_File(t.path("a.tif")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("a.tif")));
 }
 
 TEST(KillFile, DeletesOneLiteralPathOnly)

@@ -21,9 +21,9 @@ public:
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
-            const int fd = ::open(file.constData(), O_RDWR);
+            const int fd = ::open(file.constData(), O_RDONLY);
             struct flock lock {};
-            lock.l_type = F_WRLCK;
+            lock.l_type = F_RDLCK;  // a reader's lock is enough to count as in use
             lock.l_whence = SEEK_SET;
             lock.l_start = 0x40000000;
             lock.l_len = 510;
