@@ -211,9 +211,11 @@ bool Statement::step()
     const int rc = sqlite3_step(m_stmt.get());
     if (rc == SQLITE_ROW)
         return true;
-    QString table;
-    const Op op = statementOp(m_sql, &table);
-    check(m_db, rc, m_sql, op, table);
+    if (rc != SQLITE_DONE) {
+        QString table;
+        const Op op = statementOp(m_sql, &table);
+        fail(m_db, rc, m_sql, op, table);
+    }
     return false;
 }
 
@@ -438,6 +440,41 @@ struct BlobClose {
 };
 using BlobHandle = std::unique_ptr<sqlite3_blob, BlobClose>;
 
+// Room for up to this much of a value being written stays in memory.
+constexpr qint64 BlobCacheLimitKiB = 96 * 1024;
+
+// Grows a connection's page cache to hold a value of `size` bytes (within the limit) while it lives.
+class CacheGrowth {
+public:
+    CacheGrowth(sqlite3* db, qint64 size) : m_db(db)
+    {
+        Statement read(db, QStringLiteral("PRAGMA cache_size"));
+        m_old = read.step() ? read.column(0).toLongLong() : -2000;
+        const qint64 oldKiB = m_old < 0 ? -m_old : m_old * 4;
+        const qint64 wantKiB = std::min(size / 1024 + size / 8192 + 1024, BlobCacheLimitKiB);
+        if (wantKiB > oldKiB)
+            set(-wantKiB);
+        else
+            m_db = nullptr;
+    }
+    ~CacheGrowth()
+    {
+        if (m_db)
+            set(m_old);
+    }
+    CacheGrowth(const CacheGrowth&) = delete;
+    CacheGrowth& operator=(const CacheGrowth&) = delete;
+
+private:
+    void set(qint64 value) noexcept
+    {
+        const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(value);
+        sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3* m_db;
+    qint64 m_old = 0;
+};
+
 QString blobWhere(const QString& table, const QString& column, qint64 rowid)
 {
     return QStringLiteral("%1.%2 row %3").arg(table, column).arg(rowid);
@@ -481,6 +518,10 @@ void Database::WriteBlob(const QString& table, const QString& column, qint64 row
     const QString where = blobWhere(table, column, rowid);
     if (size < 0 || size > std::numeric_limits<int>::max() || chunk <= 0)
         throw Error(err::InvalidArgument, QStringLiteral("Invalid argument."), where);
+    // The zero-filled value is written first and its pages then overwritten: while they stay in the
+    // page cache that costs nothing extra, once they spill every page is written twice and read
+    // back. The cache may grow for the write, up to a fixed bound, and shrinks again afterwards.
+    const CacheGrowth growth(db, size);
     // All or nothing: a failing source leaves the field as it was.
     exec(db, "SAVEPOINT dao_blob");
     try {

@@ -195,6 +195,11 @@ public:
 
     // Read-write and exclusive: a second opener fails at once with InUse.
     // A name without extension means name + ".mdb".
+    // Failures: FileNotFound (no file); InUse (held by another connection or process); NotDatabase
+    // (empty, shorter than one page, or plain unencrypted SQLite); Corrupt (not whole pages, pages
+    // missing, damaged schema; damage further in shows as Corrupt when it is read);
+    // NotValidPassword (the first page does not decrypt with the password: a wrong password, or a
+    // damaged first page, which SQLCipher cannot tell apart); CannotOpen (no permission, read-only).
     Database OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password);
     // Refuses an existing file; builds under a temporary name and renames on success.
     Database CreateDatabase(const QString& name, const QString& password);

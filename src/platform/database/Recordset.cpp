@@ -24,6 +24,7 @@ struct RecordsetImpl {
     struct Row {
         qint64 rowid = 0;
         QVariantList values;
+        std::vector<int> lazy;  // columns whose large binary value is read when asked for
         bool deleted = false;
     };
     enum class Mode { None, Editing, Adding };
@@ -56,6 +57,22 @@ void detachRecordset(RecordsetImpl* rs) noexcept { rs->db = nullptr; }
 
 namespace {
 
+// Binary values above this size stay in the file until a field asks for them, as the engine's
+// dynasets do: a recordset over a table of pictures must not hold every picture.
+constexpr int LazyBytes = 1 << 20;
+
+// Stores a value read for a row, leaving a large binary one behind when it can be read again.
+void keep(const RecordsetImpl& rs, RecordsetImpl::Row& row, int c, QVariant value)
+{
+    row.lazy.erase(std::remove(row.lazy.begin(), row.lazy.end(), c), row.lazy.end());
+    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().size() > LazyBytes
+        && !rs.columns[size_t(c)].origin.isEmpty()) {
+        row.lazy.push_back(c);
+        value = QVariant();
+    }
+    row.values[c] = std::move(value);
+}
+
 Error noCurrentRecord() { return Error(err::NoCurrentRecord, QStringLiteral("No current record.")); }
 
 // A light scan of the statement outside quotes and brackets: the words at the top level, and
@@ -63,7 +80,8 @@ Error noCurrentRecord() { return Error(err::NoCurrentRecord, QStringLiteral("No 
 struct SqlShape {
     QStringList topWords;
     bool aggregate = false;
-    qsizetype afterSelect = -1;  // where a leading column can be inserted
+    bool select = false;
+    qsizetype from = -1;  // the top-level FROM: a column can be added before it
 };
 
 SqlShape scan(const QString& sql)
@@ -99,9 +117,10 @@ SqlShape scan(const QString& sql)
             const QString word = sql.mid(i, j - i).toUpper();
             if (depth == 0) {
                 shape.topWords << word;
-                if ((shape.topWords.size() == 1 && word == QLatin1String("SELECT"))
-                    || (shape.topWords.size() == 2 && word == QLatin1String("ALL")))
-                    shape.afterSelect = j;
+                if (shape.topWords.size() == 1)
+                    shape.select = word == QLatin1String("SELECT");
+                if (word == QLatin1String("FROM") && shape.from < 0)
+                    shape.from = i;
                 qsizetype k = j;
                 while (k < n && sql[k].isSpace())
                     ++k;
@@ -170,10 +189,11 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     auto rs = std::make_unique<RecordsetImpl>();
     rs->sql = sql;
 
-    // Row ids come from a leading column added to a single-table query; any other query is read-only.
+    // Row ids come from a last column added to a single-table query (so that ORDER BY 1 still
+    // means the first column asked for); any other query is read-only.
     std::optional<Statement> stmt;
     const SqlShape shape = scan(sql);
-    const bool plain = shape.afterSelect >= 0 && !shape.aggregate
+    const bool plain = shape.select && shape.from > 0 && !shape.aggregate
         && std::none_of(shape.topWords.begin(), shape.topWords.end(), [](const QString& w) {
                return w == QLatin1String("DISTINCT") || w == QLatin1String("GROUP") || w == QLatin1String("UNION")
                    || w == QLatin1String("INTERSECT") || w == QLatin1String("EXCEPT") || w == QLatin1String("JOIN");
@@ -182,7 +202,7 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
         Statement original(db, sql);
         const QString table = baseTable(original.get());
         QString withRowid = sql;
-        withRowid.insert(shape.afterSelect, QLatin1String(" rowid AS dao_rowid_,"));
+        withRowid.insert(shape.from, QLatin1String(", rowid AS dao_rowid_ "));
         if (!table.isEmpty() && prepares(db, withRowid)) {
             stmt.emplace(db, withRowid);
             rs->table = table;
@@ -194,8 +214,8 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     }
     stmt->bindAll(params);
 
-    const int first = rs->table.isEmpty() ? 0 : 1;
-    for (int i = first; i < stmt->columnCount(); ++i) {
+    const int count = stmt->columnCount() - (rs->table.isEmpty() ? 0 : 1);  // the row id is last
+    for (int i = 0; i < count; ++i) {
         RecordsetImpl::Column column;
         column.name = QString::fromUtf8(sqlite3_column_name(stmt->get(), i));
         if (!rs->table.isEmpty() && sqlite3_column_table_name(stmt->get(), i))
@@ -209,10 +229,10 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
 
     while (stmt->step()) {
         RecordsetImpl::Row row;
-        row.rowid = first ? sqlite3_column_int64(stmt->get(), 0) : 0;
-        row.values.reserve(qsizetype(rs->columns.size()));
-        for (int i = first; i < stmt->columnCount(); ++i)
-            row.values << stmt->column(i);
+        row.rowid = count < stmt->columnCount() ? sqlite3_column_int64(stmt->get(), count) : 0;
+        row.values.resize(qsizetype(rs->columns.size()));
+        for (int i = 0; i < count; ++i)
+            keep(*rs, row, i, stmt->column(i));
         rs->rows.push_back(std::move(row));
     }
     rs->pos = rs->rows.empty() ? -1 : 0;
@@ -294,7 +314,18 @@ void refresh(RecordsetImpl& rs, RecordsetImpl::Row& row)
     read.bind(1, row.rowid);
     if (read.step())
         for (size_t k = 0; k < indexes.size(); ++k)
-            row.values[indexes[k]] = read.column(int(k));
+            keep(rs, row, indexes[k], read.column(int(k)));
+}
+
+// A field's stored value, read from the file when it was left there.
+QVariant stored(const RecordsetImpl& rs, const RecordsetImpl::Row& row, int c)
+{
+    if (std::find(row.lazy.begin(), row.lazy.end(), c) == row.lazy.end())
+        return row.values[c];
+    Statement read(rs.db->db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                  .arg(quoteName(rs.columns[size_t(c)].origin), quoteName(rs.table)));
+    read.bind(1, row.rowid);
+    return read.step() ? read.column(0) : QVariant();
 }
 
 // The column that is an alias of the row id (a lone INTEGER PRIMARY KEY), if any.
@@ -434,7 +465,7 @@ bool Recordset::Updatable() const { return !open(d).table.isEmpty(); }
 bool Recordset::FindFirst(const QString& field, const QVariant& value)
 {
     const int c = column(open(d), field);
-    return FindFirst([&](const Recordset& r) { return sameValue(r.d->rows[size_t(r.d->pos)].values[c], value); });
+    return FindFirst([&](const Recordset& r) { return sameValue(stored(*r.d, r.d->rows[size_t(r.d->pos)], c), value); });
 }
 
 bool Recordset::FindFirst(const std::function<bool(const Recordset&)>& match)
@@ -473,9 +504,9 @@ QVariant Recordset::Field(const QString& name) const
 {
     RecordsetImpl& rs = const_cast<RecordsetImpl&>(open(d));
     const int c = column(rs, name);
-    if (rs.mode != RecordsetImpl::Mode::None)
+    if (rs.mode == RecordsetImpl::Mode::Adding || (rs.mode == RecordsetImpl::Mode::Editing && rs.dirty[size_t(c)]))
         return rs.buffer[c];
-    return current(rs).values[c];
+    return stored(rs, current(rs), c);
 }
 
 void Recordset::SetField(const QString& name, const QVariant& value)

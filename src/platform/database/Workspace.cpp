@@ -143,6 +143,8 @@ Connection connect(const QString& path, const QString& password, bool exclusive,
     Connection db(raw);
     if (rc != SQLITE_OK)
         throwOpen(err::CannotOpen, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), path);
+    if (!readOnly && sqlite3_db_readonly(db.get(), "main") == 1)
+        throwOpen(err::CannotOpen, QStringLiteral("The file is read-only."), path);
     configure(db.get(), password, path);
     if (exclusive)
         exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE");

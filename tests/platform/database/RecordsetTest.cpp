@@ -60,6 +60,14 @@ TEST_F(RecordsetTest, MovesLikeTheEngineAndCountsRows)
     EXPECT_EQ(rs.FieldNames(), (QStringList{"Cd", "Name"}));
 }
 
+TEST_F(RecordsetTest, OrderByPositionKeepsMeaningTheColumnsAskedFor)
+{
+    Recordset rs = db.OpenRecordset("SELECT n, Cd FROM People ORDER BY 1 DESC");
+    EXPECT_TRUE(rs.Updatable());
+    EXPECT_EQ(rs["Cd"].toString(), "c");
+    EXPECT_EQ(rs.FieldNames(), (QStringList{"n", "Cd"}));
+}
+
 TEST_F(RecordsetTest, EmptyRecordsetIsBothBofAndEof)
 {
     Recordset rs = db.OpenRecordset("SELECT * FROM People WHERE Cd = ?", {"zz"});
@@ -181,4 +189,21 @@ TEST_F(RecordsetTest, RecordsetOfAClosedDatabaseRefusesWork)
     Recordset rs = db.OpenRecordset("SELECT * FROM People");
     db.Close();
     EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), err::ObjectInvalid);
+}
+
+TEST_F(RecordsetTest, LargeBinaryFieldsReadWhenAskedAndSurviveEdits)
+{
+    db.Execute("CREATE TABLE Pics (Cd TEXT, Tiff BLOB)");
+    const QByteArray big(3 << 20, 'x');
+    db.Execute("INSERT INTO Pics VALUES ('1', ?), ('2', ?)", {big, QByteArray("small")});
+    Recordset rs = db.OpenRecordset("SELECT * FROM Pics ORDER BY Cd");
+    EXPECT_EQ(rs["Tiff"].toByteArray(), big);
+    rs.Edit();
+    rs.SetField("Cd", "1b");
+    EXPECT_EQ(rs["Tiff"].toByteArray(), big);
+    rs.Update();
+    EXPECT_EQ(rs["tiff"].toByteArray(), big);
+    EXPECT_TRUE(rs.FindFirst("Tiff", QByteArray("small")));
+    EXPECT_EQ(rs["Cd"].toString(), "2");
+    EXPECT_EQ(db.Scalar("SELECT length(Tiff) FROM Pics WHERE Cd = '1b'").toInt(), big.size());
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+// The contacts of the main database's address book as a reminder list, and the user's
+// signature block for outgoing mail.
+
+#include <array>
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace dao {
+class Database;
+}
+
+// One contact of the reminder list, by column:
+//  0 cd, 1 Title, 2 fName, 3 lName, 4 display name (title, first and last name without leading
+//  blanks), 5 Email, 6 reminder mark ("false" as read), 7 BirthDay (short date), 8 ReminderDays,
+//  9 day and 10 month of the birthday, 11 Anniversary (short date), 12 day and 13 month of the
+//  anniversary, 14 which date is due ("2" as read). Null fields are empty texts.
+using ReminderRow = std::array<QString, 15>;
+
+// Reads the contacts (never the reserved rows "KVX" and "Blank") of `gdbMain` afresh for every
+// caller: `Rows` gets rows 0 to count + 1, rows 1 to count holding the contacts in the order
+// asked and rows 0 and count + 1 empty. `strCondition` (starting " AND ...") and `strOrderBy`
+// are fixed SQL text; values go in `params`, bound to the condition's "?" marks. A complete
+// read clears `gblnRefreshReminders`; no row or a failure leaves it set, with the rows read so far.
+void Get_Reminder_List(short& intRowCount, QList<ReminderRow>& Rows, const QString& strCondition = {},
+                       const QString& strOrderBy = {}, const QVariantList& params = {});
+// The same on a given database.
+void Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>& Rows,
+                       const QString& strCondition = {}, const QString& strOrderBy = {},
+                       const QVariantList& params = {});
+
+// The signature block from the `gstrClient_...` mirrors: the name, then company, address lines,
+// city, state (the postal code on its line), country and the numbers and address with their
+// labels, each on its own line; "" when none is set.
+QString Get_Client_Info();
