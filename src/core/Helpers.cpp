@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "core/Sound.h"
+
 namespace {
 QPointer<QWidget> g_mainWindow;
 const ImageList* g_toolbarImages = nullptr;
@@ -99,6 +101,7 @@ void Open_URL(const QString& address)
     const QString url = Web_Address(address);
     if (url.isEmpty())
         return;
+    Play_Sound(QStringLiteral("start.wav"));
     QDesktopServices::openUrl(QUrl(url));
 }
 

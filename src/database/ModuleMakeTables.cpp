@@ -26,34 +26,39 @@ struct ColumnSpec {
     bool emptyText = false;   // the zero-length text is allowed
 };
 
+// Each rule is a named constraint, so a refusal names its column: "zl_" marks the zero-length
+// rule (the engine reports it as such), "vr_" the size, range or type rule.
 QString columnSql(const ColumnSpec& c)
 {
     const QString n = QString::fromLatin1(c.name);
     const QString notNull = c.required ? QStringLiteral(" NOT NULL") : QString();
-    const QString orNull = QStringLiteral("%1 IS NULL OR ").arg(n);
+    auto rule = [&n](const QString& test) {
+        return QStringLiteral(" CONSTRAINT vr_%1 CHECK (%1 IS NULL OR (%2))").arg(n, test.arg(n));
+    };
     switch (c.type) {
-    case Type::Text:
-        return QStringLiteral("%1 TEXT COLLATE NOCASE%2 CHECK (%3(typeof(%1) = 'text' AND length(%1) BETWEEN %4 AND %5))")
-            .arg(n, notNull, orNull)
-            .arg(c.emptyText ? 0 : 1)
-            .arg(c.size);
+    case Type::Text: {
+        const QString zeroLength = c.emptyText ? QString() : QStringLiteral(" CONSTRAINT zl_%1 CHECK (%1 <> '')").arg(n);
+        return QStringLiteral("%1 TEXT COLLATE NOCASE%2%3%4")
+            .arg(n, notNull, rule(QStringLiteral("typeof(%1) = 'text' AND length(%1) <= ") + QString::number(c.size)),
+                 zeroLength);
+    }
     case Type::Integer:
-        return QStringLiteral("%1 INTEGER%2 CHECK (%3(typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767))")
-            .arg(n, notNull, orNull);
+        return n + QStringLiteral(" INTEGER") + notNull
+               + rule(QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767"));
     case Type::Long:
-        return QStringLiteral(
-                   "%1 INTEGER%2 CHECK (%3(typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647))")
-            .arg(n, notNull, orNull);
+        return n + QStringLiteral(" INTEGER") + notNull
+               + rule(QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647"));
     case Type::Single:
-        return QStringLiteral("%1 REAL%2 CHECK (%3typeof(%1) = 'real')").arg(n, notNull, orNull);
+        return n + QStringLiteral(" REAL") + notNull + rule(QStringLiteral("typeof(%1) = 'real'"));
     case Type::Date:
-        // ISO text: a real calendar day, optionally followed by a time of day.
-        return QStringLiteral("%1 DATE%2 CHECK (%3(typeof(%1) = 'text' AND date(substr(%1, 1, 10)) = substr(%1, 1, 10) "
-                              "AND (length(%1) = 10 OR (substr(%1, 11, 1) IN ('T', ' ') "
-                              "AND time(substr(%1, 12)) IS NOT NULL))))")
-            .arg(n, notNull, orNull);
+        // ISO text: a real calendar day (it survives the round trip through a day number),
+        // optionally followed by a time of day.
+        return n + QStringLiteral(" DATE") + notNull
+               + rule(QStringLiteral("typeof(%1) = 'text' AND date(julianday(substr(%1, 1, 10))) IS substr(%1, 1, 10) "
+                                     "AND (length(%1) = 10 OR (substr(%1, 11, 1) IN ('T', ' ') "
+                                     "AND time(substr(%1, 12)) IS NOT NULL))"));
     case Type::LongBinary:
-        return QStringLiteral("%1 BLOB%2").arg(n, notNull);
+        return n + QStringLiteral(" BLOB") + notNull;
     }
     return {};
 }
@@ -67,28 +72,35 @@ QString createTable(const QString& table, std::initializer_list<ColumnSpec> colu
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, parts.join(QStringLiteral(",\n  ")));
 }
 
-// Runs a maker's statements on the file, opened exclusively; the file closes when it returns.
-bool makeTable(const QString& folder, const QString& fileName, const QString& password, const QStringList& statements,
-               bool withDefaultProperties = false)
+void insertDefaultProperties(dao::Database& db, const QString& table)
 {
-    dao::Database db;
-    if (!Open_Database(folder, fileName, password, db))
-        return false;
+    for (const PropertyRow& row : Property_Rows())
+        db.Execute(QStringLiteral("INSERT INTO %1 (property_cd, property_name, value_long, value_string, value_single) "
+                                  "VALUES (?, ?, ?, ?, 0.0)")
+                       .arg(table),
+                   {row.property_cd, QString::fromLatin1(row.property_name), row.value_long,
+                    QString::fromLatin1(row.value_string)});
+}
+
+bool runAll(dao::Database& db, const QStringList& statements)
+{
     try {
         for (const QString& sql : statements)
             db.Execute(sql);
-        if (withDefaultProperties) {
-            for (const PropertyRow& row : Property_Rows())
-                db.Execute(QStringLiteral("INSERT INTO Application_Property "
-                                          "(property_cd, property_name, value_long, value_string, value_single) "
-                                          "VALUES (?, ?, ?, ?, 0.0)"),
-                           {row.property_cd, QString::fromLatin1(row.property_name), row.value_long,
-                            QString::fromLatin1(row.value_string)});
-        }
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Runs a maker on the file, opened exclusively; the file closes when it returns.
+bool onFile(const QString& folder, const QString& fileName, const QString& password,
+            bool (*maker)(dao::Database&))
+{
+    dao::Database db;
+    if (!Open_Database(folder, fileName, password, db))
+        return false;
+    return maker(db);
 }
 
 void letEventsRun()
@@ -148,8 +160,9 @@ QStringList Pictures_Statements()
                          {"Patient_cd", Type::Text, 6},
                          {"Remarks", Type::Text, 250, false, true}},
                         {QStringLiteral("CONSTRAINT pk_Pictures PRIMARY KEY (Cd)"),
+                         // Checked at once: a contact that a page names cannot be deleted.
                          QStringLiteral("CONSTRAINT fk_Pictures_AddressBook FOREIGN KEY (Patient_cd) "
-                                        "REFERENCES AddressBook (Cd) ON UPDATE CASCADE ON DELETE RESTRICT")}),
+                                        "REFERENCES AddressBook (Cd) ON UPDATE CASCADE ON DELETE NO ACTION")}),
             QStringLiteral("CREATE INDEX idx_pictures_Pateint_cd ON Pictures (Patient_cd)"),
             QStringLiteral("INSERT INTO Pictures (Cd, Name) VALUES ('Blank', 'ZZZZZZZZZZZZZZ')")};
 }
@@ -181,42 +194,53 @@ QStringList WriteUp_Statements()
             QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType) VALUES ('Blank', 1)")};
 }
 
+bool Make_Table_Application_Property(dao::Database& db)
+{
+    if (!runAll(db, Application_Property_Statements(QStringLiteral("Application_Property"))))
+        return false;
+    try {
+        insertDefaultProperties(db, QStringLiteral("Application_Property"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Make_Table_AddressBook(dao::Database& db) { return runAll(db, AddressBook_Statements()); }
+bool Make_Table_Pictures(dao::Database& db) { return runAll(db, Pictures_Statements()); }
+bool Make_Table_Pictures_Orignal(dao::Database& db) { return runAll(db, Pictures_Orignal_Statements()); }
+bool Make_Table_WriteUp(dao::Database& db) { return runAll(db, WriteUp_Statements()); }
+
 bool Make_Table_Application_Property(const QString& folder, const QString& fileName, const QString& password)
 {
-    return makeTable(folder, fileName, password, Application_Property_Statements(QStringLiteral("Application_Property")),
-                     true);
+    return onFile(folder, fileName, password, &Make_Table_Application_Property);
 }
 
 bool Make_Table_AddressBook(const QString& folder, const QString& fileName, const QString& password)
 {
-    return makeTable(folder, fileName, password, AddressBook_Statements());
+    return onFile(folder, fileName, password, &Make_Table_AddressBook);
 }
 
 bool Make_Table_Pictures(const QString& folder, const QString& fileName, const QString& password)
 {
-    return makeTable(folder, fileName, password, Pictures_Statements());
+    return onFile(folder, fileName, password, &Make_Table_Pictures);
 }
 
 bool Make_Table_Pictures_Orignal(const QString& folder, const QString& fileName, const QString& password)
 {
-    return makeTable(folder, fileName, password, Pictures_Orignal_Statements());
+    return onFile(folder, fileName, password, &Make_Table_Pictures_Orignal);
 }
 
 bool Make_Table_WriteUp(const QString& folder, const QString& fileName, const QString& password)
 {
-    return makeTable(folder, fileName, password, WriteUp_Statements());
+    return onFile(folder, fileName, password, &Make_Table_WriteUp);
 }
 
 void Make_Main_Database_Tables(dao::Database& db)
 {
     for (const QString& sql : Application_Property_Statements(QStringLiteral("application_property")))
         db.Execute(sql);
-    for (const PropertyRow& row : Property_Rows())
-        db.Execute(QStringLiteral("INSERT INTO application_property "
-                                  "(property_cd, property_name, value_long, value_string, value_single) "
-                                  "VALUES (?, ?, ?, ?, 0.0)"),
-                   {row.property_cd, QString::fromLatin1(row.property_name), row.value_long,
-                    QString::fromLatin1(row.value_string)});
+    insertDefaultProperties(db, QStringLiteral("application_property"));
     for (const QString& sql : AddressBook_Statements())
         db.Execute(sql);
 }
@@ -230,6 +254,10 @@ bool Create_Database(const QString& albumName, const QString& extension, const Q
     const QString target = QDir(folder).filePath(fileName);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return false;  // never replaced: the caller picks another name
+    // A new file joins a pending transaction of the workspace and would lose its tables when it
+    // closes before that transaction ends.
+    if (dao::DefaultWorkspace().InTransaction())
+        return false;
     letEventsRun();
 
     // Built under a hidden name that the album list never shows, renamed when complete.
@@ -239,12 +267,13 @@ bool Create_Database(const QString& albumName, const QString& extension, const Q
     try {
         Msg_Box(QStringLiteral("Creating New Database At: ") + target, 64, QStringLiteral("CREATE DATABASE"), 0, true);
         HourglassPointer hourglass;
-        dao::DefaultWorkspace().CreateDatabase(temp, password).Close();
-        const bool made = Make_Table_Application_Property(folder, tempName, password)
-                          && Make_Table_AddressBook(folder, tempName, password)
-                          && Make_Table_Pictures(folder, tempName, password)
-                          && Make_Table_Pictures_Orignal(folder, tempName, password)
-                          && Make_Table_WriteUp(folder, tempName, password);
+        bool made = false;
+        {
+            // One open for all five makers: each open derives the key again, which is slow.
+            dao::Database db = dao::DefaultWorkspace().CreateDatabase(temp, password);
+            made = Make_Table_Application_Property(db) && Make_Table_AddressBook(db) && Make_Table_Pictures(db)
+                   && Make_Table_Pictures_Orignal(db) && Make_Table_WriteUp(db);
+        }
         if (!made || !Rename_File(temp, target)) {
             discard();
             return false;

@@ -18,8 +18,16 @@ class Database;
 bool Create_Database(const QString& albumName, const QString& extension, const QString& folder,
                      const QString& password);
 
-// The table makers: each opens folder/fileName (the file name with its extension) through
-// Open_Database, makes its table and returns whether all of it was made.
+// The table makers, in the order a new album needs them (the relation of Pictures needs the key
+// of AddressBook). Each makes its table with its keys, indexes and reserved row or default rows
+// in an open database and returns whether all of it was made; what was made before a failure
+// stays. The second form opens folder/fileName (the name with its extension) itself.
+bool Make_Table_Application_Property(dao::Database& db);
+bool Make_Table_AddressBook(dao::Database& db);
+bool Make_Table_Pictures(dao::Database& db);
+bool Make_Table_Pictures_Orignal(dao::Database& db);
+bool Make_Table_WriteUp(dao::Database& db);
+
 bool Make_Table_Application_Property(const QString& folder, const QString& fileName, const QString& password);
 bool Make_Table_AddressBook(const QString& folder, const QString& fileName, const QString& password);
 bool Make_Table_Pictures(const QString& folder, const QString& fileName, const QString& password);

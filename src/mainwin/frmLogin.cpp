@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/ImageList.h"
 #include "core/MsgBox.h"
@@ -59,6 +60,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 
     setFixedSize(px(this, 4500 - 120), px(this, 2355 - 420));
 
+    Set_Form_Fonts(this);
     if (const ImageList* images = toolbarImages()) {
         try {
             setWindowIcon(images->Icon(QStringLiteral("SECUR02B")));

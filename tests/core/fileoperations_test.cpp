@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include "core/FileOperations.h"
+#include "support/LockHolder.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,46 +24,6 @@ int countFiles(const QString& folder, const QString& pattern)
 {
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden).size();
 }
-
-// Another process that holds a write lock on the file, as a program with the database open does.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& path)
-    {
-        const QByteArray file = QFile::encodeName(path);
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int fd = ::open(file.constData(), O_RDWR);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            lock.l_start = 0x40000000;  // where the database engine locks
-            lock.l_len = 510;
-            ::fcntl(fd, F_SETLK, &lock);
-            char c = 1;
-            (void)::write(ready[1], &c, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char c = 0;
-        (void)::read(ready[0], &c, 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~LockHolder()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 }  // namespace
 
@@ -112,13 +68,10 @@ TEST(DeleteFile, ClearsReadOnlyAndDeletes)
 TEST(DeleteFile, ReportsAFileItCouldNotRemove)
 {
     TempDir t;
-    QDir().mkdir(t.path("locked"));
-    touch(t.path("locked/a.tif"));
-    QFile::setPermissions(t.path("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(t.path("locked")).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(Delete_File(t.path("locked/a.tif")));
-    QFile::setPermissions(t.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    touch(t.path("a.tif"), QFile::ReadOwner);
+    LockHolder other(t.path("a.tif"));
+    EXPECT_FALSE(Delete_File(t.path("a.tif")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("a.tif")));
 }
 
 TEST(KillFile, DeletesOneLiteralPathOnly)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -9,6 +11,9 @@
 #include <QUrl>
 
 #include "core/Helpers.h"
+#include "core/moduleConstants.h"
+#include "platform/ui/SoundBackend.h"
+#include "support/TempDir.h"
 
 struct SqlCase {
     const char* value;
@@ -96,6 +101,21 @@ TEST(WebAddress, OnlyWebAndMailAddressesAreOpened)
         EXPECT_EQ(Web_Address(c.given), QString(c.opened)) << c.given;
 }
 
+namespace {
+class StartSounds : public ui::SoundBackend {
+public:
+    StartSounds() { ui::setSoundBackend(this); }
+    ~StartSounds() override { ui::setSoundBackend(nullptr); }
+    bool playAsync(const QString& path) override
+    {
+        played << QFileInfo(path).fileName();
+        return true;
+    }
+    void beep(int, int) override {}
+    QStringList played;
+};
+}  // namespace
+
 class UrlRecorder : public QObject {
     Q_OBJECT
 public:
@@ -106,6 +126,13 @@ public slots:
 
 TEST(OpenUrl, HandsWebAddressesToTheDesktopAndNothingElse)
 {
+    TempDir programFolder;
+    QFile wav(programFolder.path("start.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.close();
+    gstrAppPath = programFolder.path();
+    gstrEnableSoundFX = "true";
+    StartSounds sounds;
     UrlRecorder recorder;
     for (const char* scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::setUrlHandler(scheme, &recorder, "open");
@@ -116,6 +143,7 @@ TEST(OpenUrl, HandsWebAddressesToTheDesktopAndNothingElse)
         QDesktopServices::unsetUrlHandler(scheme);
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened[0], QUrl("http://www.example.com"));
+    EXPECT_EQ(sounds.played, QStringList({"start.wav"}));
 }
 
 namespace {

@@ -1,0 +1,326 @@
+#include "AlbumFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "core/cFrmInput.h"
+#include "support/LockHolder.h"
+#include "support/Modal.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void appendTo(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(bytes);
+}
+
+}  // namespace
+
+// ---- Opening ---------------------------------------------------------------------------------
+
+class OpenDatabase : public AlbumTest {};
+
+TEST_F(OpenDatabase, OpensAnAlbumExclusively)
+{
+    makeAlbum("Holidays");
+    ScriptedMessages messages;
+    dao::Database db;
+    ASSERT_TRUE(Open_Database(folder(), "Holidays", Password, db));  // ".mdb" is added
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_EQ(errorOf([&] { open("Holidays.mdb"); }), dao::err::InUse);
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+TEST_F(OpenDatabase, AFileInUseIsACriticalErrorThatEndsTheProgramWithoutRepair)
+{
+    makeAlbum("Holidays");
+    dao::Database holder = open("Holidays.mdb");
+    ScriptedMessages messages;
+    dao::Database db;
+    EXPECT_FALSE(Open_Database(folder(), "Holidays.mdb", Password, db));
+    EXPECT_EQ(programEnds, 1);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "Critical Error !!");
+    EXPECT_EQ(messages.asked[0].buttonOption, 16);
+    EXPECT_EQ(messages.asked[0].caption, "OPENNING DATA BASE!");
+    EXPECT_FALSE(db.IsOpen());
+}
+
+struct BadFileCase {
+    const char* what;
+    const char* prompt;  // start of the message
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class OpenBadFile : public AlbumTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+// A missing file, a wrong password and a foreign file are reported and never "repaired".
+TEST_P(OpenBadFile, IsReportedAndLeftAlone)
+{
+    const QString what = GetParam().what;
+    QString password = Password;
+    if (what == "wrong password") {
+        makeAlbum("Holidays");
+        password = "not-it";
+    } else if (what == "foreign file") {
+        writeFile(file("Holidays.mdb"), "Dear diary, today we went to the beach.");
+    }
+    const QStringList before = filesHere();
+    const QByteArray bytes = bytesOf("Holidays.mdb");
+    ScriptedMessages messages;
+    messages.then(1);
+    dao::Database db;
+    EXPECT_FALSE(Open_Database(folder(), "Holidays.mdb", password, db));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].prompt.startsWith(GetParam().prompt)) << messages.asked[0].prompt.toStdString();
+    EXPECT_TRUE(messages.asked[0].prompt.endsWith(file("Holidays.mdb")));
+    EXPECT_EQ(messages.asked[0].caption, "OPENNING DATA BASE!");
+    EXPECT_EQ(filesHere(), before);
+    EXPECT_EQ(bytesOf("Holidays.mdb"), bytes);
+    EXPECT_EQ(programEnds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile,
+                         ::testing::Values(BadFileCase{"missing file", "Database File Not Found: "},
+                                           BadFileCase{"wrong password", "Wrong Database Password: "},
+                                           BadFileCase{"foreign file", "Not A Vorlique Database: "}));
+
+TEST_F(OpenDatabase, ADamagedFileIsRepairedOnlyWhenTheUserAgrees)
+{
+    makeAlbum("Holidays");
+    appendTo(file("Holidays.mdb"), QByteArray(100, 'x'));  // no longer whole pages
+    const QByteArray damaged = bytesOf("Holidays.mdb");
+    dao::Database db;
+    {
+        ScriptedMessages messages;
+        messages.then(msgbox::No);
+        EXPECT_FALSE(Open_Database(folder(), "Holidays.mdb", Password, db));
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].buttonOption, 4);
+        EXPECT_EQ(bytesOf("Holidays.mdb"), damaged);
+    }
+    ScriptedMessages messages;
+    messages.then(msgbox::Yes).then(1).then(1);
+    EXPECT_FALSE(Open_Database(folder(), "Holidays.mdb", Password, db));  // not tried again
+    EXPECT_EQ(messages.prompts(), QStringList({messages.asked[0].prompt, "Repairing Database: " + file("Holidays.mdb"),
+                                               file("Holidays.mdb") + " Repaired !"}));
+    EXPECT_EQ(bytesOf("Holidays.mdb.bak"), damaged);
+    EXPECT_TRUE(Open_Database(folder(), "Holidays.mdb", Password, db));
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM Application_Property").toInt(), 73);
+}
+
+// ---- Repairing -------------------------------------------------------------------------------
+
+TEST_F(OpenDatabase, RepairingASoundFileShowsTwoMessagesAndKeepsTheOriginal)
+{
+    makeAlbum("Holidays");
+    const QByteArray original = bytesOf("Holidays.mdb");
+    ScriptedMessages messages;
+    EXPECT_TRUE(Repair_Database(folder(), "Holidays.mdb", Password));
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(messages.asked[0].prompt, "Repairing Database: " + file("Holidays.mdb"));
+    EXPECT_EQ(messages.asked[1].prompt, file("Holidays.mdb") + " Repaired !");
+    for (const auto& m : messages.asked) {
+        EXPECT_EQ(m.buttonOption, 64);
+        EXPECT_EQ(m.caption, "REPAIR DATABASE");
+    }
+    EXPECT_EQ(bytesOf("Holidays.mdb.bak"), original);
+    EXPECT_EQ(errorOf([&] { open("Holidays.mdb"); }), 0);
+}
+
+TEST_F(OpenDatabase, RepairingAMissingFileOrWithTheWrongPasswordIsNoRepair)
+{
+    makeAlbum("Holidays");
+    ScriptedMessages messages;
+    EXPECT_FALSE(Repair_Database(folder(), "Missing.mdb", Password));
+    EXPECT_TRUE(messages.asked.empty());
+    const QByteArray before = bytesOf("Holidays.mdb");
+    EXPECT_FALSE(Repair_Database(folder(), "Holidays.mdb", "not-it"));
+    EXPECT_EQ(messages.prompts(), QStringList({"Repairing Database: " + file("Holidays.mdb")}));
+    EXPECT_EQ(bytesOf("Holidays.mdb"), before);
+    EXPECT_FALSE(QFileInfo::exists(file("Holidays.mdb.bak")));
+}
+
+// ---- Renaming --------------------------------------------------------------------------------
+
+namespace {
+
+class RenameAlbum : public AlbumTest {
+protected:
+    RenameAlbum()
+    {
+        auto* comments = new QLabel;
+        comments->setObjectName("Comments");
+        bar.addWidget(comments);
+        writeFile(file("Holidays.mdb"), "holidays");
+        writeFile(file("Work.mdb"), "work");
+    }
+    QString comments() const { return bar.findChild<QLabel*>("Comments")->text(); }
+
+    QStatusBar bar;
+};
+
+struct RenameCase {
+    const char* newName;
+    short result;
+    const char* renamedTo;  // file that then holds the album, "" when nothing was renamed
+};
+
+void PrintTo(const RenameCase& c, std::ostream* os)
+{
+    *os << '"' << c.newName << '"';
+}
+
+class RenameTo : public RenameAlbum, public ::testing::WithParamInterface<RenameCase> {};
+
+}  // namespace
+
+TEST_P(RenameTo, RenamesOnlyToAFreePlainName)
+{
+    const RenameCase c = GetParam();
+    ScriptedMessages messages;
+    EXPECT_EQ(Rename_Album("Holidays", "mdb", folder(), &bar, QString::fromUtf8(c.newName)), c.result);
+    EXPECT_EQ(comments(), c.result == 1 ? "Album Renamed." : "Couldn't Rename Album!");
+    EXPECT_EQ(bytesOf("Work.mdb"), "work");
+    if (c.result == 1) {
+        EXPECT_FALSE(QFileInfo::exists(file("Holidays.mdb")));
+        EXPECT_EQ(bytesOf(c.renamedTo), "holidays");
+    } else {
+        EXPECT_EQ(bytesOf("Holidays.mdb"), "holidays");
+        EXPECT_EQ(filesHere(), QStringList({"Holidays.mdb", "Work.mdb"}));
+    }
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenameTo,
+                         ::testing::Values(RenameCase{"Summer", 1, "Summer.mdb"},
+                                           RenameCase{"holidays", 1, "holidays.mdb"},  // a change of case counts
+                                           RenameCase{"My.Trip 2004", 1, "My.Trip 2004.mdb"},
+                                           RenameCase{"Holidays", -1, ""}, RenameCase{"Work", -1, ""},
+                                           RenameCase{"a\\b", -1, ""}, RenameCase{"a/b", -1, ""},
+                                           RenameCase{"../Holidays", -1, ""}, RenameCase{"Hol*", -1, ""},
+                                           RenameCase{"x\ty", -1, ""}));
+
+TEST_F(RenameAlbum, AsksForTheNameWhenNoneIsGiven)
+{
+    QString caption;
+    onNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<FrmInput*>(w);
+        caption = box->windowTitle();
+        QTest::keyClicks(box->TxtInput, "Summer");
+        QTest::mouseClick(box->cmdOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(Rename_Album("Holidays", "mdb", folder(), &bar, ""), 1);
+    EXPECT_EQ(caption, "RENAME Holidays");
+    EXPECT_EQ(sharedInput().MaxLength(), 50);
+    EXPECT_EQ(sharedInput().Prompt(), "Enter New Album Name");
+    EXPECT_EQ(sharedInput().IconName(), "PenTip");
+    EXPECT_TRUE(QFileInfo::exists(file("Summer.mdb")));
+}
+
+TEST_F(RenameAlbum, CancelOrAnEmptyNameRenamesNothing)
+{
+    onNextModal([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmInput*>(w)->cmdCancel, Qt::LeftButton); });
+    EXPECT_EQ(Rename_Album("Holidays", "mdb", folder(), &bar, ""), 0);
+    EXPECT_EQ(comments(), "Rename Cancelled!");
+    onNextModal([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmInput*>(w)->cmdOk, Qt::LeftButton); });
+    EXPECT_EQ(Rename_Album("Holidays", "mdb", folder(), &bar, ""), -1);
+    EXPECT_EQ(comments(), "Couldn't Rename Album!");
+    EXPECT_EQ(filesHere(), QStringList({"Holidays.mdb", "Work.mdb"}));
+}
+
+TEST_F(RenameAlbum, AMissingOrBusyAlbumIsNotRenamed)
+{
+    EXPECT_EQ(Rename_Album("Gone", "mdb", folder(), &bar, "Summer"), -1);
+    LockHolder other(file("Holidays.mdb"));
+    EXPECT_EQ(Rename_Album("Holidays", "mdb", folder(), &bar, "Summer"), -1);
+    EXPECT_EQ(filesHere(), QStringList({"Holidays.mdb", "Work.mdb"}));
+}
+
+// ---- Deleting --------------------------------------------------------------------------------
+
+TEST_F(RenameAlbum, DeletesTheOneAlbumFile)
+{
+    writeFile(file("Holidays 2.mdb"), "second");
+    EXPECT_FALSE(Delete_Album("Hol*", "mdb", folder()));
+    EXPECT_FALSE(Delete_Album("../" + QFileInfo(folder()).fileName() + "/Work", "mdb", folder()));
+    EXPECT_FALSE(Delete_Album("Holidays", "*", folder()));
+    EXPECT_EQ(filesHere().size(), 3);
+    EXPECT_TRUE(Delete_Album("Holidays", "mdb", folder()));
+    EXPECT_EQ(filesHere(), QStringList({"Holidays 2.mdb", "Work.mdb"}));
+    EXPECT_FALSE(Delete_Album("Holidays", "mdb", folder()));  // gone already
+}
+
+TEST_F(RenameAlbum, AnAlbumOpenInAnotherProgramIsNotDeleted)
+{
+    LockHolder other(file("Work.mdb"));
+    EXPECT_FALSE(Delete_Album("Work", "mdb", folder()));
+    EXPECT_EQ(bytesOf("Work.mdb"), "work");
+}
+
+// ---- Compacting ------------------------------------------------------------------------------
+
+class CompactDatabase : public AlbumTest {};
+
+TEST_F(CompactDatabase, WritesACopyBesideTheSourceAndNamesTheSourceInBothMessages)
+{
+    makeAlbum("Holidays");
+    {
+        dao::Database db = open("Holidays.mdb");
+        db.Execute("INSERT INTO Pictures (Cd, Name) VALUES ('000001', 'Beach')");
+    }
+    const QByteArray source = bytesOf("Holidays.mdb");
+    ScriptedMessages messages;
+    EXPECT_TRUE(Compact_Database("Holidays", "Holidays.Small", "mdb", folder(), Password, Password));
+    EXPECT_EQ(messages.prompts(), QStringList({"Creating Compact Database: " + file("Holidays.mdb"),
+                                               "Database " + file("Holidays.mdb") + " Created !"}));
+    for (const auto& m : messages.asked) {
+        EXPECT_EQ(m.buttonOption, 64);
+        EXPECT_EQ(m.caption, "COMPACT DATABASE");
+    }
+    EXPECT_EQ(bytesOf("Holidays.mdb"), source);
+    EXPECT_EQ(filesHere(), QStringList({"Holidays.Small.mdb", "Holidays.mdb"}));
+    dao::Database copy = open("Holidays.Small.mdb");
+    EXPECT_EQ(copy.Scalar("SELECT Name FROM Pictures WHERE Cd = '000001'").toString(), "Beach");
+    EXPECT_EQ(errorOf([&] { open("Holidays.mdb"); }), 0);
+}
+
+TEST_F(CompactDatabase, NeverReplacesAFileAndRefusesNamesThatAreNotPlain)
+{
+    makeAlbum("Holidays");
+    writeFile(file("Other.mdb"), "other");
+    const QByteArray source = bytesOf("Holidays.mdb");
+    ScriptedMessages messages;
+    for (const char* name : {"Other", "Holidays", "a\\b", "a/b", "Hol*", ".."})
+        EXPECT_FALSE(Compact_Database("Holidays", name, "mdb", folder(), Password, Password)) << name;
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(bytesOf("Other.mdb"), "other");
+    EXPECT_EQ(bytesOf("Holidays.mdb"), source);
+    EXPECT_EQ(filesHere(), QStringList({"Holidays.mdb", "Other.mdb"}));
+}
+
+TEST_F(CompactDatabase, AFailureLeavesNoHalfWrittenFile)
+{
+    makeAlbum("Holidays");
+    dao::Database holder = open("Holidays.mdb");  // the source is open
+    ScriptedMessages messages;
+    EXPECT_FALSE(Compact_Database("Holidays", "Copy", "mdb", folder(), Password, Password));
+    EXPECT_FALSE(Compact_Database("Missing", "Copy", "mdb", folder(), Password, Password));
+    EXPECT_EQ(filesHere(), QStringList({"Holidays.mdb"}));
+}

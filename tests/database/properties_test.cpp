@@ -1,0 +1,335 @@
+#include "AlbumFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/Passwords.h"
+#include "core/Properties.h"
+#include "core/cFrmInput.h"
+#include "core/moduleConstants.h"
+#include "database/MainDatabase.h"
+#include "support/Modal.h"
+
+namespace {
+
+class PropertyStore : public AlbumTest {
+protected:
+    ~PropertyStore() override
+    {
+        gdbAlbum.Close();
+        gdbMain.Close();
+        setBackColorTarget({});
+    }
+
+    // Makes an album and opens it into gdbAlbum.
+    void openAlbum(const QString& name)
+    {
+        gdbAlbum.Close();
+        if (!QFileInfo::exists(file(name + ".mdb")))
+            makeAlbum(name);
+        gdbAlbum = open(name + ".mdb");
+    }
+
+    void openMain()
+    {
+        gdbMain = dao::DefaultWorkspace().CreateDatabase(file("Album.mdb"), Password);
+        Make_Main_Database_Tables(gdbMain);
+    }
+
+    static void setRow(dao::Database& db, const QString& key, const QVariant& valueLong, const QVariant& valueString)
+    {
+        db.Execute("UPDATE application_property SET value_long = ?, value_string = ? WHERE property_name = ?",
+                   {valueLong, valueString, key});
+    }
+    static void setText(dao::Database& db, const QString& key, const QString& text)
+    {
+        db.Execute("UPDATE application_property SET value_string = ? WHERE property_name = ?", {text, key});
+    }
+    static void setLong(dao::Database& db, const QString& key, const QVariant& value)
+    {
+        db.Execute("UPDATE application_property SET value_long = ? WHERE property_name = ?", {value, key});
+    }
+    static QVariant stored(dao::Database& db, const QString& key, const char* column)
+    {
+        return db.Scalar(QString("SELECT %1 FROM application_property WHERE property_name = ? ORDER BY rowid LIMIT 1")
+                             .arg(column),
+                         {key});
+    }
+    static int rows(dao::Database& db) { return db.Scalar("SELECT count(*) FROM application_property").toInt(); }
+};
+
+}  // namespace
+
+TEST_F(PropertyStore, ANewAlbumLoadsTheDefaults)
+{
+    openAlbum("Holidays");
+    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_EQ(gstrShow_Page, "true");
+    EXPECT_EQ(gintThumb_Width_Pixel, 82);
+    EXPECT_EQ(gsngThumb_Aspect_Ratio, 1.0f);
+    EXPECT_EQ(glngThumb_Bgcolor, 12615808);
+    EXPECT_EQ(glngLineMoverH_Ycord, 3500);
+    EXPECT_EQ(gstrAlbumDate_Format, "mm/dd/yyyy");
+    EXPECT_EQ(gintAlbumDate_Width, 1000);
+    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    EXPECT_EQ(gintWrite_Up_Format, 1);
+    EXPECT_EQ(gstrDir_Path, Default_Dir_Path());  // nothing exists at "c:\"
+}
+
+TEST_F(PropertyStore, AMissingRowNeverKeepsTheValueOfAnAlbumLoadedBefore)
+{
+    const char* keys[] = {"AlbumOwnerPWD", "AlbumReadPWD", "AlbumRequiresReadPWD", "Date_Format", "AlbumTitle", "Layout"};
+    openAlbum("Secret");
+    setText(gdbAlbum, "AlbumOwnerPWD", Hash_Password("owner"));
+    setText(gdbAlbum, "AlbumReadPWD", "plain-view");
+    setText(gdbAlbum, "AlbumRequiresReadPWD", "True");
+    setText(gdbAlbum, "Date_Format", "dd/mm/yyyy");
+    setText(gdbAlbum, "AlbumTitle", "Secret things");
+    setLong(gdbAlbum, "Layout", 5);
+    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_EQ(gstrAlbumReadPWD, "plain-view");
+    EXPECT_TRUE(gblnAlbumRequiresReadPWD);
+
+    openAlbum("Open");
+    for (const char* key : keys)
+        gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = ?", {key});
+    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_EQ(gstrAlbumOwnerPWD, "");
+    EXPECT_EQ(gstrAlbumReadPWD, "");
+    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    EXPECT_EQ(gstrAlbumDate_Format, "mm/dd/yyyy");
+    EXPECT_EQ(gintAlbumDate_Width, 1000);
+    EXPECT_EQ(gstrAlbumTitle, "");
+    EXPECT_EQ(glngLayout, 2);
+}
+
+struct BadRowCase {
+    const char* key;
+    QVariant valueLong;
+    QVariant valueString;
+};
+
+void PrintTo(const BadRowCase& c, std::ostream* os)
+{
+    *os << c.key;
+}
+
+class AlbumBadRow : public PropertyStore, public ::testing::WithParamInterface<BadRowCase> {};
+
+TEST_P(AlbumBadRow, StopsTheLoadAfterTheRowsBefore)
+{
+    openAlbum("Holidays");
+    setText(gdbAlbum, "Date_Format", "dd/mm/yyyy");  // an earlier row
+    setRow(gdbAlbum, GetParam().key, GetParam().valueLong, GetParam().valueString);
+    setText(gdbAlbum, "AlbumTitle", "after");  // the last row
+    gstrAlbumTitle = "before";
+    EXPECT_FALSE(Load_Album_Properties());
+    EXPECT_EQ(gstrAlbumDate_Format, "dd/mm/yyyy");
+    EXPECT_NE(gstrAlbumTitle, "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AlbumBadRow,
+                         ::testing::Values(BadRowCase{"AlbumRequiresWritePWD", 0, ""},
+                                           BadRowCase{"AlbumRequiresReadPWD", 0, "yes"},
+                                           BadRowCase{"Thumb_Width_Pixel", 40000, ""},
+                                           BadRowCase{"Print_Format", QVariant(), ""}));
+
+TEST_F(PropertyStore, PasswordFlagsReadAsBooleansInAnyCaseOrAsNumbers)
+{
+    openAlbum("Holidays");
+    for (const auto& [text, flag] : {std::pair{"TRUE", true}, {"false", false}, {"-1", true}, {"0", false}}) {
+        setText(gdbAlbum, "AlbumRequiresWritePWD", text);
+        ASSERT_TRUE(Load_Album_Properties()) << text;
+        EXPECT_EQ(gblnAlbumRequiresWritePWD, flag) << text;
+    }
+}
+
+TEST_F(PropertyStore, AnAlbumWithoutRowsFailsToLoad)
+{
+    openAlbum("Holidays");
+    gdbAlbum.Execute("DELETE FROM application_property");
+    EXPECT_FALSE(Load_Album_Properties());
+    gdbAlbum.Close();
+    EXPECT_FALSE(Load_Album_Properties());
+}
+
+TEST_F(PropertyStore, MainLoadFillsTheMainKeysAndTheBackColour)
+{
+    openMain();
+    qint32 applied = 0;
+    setBackColorTarget([&](qint32 colour) { applied = colour; });
+    setText(gdbMain, "Client_fname", "Ann");
+    setText(gdbMain, "Date_Format", "dd mmm, yyyy");
+    setLong(gdbMain, "Start_Zoom_Val", 150);
+    gstrAlbumTitle = "untouched";
+    Load_Application_Properties();
+    EXPECT_EQ(glngBack_Color, -2147483644);
+    EXPECT_EQ(applied, -2147483644);
+    EXPECT_EQ(gstrClient_fname, "Ann");
+    EXPECT_EQ(gstrDate_Format, "dd mmm, yyyy");
+    EXPECT_EQ(gintDate_Width, 1200);
+    EXPECT_EQ(gintStart_Zoom_Val, 150);
+    EXPECT_EQ(gstrAlbumTitle, "untouched");  // an album key
+}
+
+TEST_F(PropertyStore, MaxRecordsBelowTenLoadsAs500)
+{
+    openMain();
+    for (const auto& [storedValue, loaded] : {std::pair{9, 500}, {0, 500}, {-5, 500}, {10, 10}, {2000, 2000}}) {
+        setLong(gdbMain, "MAX_RECORDS", storedValue);
+        Load_Application_Properties();
+        EXPECT_EQ(glngMAX_RECORDS, loaded) << storedValue;
+    }
+}
+
+TEST_F(PropertyStore, AKeyInAnotherCaseIsSkippedByTheLoad)
+{
+    openMain();
+    gdbMain.Execute("UPDATE application_property SET property_name = 'back_color', value_long = 5 "
+                    "WHERE property_name = 'Back_Color'");
+    glngBack_Color = 77;
+    bool applied = false;
+    setBackColorTarget([&](qint32) { applied = true; });
+    Load_Application_Properties();
+    EXPECT_EQ(glngBack_Color, 77);
+    EXPECT_FALSE(applied);
+}
+
+TEST_F(PropertyStore, DirPathFallsBackWhenNothingIsThere)
+{
+    openMain();
+    QDir().mkdir(file("pictures"));
+    setText(gdbMain, "Dir_Path", file("pictures"));
+    Load_Application_Properties();
+    EXPECT_EQ(gstrDir_Path, file("pictures"));
+    QDir().rmdir(file("pictures"));
+    Load_Application_Properties();
+    EXPECT_EQ(gstrDir_Path, Default_Dir_Path());
+}
+
+TEST_F(PropertyStore, AnAlbumReplacesTheSharedKeysButNotTheApplicationDateFormat)
+{
+    openMain();
+    setText(gdbMain, "Date_Format", "dddd, mmm d yyyy");
+    setLong(gdbMain, "Write_Up_Format", 0);
+    Load_Application_Properties();
+    EXPECT_EQ(gintWrite_Up_Format, 0);
+    openAlbum("Holidays");
+    setText(gdbAlbum, "Date_Format", "dd/mm/yyyy");
+    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_EQ(gintWrite_Up_Format, 1);
+    EXPECT_EQ(gstrDate_Format, "dddd, mmm d yyyy");
+    EXPECT_EQ(gintDate_Width, 2100);
+    EXPECT_EQ(gstrAlbumDate_Format, "dd/mm/yyyy");
+}
+
+TEST_F(PropertyStore, WritesTheOneExistingRowInTheKeysColumn)
+{
+    openAlbum("Holidays");
+    EXPECT_TRUE(Set_Application_Property("AlbumRequiresReadPWD", true, gdbAlbum));
+    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD", "value_string").toString(), "True");
+    EXPECT_TRUE(Set_Application_Property("Layout", "12", gdbAlbum));
+    EXPECT_EQ(stored(gdbAlbum, "Layout", "value_long").toInt(), 12);
+    EXPECT_TRUE(Set_Application_Property("Thumb_Bgcolor", 255, gdbAlbum));
+    EXPECT_TRUE(Set_Application_Property("AlbumTitle", "Summer", gdbAlbum));
+    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_TRUE(gblnAlbumRequiresReadPWD);
+    EXPECT_EQ(glngLayout, 12);
+    EXPECT_EQ(glngThumb_Bgcolor, 255);
+    EXPECT_EQ(gstrAlbumTitle, "Summer");
+    EXPECT_EQ(rows(gdbAlbum), 73);
+}
+
+struct RefusedWriteCase {
+    const char* key;
+    QVariant value;
+};
+
+void PrintTo(const RefusedWriteCase& c, std::ostream* os)
+{
+    *os << c.key;
+}
+
+class RefusedWrite : public PropertyStore, public ::testing::WithParamInterface<RefusedWriteCase> {};
+
+// A write that stores nothing says so, and leaves the row and the table as they were.
+TEST_P(RefusedWrite, ReportsFalseAndChangesNothing)
+{
+    openAlbum("Holidays");
+    gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = 'Currency'");
+    const QVariant title = stored(gdbAlbum, "AlbumTitle", "value_string");
+    const QVariant layout = stored(gdbAlbum, "Layout", "value_long");
+    EXPECT_FALSE(Set_Application_Property(GetParam().key, GetParam().value, gdbAlbum));
+    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string"), title);
+    EXPECT_EQ(stored(gdbAlbum, "Layout", "value_long"), layout);
+    EXPECT_EQ(rows(gdbAlbum), 72);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RefusedWrite,
+                         ::testing::Values(RefusedWriteCase{"Currency", "EUR"},           // no row
+                                           RefusedWriteCase{"NoSuchKey", "x"},            // no row, no key
+                                           RefusedWriteCase{"albumtitle", "Summer"},      // key in another case
+                                           RefusedWriteCase{"AlbumTitle", QString(300, 'x')},
+                                           RefusedWriteCase{"Layout", "abc"},
+                                           RefusedWriteCase{"Layout", 4294967296.0}));
+
+TEST_F(PropertyStore, AWriteToAClosedDatabaseIsReported)
+{
+    dao::Database closed;
+    EXPECT_FALSE(Set_Application_Property("AlbumTitle", "Summer", closed));
+}
+
+TEST_F(PropertyStore, WithTwoRowsOfAKeyTheWriteChangesTheFirstAndTheLoadKeepsTheLast)
+{
+    openAlbum("Holidays");
+    gdbAlbum.Execute("INSERT INTO Application_Property (property_cd, property_name, value_long, value_string, "
+                     "value_single) VALUES (100, 'AlbumTitle', 0, 'second', 0.0)");
+    EXPECT_TRUE(Set_Application_Property("AlbumTitle", "first", gdbAlbum));
+    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 76").toString(), "first");
+    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 100").toString(), "second");
+    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_EQ(gstrAlbumTitle, "second");
+}
+
+TEST_F(PropertyStore, AskAlbumTitleStoresWhatWasEntered)
+{
+    openAlbum("Holidays");
+    gstrAlbumTitle = "Old";
+    onNextModal([](QWidget* w) {
+        auto* box = qobject_cast<FrmInput*>(w);
+        QTest::keyClicks(box->TxtInput, "Summer 2004");
+        QTest::mouseClick(box->cmdOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(Ask_Album_Title(), "Summer 2004");
+    EXPECT_EQ(gstrAlbumTitle, "Summer 2004");
+    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string").toString(), "Summer 2004");
+    EXPECT_EQ(sharedInput().Caption(), "Album Title");
+    EXPECT_EQ(sharedInput().MaxLength(), 50);
+
+    onNextModal([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmInput*>(w)->cmdOk, Qt::LeftButton); });
+    EXPECT_EQ(Ask_Album_Title(), "");
+    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string").toString(), "");
+}
+
+TEST_F(PropertyStore, AskAlbumTitleKeepsTheOldTitleAfterCancelOrAFailedWrite)
+{
+    openAlbum("Holidays");
+    gstrAlbumTitle = "Old";
+    onNextModal([](QWidget* w) {
+        auto* box = qobject_cast<FrmInput*>(w);
+        QTest::keyClicks(box->TxtInput, "New");
+        QTest::mouseClick(box->cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(Ask_Album_Title(), "Old");
+    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string").toString(), "");
+
+    gdbAlbum.Close();
+    onNextModal([](QWidget* w) {
+        auto* box = qobject_cast<FrmInput*>(w);
+        QTest::keyClicks(box->TxtInput, "New");
+        QTest::mouseClick(box->cmdOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(Ask_Album_Title(), "Old");
+    EXPECT_EQ(gstrAlbumTitle, "Old");
+}
