@@ -1,5 +1,7 @@
 #include "core/FileOperations.h"
 
+#include "platform/database/FileRename.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -231,17 +233,7 @@ bool Make_Folder(const QString& path)
 
 bool Rename_File(const QString& from, const QString& to)
 {
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without the no-replace rename: a hard link fails on an existing target.
-    if (::link(src.constData(), dst.constData()) != 0)
-        return false;
-    ::unlink(src.constData());
-    return true;
+    return platform::renameNoReplace(from, to);
 }
 
 bool File_In_Use(const QString& path)

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "platform/database/DaoPrivate.h"
+#include "platform/database/FileRename.h"
 
 // How an open tells its failures apart (SQLCipher cannot separate a wrong key from a damaged first
 // page: the first page's authentication code is the only test of the key):
@@ -162,20 +163,6 @@ Connection connect(const QString& path, const QString& password, bool exclusive,
 
 QString absolutePath(const QString& name) { return QFileInfo(databaseFileName(name)).absoluteFilePath(); }
 
-// Renames without ever replacing an existing file.
-bool renameNoReplace(const QString& from, const QString& to)
-{
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    ::unlink(a.constData());
-    return true;
-}
 
 // A new database file under a temporary name beside `finalPath`, removed unless kept.
 class TempDatabase {
@@ -372,7 +359,7 @@ Database Workspace::CreateDatabase(const QString& name, const QString& password)
     {
         TempDatabase temp(path);
         createFile(temp.path(), password).reset();
-        if (!renameNoReplace(temp.path(), path)) {
+        if (!platform::renameNoReplace(temp.path(), path)) {
             if (errno == EEXIST)
                 throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), path);
             throw Error(err::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)), path);
@@ -395,7 +382,7 @@ void Workspace::CompactDatabase(const QString& source, const QString& target, co
         copyDatabase(src.get(), dst.get(), false);
     }
     src.reset();
-    if (!renameNoReplace(temp.path(), to)) {
+    if (!platform::renameNoReplace(temp.path(), to)) {
         if (errno == EEXIST)
             throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), to);
         throw Error(err::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)), to);
@@ -420,11 +407,11 @@ void Workspace::RepairDatabase(const QString& name, const QString& password)
             throw Error(err::Corrupt, QStringLiteral("The repaired database does not check clean."), path);
     }
     const QString backup = backupName(path);
-    if (!renameNoReplace(path, backup))
+    if (!platform::renameNoReplace(path, backup))
         throw Error(err::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)), path);
-    if (!renameNoReplace(temp.path(), path)) {
+    if (!platform::renameNoReplace(temp.path(), path)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        renameNoReplace(backup, path);
+        platform::renameNoReplace(backup, path);
         throw Error(err::CannotOpen, reason, path);
     }
     temp.keep();
