@@ -245,7 +245,10 @@ void Frm_DataBaseAdmin::closeEvent(QCloseEvent* event)
 
 bool Frm_DataBaseAdmin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+    // Keys the label editor passes on (Enter ends the edit) are the editor's, not commands.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool editingLabel = focus && focus != m_tree && m_tree->isAncestorOf(focus);
+    if (watched == m_tree && event->type() == QEvent::KeyPress && !editingLabel) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F2) {
             Action(1);

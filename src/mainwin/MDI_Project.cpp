@@ -84,6 +84,10 @@ MDI_Project::MDI_Project(QWidget* parent)
 
 MDI_Project::~MDI_Project()
 {
+    // The children go after this body: none of their signals may reach this window any more.
+    m_mdi->disconnect(this);
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        sub->disconnect(this);
     if (g_instance == this) {
         g_instance = nullptr;
         setBackColorTarget({});
