@@ -86,7 +86,7 @@ MDI_Project::~MDI_Project()
 {
     // The children go after this body: none of their signals may reach this window any more.
     m_mdi->disconnect(this);
-    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+    for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())  // closed ones too
         sub->disconnect(this);
     if (g_instance == this) {
         g_instance = nullptr;
