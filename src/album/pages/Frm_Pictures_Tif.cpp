@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -145,9 +146,15 @@ void Frm_Pictures_Tif::createControls()
 
     ImgEdit1 = makeControl<imaging::ImageEditView>(this, "ImgEdit1");
     ImgThumbnail1 = makeControl<imaging::ThumbnailStrip>(this, "ImgThumbnail1");
-    Txt_AlbumTitle = makeControl<QLineEdit>(this, "Txt_AlbumTitle");
-    Txt_AlbumTitle->setReadOnly(true);
-    Txt_AlbumTitle->setMaxLength(50);
+    Txt_AlbumTitle = makeControl<QPlainTextEdit>(this, "Txt_AlbumTitle");
+    {
+        QTextOption centred = Txt_AlbumTitle->document()->defaultTextOption();
+        centred.setAlignment(Qt::AlignHCenter);
+        Txt_AlbumTitle->document()->setDefaultTextOption(centred);
+        QFont bold = Txt_AlbumTitle->font();
+        bold.setBold(true);
+        Txt_AlbumTitle->setFont(bold);
+    }
     Label_Cord = makeControl<QLabel>(this, "Label_Cord");
     LineMoverV = makeControl<QFrame>(this, "LineMoverV");
     LineMoverV->setFrameShape(QFrame::VLine);
@@ -192,8 +199,8 @@ void Frm_Pictures_Tif::createControls()
         summary->setReadOnly(true);
         summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    // Remarks hold up to 250 characters; a plain text box has no limit of its own.
-    for (QPlainTextEdit* remarks : {Txt_Remarks, Txt_PicRemarks}) {
+    // These hold up to 250 characters; a plain text box has no limit of its own.
+    for (QPlainTextEdit* remarks : {Txt_Remarks, Txt_PicRemarks, Txt_AlbumTitle}) {
         connect(remarks, &QPlainTextEdit::textChanged, remarks, [remarks] {
             const QString text = remarks->toPlainText();
             if (text.size() > 250) {

@@ -165,7 +165,7 @@ public:
     imaging::ImageEditView* ImgEdit1 = nullptr;
     imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
     imaging::ImageAdmin ImgAdmin1;
-    QLineEdit* Txt_AlbumTitle = nullptr;
+    QPlainTextEdit* Txt_AlbumTitle = nullptr;
     QLabel* Label_Cord = nullptr;
     QFrame* LineMoverV = nullptr;
     QFrame* LineMoverH = nullptr;

@@ -17,6 +17,7 @@
 #include "core/moduleConstants.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void Frm_Pictures_Tif::Arrange_Window()
 
     int left = 0;
     const int top = barHeight + 2;
-    const int titleHeight = Txt_AlbumTitle->sizeHint().height();
+    const int titleHeight = ui::twipsToPixelsY(300);
     FrameDetails->setVisible(mblnShowDetails);
     if (mblnShowDetails) {
         FrameDetails->setGeometry(2, top, std::max(120, w / 4), std::max(100, h - top - 2));

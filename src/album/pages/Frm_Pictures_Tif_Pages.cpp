@@ -13,6 +13,7 @@
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
+#include "core/FormControls.h"
 #include "core/Transactions.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
@@ -249,7 +250,8 @@ void Frm_Pictures_Tif::Set_Page_Caption()
 
 void Frm_Pictures_Tif::Show_Album_Title()
 {
-    Txt_AlbumTitle->setText(gstrAlbumTitle);
+    Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+    setBackColor(Txt_AlbumTitle, glngBack_Color);
 }
 
 void Frm_Pictures_Tif::Show_Page_Summary()

@@ -210,7 +210,18 @@ void Frm_Pictures_Tif::Show_Tool_Box()
 
 void Frm_Pictures_Tif::Delete_Selected_Annotations()
 {
-    ImgEdit1->SetMarks({});
-    ImgEdit1->SetSelection(QRect());
-    mblnSelectionDrawn = false;
+    // The marks the selection rectangle touches are the selected ones.
+    const QRect selection = ImgEdit1->Selection();
+    if (selection.isEmpty())
+        return;
+    imaging::MarkList kept;
+    for (const imaging::AnnotationMark& mark : ImgEdit1->Marks()) {
+        QRect bounds = mark.rect;
+        for (const QPoint& p : mark.points)
+            bounds = bounds.united(QRect(p, QSize(1, 1)));
+        if (!bounds.intersects(selection))
+            kept.append(mark);
+    }
+    if (kept.size() != ImgEdit1->Marks().size())
+        ImgEdit1->SetMarks(kept);
 }
