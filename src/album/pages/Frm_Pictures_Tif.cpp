@@ -72,6 +72,13 @@ QIcon iconFor(const QString& key)
     return list->Icon(key);
 }
 
+// Square tool buttons of 20 x the icon size in twips (icons of 16 before the splash sets it).
+QSize toolButtonSize()
+{
+    const int twips = 20 * (gintToolbarIconSize > 0 ? gintToolbarIconSize : 16);
+    return {ui::twipsToPixelsX(twips), ui::twipsToPixelsY(twips)};
+}
+
 template <typename T>
 T* makeControl(QWidget* parent, const char* name)
 {
@@ -698,7 +705,7 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
         mintPageSeparatorCount = 0;
         Toolbar1->move(0, 0);
         Toolbar1->clear();
-        const QSize buttonSize(ui::twipsToPixelsX(20 * gintToolbarIconSize), ui::twipsToPixelsY(20 * gintToolbarIconSize));
+        const QSize buttonSize = toolButtonSize();
         for (const albumwin::ToolbarEntry& e : albumwin::pageToolbarEntries(gstrAlbumName)) {
             if (e.style == 3) {
                 QAction* sep = Toolbar1->addSeparator();
@@ -730,8 +737,7 @@ void Frm_Pictures_Tif::Build_Picture_Toolbar()
         mintPictureButtonCount = 0;
         mintPictureSeparatorCount = 0;
         Toolbar2->hide();
-        Toolbar2->setButtonSize(
-            QSize(ui::twipsToPixelsX(20 * gintToolbarIconSize), ui::twipsToPixelsY(20 * gintToolbarIconSize)));
+        Toolbar2->setButtonSize(toolButtonSize());
         Toolbar2->move(std::max(0, width() - Toolbar2->width()), Toolbar1->height());
         Toolbar2->clear();
         for (const albumwin::ToolbarEntry& e : albumwin::pictureToolbarEntries()) {

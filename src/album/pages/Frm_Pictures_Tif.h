@@ -203,6 +203,7 @@ public:
     bool mblnPicturesChanged = false;
     bool mblnWriteUpChanged = false;
     bool mblnNoPictureYet = false;
+    bool mblnAppend = false;  // the pending insertion appends after the last picture
     short mintPictureCount = 1;
     short mintColorDepth = 24;
     short mintAnnotationTool = 1;

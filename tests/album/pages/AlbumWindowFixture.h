@@ -17,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
+#include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/EndProgram.h"
@@ -37,6 +39,13 @@ struct PageRow {
     QString remarks;
     int pictures = 0;  // pictures in its TIFF; 0 leaves the column empty
 };
+
+// The keys of `Toolbar1` a user can see.
+inline const QStringList kPageKeys = {
+    "Close1",  "kvx_print2", "MAIL01B",   "SECUR02B",           "DISKS04",         "First7",
+    "Prev7",   "Next7",      "Last7",     "Add3",               "Delete",          "PenTip",
+    "OPENFOLD1", "WriteUpExtractName", "WriteUpEditName", "WriteUpAttach", "WriteUpAddName", "WriteUpDeleteName",
+    "ThumsUp", "ThumsDn",    "Binoculr",  "Binoculr_Start1",    "Binoculr_Cancel1"};
 
 class AlbumWindowTest : public ::testing::Test {
 protected:
@@ -161,9 +170,44 @@ protected:
         return on;
     }
 
+    static void clickPage(Frm_Pictures_Tif* w, const QString& key)
+    {
+        QWidget* button = w->Toolbar1->widgetForAction(w->Page_Button(key));
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static void clickPicture(Frm_Pictures_Tif* w, const QString& key)
+    {
+        QWidget* button = w->Toolbar2->widgetFor(w->Picture_Button(key));
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static QStringList pageOn(Frm_Pictures_Tif* w) { return enabledOf(w->Toolbar1->actions(), kPageKeys); }
+    static QStringList pictureOn(Frm_Pictures_Tif* w)
+    {
+        QStringList on;
+        for (QAction* a : w->Toolbar2->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->objectName();
+        return on;
+    }
+    // The enabled items among these names, in the order given.
+    static QStringList itemsOn(Frm_Pictures_Tif* w, const QStringList& names)
+    {
+        QStringList on;
+        for (const QString& n : names) {
+            QAction* a = w->Menu_Item(n);
+            EXPECT_NE(a, nullptr) << n.toStdString();
+            if (a && a->isEnabled())
+                on << n;
+        }
+        return on;
+    }
+
     TempDir temp;
     ScriptedMessages messages;
 };
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
+
