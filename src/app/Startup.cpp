@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
@@ -122,6 +123,7 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
         gstrTempFolder = gstrAppPath + "/VorliqueTemp";
 
         auto* main = new MDI_Project();
+        main->hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
         main->setAttribute(Qt::WA_DeleteOnClose);
         main->show();
         return true;
