@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "addressbook/Frm_AddressBook.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
@@ -123,6 +124,7 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
 
         auto* main = new MDI_Project();
         main->setAttribute(Qt::WA_DeleteOnClose);
+        main->hooks().showAddressBook = [main] { Frm_AddressBook::Show_Address_Book(*main); };
         main->show();
         return true;
     } catch (...) {

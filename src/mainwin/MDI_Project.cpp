@@ -81,6 +81,10 @@ MDI_Project::MDI_Project(QWidget* parent)
 
 MDI_Project::~MDI_Project()
 {
+    // Children that close while the window goes must not call back into it.
+    m_mdi->disconnect(this);
+    for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())
+        sub->disconnect(this);
     if (g_instance == this) {
         g_instance = nullptr;
         setBackColorTarget({});
@@ -302,7 +306,7 @@ void MDI_Project::updateForActiveChild()
 
     bool hideToolbar = false;
     for (QMdiSubWindow* s : m_mdi->subWindowList())
-        if (const auto* c = dynamic_cast<MdiChild*>(s->widget()); c && c->hidesMainToolbar())
+        if (const auto* c = dynamic_cast<MdiChild*>(s->widget()); c && c->hidesMainToolbar() && !s->isHidden())
             hideToolbar = true;
     m_toolbar->setVisible(!hideToolbar);
 }
