@@ -130,9 +130,6 @@ void Frm_AddressBook::createControls()
     Txt_Tel_Office = line("Txt_Tel_Office");
     Txt_Fax_Office_Code = line("Txt_Fax_Office_Code");
     Txt_Fax_Office = line("Txt_Fax_Office");
-    for (QLineEdit* code : {Txt_Tel_Residence_Code, Txt_mobile_Code, Txt_Fax_Residence_Code, Txt_Tel_Office_Code,
-                            Txt_Fax_Office_Code})
-        code->setMaxLength(7);
 
     Txt_Remarks = new QPlainTextEdit(Frame1);
     Txt_Remarks->setObjectName(QStringLiteral("Txt_Remarks"));
@@ -153,10 +150,13 @@ void Frm_AddressBook::createControls()
     for (int days = 0; days <= 7; ++days)
         CboReminderDays->addItem(QString::number(days), days);
 
-    // Captions, from the layout's table.
+    // Captions, from the layout's table; the fields take their limits at once.
     for (const Place& p : Address_Field_Layout(10000, Spacing(false), gintDate_Width).places) {
-        if (p.caption.isEmpty())
+        if (p.caption.isEmpty()) {
+            if (auto* line = Frame1->findChild<QLineEdit*>(p.name); line && p.maxLength > 0)
+                line->setMaxLength(p.maxLength);
             continue;
+        }
         auto* label = new QLabel(p.caption, Frame1);
         label->setObjectName(p.name);
         const bool rowCaption = p.twips.width() == 1400 && p.name != QLatin1String("Label_DaysInAdvance");
@@ -351,10 +351,14 @@ void Frm_AddressBook::Form_Unload()
 void Frm_AddressBook::Browse_Record()
 {
     gintDB_Mode = dbmode::Browse;
+    // The browse look disables frames for a moment; the focus stays where it was.
+    const QPointer<QWidget> focused = focusWidget();
     Set_Form_Mode(this, dbmode::Browse);
     Set_Toolbar_Mode(this, dbmode::Browse, false);
     applyOwnButtons(dbmode::Browse);
     Frame1->setEnabled(true);
+    if (focused && focused->isEnabled() && focused != focusWidget())
+        focused->setFocus();
     CboReminderDays->setEnabled(false);
     applyFieldCursors(dbmode::Browse);
 }
@@ -514,6 +518,10 @@ bool Frm_AddressBook::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && widget) {
         Select_Field_Text(widget);
+    } else if (event->type() == QEvent::FocusOut) {
+        // A selection stays only in the field being typed into.
+        if (auto* line = qobject_cast<QLineEdit*>(watched))
+            line->deselect();
     } else if (event->type() == QEvent::KeyPress) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -544,7 +552,7 @@ void Frm_AddressBook::Select_Field_Text(QWidget* field)
     QTimer::singleShot(0, this, [target] {
         if (!target)
             return;
-        const bool editing = gintDB_Mode == dbmode::Add || gintDB_Mode == dbmode::Modify;
+        const bool editing = (gintDB_Mode == dbmode::Add || gintDB_Mode == dbmode::Modify) && target->hasFocus();
         if (auto* line = qobject_cast<QLineEdit*>(target)) {
             if (editing)
                 line->selectAll();

@@ -86,6 +86,11 @@ QString Get_Parent_Folder(const QString& path)
     return {};
 }
 
+void Connect_Windows(MDI_Project& main)
+{
+    main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
+}
+
 bool Main(const QString& exeFolder, const QString& dataFolder)
 {
     try {
@@ -124,7 +129,7 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
 
         auto* main = new MDI_Project();
         main->setAttribute(Qt::WA_DeleteOnClose);
-        main->hooks().showAddressBook = [main] { Frm_AddressBook::Show_Address_Book(*main); };
+        Connect_Windows(*main);
         main->show();
         return true;
     } catch (...) {

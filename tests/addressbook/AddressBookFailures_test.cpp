@@ -1,11 +1,13 @@
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include "AddressBookFixture.h"
+#include "core/DatePicker.h"
 #include "core/Transactions.h"
 
 // Writes that the database refuses: a trigger that fails the statement for one name.
@@ -122,6 +124,7 @@ TEST_F(AddressBookTest, PrintingAsksAndPrintsTheWindowOnYesOnly)
     book->setPrinterSetup([pdf](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
+        printer.setResolution(150);
     });
 
     ScriptedMessages messages;
@@ -142,6 +145,17 @@ TEST_F(AddressBookTest, PrintingAsksAndPrintsTheWindowOnYesOnly)
     info.start("pdfinfo", {pdf});
     ASSERT_TRUE(info.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
+    // The page holds the window's image, not a blank sheet.
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, temp.path("page")});
+    ASSERT_TRUE(raster.waitForFinished(10000));
+    const QImage page(temp.path("page.png"));
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
     EXPECT_FALSE(book->Toolbar1->isHidden());
     EXPECT_EQ(book->Txt_fName->text(), "Ann");
 }
@@ -171,7 +185,12 @@ TEST_F(AddressBookTest, ADateFormatChosenHereIsTheApplicationsAndReshowsTheDates
     const QString before = gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'Date_Format'").toString();
     ASSERT_EQ(before, "mm/dd/yyyy");
 
-    book->mnuDateFormatVal_Click(3);
+    const QList<QAction*> items = Date_Format_Menu_Items(book);
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_TRUE(items[0]->isChecked());
+    items[3]->trigger();
+    EXPECT_TRUE(items[3]->isChecked());
+    EXPECT_FALSE(items[0]->isChecked());
     EXPECT_EQ(gstrDate_Format, "dd mmm, yyyy");
     EXPECT_EQ(book->Lbl_BirthDay->text(), "09 Mar, 1970");
     EXPECT_EQ(gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'Date_Format'").toString(),
