@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "album/pages/AlbumOptions.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
@@ -315,7 +316,7 @@ bool Frm_Pictures_Tif::Save_Page()
                                       detailsChanged);
     };
     r.details = &mstrPageDetails;
-    r.saveOption = gintSave_Option;
+    r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file); };
     r.albumTitle = Txt_AlbumTitle->toPlainText();
     if (!::Save_Page(gdbAlbum, *mrsPages, r))
         return false;
@@ -388,7 +389,14 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
         mstrTempTiffFile.clear();
-        Display_Image_File(false, QString());
+        try {
+            ImgEdit1->ClearDisplay();
+            ImgEdit1->SetImage({});
+            ImgThumbnail1->SetImage({});
+            ImgAdmin1.SetImage({});
+        } catch (...) {
+        }
+        mintPictureCount = 0;
         Kill_File(old);
         return;
     }
