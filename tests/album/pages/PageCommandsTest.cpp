@@ -5,6 +5,7 @@
 #include "album/pictures/PageDetails.h"
 #include "core/Transactions.h"
 #include "support/Modal.h"
+#include <QCalendarWidget>
 #include <QPushButton>
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/PictureFile.h"
@@ -356,6 +357,27 @@ TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
     EXPECT_EQ(value("SELECT group_concat(Title, '|') FROM (SELECT Title FROM Pictures_Orignal "
                     "WHERE Picture_Cd = '000001' ORDER BY Page)"),
               "First|Second");
+}
+
+TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1)");
+    gstrAlbumDate_Format = QStringLiteral("dddd, mmm d yyyy");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    onNextModal([](QWidget* dialog) {
+        dialog->findChild<QCalendarWidget*>("MonthView1")->setSelectedDate(QDate(2003, 2, 1));
+        dialog->findChild<QPushButton*>("Cmd_ok")->click();
+    });
+    w->Lbl_PicDate_Click();
+    EXPECT_TRUE(w->Lbl_PicDate->text().contains("2003"));
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT picDate FROM Pictures_Orignal WHERE Cd = ' 1'"), "2003-02-01");
+    EXPECT_EQ(w->mstrPicDate, "2003-02-01");
+    gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
 }
 
 TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
