@@ -1,7 +1,8 @@
 // Benchmark of the page side on an album of 10,000 pages (VQ_BENCH_PAGES overrides), each with
 // a 3-picture TIFF of 2-megapixel JPEG pictures:
-//  (a) showing page 1 of a freshly opened page list, and (b) each Next, against reading the
-//      same TIFF field into a file and decoding its first picture through the imaging engine;
+//  (a) opening the album window until page 1 shows (its 200 ms start timer left out: the start
+//      step runs at once), and (b) each Next in the window, against reading the same TIFF field
+//      into a file and decoding its first picture through the imaging engine;
 //  (c) a search on a picture title, against the bare SQL query stepped through the SQLite API.
 // Prints the ratios; each measurement is the median of several runs.
 
@@ -21,16 +22,20 @@
 
 #include <sqlite3.h>
 
+#include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pages/PageSearch.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureDisplay.h"
 #include "core/FileOperations.h"
+#include "core/EndProgram.h"
 #include "core/MsgBox.h"
+#include "core/Properties.h"
 #include "core/Transactions.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleMakeTables.h"
+#include "mainwin/MDI_Project.h"
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ImageEditView.h"
@@ -190,8 +195,8 @@ int main(int argc, char* argv[])
         showCurrent(list);
     });
     const double openBase = medianMs([&] { readAndDecode(QStringLiteral("000001")); });
-    report("(a) open the page list and show page 1", open, openBase, 1.5);
-    std::printf("    of which the page list: %.2f ms\n", medianMs([&] {
+    report("    (procedures alone) open the page list and show page 1", open, openBase, 1.5);
+    std::printf("    (procedures alone) of which the page list: %.2f ms\n", medianMs([&] {
         dao::Recordset list = Open_Page_List(gdbAlbum, PageQuery(), Search_Order_Clause(0, {}));
         list.MoveFirst();
     }));
@@ -212,7 +217,53 @@ int main(int argc, char* argv[])
             readAndDecode(key);
             base.push_back(timer.nsecsElapsed() / 1e6);
         }
-        report("(b) Next", median(ours), median(base), 1.5);
+        report("    (procedures alone) Next", median(ours), median(base), 1.5);
+    }
+
+    // The same in the album window itself.
+    gstrTempFolder = path("WindowTemp");
+    gstrAlbumName = QStringLiteral("Bench");
+    gblnAlbumWriteAllowed = true;
+    gstrStart_For_Web = QStringLiteral("true");
+    gstrEnableSoundFX = QStringLiteral("false");
+    setEndProgramHook([](int) {});
+    Load_Album_Properties();
+    gintStart_Zoom_Type = 4;
+    gintStart_Zoom_Val = 100;
+    auto* mdi = new MDI_Project;
+    mdi->hooks().showSplash = [](MDI_Project&) { return true; };
+    mdi->show();
+    mdi->Timer1().stop();
+    mdi->resize(1280, 1024);
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Frm_Pictures_Tif::Show_Album_Window();
+        Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
+        if (!w)
+            return 1;
+        w->Timer1.stop();
+        w->Timer1_Timer();
+        const double opened = timer.nsecsElapsed() / 1e6;
+        if (gstrPicture_Cd != QLatin1String("000001") || !w->ImgEdit1->ImageDisplayed())
+            return 1;
+        const double base = medianMs([&] { readAndDecode(QStringLiteral("000001")); });
+        report("(a) the album window opened until page 1 shows", opened, base, 1.5);
+        std::vector<double> ours, baseline;
+        for (int i = 0; i < 20; ++i) {
+            timer.restart();
+            w->Move_To_Page(2);
+            ours.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            readAndDecode(gstrPicture_Cd);
+            baseline.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        report("(b) Next in the album window", median(ours), median(baseline), 1.5);
+        gblnEndingProgram = true;
+        w->mnuExit_Click();
+        QCoreApplication::processEvents();
+        if (!gdbAlbum.IsOpen())
+            gdbAlbum = gwsMain->OpenDatabase(path("Bench.mdb"), true, false, kPassword);
     }
 
     // (c) A search on a picture title.
@@ -240,6 +291,8 @@ int main(int argc, char* argv[])
     report("(c) search on a picture title", search, bare, 1.5);
 
     Kill_File(shown);
-    gdbAlbum.Close();
+    if (gdbAlbum.IsOpen())
+        gdbAlbum.Close();
+    delete mdi;
     return 0;
 }
