@@ -188,13 +188,65 @@ int main(int argc, char* argv[])
             std::abort();
     };
 
+    // The album window itself, first, while no page has been read yet.
+    gstrTempFolder = path("WindowTemp");
+    gstrAlbumName = QStringLiteral("Bench");
+    gblnAlbumWriteAllowed = true;
+    gstrStart_For_Web = QStringLiteral("true");
+    gstrEnableSoundFX = QStringLiteral("false");
+    setEndProgramHook([](int) {});
+    Load_Album_Properties();
+    gintStart_Zoom_Type = 4;
+    gintStart_Zoom_Val = 100;
+    auto* mdi = new MDI_Project;
+    mdi->hooks().showSplash = [](MDI_Project&) { return true; };
+    mdi->show();
+    mdi->Timer1().stop();
+    mdi->resize(1280, 1024);
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Frm_Pictures_Tif::Show_Album_Window();
+        Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
+        if (!w)
+            return 1;
+        w->Timer1.stop();
+        const double built = timer.nsecsElapsed() / 1e6;
+        w->Timer1_Timer();
+        const double opened = timer.nsecsElapsed() / 1e6;
+        if (gstrPicture_Cd != QLatin1String("000001") || !w->ImgEdit1->ImageDisplayed())
+            return 1;
+        // A page not read before, as page 1 was not.
+        QElapsedTimer once;
+        once.start();
+        readAndDecode(QStringLiteral("000002"));
+        const double base = once.nsecsElapsed() / 1e6;
+        report("(a) the album window opened until page 1 shows", opened, base, 1.5);
+        std::printf("    of which making the window before its start step: %.2f ms\n", built);
+        std::vector<double> ours, baseline;
+        for (int i = 0; i < 20; ++i) {
+            timer.restart();
+            w->Move_To_Page(2);
+            ours.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            readAndDecode(gstrPicture_Cd);
+            baseline.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        report("(b) Next in the album window", median(ours), median(baseline), 1.5);
+        gblnEndingProgram = true;
+        w->mnuExit_Click();
+        QCoreApplication::processEvents();
+        if (!gdbAlbum.IsOpen())
+            gdbAlbum = gwsMain->OpenDatabase(path("Bench.mdb"), true, false, kPassword);
+    }
+
     // (a) A fresh page list, page 1 shown.
     const double open = medianMs([&] {
         dao::Recordset list = Open_Page_List(gdbAlbum, PageQuery(), Search_Order_Clause(0, {}));
         list.MoveFirst();
         showCurrent(list);
     });
-    const double openBase = medianMs([&] { readAndDecode(QStringLiteral("000001")); });
+    const double openBase = medianMs([&] { readAndDecode(QStringLiteral("000001")); });  // both warm now
     report("    (procedures alone) open the page list and show page 1", open, openBase, 1.5);
     std::printf("    (procedures alone) of which the page list: %.2f ms\n", medianMs([&] {
         dao::Recordset list = Open_Page_List(gdbAlbum, PageQuery(), Search_Order_Clause(0, {}));
@@ -218,52 +270,6 @@ int main(int argc, char* argv[])
             base.push_back(timer.nsecsElapsed() / 1e6);
         }
         report("    (procedures alone) Next", median(ours), median(base), 1.5);
-    }
-
-    // The same in the album window itself.
-    gstrTempFolder = path("WindowTemp");
-    gstrAlbumName = QStringLiteral("Bench");
-    gblnAlbumWriteAllowed = true;
-    gstrStart_For_Web = QStringLiteral("true");
-    gstrEnableSoundFX = QStringLiteral("false");
-    setEndProgramHook([](int) {});
-    Load_Album_Properties();
-    gintStart_Zoom_Type = 4;
-    gintStart_Zoom_Val = 100;
-    auto* mdi = new MDI_Project;
-    mdi->hooks().showSplash = [](MDI_Project&) { return true; };
-    mdi->show();
-    mdi->Timer1().stop();
-    mdi->resize(1280, 1024);
-    {
-        QElapsedTimer timer;
-        timer.start();
-        Frm_Pictures_Tif::Show_Album_Window();
-        Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
-        if (!w)
-            return 1;
-        w->Timer1.stop();
-        w->Timer1_Timer();
-        const double opened = timer.nsecsElapsed() / 1e6;
-        if (gstrPicture_Cd != QLatin1String("000001") || !w->ImgEdit1->ImageDisplayed())
-            return 1;
-        const double base = medianMs([&] { readAndDecode(QStringLiteral("000001")); });
-        report("(a) the album window opened until page 1 shows", opened, base, 1.5);
-        std::vector<double> ours, baseline;
-        for (int i = 0; i < 20; ++i) {
-            timer.restart();
-            w->Move_To_Page(2);
-            ours.push_back(timer.nsecsElapsed() / 1e6);
-            timer.restart();
-            readAndDecode(gstrPicture_Cd);
-            baseline.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        report("(b) Next in the album window", median(ours), median(baseline), 1.5);
-        gblnEndingProgram = true;
-        w->mnuExit_Click();
-        QCoreApplication::processEvents();
-        if (!gdbAlbum.IsOpen())
-            gdbAlbum = gwsMain->OpenDatabase(path("Bench.mdb"), true, false, kPassword);
     }
 
     // (c) A search on a picture title.
