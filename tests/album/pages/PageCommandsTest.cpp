@@ -380,6 +380,46 @@ TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
     gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
 }
 
+class MarkedPage : public PageCommands, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MarkedPage, AMarkDrawnOnAPageIsInTheStoredTiff)
+{
+    const int pictures = GetParam();
+    makeAlbum({{"000001", "Beach", "", "", pictures}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    imaging::AnnotationMark mark;
+    mark.points = {QPoint(1, 1), QPoint(20, 20)};
+    w->ImgEdit1->AddMark(mark);
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    const QString stored = temp.path(QStringLiteral("stored.tif"));
+    QFile out(stored);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray());
+    out.close();
+    const imaging::PictureFile file(stored);
+    EXPECT_EQ(file.pageCount(), pictures);
+    EXPECT_EQ(file.marks(1).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrMorePictures, MarkedPage, ::testing::Values(1, 2));
+
+TEST_F(PageCommands, ANewSearchReloadsItsFirstPageAndActivationDoesNot)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString before = w->mstrTempTiffFile;
+    w->childActivated();
+    EXPECT_EQ(w->mstrTempTiffFile, before);
+    search(w, "Beach");
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_NE(w->mstrTempTiffFile, before);
+    EXPECT_FALSE(QFile::exists(before));
+}
+
 TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});
