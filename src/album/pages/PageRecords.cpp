@@ -3,8 +3,6 @@
 #include <limits>
 #include <optional>
 
-#include <QFileInfo>
-
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
 #include "core/FileOperations.h"
