@@ -263,6 +263,20 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     clickPage(w, "ThumsDn");
 }
 
+TEST_F(PageCommands, AModifyWritesItsOwnPageWhereverTheListStands)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->mrsPages->MoveLast();
+    w->Txt_Title->setText("Dunes");
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000001'"), "Dunes");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Hills");
+}
+
 TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
