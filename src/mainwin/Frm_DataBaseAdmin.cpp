@@ -193,10 +193,8 @@ void Frm_DataBaseAdmin::Setup_Album_Properties_List()
     m_list->setHeaderLabels({tr("Item"), tr("Description"), QStringLiteral("cd")});
     m_list->header()->setVisible(true);
     m_list->header()->setStretchLastSection(false);
-    const int w = m_list->viewport()->width();
-    m_list->setColumnWidth(0, w / 4);
-    m_list->setColumnWidth(1, w * 3 / 4);
     m_list->setColumnHidden(2, true);
+    sizePropertyColumns();
 }
 
 void Frm_DataBaseAdmin::Arrange_Album_Manager()
@@ -209,11 +207,16 @@ void Frm_DataBaseAdmin::Arrange_Album_Manager()
     m_tree->setGeometry(strip.right() + 1, strip.top(), ui::twipsToPixelsX(3000), strip.height());
     const int listLeft = m_tree->geometry().right() + 1;
     m_list->setGeometry(listLeft, strip.top(), std::max(0, width() - listLeft), strip.height());
-    if (m_list->columnCount() == 3) {
-        const int w = m_list->viewport()->width();
-        m_list->setColumnWidth(0, w / 4);
-        m_list->setColumnWidth(1, w * 3 / 4);
-    }
+    if (m_list->columnCount() == 3)
+        sizePropertyColumns();
+}
+
+void Frm_DataBaseAdmin::sizePropertyColumns()
+{
+    // From the list's own width: its viewport follows only when the list is next laid out.
+    const int w = m_list->width() - 2 * m_list->frameWidth();
+    m_list->setColumnWidth(0, w / 4);
+    m_list->setColumnWidth(1, w * 3 / 4);
 }
 
 void Frm_DataBaseAdmin::resizeEvent(QResizeEvent* event)

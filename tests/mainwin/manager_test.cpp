@@ -56,6 +56,11 @@ TEST_F(ManagerTest, ClickingAnAlbumShowsItsPropertiesAndTheRootEmptiesThem)
     EXPECT_TRUE(property("File Size").endsWith(" KBs "));
     EXPECT_EQ(property("Password To View"), "Required");
     EXPECT_EQ(property("Password To Modify"), "Not required");
+    QTreeWidget* list = manager()->ListViewProperties();
+    const int inside = list->width() - 2 * list->frameWidth();
+    EXPECT_EQ(list->columnWidth(0), inside / 4);
+    EXPECT_EQ(list->columnWidth(1), inside * 3 / 4);
+    EXPECT_TRUE(list->isColumnHidden(2));
     EXPECT_TRUE(gblnAlbumValid);
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(gdbAlbum.IsOpen());
