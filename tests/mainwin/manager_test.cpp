@@ -138,6 +138,29 @@ TEST_F(ManagerTest, CreateAsksAgainForATakenOrUnusableName)
     EXPECT_EQ(comments(), "Album Created.");
 }
 
+TEST_F(ManagerTest, CreateWhileAnAlbumIsOpenAsksNoTitle)
+{
+    makeAlbum("Trip", {}, "First");
+    start();
+    click("PTrip");
+    {
+        ScriptedMessages boxes;
+        boxes.then(1);
+        manager()->Action(13);
+    }
+    ScriptedMessages boxes;
+    boxes.then(1);
+    ModalScript modals;
+    modals.type("New");
+    modals.arm();
+    manager()->Action(0);
+    EXPECT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(albumFiles(), QStringList({"New.mdb", "Trip.mdb"}));
+    EXPECT_EQ(tree()->currentItem(), manager()->Node("PNew"));
+    EXPECT_EQ(property("Title"), "First");
+    EXPECT_EQ(gstrAlbumName, "Trip");
+}
+
 TEST_F(ManagerTest, CancellingCreateChangesNothing)
 {
     start();
@@ -185,16 +208,18 @@ TEST_F(ManagerTest, RenameByDialogAsksFirstAndRebuildsTheTree)
     EXPECT_EQ(comments(), "Album Renamed.");
 }
 
-TEST_F(ManagerTest, F2StartsTheRenameOfTheSelectedAlbum)
+TEST_F(ManagerTest, F2AnywhereInTheWindowStartsTheRenameOfTheSelectedAlbum)
 {
     makeAlbum("Trip");
     start();
     select("Trip");
     ScriptedMessages boxes;
-    boxes.then(7);
+    boxes.then(7).then(7);
     QTest::keyClick(tree(), Qt::Key_F2);
-    ASSERT_EQ(boxes.asked.size(), 1u);
+    QTest::keyClick(manager()->ListViewProperties(), Qt::Key_F2);
+    ASSERT_EQ(boxes.asked.size(), 2u);
     EXPECT_EQ(boxes.asked[0].prompt, "Do you want to rename 'Trip' ?");
+    EXPECT_EQ(boxes.asked[1].prompt, "Do you want to rename 'Trip' ?");
     EXPECT_EQ(albumFiles(), QStringList({"Trip.mdb"}));
 }
 
