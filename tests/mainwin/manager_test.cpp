@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "MainWindowFixture.h"
@@ -687,11 +688,14 @@ TEST_F(ManagerTest, TheUserCannotCloseTheManagerButAWindowThatReplacesItCan)
 
     mdi->SetPanelText("Records", "Record : 3");
     mdi->UnloadAlbumManager();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(manager(), nullptr);
     EXPECT_EQ(mdi->PanelText("Records"), "");
 
+    // Shown again before the closed one is gone: a new manager, which stays.
     mdi->ShowAlbumManager();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(manager(), nullptr);
+    EXPECT_TRUE(manager()->isVisible());
+    EXPECT_EQ(mdi->MdiArea()->subWindowList().size(), 1);
     EXPECT_FALSE(gblnAllowManagerClose);
 }
