@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
@@ -128,6 +129,7 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
         gstrTempFolder = gstrAppPath + "/VorliqueTemp";
 
         auto* main = new MDI_Project();
+        main->hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
         main->setAttribute(Qt::WA_DeleteOnClose);
         Connect_Windows(*main);
         main->show();

@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "core/EndProgram.h"
 #include "core/moduleConstants.h"
 #include "database/MainDatabase.h"
 #include "mainwin/MDI_Project.h"
@@ -37,8 +39,15 @@ protected:
         gblnInTransaction = false;
 
         main = new MDI_Project;
-        main->hooks().showSplash = [](MDI_Project&) {};
-        main->hooks().endProgram = [this](int code) { endedWith = code; };
+        main->hooks().showSplash = [](MDI_Project& m) {
+            for (const char* key : {"AddressBook", "Close1", "First7", "Add3", "ThumsUp", "Binoculr"}) {
+                QPixmap p(16, 16);
+                p.fill(Qt::darkCyan);
+                m.ImageList_Toolbar().Add(QLatin1String(key), p);
+            }
+            return true;
+        };
+        setEndProgramHook([this](int code) { endedWith = code; });
         main->resize(1400, 1000);
         main->show();
         main->Timer1().stop();
@@ -58,6 +67,7 @@ protected:
         gblnInTransaction = false;
         gdbMain.Close();
         gintDB_Mode = 4;
+        setEndProgramHook({});
     }
 
     Frm_AddressBook* open()

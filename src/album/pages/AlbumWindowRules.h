@@ -1,0 +1,108 @@
+#pragma once
+
+// The decisions of the album window `Frm_Pictures_Tif` as pure functions: the entries of its
+// two toolbars, the enabled sets of its toolbars and menus per command state, the attachment
+// buttons' looks, the menu ticks read from the album's settings, the close rule and the key
+// dispatch. The window only applies what these return.
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+namespace albumwin {
+
+// Command states passed to the enabling rules.
+namespace cmdstate {
+constexpr short NewPage = 0, Edit = 1, Browse = 4, Search = 5, Source = 7;
+}
+
+// One toolbar entry. Style 0 is a button, 3 a separator.
+struct ToolbarEntry {
+    QString key;
+    short style = 0;
+    QString image;    // "" for separators and for images set later
+    QString tooltip;  // "" for none
+    short widthCount = 1;  // button widths the layout counts for it
+    bool hidden = false;
+};
+
+// `Toolbar1`, in order; the album name goes into two tooltips.
+std::vector<ToolbarEntry> pageToolbarEntries(const QString& albumName);
+// `Toolbar2`, in order.
+std::vector<ToolbarEntry> pictureToolbarEntries();
+// The zoom presets of `cboZoom`.
+QStringList zoomPresets();
+
+struct ItemState {
+    QString name;
+    bool on = false;
+};
+using ItemStates = std::vector<ItemState>;
+
+// The five attachment buttons of `Toolbar1`: the images kept between calls, and what a call
+// changes. An empty optional leaves that tooltip or the enabled state as it was.
+struct AttachmentImages {
+    QString edit, add, remove, extract;
+};
+struct AttachmentLook {
+    AttachmentImages images;
+    std::optional<QString> editTip, addTip, deleteTip, extractTip;
+    std::optional<bool> editEnabled;
+};
+AttachmentLook attachmentLook(short writeUpFormat, short writeUpDocType, const AttachmentImages& previous);
+
+// Page buttons of `Toolbar1` (security, load-image, save, mail, attachments); A = hasWriteUp.
+ItemStates pageToolbarState(short state, bool hasWriteUp);
+// All 23 buttons of `Toolbar2`, in the order they are set.
+ItemStates pictureToolbarState(short state);
+
+struct PictureFacts {
+    short mode = 4;        // gintDB_Mode
+    bool imageShown = false;  // the edit view has an image path
+    int pageCount = 0;     // pictures in it
+};
+
+ItemStates annotationMenuState(short state);
+ItemStates fileMenuState(short state);
+ItemStates viewMenuState(short state);
+ItemStates editMenuState(short state);
+ItemStates pictureMenuState(short state, const PictureFacts& facts);
+ItemStates zoomMenuState(bool enabled);
+ItemStates optionsMenuState(bool enabled, bool writeAllowed);
+
+// The album settings that tick menu items when the window loads.
+struct AlbumSettings {
+    QString showPage, showThumb, showDetails, showToolbar2;
+    short saveOption = 0;
+    short printFormat = 2;
+    QString printAnnotation;
+    qint32 layout = 2;
+    short writeUpFormat = 0;
+    qint32 orderBy = 0;
+    short scanFileType = 6;
+};
+// A text setting that counts as true.
+bool isTrue(const QString& setting);
+// The ticks in the order they are set (a later entry for the same item wins).
+ItemStates optionMenuTicks(const AlbumSettings& settings);
+
+// Whether a close request may close the window.
+bool closeAllowed(bool endingProgram, short mode);
+
+// What a key pressed anywhere in the window runs.
+struct KeyCommand {
+    enum Kind { None, PictureCommand, PageButton, DeleteAnnotations };
+    Kind kind = None;
+    QString name;  // the menu item or the `Toolbar1` key
+};
+// `shift` adds 1 for Shift, 2 for Ctrl, 4 for Alt. `textFocused`: a text field has the focus,
+// where Delete and Shift+Home/End edit the text and leave the picture alone.
+KeyCommand keyCommand(int keyCode, int shift, short mode, bool textFocused);
+
+// `Toolbar1` keys after whose command "Zevode_Menu_Command.WAV" plays.
+bool pageCommandSounds(const QString& key);
+// `Toolbar2`: 0 no sound, 1 after the command, 2 before it.
+int pictureCommandSound(const QString& key);
+
+}  // namespace albumwin

@@ -1,0 +1,909 @@
+#include "album/pages/Frm_Pictures_Tif.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "album/pages/ButtonBlock.h"
+#include "core/Colors.h"
+#include "core/DatePicker.h"
+#include "core/FileOperations.h"
+#include "core/FormControls.h"
+#include "core/FormLook.h"
+#include "core/Helpers.h"
+#include "core/ImageList.h"
+#include "core/MsgBox.h"
+#include "core/Properties.h"
+#include "core/Sound.h"
+#include "core/Transactions.h"
+#include "core/moduleConstants.h"
+#include "mainwin/MDI_Project.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+QPointer<Frm_Pictures_Tif> g_window;
+QString g_failStep;
+
+// A step that a test asked to fail.
+void step(const char* name)
+{
+    if (!g_failStep.isEmpty() && g_failStep == QLatin1String(name))
+        throw std::runtime_error(name);
+}
+
+MDI_Project* mdi()
+{
+    return MDI_Project::instance();
+}
+
+const ImageList* images()
+{
+    if (auto* m = mdi())
+        return &m->ImageList_Toolbar();
+    return toolbarImages();
+}
+
+QIcon iconFor(const QString& key)
+{
+    const ImageList* list = images();
+    if (!list || !list->Contains(key))
+        throw ImageListError(("No image " + key).toStdString());
+    return list->Icon(key);
+}
+
+// Square tool buttons of 20 x the icon size in twips (icons of 16 before the splash sets it).
+QSize toolButtonSize()
+{
+    const int twips = 20 * (gintToolbarIconSize > 0 ? gintToolbarIconSize : 16);
+    return {ui::twipsToPixelsX(twips), ui::twipsToPixelsY(twips)};
+}
+
+template <typename T>
+T* makeControl(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+}  // namespace
+
+Frm_Pictures_Tif::Hooks& Frm_Pictures_Tif::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+Frm_Pictures_Tif* Frm_Pictures_Tif::instance()
+{
+    return g_window.data();
+}
+
+void Frm_Pictures_Tif::Inject_Failure(const QString& stepName)
+{
+    g_failStep = stepName;
+}
+
+Frm_Pictures_Tif::Frm_Pictures_Tif(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Frm_Pictures_Tif"));
+    g_window = this;
+    createControls();
+    createMenus();
+    registerWindowCommands();
+    registerPageCommands();
+    registerLayoutCommands();
+    registerPictureCommands();
+    connectSignals();
+}
+
+Frm_Pictures_Tif::~Frm_Pictures_Tif()
+{
+    // A window deleted without its close (the program ending) still frees the album.
+    if (m_loadTried && !m_unloaded)
+        Form_Unload();
+    qDeleteAll(m_barMenus);
+}
+
+bool Frm_Pictures_Tif::Show_Album_Window()
+{
+    MDI_Project* main = mdi();
+    if (!main)
+        return false;
+    auto* window = new Frm_Pictures_Tif;
+    main->ShowChild(window, true);
+    window->Form_Load();
+    return true;
+}
+
+// ---- Controls -----------------------------------------------------------------------------
+
+void Frm_Pictures_Tif::createControls()
+{
+    Toolbar1 = makeControl<QToolBar>(this, "Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar2 = makeControl<ButtonBlock>(this, "Toolbar2");
+    Toolbar2->hide();
+    cboZoom = makeControl<QComboBox>(this, "cboZoom");
+    cboZoom->setEditable(true);
+    cboZoom->hide();
+
+    ImgEdit1 = makeControl<imaging::ImageEditView>(this, "ImgEdit1");
+    ImgThumbnail1 = makeControl<imaging::ThumbnailStrip>(this, "ImgThumbnail1");
+    Txt_AlbumTitle = makeControl<QPlainTextEdit>(this, "Txt_AlbumTitle");
+    {
+        QTextOption centred = Txt_AlbumTitle->document()->defaultTextOption();
+        centred.setAlignment(Qt::AlignHCenter);
+        Txt_AlbumTitle->document()->setDefaultTextOption(centred);
+        QFont bold = Txt_AlbumTitle->font();
+        bold.setBold(true);
+        Txt_AlbumTitle->setFont(bold);
+    }
+    Label_Cord = makeControl<QLabel>(this, "Label_Cord");
+    LineMoverV = makeControl<QFrame>(this, "LineMoverV");
+    LineMoverV->setFrameShape(QFrame::VLine);
+    LineMoverV->hide();
+    LineMoverH = makeControl<QFrame>(this, "LineMoverH");
+    LineMoverH->setFrameShape(QFrame::HLine);
+    LineMoverH->hide();
+
+    FrameDetails = makeControl<QGroupBox>(this, "FrameDetails");
+    Label_Title = makeControl<QLabel>(FrameDetails, "Label_Title");
+    Label_Title->setText(QStringLiteral("Page Title"));
+    Txt_Title = makeControl<QLineEdit>(FrameDetails, "Txt_Title");
+    Txt_Title->setMaxLength(80);
+    Label_Date = makeControl<QLabel>(FrameDetails, "Label_Date");
+    Label_Date->setText(QStringLiteral("Date"));
+    Lbl_Date = makeControl<QLabel>(FrameDetails, "Lbl_Date");
+    Label_Remarks = makeControl<QLabel>(FrameDetails, "Label_Remarks");
+    Label_Remarks->setText(QStringLiteral("About This Page"));
+    Txt_Remarks = makeControl<QPlainTextEdit>(FrameDetails, "Txt_Remarks");
+    Rich_Details = makeControl<QTextEdit>(FrameDetails, "Rich_Details");
+
+    FramePicDetails = makeControl<QGroupBox>(this, "FramePicDetails");
+    Label_PicTitle = makeControl<QLabel>(FramePicDetails, "Label_PicTitle");
+    Label_PicTitle->setText(QStringLiteral("Picture Title"));
+    Txt_PicTitle = makeControl<QLineEdit>(FramePicDetails, "Txt_PicTitle");
+    Txt_PicTitle->setMaxLength(80);
+    Label_PicDate = makeControl<QLabel>(FramePicDetails, "Label_PicDate");
+    Label_PicDate->setText(QStringLiteral("Date"));
+    Lbl_PicDate = makeControl<QLabel>(FramePicDetails, "Lbl_PicDate");
+    Label_PicRemarks = makeControl<QLabel>(FramePicDetails, "Label_PicRemarks");
+    Label_PicRemarks->setText(QStringLiteral("About This Picture"));
+    Txt_PicRemarks = makeControl<QPlainTextEdit>(FramePicDetails, "Txt_PicRemarks");
+    Rich_PicDetails = makeControl<QTextEdit>(FramePicDetails, "Rich_PicDetails");
+
+    for (QLabel* date : {Lbl_Date, Lbl_PicDate}) {
+        date->setFrameShape(QFrame::Box);
+        date->setAlignment(Qt::AlignCenter);
+        date->setWordWrap(true);
+        setBackColor(date, qint32(0x80000009u));
+    }
+    for (QTextEdit* summary : {Rich_Details, Rich_PicDetails}) {
+        summary->setReadOnly(true);
+        summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    // These hold up to 250 characters; a plain text box has no limit of its own.
+    for (QPlainTextEdit* remarks : {Txt_Remarks, Txt_PicRemarks, Txt_AlbumTitle}) {
+        connect(remarks, &QPlainTextEdit::textChanged, remarks, [remarks] {
+            const QString text = remarks->toPlainText();
+            if (text.size() > 250) {
+                QSignalBlocker block(remarks);
+                QTextCursor c = remarks->textCursor();
+                const int pos = std::min(c.position(), 250);
+                remarks->setPlainText(text.left(250));
+                c = remarks->textCursor();
+                c.setPosition(pos);
+                remarks->setTextCursor(c);
+            }
+        });
+    }
+
+    Timer1.setInterval(200);
+    Timer1.setSingleShot(true);
+}
+
+QMenu* Frm_Pictures_Tif::addMenu(QMenu* parent, const QString& name, const QString& caption)
+{
+    auto* menu = parent ? parent->addMenu(caption) : new QMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    m_menus.insert(name, menu);
+    m_items.insert(name, menu->menuAction());
+    if (!parent)
+        m_barMenus.append(menu);
+    return menu;
+}
+
+QAction* Frm_Pictures_Tif::addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setCheckable(checkable);
+    m_items.insert(name, a);
+    connect(a, &QAction::triggered, this, [this, name] { Run_Menu_Command(name); });
+    return a;
+}
+
+void Frm_Pictures_Tif::addSeparator(QMenu* menu, const QString& name)
+{
+    QAction* a = menu->addSeparator();
+    if (!name.isEmpty()) {
+        a->setObjectName(name);
+        m_items.insert(name, a);
+    }
+}
+
+void Frm_Pictures_Tif::createMenus()
+{
+    QMenu* file = addMenu(nullptr, "mnuFile", "&File");
+    addItem(file, "mnuSaveAs", "&Save this page to disk");
+    addItem(file, "mnuPrintPage", "&Print all pictures in this Page");
+    addSeparator(file);
+    addItem(file, "mnuAuthentication", "Set &security for this album");
+    addItem(file, "mnuAddressBook", "&Address Book")->setVisible(false);
+    addSeparator(file);
+    addItem(file, "mnuExit", "&Close Album");
+
+    QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
+    addItem(edit, "mnuUndo", "&Undo");
+    addItem(edit, "mnuRedo", "&Redo");
+    addSeparator(edit);
+    addItem(edit, "mnuCut", "Cu&t");
+    addItem(edit, "mnuCopy", "&Copy");
+    addItem(edit, "mnuPaste", "&Paste");
+    addItem(edit, "mnuDelete", "D&elete");
+    addItem(edit, "mnuProperties", "Pr&operties");
+    addItem(edit, "mnuSelect", "&Select")->setVisible(false);
+    addItem(edit, "mnuDrag", "&Drag")->setVisible(false);
+    addSeparator(edit, "mnuSep17");
+    addItem(edit, "mnuCopyPage", "Copy P&icture");
+
+    QMenu* view = addMenu(nullptr, "mnuView", "&View");
+    addItem(view, "mnuOnePage", "&One Picture", true);
+    addItem(view, "mnuThumbnail", "T&humbnail", true);
+    addItem(view, "mnuPageThumbnail", "&Picture and Thumbnail", true);
+    addSeparator(view);
+    addItem(view, "mnuDetails", "&Page Details", true);
+    addItem(view, "mnuToolbar", "&Toolbar", true)->setVisible(false);
+    QMenu* layout = addMenu(view, "mnuPageLayout", "Page Layout");
+    addItem(layout, "mnuPageLayout1", "Layout 1", true);
+    addItem(layout, "mnuPageLayout2", "Layout 2", true);
+    addSeparator(view);
+    addItem(view, "mnuScaleToGray", "Scale to &Gray", true);
+
+    QMenu* picture = addMenu(nullptr, "mnuPicture", "&Picture");
+    addItem(picture, "mnuFirst", "&First");
+    addItem(picture, "mnuPrevious", "Pre&vious");
+    addItem(picture, "mnuNext", "&Next");
+    addItem(picture, "mnuLast", "Las&t");
+    addSeparator(picture);
+    addItem(picture, "mnuInsertPicture", "&Insert a picture before current picture");
+    addItem(picture, "mnuAppendPicture", "&Append a picture to this Page");
+    addItem(picture, "mnuDeletePicture", "&Delete current picture");
+    addSeparator(picture);
+    addItem(picture, "mnuNewBlankPicture", "&Add Blank Picture into this page");
+    addItem(picture, "mnuLoadPicture", "&Insert/Append a picture into this page");
+    addItem(picture, "mnuScan", "Sca&n and insert/append a picture into this page");
+    addSeparator(picture);
+    addItem(picture, "mnuLeft", "Rotate L&eft");
+    addItem(picture, "mnuRight", "Rotate &Right");
+    addItem(picture, "mnuFlip", "F&lip");
+    addItem(picture, "mnuConvert", "&Convert");
+    addSeparator(picture);
+    addItem(picture, "mnuPrintThisPicture", "&Print this picture");
+    addItem(picture, "mnuSavePictureOrignal", "&Save this picture to disk");
+
+    QMenu* annotation = addMenu(nullptr, "mnuAnnotation", "&Annotation");
+    addItem(annotation, "mnuHideAnnotation", "&Hide Annotation", true);
+    addItem(annotation, "mnuBurnIn", "&Burn in Annotation");
+    addSeparator(annotation);
+    const std::pair<const char*, const char*> tools[] = {
+        {"mnuNoTool", "&No Tool"},
+        {"mnuSelectPointer", "&Selection Pointer"},
+        {"mnuFreehand", "&Freehand Line"},
+        {"mnuHilight", "H&ighlight Line"},
+        {"mnuStraightLine", "Straight &Line"},
+        {"mnuHollowRect", "H&ollow Rectangle"},
+        {"mnuFillRect", "Fille&d Rectangle"},
+        {"mnuTypedText", "&Typed Text"},
+        {"mnuAttachNote", "Atta&ch-a-Note"},
+        {"mnuTextFromFile", "Te&xt From File"},
+        {"mnuStamp", "&Rubber Stamp"},
+    };
+    for (const auto& [name, caption] : tools)
+        addItem(annotation, name, caption, true);
+    addSeparator(annotation);
+    addItem(annotation, "mnuShowTools", "Sho&w Tool Box", true);
+
+    QMenu* zoom = addMenu(nullptr, "mnuZoom", "&Zoom");
+    addItem(zoom, "mnuZoomIn", "Zoom &in");
+    addItem(zoom, "mnuZoomOut", "Zoom &out");
+    addItem(zoom, "mnuZoomToSelection", "Zoom to &Selection");
+    addSeparator(zoom);
+    addItem(zoom, "mnuFitHeight", "Fit to &Height", true);
+    addItem(zoom, "mnuFitWidth", "Fit to &Width", true);
+    addItem(zoom, "mnuBestFit", "&Best Fit", true);
+    addItem(zoom, "mnuActual", "&Actual Size", true);
+    addSeparator(zoom);
+    for (const char* pct : {"25", "50", "75", "100", "200", "400"})
+        addItem(zoom, QStringLiteral("mnu") + QLatin1String(pct), QLatin1String(pct) + QStringLiteral("%"), true);
+    addItem(zoom, "mnuCustom", "&Custom ..");
+
+    QMenu* options = addMenu(nullptr, "mnuOptions", "&Options");
+    QMenu* thumbs = addMenu(options, "nmuOptionThumbnail", "&Thumbnails");
+    addItem(thumbs, "mnuThumbSize", "Thumbnail &Size");
+    addItem(thumbs, "mnuThumbBgcolor", "Thumbnail &Background Color");
+    addItem(thumbs, "mnuThumbCaptionColor", "Thumbnail &Caption Color");
+    addSeparator(options);
+    QMenu* storage = addMenu(options, "mnuStorage", "&Storage");
+    addItem(storage, "mnuSaveTiffOnly", "Save Tiff file &Only", true);
+    addItem(storage, "mnuSaveAll", "Save Picture Orignals Seperately", true);
+    addItem(storage, "mnuAskMe", "A&sk Me on each Save", true);
+    addSeparator(options);
+    QMenu* print = addMenu(options, "mnuPrintOption", "&Print");
+    addItem(print, "mnuPrintWithAnno", "Print &With Annotations", true);
+    QMenu* printFormat = addMenu(print, "mnuPrintFormat", "Print &Format");
+    addItem(printFormat, "mnuPrintPixel", "&Pixel to Pixel", true);
+    addItem(printFormat, "mnuPrintInch", "&Inch to Inch", true);
+    addItem(printFormat, "mnuPrintFit", "&Fit to Page", true);
+    addSeparator(options);
+    addItem(options, "mnuStartZoom", "&Default Zoom");
+    addSeparator(options);
+    QMenu* writeUp = addMenu(options, "mnuWriteUp", "&Page Attachment  Format");
+    addItem(writeUp, "mnuWriteText", "Notepad Document", true);
+    addItem(writeUp, "mnuWriteDoc", "&Word Document", true);
+    addSeparator(options);
+    QMenu* dateFormat = addMenu(options, "mnuDateFormat", "Date Format");
+    // Item 1; Fill_Date_Format_Menu adds the other four.
+    QAction* firstFormat = dateFormat->addAction(QStringLiteral("mm/dd/yyyy"));
+    firstFormat->setObjectName(QStringLiteral("mnuDateFormatVal"));
+    firstFormat->setCheckable(true);
+    addSeparator(options);
+    QMenu* scanning = addMenu(options, "mnu_ScanOptions", "&Scanning");
+    addItem(scanning, "mnuSelectScanner", "Select S&canner");
+    QMenu* scanType = addMenu(scanning, "mnuScanFileType", "&File Type");
+    addItem(scanType, "mnuScanFileType_Jpg", "&JPG", true);
+    addItem(scanType, "mnuScanFileType_Bmp", "&BMP", true);
+    addSeparator(options);
+    QMenu* orderBy = addMenu(options, "mnuOrderBy", "&Order Search Results By");
+    addItem(orderBy, "mnuOrderBYCd", "By Sequence of Page Creation", true);
+    addItem(orderBy, "mnuOrderByDate", "By Page Date", true);
+    addItem(orderBy, "mnuOrderByName", "By Page Title", true);
+
+    QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
+    addItem(help, "mnuGotoHelp", "&Help");
+    addItem(help, "mnuAbout", "&About");
+
+    // The date-format items are found among the window's children.
+    for (QMenu* m : std::as_const(m_barMenus))
+        m->setParent(this, m->windowFlags());
+}
+
+QList<QMenu*> Frm_Pictures_Tif::childMenus() const
+{
+    return m_barMenus;
+}
+
+QAction* Frm_Pictures_Tif::Menu_Item(const QString& name) const
+{
+    return m_items.value(name);
+}
+
+QMenu* Frm_Pictures_Tif::Menu(const QString& name) const
+{
+    return m_menus.value(name);
+}
+
+void Frm_Pictures_Tif::Set_Menu_Command(const QString& name, std::function<void()> command)
+{
+    m_commands.insert(name, std::move(command));
+}
+
+void Frm_Pictures_Tif::Run_Menu_Command(const QString& name)
+{
+    // Menu handlers trap their own failures and end without a message.
+    try {
+        if (const auto it = m_commands.constFind(name); it != m_commands.constEnd() && *it)
+            (*it)();
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::registerWindowCommands()
+{
+    Set_Menu_Command("mnuExit", [this] { mnuExit_Click(); });
+    Set_Menu_Command("mnuAuthentication", [] {
+        if (gintDB_Mode == 4 && hooks().showAlbumSecurity)
+            hooks().showAlbumSecurity();
+    });
+    Set_Menu_Command("mnuGotoHelp", [] {
+        if (auto* m = mdi())
+            m->OpenHelp();
+    });
+    Set_Menu_Command("mnuAbout", [] {
+        if (auto* m = mdi(); m && m->hooks().showAbout)
+            m->hooks().showAbout();
+    });
+}
+
+void Frm_Pictures_Tif::connectSignals()
+{
+    connect(&Timer1, &QTimer::timeout, this, &Frm_Pictures_Tif::Timer1_Timer);
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { Toolbar1_ButtonClick(a->objectName()); });
+    connect(Toolbar2, &ButtonBlock::ButtonClick, this, [this](QAction* a) { Toolbar2_ButtonClick(a->objectName()); });
+    for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Date, Lbl_PicDate, Txt_Title, Txt_Remarks, Txt_PicTitle,
+                                                      Txt_PicRemarks, Rich_Details, Rich_PicDetails, Toolbar1})
+        w->installEventFilter(this);
+    for (QTextEdit* summary : {Rich_Details, Rich_PicDetails}) {
+        summary->viewport()->installEventFilter(this);
+        summary->setMouseTracking(true);
+    }
+    Toolbar1->setMouseTracking(true);
+    Txt_Remarks->viewport()->installEventFilter(this);
+    Txt_PicRemarks->viewport()->installEventFilter(this);
+}
+
+// ---- Life cycle --------------------------------------------------------------------------
+
+bool Frm_Pictures_Tif::Form_Load()
+{
+    if (m_loadTried)
+        return m_loaded;
+    m_loadTried = true;
+    MDI_Project* main = mdi();
+    try {
+        Play_Sound(QStringLiteral("start.wav"));
+        if (main && main->Toolbar1())
+            main->Toolbar1()->setVisible(false);
+        gblnAllowManagerClose = true;
+        if (main)
+            main->UnloadAlbumManager();
+        End_Transaction();
+        mblnInserting = false;
+        mblnShifting = false;
+        if (const ImageList* list = images(); list && list->Contains(QStringLiteral("Snapshot")))
+            setWindowIcon(list->Icon(QStringLiteral("Snapshot")));
+        mstrBaseCaption = QStringLiteral("The '") + gstrAlbumName + QStringLiteral("' Album");
+        setWindowTitle(mstrBaseCaption);
+        Check_Option_Menus();
+        mblnSelectionDrawn = false;
+        mblnToolPaletteShown = false;
+        mintPictureCount = 1;
+        mintColorDepth = short(screen() ? screen()->depth() : 24);
+        mlngMinSplitterX = 3400;
+        mlngMinSplitterY = 3000;
+        LineMoverV->hide();
+        LineMoverH->hide();
+        LineMoverV->move(ui::twipsToPixelsX(glngLineMover_Xcord), LineMoverV->y());
+        LineMoverH->move(LineMoverH->x(), ui::twipsToPixelsY(glngLineMoverH_Ycord));
+        ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
+        mblnReloadImage = true;
+        Set_Form_Fonts(this);
+        Build_Album_Toolbars();
+        gblnRefreshReminders = true;
+        if (glngLayout < 1)
+            glngLayout = 2;
+        Set_Form_Colors_MDI(this);
+        new ui::KeyPreview(this, [this](QKeyEvent* e) { return Key_Preview(e); });
+        Set_Base_Query();
+
+        step("TempFolder");
+        mstrTempDir = gstrTempFolder;
+        if (!QDir(mstrTempDir).exists()) {
+            if (!Make_Folder(mstrTempDir))
+                throw std::runtime_error("temp folder");
+            QFile::setPermissions(mstrTempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+
+        ui::DoEvents();
+        Arrange_Window();
+        ui::DoEvents();
+        Timer1.start();
+        m_loaded = true;
+    } catch (...) {
+        Failed_Load();
+    }
+    return m_loaded;
+}
+
+void Frm_Pictures_Tif::Failed_Load()
+{
+    gstrAlbumName.clear();
+    Msg_Box(QStringLiteral("Error: Couldn't Load Album!!"), 16, QStringLiteral("LOADING ALBUM"), 0, true);
+    if (auto* main = mdi(); main && main->Toolbar1())
+        main->Toolbar1()->setVisible(true);
+    // The close runs whatever the record mode, so the album is freed.
+    m_forceClose = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void Frm_Pictures_Tif::Timer1_Timer()
+{
+    Timer1.stop();
+    try {
+        ui::DoEvents();
+        Load_All_Pages();
+        Enter_Browse_Mode();
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::childActivated()
+{
+    try {
+        if (auto* main = mdi(); main && main->Toolbar1())
+            main->Toolbar1()->setVisible(false);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+            sub->showMaximized();
+        if (mvarBookmark.isEmpty() || !mrsPages)
+            return;
+        // Only a browsing window shows its page again: an add, a modify or a search in progress
+        // (a modal dialog just closed over it) keeps its fields.
+        if (gintDB_Mode != 4)
+            return;
+        mrsPages->SetBookmark(mvarBookmark);
+        Show_Page_Record(false);
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    try {
+        if (isMinimized() || width() < 1 || height() < 1)
+            return;
+        if (m_loaded)
+            Arrange_Window();
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::mnuExit_Click()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool Frm_Pictures_Tif::Form_QueryUnload()
+{
+    if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, gintDB_Mode))
+        return true;
+    try {
+        if (gintDB_Mode != 0 && ImgEdit1->PageCount() > 0)
+            ImgEdit1->Refresh();
+    } catch (...) {
+    }
+    return false;
+}
+
+void Frm_Pictures_Tif::closeEvent(QCloseEvent* event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void Frm_Pictures_Tif::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Timer1.stop();
+    MDI_Project* main = mdi();
+    // Every step runs even when one before it failed: the album is always closed, the temp
+    // folder removed and the album manager shown, so the album can be opened again.
+    auto run = [](const char* name, const std::function<void()>& body) {
+        try {
+            step(name);
+            body();
+        } catch (...) {
+        }
+    };
+    run("ReleaseImages", [this] {
+        ImgEdit1->SetImage(QString());
+        ImgThumbnail1->SetImage(QString());
+    });
+    run("ClearTempFolder", [this] { Clear_Temp_Folder(mstrTempDir); });
+    run("ClearStatusBar", [main] {
+        if (main)
+            main->Clear_StatusBar();
+    });
+    run("DirPath", [] {
+        if (!gstrDir_Path.isEmpty() && gdbAlbum.IsOpen())
+            Set_Application_Property(QStringLiteral("Dir_Path"), gstrDir_Path, gdbAlbum);
+    });
+    run("EndTransaction", [] { End_Transaction(); });
+    run("ClosePages", [this] {
+        if (mrsPages)
+            mrsPages->Close();
+        mrsPages.reset();
+    });
+    gstrAlbumName.clear();
+    gdbAlbum.Close();
+    run("Caption", [main] {
+        if (main)
+            main->setWindowTitle(QCoreApplication::applicationName());
+    });
+    run("ShowToolbar", [main] {
+        if (main && main->Toolbar1())
+            main->Toolbar1()->setVisible(true);
+    });
+    run("RemoveTempFolder", [this] {
+        if (!mstrTempDir.isEmpty())
+            QDir(mstrTempDir).removeRecursively();
+    });
+    if (main && !gblnEndingProgram) {
+        // Shown once this window has gone from the MDI area.
+        QPointer<MDI_Project> target = main;
+        QTimer::singleShot(0, main, [target] {
+            if (target)
+                target->ShowAlbumManager();
+        });
+    }
+}
+
+// ---- Toolbars ----------------------------------------------------------------------------
+
+void Frm_Pictures_Tif::Build_Album_Toolbars()
+{
+    Fill_Zoom_Box();
+    Build_Page_Toolbar();
+    Build_Picture_Toolbar();
+}
+
+void Frm_Pictures_Tif::Fill_Zoom_Box()
+{
+    try {
+        cboZoom->clear();
+        cboZoom->addItems(albumwin::zoomPresets());
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Build_Page_Toolbar()
+{
+    try {
+        mintPageButtonCount = 0;
+        mintPageSeparatorCount = 0;
+        Toolbar1->move(0, 0);
+        Toolbar1->clear();
+        const QSize buttonSize = toolButtonSize();
+        for (const albumwin::ToolbarEntry& e : albumwin::pageToolbarEntries(gstrAlbumName)) {
+            if (e.style == 3) {
+                QAction* sep = Toolbar1->addSeparator();
+                sep->setObjectName(e.key);
+                ++mintPageSeparatorCount;
+                continue;
+            }
+            const QIcon icon = e.image.isEmpty() ? QIcon() : iconFor(e.image);
+            QAction* a = Toolbar1->addAction(icon, QString());
+            a->setObjectName(e.key);
+            a->setToolTip(e.tooltip);
+            if (QWidget* w = Toolbar1->widgetForAction(a))
+                w->setMinimumSize(buttonSize);
+            if (e.hidden) {
+                a->setVisible(false);
+                continue;
+            }
+            mintPageButtonCount += e.widthCount;
+        }
+        Toolbar1->setVisible(true);
+        Set_Attachment_Buttons();
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Build_Picture_Toolbar()
+{
+    try {
+        mintPictureButtonCount = 0;
+        mintPictureSeparatorCount = 0;
+        Toolbar2->hide();
+        Toolbar2->setButtonSize(toolButtonSize());
+        Toolbar2->move(std::max(0, width() - Toolbar2->width()), Toolbar1->height());
+        Toolbar2->clear();
+        for (const albumwin::ToolbarEntry& e : albumwin::pictureToolbarEntries()) {
+            if (e.style == 3) {
+                Toolbar2->addSeparator(e.key);
+                ++mintPictureSeparatorCount;
+                continue;
+            }
+            QAction* a = Toolbar2->addButton(e.key, iconFor(e.image), e.tooltip);
+            if (e.key == QLatin1String("Select") || e.key == QLatin1String("Annotation"))
+                a->setCheckable(true);
+            ++mintPictureButtonCount;
+        }
+        Toolbar2->setVisible(true);
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Set_Attachment_Buttons()
+{
+    try {
+        const albumwin::AttachmentLook look = albumwin::attachmentLook(
+            gintWrite_Up_Format, gintWriteUpDocType,
+            {mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage});
+        mstrAttachEditImage = look.images.edit;
+        mstrAttachAddImage = look.images.add;
+        mstrAttachDeleteImage = look.images.remove;
+        mstrAttachExtractImage = look.images.extract;
+        auto tip = [this](const char* key, const std::optional<QString>& text) {
+            if (text)
+                if (QAction* a = Page_Button(QLatin1String(key)))
+                    a->setToolTip(*text);
+        };
+        tip("WriteUpAddName", look.addTip);
+        tip("WriteUpDeleteName", look.deleteTip);
+        tip("WriteUpExtractName", look.extractTip);
+        tip("WriteUpEditName", look.editTip);
+        if (look.editEnabled)
+            if (QAction* a = Page_Button(QStringLiteral("WriteUpEditName")))
+                a->setEnabled(*look.editEnabled);
+
+        // An image not set yet leaves that button without one; the attach button always gets its own.
+        auto image = [this](const char* key, const QString& imageKey) {
+            QAction* a = Page_Button(QLatin1String(key));
+            if (a && !imageKey.isEmpty())
+                a->setIcon(iconFor(imageKey));
+        };
+        image("WriteUpEditName", mstrAttachEditImage);
+        image("WriteUpAddName", mstrAttachAddImage);
+        image("WriteUpDeleteName", mstrAttachDeleteImage);
+        image("WriteUpExtractName", mstrAttachExtractImage);
+        image("WriteUpAttach", QStringLiteral("Attach1"));
+    } catch (...) {
+    }
+}
+
+QAction* Frm_Pictures_Tif::Page_Button(const QString& key) const
+{
+    for (QAction* a : Toolbar1->actions())
+        if (!a->isSeparator() && a->objectName() == key)
+            return a;
+    return nullptr;
+}
+
+QAction* Frm_Pictures_Tif::Picture_Button(const QString& key) const
+{
+    return Toolbar2->button(key);
+}
+
+// ---- Menu ticks from the album's settings ----------------------------------------------------
+
+void Frm_Pictures_Tif::Check_Option_Menus()
+{
+    try {
+        albumwin::AlbumSettings s;
+        s.showPage = gstrShow_Page;
+        s.showThumb = gstrShow_Thumb;
+        s.showDetails = gstrShow_Details;
+        s.showToolbar2 = gstrShow_Toolbar2;
+        s.saveOption = gintSave_Option;
+        s.printFormat = gintPrint_Format;
+        s.printAnnotation = gstrPrint_Annotation;
+        s.layout = glngLayout;
+        s.writeUpFormat = gintWrite_Up_Format;
+        s.orderBy = glngOrder_By;
+        s.scanFileType = gintScanFileType;
+        mblnShowDetails = albumwin::isTrue(gstrShow_Details);
+        mblnShowToolbar2 = albumwin::isTrue(gstrShow_Toolbar2);
+        ImgAdmin1.SetPrintAnnotations(albumwin::isTrue(gstrPrint_Annotation));
+        for (const albumwin::ItemState& tick : albumwin::optionMenuTicks(s))
+            if (QAction* a = Menu_Item(tick.name))
+                a->setChecked(tick.on);
+        Fill_Date_Format_Menu(this, gstrAlbumDate_Format);
+    } catch (...) {
+    }
+}
+
+// ---- Detail fields ------------------------------------------------------------------------
+
+void Frm_Pictures_Tif::Lbl_Date_Click()
+{
+    Pick_Date(mdtPageDate, Lbl_Date);
+}
+
+void Frm_Pictures_Tif::Lbl_PicDate_Click()
+{
+    QDateTime date = Today_Date();
+    if (!mstrPicDate.isEmpty()) {
+        const QDate stored = QDate::fromString(mstrPicDate.left(10), Qt::ISODate);
+        if (stored.isValid())
+            date = QDateTime(stored, QTime(0, 0));
+    }
+    const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
+    Pick_Date(date, Lbl_PicDate);
+    // The picture's date stays a date (ISO text), whatever format the label shows it in.
+    if (editing)
+        mstrPicDate = Lbl_PicDate->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
+}
+
+bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
+
+    if (type == QEvent::MouseButtonRelease) {
+        if (watched == Lbl_Date) {
+            Lbl_Date_Click();
+            return true;
+        }
+        if (watched == Lbl_PicDate) {
+            Lbl_PicDate_Click();
+            return true;
+        }
+    }
+
+    // The pointer returns to its default shape over the page toolbar and the summaries.
+    if (type == QEvent::MouseMove
+        && (watched == Toolbar1 || watched == Rich_Details->viewport() || watched == Rich_PicDetails->viewport())) {
+        setMousePointer(this, 0);
+        return false;
+    }
+
+    if (type == QEvent::FocusIn && editing) {
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle)) {
+            // A mouse click would place the cursor after us; select once the focus has settled.
+            QTimer::singleShot(0, line, [line] { line->selectAll(); });
+            return false;
+        }
+        if (watched == Txt_Remarks || watched == Txt_PicRemarks) {
+            auto* box = static_cast<QPlainTextEdit*>(watched);
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            return false;
+        }
+    }
+
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The summaries take no key at all.
+        if (watched == Rich_Details || watched == Rich_PicDetails)
+            return true;
+        // While browsing the page title and remarks take no typed character.
+        if ((watched == Txt_Title || watched == Txt_Remarks) && gintDB_Mode == 4 && !key->text().isEmpty()
+            && key->text().at(0).isPrint())
+            return true;
+    }
+    if (type == QEvent::InputMethod && (watched == Rich_Details || watched == Rich_PicDetails))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,278 @@
+#pragma once
+
+// `Frm_Pictures_Tif`: the album window, the MDI child in which the open album (`gdbAlbum`,
+// `gstrAlbumName`) is worked on. It owns the page toolbar `Toolbar1`, the picture toolbar
+// `Toolbar2`, the zoom box, the picture view, the thumbnails, the page and picture detail panes
+// and its menus, which take the main window's menu bar while it is active. Only the album opener
+// shows it (`Show_Album_Window`); it closes the album and shows the album manager again when it
+// closes.
+//
+// The window is one class with several source files: the life cycle, toolbars and menus here
+// (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch (Frm_Pictures_Tif_Modes.cpp),
+// the page records (Frm_Pictures_Tif_Pages.cpp), the pane placement (Frm_Pictures_Tif_Layout.cpp)
+// and the picture side (Frm_Pictures_Tif_Pictures.cpp). Menu commands run through one table of
+// handlers by item name (`Set_Menu_Command`), so each part registers its own.
+
+#include <functional>
+#include <optional>
+
+#include <QDateTime>
+#include <QHash>
+#include <QTimer>
+#include <QWidget>
+
+#include "album/pages/AlbumWindowRules.h"
+#include "album/pictures/PageDetails.h"
+#include "mainwin/MdiChild.h"
+#include "platform/database/Dao.h"
+#include "platform/imaging/ImageAdmin.h"
+
+class ButtonBlock;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTextEdit;
+class QToolBar;
+
+namespace imaging {
+class ImageEditView;
+class ThumbnailStrip;
+}
+
+class Frm_Pictures_Tif : public QWidget, public MdiChild {
+    Q_OBJECT
+public:
+    explicit Frm_Pictures_Tif(QWidget* parent = nullptr);
+    ~Frm_Pictures_Tif() override;
+
+    // Makes the window for the album just opened and shows it as a maximised child of the main
+    // window; the load runs as it shows. False when there is no main window to show it in. A
+    // failed load reports, closes the window and frees the album.
+    static bool Show_Album_Window();
+    // The open album window, or nullptr.
+    static Frm_Pictures_Tif* instance();
+
+    // Hooks for windows that live elsewhere; each may stay empty.
+    struct Hooks {
+        std::function<void()> showAlbumSecurity;  // `frmSecuritySettingsAlbum`, modal
+    };
+    static Hooks& hooks();
+
+    // ---- Life cycle --------------------------------------------------------------------
+    // Runs once, on the first show. False after a failed load (the window then closes itself).
+    bool Form_Load();
+    bool Loaded() const { return m_loaded; }
+    // The start step: reads the page list and enters browsing (the first tick of `Timer1`).
+    void Timer1_Timer();
+    QTimer Timer1;
+    // The Close Album command: a close request that `Form_QueryUnload` may refuse.
+    void mnuExit_Click();
+    // Fails the named load or unload step, for tests of the failure paths ("" none).
+    static void Inject_Failure(const QString& step);
+
+    // ---- Toolbars ----------------------------------------------------------------------
+    void Build_Album_Toolbars();
+    void Fill_Zoom_Box();
+    void Build_Page_Toolbar();
+    void Build_Picture_Toolbar();
+    void Set_Attachment_Buttons();
+    // A button of `Toolbar1` / `Toolbar2` by key; nullptr for none.
+    QAction* Page_Button(const QString& key) const;
+    QAction* Picture_Button(const QString& key) const;
+
+    // ---- Record modes and enabling (command states in AlbumWindowRules.h) --------------
+    void Enter_Page_Edit_Mode();
+    void Enter_Browse_Mode();
+    void Enter_Search_Mode();
+    void Set_Page_Toolbar_State(short state);
+    void Set_Picture_Toolbar_State(short state);
+    void Set_Annotation_Menu_State(short state);
+    void Set_File_Menu_State(short state);
+    void Set_View_Menu_State(short state);
+    void Set_Edit_Menu_State(short state);
+    void Set_Picture_Menu_State(short state);
+    void Set_Zoom_Menu_State(bool enabled);
+    void Set_Options_Menu_State(bool enabled);
+    void Enable_Blank_Page_Commands();
+
+    // ---- Dispatch ----------------------------------------------------------------------
+    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar2_ButtonClick(const QString& key);
+    // Key codes and shift state as the window's key handler gets them (33 Page Up ... 46 Delete;
+    // shift 1 Shift, 2 Ctrl, 4 Alt).
+    void Form_KeyDown(int keyCode, int shift);
+
+    // ---- Menus -------------------------------------------------------------------------
+    // A menu item (or a menu's own item) by name; nullptr for none.
+    QAction* Menu_Item(const QString& name) const;
+    QMenu* Menu(const QString& name) const;
+    // The command a menu item runs; replaces any earlier one.
+    void Set_Menu_Command(const QString& name, std::function<void()> command);
+    // Runs an item's command directly, whether the item is enabled or not.
+    void Run_Menu_Command(const QString& name);
+    void Check_Option_Menus();
+
+    // ---- Page side (Frm_Pictures_Tif_Pages.cpp) ----------------------------------------
+    void Set_Base_Query();
+    bool Load_All_Pages();
+    bool Run_Page_Search(bool useSavedQuery, bool firstRun);
+    void Cancel_Search();
+    void Move_To_Page(short direction);  // 0 first, 1 previous, 2 next, 3 last
+    void Add_New_Page();
+    void Modify_Page();
+    void Delete_Page();
+    void Save_Or_Cancel_Page(short cancel);  // 0 save, 1 cancel
+    void Show_Page_Record(bool forceReload);
+    void Clear_Page_Display();
+    void Set_Page_Caption();
+    void Show_Album_Title();
+    void Show_Page_Summary();
+
+    // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
+    // Places the panes for the window's size, view and settings.
+    void Arrange_Window();
+
+    // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
+    bool Display_Image_File(bool fixedScale, const QString& path);
+    void Show_Picture_Details();
+    void Show_Picture_Summary();
+    void NavigatePictures(short direction);  // 1 previous, 2 next
+    void ShiftPicture(short direction);      // 0 up, 1 down
+    bool Read_Attachment_Info();
+    void Run_Attachment_Action();
+    bool Delete_Attachment(bool ask);
+    void Extract_Attachment();
+    void Email_This_Page();
+    void Load_Page_Image_File();
+    void Select_Annotation_Tool(short tool);  // `mnuSelectPointer` (0) and `mnuNoTool` (1)
+    void Show_Tool_Box();                     // `mnuShowTools`
+    void Delete_Selected_Annotations();
+
+    // ---- Detail fields -----------------------------------------------------------------
+    void Lbl_Date_Click();
+    void Lbl_PicDate_Click();
+
+    // ---- Controls ----------------------------------------------------------------------
+    QToolBar* Toolbar1 = nullptr;
+    ButtonBlock* Toolbar2 = nullptr;
+    QComboBox* cboZoom = nullptr;
+    imaging::ImageEditView* ImgEdit1 = nullptr;
+    imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
+    imaging::ImageAdmin ImgAdmin1;
+    QPlainTextEdit* Txt_AlbumTitle = nullptr;
+    QLabel* Label_Cord = nullptr;
+    QFrame* LineMoverV = nullptr;
+    QFrame* LineMoverH = nullptr;
+
+    QGroupBox* FrameDetails = nullptr;
+    QLabel* Label_Title = nullptr;
+    QLineEdit* Txt_Title = nullptr;
+    QLabel* Label_Date = nullptr;
+    QLabel* Lbl_Date = nullptr;
+    QLabel* Label_Remarks = nullptr;
+    QPlainTextEdit* Txt_Remarks = nullptr;
+    QTextEdit* Rich_Details = nullptr;
+
+    QGroupBox* FramePicDetails = nullptr;
+    QLabel* Label_PicTitle = nullptr;
+    QLineEdit* Txt_PicTitle = nullptr;
+    QLabel* Label_PicDate = nullptr;
+    QLabel* Lbl_PicDate = nullptr;
+    QLabel* Label_PicRemarks = nullptr;
+    QPlainTextEdit* Txt_PicRemarks = nullptr;
+    QTextEdit* Rich_PicDetails = nullptr;
+
+    // ---- Window state (names as the design gives them) ------------------------------------
+    QString mstrTempTiffFile;
+    QString mstrBaseCaption;
+    QString mstrTempDir;
+    bool mblnShowDetails = false;
+    bool mblnShowToolbar2 = false;
+    bool mblnInserting = false;
+    bool mblnShifting = false;
+    bool mblnSelectionDrawn = false;
+    bool mblnToolPaletteShown = false;
+    bool mblnReloadImage = true;
+    bool mblnImageReplaced = false;
+    bool mblnPicturesChanged = false;
+    bool mblnWriteUpChanged = false;
+    bool mblnNoPictureYet = false;
+    bool mblnAppend = false;  // the pending insertion appends after the last picture
+    short mintPictureCount = 1;
+    short mintColorDepth = 24;
+    short mintAnnotationTool = 1;
+    short mintPageCommand = 0;
+    qint32 mlngMinSplitterX = 3400;
+    qint32 mlngMinSplitterY = 3000;
+
+    // The page list and its query.
+    QString mstrQuerySelect, mstrQueryFrom, mstrQuery, mstrOrderBy;
+    std::optional<dao::Recordset> mrsPages;
+    QByteArray mvarBookmark;  // empty until a page is shown
+    QString mstrLoadedPageCd;
+    QDateTime mdtPageDate;
+
+    // The shown page's pictures.
+    PageDetails mstrPageDetails;
+    short mintCurrentPicture = 0;
+    QString mstrPicDate;
+
+    // Toolbar counts the layout sizes by.
+    short mintPageButtonCount = 0, mintPageSeparatorCount = 0;
+    short mintPictureButtonCount = 0, mintPictureSeparatorCount = 0;
+    // Current images of the attachment buttons.
+    QString mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage;
+
+    // Layout metrics in twips (set by the layout).
+    qint32 mintGap = 0, mintPaneMargin = 0, mintBorderGap = 0;
+    qint32 mintPaneLeft = 0, mintPaneTop = 0, mintPaneWidth = 0, mintPaneHeight = 0;
+
+    // ---- MdiChild ------------------------------------------------------------------------
+    QList<QMenu*> childMenus() const override;
+    bool hidesMainToolbar() const override { return true; }
+    // `Form_Activate`.
+    void childActivated() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void connectSignals();
+    // Part registrations of menu commands.
+    void registerWindowCommands();
+    void registerPageCommands();
+    void registerLayoutCommands();
+    void registerPictureCommands();
+
+    // `Form_QueryUnload`: true when the window may close.
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void Failed_Load();
+    bool Key_Preview(QKeyEvent* event);
+    bool Text_Field_Focused() const;
+    void applyMenuStates(const albumwin::ItemStates& states);
+    void applyButtonStates(const albumwin::ItemStates& states, bool pageToolbar);
+
+    QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = false);
+    void addSeparator(QMenu* menu, const QString& name = {});
+
+    QHash<QString, QAction*> m_items;
+    QHash<QString, QMenu*> m_menus;
+    QList<QMenu*> m_barMenus;
+    QHash<QString, std::function<void()>> m_commands;
+    bool m_loaded = false;
+    bool m_loadTried = false;
+    bool m_unloaded = false;
+    bool m_forceClose = false;
+};

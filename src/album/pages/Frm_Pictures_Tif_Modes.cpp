@@ -1,0 +1,389 @@
+// The album window's record modes, the enabling of its toolbars and menus, and the dispatch of
+// toolbar clicks and keys.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "album/pages/ButtonBlock.h"
+#include "album/pages/Frm_Pictures_Tif.h"
+#include "core/FormLook.h"
+#include "core/MsgBox.h"
+#include "core/Sound.h"
+#include "core/Transactions.h"
+#include "core/moduleConstants.h"
+#include "mainwin/MDI_Project.h"
+#include "platform/imaging/ImageEditView.h"
+
+using namespace albumwin;
+
+namespace {
+
+const QString kMenuSound = QStringLiteral("Zevode_Menu_Command.WAV");
+
+void setComments(const QString& text)
+{
+    if (auto* m = MDI_Project::instance())
+        m->SetPanelText(QStringLiteral("Comments"), text);
+}
+
+}  // namespace
+
+// ---- Applying the rules --------------------------------------------------------------------
+
+void Frm_Pictures_Tif::applyMenuStates(const ItemStates& states)
+{
+    for (const ItemState& s : states) {
+        QAction* a = Menu_Item(s.name);
+        if (!a)
+            throw std::runtime_error("no menu item");
+        a->setEnabled(s.on);
+    }
+}
+
+void Frm_Pictures_Tif::applyButtonStates(const ItemStates& states, bool pageToolbar)
+{
+    for (const ItemState& s : states) {
+        QAction* a = pageToolbar ? Page_Button(s.name) : Picture_Button(s.name);
+        if (!a)
+            throw std::runtime_error("no button");
+        a->setEnabled(s.on);
+        // "Select" is always left up.
+        if (!pageToolbar && s.name == QLatin1String("Select"))
+            a->setChecked(false);
+    }
+}
+
+void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
+{
+    try {
+        Set_Attachment_Buttons();
+        gblnHasWriteUp = Read_Attachment_Info();
+        applyButtonStates(pageToolbarState(state, gblnHasWriteUp), true);
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
+{
+    applyButtonStates(pictureToolbarState(state), false);
+}
+
+void Frm_Pictures_Tif::Set_Annotation_Menu_State(short state)
+{
+    applyMenuStates(annotationMenuState(state));
+}
+
+void Frm_Pictures_Tif::Set_File_Menu_State(short state)
+{
+    applyMenuStates(fileMenuState(state));
+}
+
+void Frm_Pictures_Tif::Set_View_Menu_State(short state)
+{
+    if (state == cmdstate::Edit && gintDB_Mode != 0) {
+        ImgEdit1->SetDisplayScaleAlgorithm(0);
+        ImgEdit1->Refresh();
+        if (QAction* gray = Menu_Item(QStringLiteral("mnuScaleToGray")))
+            gray->setChecked(false);
+    }
+    applyMenuStates(viewMenuState(state));
+}
+
+void Frm_Pictures_Tif::Set_Edit_Menu_State(short state)
+{
+    try {
+        applyMenuStates(editMenuState(state));
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Set_Picture_Menu_State(short state)
+{
+    PictureFacts facts;
+    facts.mode = gintDB_Mode;
+    facts.imageShown = !ImgEdit1->Image().isEmpty();
+    facts.pageCount = facts.imageShown ? ImgEdit1->PageCount() : 0;
+    applyMenuStates(pictureMenuState(state, facts));
+}
+
+void Frm_Pictures_Tif::Set_Zoom_Menu_State(bool enabled)
+{
+    applyMenuStates(zoomMenuState(enabled));
+}
+
+void Frm_Pictures_Tif::Set_Options_Menu_State(bool enabled)
+{
+    applyMenuStates(optionsMenuState(enabled, gblnAlbumWriteAllowed));
+}
+
+void Frm_Pictures_Tif::Enable_Blank_Page_Commands()
+{
+    Set_Picture_Toolbar_State(cmdstate::Source);
+    applyMenuStates({{"mnuNewBlankPicture", true},
+                     {"mnuLoadPicture", true},
+                     {"mnuScan", true},
+                     {"mnuInsertPicture", false},
+                     {"mnuAppendPicture", false},
+                     {"mnuDeletePicture", false}});
+    if (QAction* a = Page_Button(QStringLiteral("OPENFOLD1")))
+        a->setEnabled(false);
+}
+
+// ---- Record modes --------------------------------------------------------------------------
+
+void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
+{
+    try {
+        Set_Form_Mode(this, 1);
+        Set_Toolbar_Mode(this, 1, false);
+        cboZoom->setVisible(true);
+        Set_Page_Toolbar_State(cmdstate::Edit);
+        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        mintAnnotationTool = 1;
+        ImgEdit1->setEnabled(true);
+        if (QAction* toolbar = Menu_Item(QStringLiteral("mnuToolbar")); toolbar && !toolbar->isChecked())
+            Run_Menu_Command(QStringLiteral("mnuToolbar"));
+        Set_Picture_Toolbar_State(cmdstate::Edit);
+        Set_Annotation_Menu_State(cmdstate::Edit);
+        Set_Zoom_Menu_State(true);
+        Set_Options_Menu_State(false);
+        Set_Picture_Menu_State(cmdstate::Edit);
+        Set_Edit_Menu_State(cmdstate::Edit);
+        Set_View_Menu_State(cmdstate::Edit);
+        Set_File_Menu_State(cmdstate::Edit);
+        Txt_AlbumTitle->setVisible(true);
+        Set_Control_Cursor(Lbl_Date, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
+        Set_Control_Cursor(Lbl_PicDate, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Enter_Browse_Mode()
+{
+    gintDB_Mode = 4;
+    try {
+        Set_Form_Mode(this, 4);
+        Set_Toolbar_Mode(this, 4, true);
+        Select_Annotation_Tool(0);
+        cboZoom->setVisible(true);
+        cboZoom->setEnabled(true);
+        FrameDetails->setEnabled(true);
+        FramePicDetails->setEnabled(true);
+        Set_Page_Toolbar_State(cmdstate::Browse);
+        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        mintAnnotationTool = 1;
+        Set_Picture_Toolbar_State(cmdstate::Browse);
+        if (mblnToolPaletteShown)
+            Show_Tool_Box();
+        Set_Annotation_Menu_State(cmdstate::Browse);
+        Set_Zoom_Menu_State(true);
+        Set_Options_Menu_State(true);
+        Set_Picture_Menu_State(cmdstate::Browse);
+        Set_Edit_Menu_State(cmdstate::Browse);
+        Set_View_Menu_State(cmdstate::Browse);
+        Set_File_Menu_State(cmdstate::Browse);
+        Show_Album_Title();
+        Show_Page_Summary();
+        Show_Picture_Summary();
+        Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
+        Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Enter_Search_Mode()
+{
+    try {
+        Clear_Page_Display();
+        End_Transaction_Search();
+        Set_Form_Mode(this, 5);
+        Set_Toolbar_Mode(this, 5, false);
+        cboZoom->setVisible(true);
+        gintDB_Mode = 5;
+        Set_Page_Toolbar_State(cmdstate::Search);
+        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        mintAnnotationTool = 1;
+        Set_Picture_Toolbar_State(cmdstate::Search);
+        Set_Annotation_Menu_State(cmdstate::Search);
+        Set_Zoom_Menu_State(false);
+        Set_Options_Menu_State(false);
+        Set_Picture_Menu_State(cmdstate::Search);
+        Set_Edit_Menu_State(cmdstate::Search);
+        Set_View_Menu_State(cmdstate::Search);
+        Set_File_Menu_State(cmdstate::Search);
+        setComments(QStringLiteral("Search for a page!"));
+        Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
+        Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
+    } catch (...) {
+    }
+}
+
+// ---- Dispatch ------------------------------------------------------------------------------
+
+void Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
+{
+    mintPageCommand = 1;
+    try {
+        if (key == QLatin1String("SECUR02B"))
+            Run_Menu_Command(QStringLiteral("mnuAuthentication"));
+        else if (key == QLatin1String("First7"))
+            Move_To_Page(0);
+        else if (key == QLatin1String("Prev7"))
+            Move_To_Page(1);
+        else if (key == QLatin1String("Next7"))
+            Move_To_Page(2);
+        else if (key == QLatin1String("Last7"))
+            Move_To_Page(3);
+        else if (key == QLatin1String("Add3"))
+            Add_New_Page();
+        else if (key == QLatin1String("PenTip"))
+            Modify_Page();
+        else if (key == QLatin1String("Delete"))
+            Delete_Page();
+        else if (key == QLatin1String("OPENFOLD1")) {
+            if (gintDB_Mode == 1) {
+                if (Msg_Box(QStringLiteral("This will delete current Image, continue?"), 4,
+                            QStringLiteral("LOAD IMAGE FROM FILE ONTO PAGE"), 0, true) == 7)
+                    return;
+            } else if (gintDB_Mode != 0) {
+                return;
+            }
+            Load_Page_Image_File();
+        } else if (key == QLatin1String("Close1"))
+            mnuExit_Click();
+        else if (key == QLatin1String("ThumsUp"))
+            Save_Or_Cancel_Page(0);
+        else if (key == QLatin1String("ThumsDn"))
+            Save_Or_Cancel_Page(1);
+        else if (key == QLatin1String("Binoculr"))
+            Enter_Search_Mode();
+        else if (key == QLatin1String("Binoculr_Start1"))
+            Run_Page_Search(false, false);
+        else if (key == QLatin1String("Binoculr_Cancel1"))
+            Cancel_Search();
+        else if (key == QLatin1String("kvx_print2"))
+            Run_Menu_Command(QStringLiteral("mnuPrintPage"));
+        else if (key == QLatin1String("DISKS04"))
+            Run_Menu_Command(QStringLiteral("mnuSaveAs"));
+        else if (key == QLatin1String("WriteUpAttach") || key == QLatin1String("WriteUpEditName")
+                 || key == QLatin1String("WriteUpAddName")) {
+            gintWriteUpAction = key == QLatin1String("WriteUpAttach") ? 3 : key == QLatin1String("WriteUpEditName") ? 1 : 0;
+            Run_Attachment_Action();
+        } else if (key == QLatin1String("WriteUpDeleteName"))
+            Delete_Attachment(true);
+        else if (key == QLatin1String("WriteUpExtractName"))
+            Extract_Attachment();
+        else if (key == QLatin1String("MAIL01B"))
+            Email_This_Page();
+        else
+            return;
+        if (pageCommandSounds(key))
+            Play_Sound(kMenuSound);
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
+{
+    static const QHash<QString, QString> menuOf = {
+        {"Delete", "mnuDeletePicture"},   {"OPENFOLD1", "mnuLoadPicture"},    {"Scanner", "mnuScan"},
+        {"New_File", "mnuNewBlankPicture"}, {"kvx_print2", "mnuPrintThisPicture"}, {"DISK04", "mnuSavePictureOrignal"},
+        {"Annotation", "mnuShowTools"},    {"ZoomIn1", "mnuZoomIn"},          {"ZoomOut1", "mnuZoomOut"},
+        {"RotateLeft", "mnuLeft"},         {"RotateRight", "mnuRight"},       {"Copy", "mnuCopy"},
+        {"Cut", "mnuCut"},                 {"Paste", "mnuPaste"},             {"Add2", "mnuInsertPicture"},
+        {"Add3", "mnuAppendPicture"},
+    };
+    try {
+        const int sound = pictureCommandSound(key);
+        if (sound == 2)
+            Play_Sound(kMenuSound);
+        if (const auto it = menuOf.constFind(key); it != menuOf.constEnd())
+            Run_Menu_Command(*it);
+        else if (key == QLatin1String("Palm")) {
+            if (mblnNoPictureYet)
+                Save_Or_Cancel_Page(1);
+            else
+                Enter_Page_Edit_Mode();
+        } else if (key == QLatin1String("Select"))
+            Run_Menu_Command(mintAnnotationTool == 1 ? QStringLiteral("mnuSelectPointer") : QStringLiteral("mnuNoTool"));
+        else if (key == QLatin1String("PagePrevious1"))
+            NavigatePictures(1);
+        else if (key == QLatin1String("PageNext1"))
+            NavigatePictures(2);
+        else if (key == QLatin1String("ARW08UP"))
+            ShiftPicture(0);
+        else if (key == QLatin1String("ARW08DN"))
+            ShiftPicture(1);
+        else if (key == QLatin1String("Expand"))
+            Run_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"));
+        else
+            return;
+        if (sound == 1)
+            Play_Sound(kMenuSound);
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
+{
+    try {
+        const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
+        switch (command.kind) {
+        case KeyCommand::PictureCommand:
+            Run_Menu_Command(command.name);
+            break;
+        case KeyCommand::PageButton:
+            Toolbar1_ButtonClick(command.name);
+            break;
+        case KeyCommand::DeleteAnnotations:
+            if (ImgEdit1->GetAnnotationMarkCount() > 0 || mblnSelectionDrawn)
+                Delete_Selected_Annotations();
+            break;
+        case KeyCommand::None:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+bool Frm_Pictures_Tif::Text_Field_Focused() const
+{
+    QWidget* focus = focusWidget();
+    if (!focus)
+        return false;
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    return combo && combo->isEditable();
+}
+
+bool Frm_Pictures_Tif::Key_Preview(QKeyEvent* event)
+{
+    int code = 0;
+    switch (event->key()) {
+    case Qt::Key_PageUp: code = 33; break;
+    case Qt::Key_PageDown: code = 34; break;
+    case Qt::Key_End: code = 35; break;
+    case Qt::Key_Home: code = 36; break;
+    case Qt::Key_Delete: code = 46; break;
+    default: return false;
+    }
+    int shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (event->modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (event->modifiers() & Qt::AltModifier)
+        shift |= 4;
+    Form_KeyDown(code, shift);
+    // The key goes on to the control that has the focus.
+    return false;
+}

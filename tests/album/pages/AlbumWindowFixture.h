@@ -1,0 +1,213 @@
+#pragma once
+
+// A running main window with its image list, a real album file with pages whose TIFFs are built
+// here (pictures told apart by colour), and the album window opened on it the way the album
+// opener opens it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "album/pages/ButtonBlock.h"
+#include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pictures/ModulePictureOperations.h"
+#include "core/EndProgram.h"
+#include "core/Properties.h"
+#include "core/moduleConstants.h"
+#include "database/ModuleMakeTables.h"
+#include "mainwin/MDI_Project.h"
+#include "platform/database/Dao.h"
+#include "platform/imaging/PageTiffWriter.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+struct PageRow {
+    QString cd;
+    QString name;
+    QString date;  // ISO or ""
+    QString remarks;
+    int pictures = 0;  // pictures in its TIFF; 0 leaves the column empty
+};
+
+// The keys of `Toolbar1` a user can see.
+inline const QStringList kPageKeys = {
+    "Close1",  "kvx_print2", "MAIL01B",   "SECUR02B",           "DISKS04",         "First7",
+    "Prev7",   "Next7",      "Last7",     "Add3",               "Delete",          "PenTip",
+    "OPENFOLD1", "WriteUpExtractName", "WriteUpEditName", "WriteUpAttach", "WriteUpAddName", "WriteUpDeleteName",
+    "ThumsUp", "ThumsDn",    "Binoculr",  "Binoculr_Start1",    "Binoculr_Cancel1"};
+
+class AlbumWindowTest : public ::testing::Test {
+protected:
+    static inline const QString Password = QStringLiteral("Test-Pass-1");
+
+    static void SetUpTestSuite()
+    {
+        gwsMain = &dao::DefaultWorkspace();
+        gstrStart_For_Web = QStringLiteral("true");
+        setEndProgramHook([](int) {});
+        if (!MDI_Project::instance()) {
+            auto* main = new MDI_Project;
+            main->hooks().endProgram = [](int) {};
+            main->hooks().showSplash = [](MDI_Project& m) { fillImages(m.ImageList_Toolbar()); };
+            main->show();
+            main->Timer1().stop();
+            main->resize(1000, 750);
+        }
+    }
+
+    // Every key of the icon table, each a small picture of its own.
+    static void fillImages(ImageList& list)
+    {
+        QFile table(QStringLiteral(VQ_SOURCE_DIR "/data/icons/icons.tsv"));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        int n = 0;
+        while (!table.atEnd()) {
+            const QString key = QString::fromUtf8(table.readLine()).split('\t').value(1).trimmed();
+            if (key.isEmpty() || list.Contains(key))
+                continue;
+            QPixmap p(16, 16);
+            p.fill(QColor::fromHsv((n++ * 37) % 360, 200, 200));
+            list.Add(key, p);
+        }
+    }
+
+    static MDI_Project& main() { return *MDI_Project::instance(); }
+
+    void SetUp() override
+    {
+        gstrTempFolder = temp.path(QStringLiteral("VorliqueTemp"));
+        gintDB_Mode = 4;
+        gblnEndingProgram = false;
+        gblnAlbumWriteAllowed = true;
+        gblnAlbumReadAllowed = true;
+        gstrEnableSoundFX = QStringLiteral("false");
+        Frm_Pictures_Tif::Inject_Failure({});
+    }
+
+    void TearDown() override
+    {
+        Frm_Pictures_Tif::Inject_Failure({});
+        if (auto* w = Frm_Pictures_Tif::instance()) {
+            gblnEndingProgram = true;
+            w->mnuExit_Click();
+            QCoreApplication::processEvents();
+            gblnEndingProgram = false;
+        }
+        if (gblnInTransaction) {
+            gwsMain->Rollback();
+            gblnInTransaction = false;
+        }
+        gdbAlbum.Close();
+        QCoreApplication::processEvents();
+    }
+
+    // A page TIFF of `count` pictures: red, green, blue, ...
+    QString makeTiff(int count, const QString& name = QStringLiteral("page.tif"))
+    {
+        static const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+        const QString path = temp.path(name);
+        imaging::PageTiffWriter writer(path);
+        for (int i = 0; i < count; ++i) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(colours[i % 5]);
+            writer.addImage(image);
+        }
+        writer.commit();
+        return path;
+    }
+
+    // Makes the album "Holiday" with these pages and opens it as the opener does.
+    void makeAlbum(const std::vector<PageRow>& pages, bool writeAllowed = true)
+    {
+        {
+            ScriptedMessages quiet;
+            ASSERT_TRUE(Create_Database(QStringLiteral("Holiday"), QStringLiteral("mdb"), temp.path(), Password));
+        }
+        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path(QStringLiteral("Holiday.mdb")), true, false, Password);
+        for (const PageRow& p : pages) {
+            gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, picture_Date, Remarks) VALUES (?,?,?,?)"),
+                             {p.cd, p.name, p.date.isEmpty() ? QVariant() : QVariant(p.date), p.remarks});
+            if (p.pictures > 0) {
+                const qint64 rowid = gdbAlbum.LastInsertRowId();
+                Read_File_To_Field(gdbAlbum, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid,
+                                   makeTiff(p.pictures, p.cd + QStringLiteral(".tif")));
+            }
+        }
+        ASSERT_TRUE(Load_Album_Properties());
+        gstrAlbumName = QStringLiteral("Holiday");
+        gblnAlbumWriteAllowed = writeAllowed;
+    }
+
+    // Shows the window and waits for its start step.
+    Frm_Pictures_Tif* openWindow()
+    {
+        EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window());
+        Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
+        if (!w)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Timer1.isActive() && w->mrsPages.has_value(); }, 3000));
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    static QStringList enabledOf(const QList<QAction*>& actions, const QStringList& names)
+    {
+        QStringList on;
+        for (QAction* a : actions)
+            if (names.contains(a->objectName()) && a->isEnabled())
+                on << a->objectName();
+        return on;
+    }
+
+    static void clickPage(Frm_Pictures_Tif* w, const QString& key)
+    {
+        QWidget* button = w->Toolbar1->widgetForAction(w->Page_Button(key));
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static void clickPicture(Frm_Pictures_Tif* w, const QString& key)
+    {
+        QWidget* button = w->Toolbar2->widgetFor(w->Picture_Button(key));
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static QStringList pageOn(Frm_Pictures_Tif* w) { return enabledOf(w->Toolbar1->actions(), kPageKeys); }
+    static QStringList pictureOn(Frm_Pictures_Tif* w)
+    {
+        QStringList on;
+        for (QAction* a : w->Toolbar2->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->objectName();
+        return on;
+    }
+    // The enabled items among these names, in the order given.
+    static QStringList itemsOn(Frm_Pictures_Tif* w, const QStringList& names)
+    {
+        QStringList on;
+        for (const QString& n : names) {
+            QAction* a = w->Menu_Item(n);
+            EXPECT_NE(a, nullptr) << n.toStdString();
+            if (a && a->isEnabled())
+                on << n;
+        }
+        return on;
+    }
+
+    TempDir temp;
+    ScriptedMessages messages;
+};
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
+
