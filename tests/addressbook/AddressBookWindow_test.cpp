@@ -179,6 +179,7 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     EXPECT_EQ(stored("11", "Mobile").toString(), "-0871234");
     EXPECT_EQ(stored("11", "fax_office").toString(), "-");
     EXPECT_EQ(stored("11", "ReminderDays").toInt(), 3);
+    EXPECT_EQ(stored("11", "typeof(ReminderDays)").toString(), "integer");
     EXPECT_EQ(stored("11", "Remarks").toString(), "Met at the \"fair\"; 50% off");
     EXPECT_TRUE(stored("11", "Company").isNull());
     EXPECT_TRUE(stored("11", "BirthDay").isNull());
@@ -461,5 +462,15 @@ TEST_F(AddressBookTest, TabRunsDownTheLeftColumnThenThePhoneBoxesThenReminderAnd
         s.from->setFocus(Qt::TabFocusReason);
         QTest::keyClick(s.from, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), s.to) << s.from->objectName().toStdString();
+    }
+}
+
+TEST_F(AddressBookTest, AutoRemindIsTickedFromTheSettingEachTimeTheWindowBecomesActive)
+{
+    for (const char* setting : {"TRUE", "false"}) {
+        gstrAutoBirthdayRemind = setting;
+        open();
+        book->childActivated();
+        EXPECT_EQ(book->mnuAutoRemind->isChecked(), QString(setting).toLower() == "true") << setting;
     }
 }
