@@ -90,6 +90,7 @@ QString Get_Parent_Folder(const QString& path)
 void Connect_Windows(MDI_Project& main)
 {
     main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
+    main.hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
 }
 
 bool Main(const QString& exeFolder, const QString& dataFolder)
@@ -129,7 +130,6 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
         gstrTempFolder = gstrAppPath + "/VorliqueTemp";
 
         auto* main = new MDI_Project();
-        main->hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
         main->setAttribute(Qt::WA_DeleteOnClose);
         Connect_Windows(*main);
         main->show();

@@ -62,12 +62,12 @@ protected:
         gblnEndingProgram = true;
         delete main;
         gblnEndingProgram = false;
+        setEndProgramHook({});
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
         gblnInTransaction = false;
         gdbMain.Close();
         gintDB_Mode = 4;
-        setEndProgramHook({});
     }
 
     Frm_AddressBook* open()
