@@ -880,6 +880,12 @@ bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 
+    if (type == QEvent::FocusIn && !editing) {
+        // A line box selects its text when tabbed into; while browsing or searching it should not.
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle))
+            QTimer::singleShot(0, line, [line] { line->deselect(); });
+        return false;
+    }
     if (type == QEvent::FocusIn && editing) {
         if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle)) {
             // A mouse click would place the cursor after us; select once the focus has settled.
