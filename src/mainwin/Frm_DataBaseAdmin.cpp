@@ -13,10 +13,22 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include "core/Colors.h"
+#include "core/DrawLogo.h"
+#include "core/FormLook.h"
+#include "core/Helpers.h"
 #include "core/MsgBox.h"
+#include "core/Properties.h"
+#include "core/Sound.h"
+#include "core/Transactions.h"
+#include "core/cFrmInput.h"
 #include "core/moduleConstants.h"
+#include "database/ModuleDBMaintenance.h"
+#include "database/ModuleMakeTables.h"
 #include "mainwin/MDI_Project.h"
-#include "mainwin/Seams.h"
+#include "mainwin/frmLogin.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/Twips.h"
 
 using namespace albums;
 
@@ -39,11 +51,6 @@ dao::Workspace& workspace()
 bool isInUse(int number)
 {
     return number == dao::err::InUse || number == dao::err::ExclusiveElsewhere;
-}
-
-bool looksDamaged(int number)
-{
-    return number == dao::err::Corrupt || number == dao::err::NotDatabase;
 }
 
 void imageOf(QTreeWidgetItem* item, const QString& key)
@@ -113,11 +120,11 @@ bool askAlbumPrompt(Prompt prompt, const QString& readPwd, const QString& writeP
 {
     switch (prompt) {
     case Prompt::Modify:
-        return seam::askPassword(writePwd, QStringLiteral("MODIFY PERMISSION"), QStringLiteral("Please enter Modify password."));
+        return Ask_Password(writePwd, QStringLiteral("MODIFY PERMISSION"), QStringLiteral("Please enter Modify password."));
     case Prompt::View:
-        return seam::askPassword(readPwd, QStringLiteral("VIEW PERMISSION"), QStringLiteral("Please enter View password."));
+        return Ask_Password(readPwd, QStringLiteral("VIEW PERMISSION"), QStringLiteral("Please enter View password."));
     case Prompt::Owner:
-        return seam::askPassword(ownerPwd, QStringLiteral("ALBUM OWNER'S PASSWORD"), QStringLiteral("Please enter Owner's password."));
+        return Ask_Password(ownerPwd, QStringLiteral("ALBUM OWNER'S PASSWORD"), QStringLiteral("Please enter Owner's password."));
     }
     return false;
 }
@@ -133,8 +140,7 @@ Frm_DataBaseAdmin::Frm_DataBaseAdmin(QWidget* parent) : QWidget(parent)
 
 void Frm_DataBaseAdmin::createControls()
 {
-    picLogo = new QWidget(this);
-    picLogo->setObjectName(QStringLiteral("picLogo"));
+    picLogo = New_Logo_Surface(this);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeViewAlbums"));
@@ -165,13 +171,13 @@ void Frm_DataBaseAdmin::createControls()
 bool Frm_DataBaseAdmin::Form_Load()
 {
     try {
-        seam::endTransaction();
+        End_Transaction();
         if (auto* mdi = MDI_Project::instance(); mdi && mdi->ImageList_Toolbar().Contains(QStringLiteral("Hammer2")))
             setWindowIcon(mdi->ImageList_Toolbar().Icon(QStringLiteral("Hammer2")));
-        seam::setFormFonts(this);
+        Set_Form_Fonts(this);
         Arrange_Album_Manager();
         QCoreApplication::processEvents();
-        seam::setFormColorsMDI(this);
+        Set_Form_Colors_MDI(this);
         Load_Album_Tree();
         Setup_Album_Properties_List();
         return true;
@@ -195,16 +201,14 @@ void Frm_DataBaseAdmin::Setup_Album_Properties_List()
 
 void Frm_DataBaseAdmin::Arrange_Album_Manager()
 {
-    const double tx = seam::twipsPerPixelX(), ty = seam::twipsPerPixelY();
+    const double tx = ui::twipsPerPixelX(), ty = ui::twipsPerPixelY();
     if (width() * tx < 100 || height() * ty < 100)
         return;
-    const int logoWidth = qRound((gintLogoWidth > 0 ? gintLogoWidth : 320) / tx);
-    picLogo->setGeometry(0, 0, logoWidth, height());
-    seam::drawLogo(picLogo, QStringLiteral("     A L B U M    M A N A G E R"));
-    const int treeWidth = qRound(3000 / tx);
-    m_tree->setGeometry(picLogo->geometry().right() + 1, 0, treeWidth, height());
+    Draw_Logo(this, QStringLiteral("     A L B U M    M A N A G E R"), picLogo);
+    const QRect strip = picLogo->geometry();
+    m_tree->setGeometry(strip.right() + 1, strip.top(), ui::twipsToPixelsX(3000), strip.height());
     const int listLeft = m_tree->geometry().right() + 1;
-    m_list->setGeometry(listLeft, 0, std::max(0, width() - listLeft), height());
+    m_list->setGeometry(listLeft, strip.top(), std::max(0, width() - listLeft), strip.height());
     if (m_list->columnCount() == 3) {
         const int w = m_list->viewport()->width();
         m_list->setColumnWidth(0, w / 4);
@@ -224,7 +228,7 @@ void Frm_DataBaseAdmin::resizeEvent(QResizeEvent* event)
 
 void Frm_DataBaseAdmin::childActivated()
 {
-    seam::centerForm(this);
+    Center_Form(this);
     gblnAllowManagerClose = false;
 }
 
@@ -241,7 +245,10 @@ void Frm_DataBaseAdmin::closeEvent(QCloseEvent* event)
 
 bool Frm_DataBaseAdmin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+    // Keys the label editor passes on (Enter ends the edit) are the editor's, not commands.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool editingLabel = focus && focus != m_tree && m_tree->isAncestorOf(focus);
+    if (watched == m_tree && event->type() == QEvent::KeyPress && !editingLabel) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F2) {
             Action(1);
@@ -329,7 +336,7 @@ void Frm_DataBaseAdmin::TreeViewAlbums_Click()
     mstrSelectedAlbum = item->text(0);
     Action(14);
     gblnNodeClickDone = true;
-    seam::playSound(QStringLiteral("Zevode_Restore_Down.WAV"));
+    Play_Sound(QStringLiteral("Zevode_Restore_Down.WAV"));
 }
 
 void Frm_DataBaseAdmin::TreeViewAlbums_DblClick()
@@ -358,7 +365,7 @@ bool Frm_DataBaseAdmin::Show_Album_Properties()
             gstrAlbumName.clear();
             return false;
         }
-        gblnAlbumValid = seam::loadAlbumProperties();
+        gblnAlbumValid = Load_Album_Properties();
         gstrAlbumName.clear();
         gdbAlbum.Close();
         Fill_Album_Properties(gstrAlbumsFolder, name + QStringLiteral(".mdb"));
@@ -428,23 +435,27 @@ QString Frm_DataBaseAdmin::selectedAlbum() const
     return item->text(0);
 }
 
+QStatusBar* Frm_DataBaseAdmin::statusBar()
+{
+    auto* mdi = MDI_Project::instance();
+    return mdi ? mdi->statusBar() : nullptr;
+}
+
 bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption)
 {
+    const QString fileName = name + QStringLiteral(".mdb");
     try {
         gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
         return true;
     } catch (const dao::Error& e) {
+        // Another program's album is only reported: ending the program is for the main database.
         if (isInUse(e.number())) {
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' is in use by another program."), 48, caption);
-        } else if (looksDamaged(e.number())) {
-            const int answer = Msg_Box(QStringLiteral("'") + name + QStringLiteral("' could not be opened, it may be damaged.\r\n") +
-                                           QStringLiteral("Do you want to repair it?"),
-                                       4, caption);
-            if (answer == msgbox::Yes && seam::repairDatabase(gstrAlbumsFolder, name + QStringLiteral(".mdb")))
-                setStatus(QStringLiteral("Album Repaired."));
+            return false;
         }
-        return false;
     }
+    // Any other failure gets the service's own message; a damaged file is repaired only on Yes.
+    return Open_Database(gstrAlbumsFolder, fileName, gstrDBPassword, gdbAlbum);
 }
 
 bool Frm_DataBaseAdmin::Check_Modify_Right(const QString& name)
@@ -469,14 +480,20 @@ bool Frm_DataBaseAdmin::Check_Modify_Right(const QString& name)
 
 QString Frm_DataBaseAdmin::Ask_New_Album_Name(const QString& caption)
 {
+    cFrmInput& input = sharedInput();
+    input.setReturnValue(QString());
     QString prompt = QStringLiteral("Enter New Album Name:");
-    QString previous;
     for (;;) {
-        const auto typed = seam::inputBox({prompt, caption, previous, 50, QStringLiteral("Add3"), false});
-        if (!typed)
+        input.setMaxLength(50);
+        input.setPrompt(prompt);
+        input.setCaption(caption);
+        input.setDefault(input.ReturnValue());
+        input.setIconName(QStringLiteral("Add3"));
+        input.setIsPassword(false);
+        const QString typed = input.Start();
+        if (input.CancelClicked())
             return {};
-        previous = *typed;
-        const auto check = checkNewAlbumName(*typed, mvarAlbumFiles, [](const QString& fileName) {
+        const auto check = checkNewAlbumName(typed, mvarAlbumFiles, [](const QString& fileName) {
             return QFileInfo::exists(QDir(gstrAlbumsFolder).filePath(fileName));
         });
         switch (check) {
@@ -489,7 +506,7 @@ QString Frm_DataBaseAdmin::Ask_New_Album_Name(const QString& caption)
             prompt = QStringLiteral("Name Already Exist! \r\nPlease Enter A New Album Name:");
             break;
         case NewNameCheck::Ok:
-            return *typed;
+            return typed;
         }
     }
 }
@@ -503,7 +520,7 @@ void Frm_DataBaseAdmin::Create_New_Album()
         setStatus({});
         return;
     }
-    if (!seam::createDatabase(name, kExt, gstrAlbumsFolder, gstrDBPassword)) {
+    if (!Create_Database(name, kExt, gstrAlbumsFolder, gstrDBPassword)) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         setStatus(QStringLiteral("Couldn't Create Album!"));
@@ -529,7 +546,7 @@ bool Frm_DataBaseAdmin::Title_New_Album(const QString& name)
             gstrAlbumName.clear();
             return false;
         }
-        seam::askAlbumTitle();
+        Ask_Album_Title();
         gstrAlbumName.clear();
         gdbAlbum.Close();
         return true;
@@ -553,7 +570,7 @@ void Frm_DataBaseAdmin::Rename_Album_By_Dialog()
         return;
     if (!Check_Modify_Right(name))
         return;
-    if (seam::renameAlbum(name, kExt, gstrAlbumsFolder, QString()) != 1)
+    if (::Rename_Album(name, kExt, gstrAlbumsFolder, statusBar(), QString()) != 1)
         return;
     // The new name is the one file of the folder that the old listing lacks.
     const QStringList before = mvarAlbumFiles;
@@ -576,7 +593,7 @@ bool Frm_DataBaseAdmin::TreeViewAlbums_AfterLabelEdit(QTreeWidgetItem* item, con
         }
         if (!Check_Modify_Right(oldName))
             return false;
-        if (seam::renameAlbum(oldName, kExt, gstrAlbumsFolder, newLabel) != 1)
+        if (::Rename_Album(oldName, kExt, gstrAlbumsFolder, statusBar(), newLabel) != 1)
             return false;
         item->setData(0, KeyRole, albumNodeKey(newLabel));
         const int i = mvarAlbumFiles.indexOf(oldName + QStringLiteral(".mdb"));
@@ -611,7 +628,7 @@ void Frm_DataBaseAdmin::Delete_Album()
         return;
     if (!Check_Modify_Right(name))
         return;
-    if (seam::deleteAlbum(name, kExt, gstrAlbumsFolder)) {
+    if (::Delete_Album(name, kExt, gstrAlbumsFolder)) {
         Load_Album_Tree();
         setStatus(QStringLiteral("Album Deleted."));
     } else {
@@ -633,7 +650,7 @@ void Frm_DataBaseAdmin::Repair_Album()
         return;
     if (!Check_Modify_Right(name))
         return;
-    if (seam::repairDatabase(gstrAlbumsFolder, name + QStringLiteral(".mdb"))) {
+    if (Repair_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"))) {
         Load_Album_Tree();
         setStatus(QStringLiteral("Album Repaired."));
     } else {
@@ -659,7 +676,7 @@ void Frm_DataBaseAdmin::Compact_Album()
         setStatus(QStringLiteral("Operation Cancelled!"));
         return;
     }
-    if (seam::compactDatabase(name, newName, kExt, gstrAlbumsFolder, gstrDBPassword, gstrDBPassword)) {
+    if (Compact_Database(name, newName, kExt, gstrAlbumsFolder, gstrDBPassword, gstrDBPassword)) {
         Load_Album_Tree();
         setStatus(QStringLiteral("Compact Album Created."));
     } else {
@@ -700,7 +717,7 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             setStatus(status + name);
             return false;
         };
-        gblnAlbumValid = seam::loadAlbumProperties();
+        gblnAlbumValid = Load_Album_Properties();
         if (!gblnAlbumValid) {
             gstrAlbumName.clear();
             gdbAlbum.Close();

@@ -10,6 +10,8 @@
 #include "mainwin/AlbumManagerRules.h"
 #include "mainwin/MdiChild.h"
 
+class PictureBox;
+class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -77,8 +79,10 @@ private:
     bool Check_Modify_Right(const QString& name);
     void followRename(const QString& oldName, const QString& newName);
     void setStatus(const QString& text);
+    // The main window's status bar, where the album services write their own texts.
+    static QStatusBar* statusBar();
 
-    QWidget* picLogo = nullptr;
+    PictureBox* picLogo = nullptr;
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_list = nullptr;
     QString mstrSelectedKey;

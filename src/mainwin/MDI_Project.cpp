@@ -19,11 +19,14 @@
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/Properties.h"
+#include "core/Sound.h"
 #include "core/moduleConstants.h"
 #include "mainwin/Frm_DataBaseAdmin.h"
 #include "mainwin/MdiChild.h"
-#include "mainwin/Seams.h"
+#include "mainwin/frmLogin.h"
 #include "mainwin/frmSplash.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/Twips.h"
 
 using mainwin::Command;
 
@@ -33,8 +36,8 @@ MDI_Project* g_instance = nullptr;
 
 const char* const kPanelKeys[] = {"Comments", "Others", "Cords", "Files", "WriteUp", "Records"};
 
-constexpr qint32 ButtonFace = qint32(0x8000000Fu);
-constexpr qint32 WindowBackground = qint32(0x80000005u);
+using olecolor::ButtonFace;
+using olecolor::WindowBackground;
 constexpr qint32 WindowText = qint32(0x80000008u);
 
 // The notice and the web address are settings of the installation, beside the database password.
@@ -81,6 +84,16 @@ MDI_Project::MDI_Project(QWidget* parent)
 
 MDI_Project::~MDI_Project()
 {
+<<<<<<< HEAD
+    // The children go after this body: none of their signals may reach this window any more.
+    m_mdi->disconnect(this);
+    for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())  // closed ones too
+=======
+    // Children that close while the window goes must not call back into it.
+    m_mdi->disconnect(this);
+    for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())
+>>>>>>> addressbook
+        sub->disconnect(this);
     if (g_instance == this) {
         g_instance = nullptr;
         setBackColorTarget({});
@@ -229,7 +242,7 @@ void MDI_Project::SetMailService(std::unique_ptr<MailService> service)
 void MDI_Project::SetBackColor(qint32 classicColor)
 {
     m_backColor = classicColor;
-    const QColor c = seam::toQColor(classicColor);
+    const QColor c = olecolor::toQColor(classicColor);
     if (c.isValid())
         m_mdi->setBackground(c);
 }
@@ -302,7 +315,7 @@ void MDI_Project::updateForActiveChild()
 
     bool hideToolbar = false;
     for (QMdiSubWindow* s : m_mdi->subWindowList())
-        if (const auto* c = dynamic_cast<MdiChild*>(s->widget()); c && c->hidesMainToolbar())
+        if (const auto* c = dynamic_cast<MdiChild*>(s->widget()); c && c->hidesMainToolbar() && !s->isHidden())
             hideToolbar = true;
     m_toolbar->setVisible(!hideToolbar);
 }
@@ -375,20 +388,20 @@ void MDI_Project::setVisible(bool visible)
 void MDI_Project::Form_Load()
 {
     Fix_Misc_Info();
-    seam::loadApplicationProperties();
+    Load_Application_Properties();
     First_Run_Setup();
 
-    if (m_hooks.showSplash)
-        m_hooks.showSplash(*this);
-    else
-        frmSplash::ShowModal(*this);
-    if (m_ended)
+    const bool splashDone = m_hooks.showSplash ? m_hooks.showSplash(*this) : frmSplash::ShowModal(*this);
+    if (!splashDone || m_ended) {
+        // The splash has shown its message and ended the program.
+        m_ended = true;
         return;
+    }
 
     m_helpFile = QDir(gstrAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : gstrAppPath)
                      .filePath(QStringLiteral("vorlique.html"));
 
-    const double tppX = seam::twipsPerPixelX(), tppY = seam::twipsPerPixelY();
+    const double tppX = ui::twipsPerPixelX(), tppY = ui::twipsPerPixelY();
     const QRect screenRect = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     const double screenW = screenRect.width() * tppX, screenH = screenRect.height() * tppY;
     const auto least = mainwin::minimumSize(screenW, screenH);
@@ -423,7 +436,7 @@ void MDI_Project::First_Run_Setup()
     if (!mainwin::isFirstRun(gstrStart_For_Web))
         return;
     gstrStart_For_Web = QStringLiteral("true");
-    seam::setApplicationProperty(QStringLiteral("Start_For_Web"), gstrStart_For_Web, gdbMain);
+    Set_Application_Property(QStringLiteral("Start_For_Web"), gstrStart_For_Web, gdbMain);
     Write_Default_Colors();
 }
 
@@ -448,8 +461,8 @@ void MDI_Project::Write_Default_Colors()
         *r.mirror = r.value;
         *r.defaultMirror = r.value;
         const QString key = QLatin1String(r.key);
-        seam::setApplicationProperty(key, r.value, gdbMain);
-        seam::setApplicationProperty(QStringLiteral("Default_") + key, r.value, gdbMain);
+        Set_Application_Property(key, r.value, gdbMain);
+        Set_Application_Property(QStringLiteral("Default_") + key, r.value, gdbMain);
     }
 }
 
@@ -460,7 +473,7 @@ void MDI_Project::Timer1_Timer()
         QApplication::restoreOverrideCursor();
     try {
         if (mainwin::asksStartupPassword(gstrClient_Check_Password, gstrClient_Password)) {
-            gblnAuthenticated = seam::askPassword(gstrClient_Password, QStringLiteral("AUTHENTICATION"),
+            gblnAuthenticated = Ask_Password(gstrClient_Password, QStringLiteral("AUTHENTICATION"),
                                                   QStringLiteral("Please enter your password"));
             if (!gblnAuthenticated) {
                 Msg_Box(QStringLiteral("Authentication Failed!!"), 48, QStringLiteral("AUTHENTICATION"), 2, true);
@@ -521,7 +534,7 @@ void MDI_Project::Form_Unload()
     };
     for (const auto& r : rows) {
         *r.mirror = r.value;
-        seam::setApplicationProperty(QLatin1String(r.key), r.value, gdbMain);
+        Set_Application_Property(QLatin1String(r.key), r.value, gdbMain);
     }
 }
 
@@ -530,13 +543,13 @@ mainwin::TwipsRect MDI_Project::TwipsGeometry() const
     // A minimised window keeps the rectangle it had before.
     const QRect r = windowState().testFlag(Qt::WindowMinimized) ? normalGeometry() : geometry();
     const QPoint origin = windowState().testFlag(Qt::WindowMinimized) ? r.topLeft() : pos();
-    const double tppX = seam::twipsPerPixelX(), tppY = seam::twipsPerPixelY();
+    const double tppX = ui::twipsPerPixelX(), tppY = ui::twipsPerPixelY();
     return {origin.x() * tppX, origin.y() * tppY, r.width() * tppX, r.height() * tppY};
 }
 
 void MDI_Project::ApplyTwipsGeometry(const mainwin::TwipsRect& twips, bool maximised)
 {
-    const double tppX = seam::twipsPerPixelX(), tppY = seam::twipsPerPixelY();
+    const double tppX = ui::twipsPerPixelX(), tppY = ui::twipsPerPixelY();
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     resize(qRound(twips.width / tppX), qRound(twips.height / tppY));
     move(qRound(twips.left / tppX), qRound(twips.top / tppY));
@@ -547,10 +560,7 @@ void MDI_Project::ApplyTwipsGeometry(const mainwin::TwipsRect& twips, bool maxim
 void MDI_Project::EndProgram(int code)
 {
     m_ended = true;
-    if (m_hooks.endProgram)
-        m_hooks.endProgram(code);
-    else
-        End_Program(code);
+    End_Program(code);
 }
 
 // ---- Commands --------------------------------------------------------------------------
@@ -613,7 +623,7 @@ void MDI_Project::SoundFX_Click()
 {
     gstrEnableSoundFX = mainwin::toggledSoundFX(m_mnuSoundFX->isChecked());
     m_mnuSoundFX->setChecked(gstrEnableSoundFX == QLatin1String("true"));
-    seam::setApplicationProperty(QStringLiteral("EnableSoundFX"), gstrEnableSoundFX, gdbMain);
+    Set_Application_Property(QStringLiteral("EnableSoundFX"), gstrEnableSoundFX, gdbMain);
 }
 
 void MDI_Project::OpenHelp()

@@ -32,11 +32,9 @@ class MDI_Project : public QMainWindow {
 public:
     // What the main window hands to others or leaves to start-up; every member may stay empty.
     struct Hooks {
-        // Ends the program at once, without closing handlers (a failed load, a refused password).
-        // Default: End_Program.
-        std::function<void(int exitCode)> endProgram;
-        // Shows the splash modally; it fills the image list. Default: `frmSplash`.
-        std::function<void(MDI_Project&)> showSplash;
+        // Shows the splash modally; it fills the image list. False when the program was ended.
+        // Default: `frmSplash`.
+        std::function<bool(MDI_Project&)> showSplash;
         // Opens a page in the browser (the help page). Default: the desktop's handler.
         std::function<void(const QUrl&)> openUrl;
         // Windows of other parts of the program, opened by the menu commands.
@@ -113,7 +111,7 @@ public:
     void OpenHelp();
     QString HelpFile() const { return m_helpFile; }
 
-    // Ends the program at once through the hook (default: exits the process).
+    // Ends the program at once (End_Program) and remembers it.
     void EndProgram(int exitCode);
 
     // Runs the start-up step now (the timer's tick).

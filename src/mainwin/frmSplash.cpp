@@ -8,11 +8,17 @@
 #include <QScreen>
 #include <QVersionNumber>
 
+#include "core/Colors.h"
+#include "core/EndProgram.h"
+#include "core/Helpers.h"
 #include "core/ImageList.h"
+#include "core/LoadIcons.h"
 #include "core/MsgBox.h"
+#include "core/cFrmMsgBox.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
-#include "mainwin/Seams.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -45,8 +51,8 @@ QString programVersion()
 
 }  // namespace
 
-frmSplash::frmSplash(ImageList& images, std::function<void(int)> endProgram, QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_images(images), m_endProgram(std::move(endProgram))
+frmSplash::frmSplash(ImageList& images, QWidget* parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_images(images)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setModal(true);
@@ -80,35 +86,47 @@ frmSplash::frmSplash(ImageList& images, std::function<void(int)> endProgram, QWi
     }
 }
 
-void frmSplash::ShowModal(MDI_Project& mainWindow)
+frmSplash::~frmSplash()
 {
-    frmSplash splash(mainWindow.ImageList_Toolbar(), [&mainWindow](int code) { mainWindow.EndProgram(code); });
+    m_icons.reset();
+}
+
+bool frmSplash::ShowModal(MDI_Project& mainWindow)
+{
+    frmSplash splash(mainWindow.ImageList_Toolbar());
     if (!splash.Failed())
         splash.exec();
+    return !splash.Failed();
 }
 
 void frmSplash::Form_Load()
 {
     short r = 0, g = 0, b = 0;
-    seam::randomColor(r, g, b);
+    Random_Color(r, g, b);
     gintSplashRed = r;
     gintSplashGreen = g;
     gintSplashBlue = b;
     m_face = QColor(r, g, b);
-    m_text = QColor(255 - r, 255 - g, 255 - b);
+    m_text = olecolor::toQColor(Inverse_Color(r, g, b));
     QPalette p = palette();
     p.setColor(QPalette::Window, m_face);
     setPalette(p);
     Frame1->setPalette(p);
 
-    const double tppX = seam::twipsPerPixelX();
+    const double tppX = ui::twipsPerPixelX();
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const double screenTwips = (s ? s->geometry().width() : 1024) * tppX;
     gblnLargeScreen = splash::isLargeScreen(screenTwips);
 
+    Open_Icons_Table();
     Fill_Splash_Labels();
-    resize(qRound(splash::Width / tppX), qRound(splash::StartHeight / seam::twipsPerPixelY()));
+    resize(qRound(splash::Width / tppX), qRound(splash::StartHeight / ui::twipsPerPixelY()));
     m_timer2.start();
+}
+
+void frmSplash::Open_Icons_Table()
+{
+    m_icons.emplace(gdbMain.OpenRecordset(Icons_Row_Source));
 }
 
 void frmSplash::Fill_Splash_Labels()
@@ -132,7 +150,7 @@ void frmSplash::resizeEvent(QResizeEvent* event)
 
 void frmSplash::Arrange_Splash()
 {
-    const double tx = seam::twipsPerPixelX(), ty = seam::twipsPerPixelY();
+    const double tx = ui::twipsPerPixelX(), ty = ui::twipsPerPixelY();
     const auto twipsSize = [tx, ty](QWidget* w) {
         const QSize px = w->sizeHint();
         return QSizeF(px.width() * tx, px.height() * ty);
@@ -171,15 +189,19 @@ void frmSplash::Timer2_Timer()
         gintToolbarIconSize = 16;
         m_images.ImageWidth = gintToolbarIconSize;
         m_images.ImageHeight = gintToolbarIconSize;
-        if (!seam::loadIcons(m_images, ProgressBar1, lblProductName)) {
+        Load_Icons(m_images, *m_icons, ProgressBar1, lblProductName);
+        // Load_Icons hides the bar only when every icon went in; otherwise it has shown its
+        // message and ended the program.
+        if (!ProgressBar1->isHidden()) {
             m_failed = true;
             m_timer1.stop();
-            if (m_endProgram)
-                m_endProgram(1);
             done(QDialog::Rejected);
             return;
         }
-        seam::setMessageBoxImages(m_images);
+        if (!gcFrmMsgBox)
+            gcFrmMsgBox = new cFrmMsgBox;  // the shared box lives until the program ends
+        gcFrmMsgBox->setImgList(&m_images);
+        setToolbarImages(&m_images);
     } catch (const std::exception&) {
         fail();
     }
@@ -190,6 +212,7 @@ void frmSplash::Timer1_Timer()
     if (m_clock.tick()) {
         m_timer1.stop();
         m_closing = true;
+        m_icons.reset();
         done(QDialog::Accepted);
         return;
     }
@@ -236,7 +259,6 @@ void frmSplash::fail()
     m_timer1.stop();
     m_timer2.stop();
     Msg_Box(QStringLiteral("Unexpected Error !!"), 16, QStringLiteral("LOADING VORLIQUE"), 2, true);
-    if (m_endProgram)
-        m_endProgram(1);
+    End_Program(1);
     done(QDialog::Rejected);
 }

@@ -4,12 +4,13 @@
 // image list from the icon rows of the main database while showing the product on a face of a
 // random colour, then closes itself after about six seconds, or on a click or key after the first.
 
-#include <functional>
+#include <optional>
 
 #include <QDialog>
 #include <QTimer>
 
 #include "mainwin/SplashLayout.h"
+#include "platform/database/Dao.h"
 
 class ImageList;
 class QFrame;
@@ -20,11 +21,12 @@ class frmSplash : public QDialog {
     Q_OBJECT
 
 public:
-    // `endProgram` ends the program when loading fails.
-    frmSplash(ImageList& images, std::function<void(int)> endProgram, QWidget* parent = nullptr);
+    // Fills `images`; a failure shows its message and ends the program (End_Program).
+    explicit frmSplash(ImageList& images, QWidget* parent = nullptr);
+    ~frmSplash() override;
 
-    // Shows the splash of the main window modally.
-    static void ShowModal(class MDI_Project& mainWindow);
+    // Shows the splash of the main window modally; false when it failed and ended the program.
+    static bool ShowModal(class MDI_Project& mainWindow);
 
     // The two timers' ticks, callable directly.
     void Timer2_Timer();
@@ -46,13 +48,15 @@ protected:
 
 private:
     void Form_Load();
+    void Open_Icons_Table();
     void Fill_Splash_Labels();
     void Arrange_Splash();
     void closeOnInput();
     void fail();
 
     ImageList& m_images;
-    std::function<void(int)> m_endProgram;
+    // The icon rows, kept open until the splash closes.
+    std::optional<dao::Recordset> m_icons;
     QFrame* Frame1 = nullptr;
     QLabel* lblProductName = nullptr;
     QLabel* lblProductNameShaddow = nullptr;
