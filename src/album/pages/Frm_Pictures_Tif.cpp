@@ -132,7 +132,10 @@ bool Frm_Pictures_Tif::Show_Album_Window()
     if (!main)
         return false;
     auto* window = new Frm_Pictures_Tif;
-    main->ShowChild(window, true);
+    QMdiSubWindow* sub = main->ShowChild(window, true);
+    // No minimise button; the window stays maximised.
+    sub->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    sub->showMaximized();
     window->Form_Load();
     return true;
 }
@@ -581,6 +584,12 @@ void Frm_Pictures_Tif::resizeEvent(QResizeEvent* event)
     try {
         if (isMinimized() || width() < 1 || height() < 1)
             return;
+        // A restored window is maximised again.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized() && !sub->isMinimized())
+            QTimer::singleShot(0, sub, [sub] {
+                if (!sub->isMaximized() && !sub->isMinimized())
+                    sub->showMaximized();
+            });
         if (m_loaded)
             Arrange_Window();
     } catch (...) {

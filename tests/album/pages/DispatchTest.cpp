@@ -183,3 +183,76 @@ TEST_F(AlbumWindowTest, CommandSoundsPlayOnlyWithSoundEffectsOn)
     EXPECT_EQ(gintDB_Mode, 1);
     clickPage(w, "ThumsDn");
 }
+
+TEST_F(AlbumWindowTest, SelectTogglesBetweenTheSelectionPointerAndNoTool)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->mintAnnotationTool, 1);
+
+    clickPicture(w, "Select");
+    EXPECT_EQ(w->mintAnnotationTool, 0);
+    EXPECT_EQ(w->ImgEdit1->SelectedTool(), 0);
+    EXPECT_EQ(w->ImgEdit1->MousePointer(), 2);
+    EXPECT_TRUE(w->Menu_Item("mnuSelectPointer")->isChecked());
+
+    clickPicture(w, "Select");
+    EXPECT_EQ(w->mintAnnotationTool, 1);
+    EXPECT_TRUE(w->Menu_Item("mnuNoTool")->isChecked());
+    EXPECT_FALSE(w->Menu_Item("mnuSelectPointer")->isChecked());
+}
+
+TEST_F(AlbumWindowTest, AlbumSecurityOpensOnlyWhileBrowsing)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    int shown = 0;
+    Frm_Pictures_Tif::hooks().showAlbumSecurity = [&] { ++shown; };
+
+    clickPage(w, "SECUR02B");
+    EXPECT_EQ(shown, 1);
+    clickPage(w, "PenTip");
+    w->Toolbar1_ButtonClick("SECUR02B");
+    w->Run_Menu_Command("mnuAuthentication");
+    EXPECT_EQ(shown, 1);
+    clickPage(w, "ThumsDn");
+    Frm_Pictures_Tif::hooks().showAlbumSecurity = {};
+}
+
+TEST_F(AlbumWindowTest, AnEndingProgramClosesAModifyAfterAskingToSave)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    gdbAlbum.Execute("UPDATE Pictures SET Name = 'Dunes' WHERE Cd = '000001'");
+    messages.then(6);
+
+    gblnEndingProgram = true;
+    w->mnuExit_Click();
+    QCoreApplication::processEvents();
+    gblnEndingProgram = false;
+
+    EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_EQ(messages.prompts(), QStringList({"Save Changes?"}));
+    dao::Database album = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
+    EXPECT_EQ(album.Scalar("SELECT Name FROM Pictures WHERE Cd = '000001'").toString(), "Dunes");
+}
+
+TEST_F(AlbumWindowTest, ReturningToTheEditStateKeepsAnAttachmentBeingEdited)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    gstrWriteUpFile = gstrTempFolder + "/Attachment1.txt";
+
+    clickPicture(w, "Add3");
+    clickPicture(w, "Palm");
+
+    EXPECT_EQ(gstrWriteUpFile, gstrTempFolder + "/Attachment1.txt");
+    clickPage(w, "ThumsDn");
+    EXPECT_TRUE(gstrWriteUpFile.isEmpty());
+}
