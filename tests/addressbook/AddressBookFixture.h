@@ -54,6 +54,7 @@ protected:
         gblnEndingProgram = true;
         delete main;
         gblnEndingProgram = false;
+        setEndProgramHook({});
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
         gblnInTransaction = false;
