@@ -60,7 +60,6 @@ protected:
         gblnInTransaction = false;
         gdbMain.Close();
         gintDB_Mode = 4;
-        setEndProgramHook({});
     }
 
     Frm_AddressBook* open()
