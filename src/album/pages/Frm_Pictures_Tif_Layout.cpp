@@ -68,6 +68,18 @@ layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
 void Frm_Pictures_Tif::registerLayoutCommands()
 {
     m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); });
+    // Every pass, also the one that ends a splitter drag, leaves its metrics here.
+    m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) {
+        mintGap = m.mintGap;
+        mintPaneMargin = m.mintPaneMargin;
+        mintBorderGap = m.mintBorderGap;
+        mintPaneLeft = m.mintPaneLeft;
+        mintPaneTop = m.mintPaneTop;
+        mintPaneWidth = m.mintPaneWidth;
+        mintPaneHeight = m.mintPaneHeight;
+        mlngMinSplitterX = m.mlngMinSplitterX;
+        mlngMinSplitterY = m.mlngMinSplitterY;
+    };
 
     const auto arrange = [this] { Arrange_Window(); };
     const auto repaint = [this] {
@@ -116,19 +128,8 @@ void Frm_Pictures_Tif::registerLayoutCommands()
 
 void Frm_Pictures_Tif::Arrange_Window()
 {
-    if (!m_paneLayout)
-        return;
-    m_paneLayout->Arrange_Window();
-    const layout::LayoutMetrics& m = m_paneLayout->metrics();
-    mintGap = m.mintGap;
-    mintPaneMargin = m.mintPaneMargin;
-    mintBorderGap = m.mintBorderGap;
-    mintPaneLeft = m.mintPaneLeft;
-    mintPaneTop = m.mintPaneTop;
-    mintPaneWidth = m.mintPaneWidth;
-    mintPaneHeight = m.mintPaneHeight;
-    mlngMinSplitterX = m.mlngMinSplitterX;
-    mlngMinSplitterY = m.mlngMinSplitterY;
+    if (m_paneLayout)
+        m_paneLayout->Arrange_Window();
 }
 
 void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)

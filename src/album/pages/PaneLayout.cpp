@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "core/FormControls.h"
 #include "core/moduleConstants.h"
 #include "platform/imaging/ThumbnailStrip.h"
 #include "platform/ui/MousePointer.h"
@@ -191,6 +192,8 @@ void PaneLayout::Arrange_Window()
         m_controls.ImgThumbnail1_Refresh = false;
         layout::Arrange_Window(m_lastInputs, m_metrics, m_controls);
         apply();
+        if (arranged)
+            arranged(m_metrics);
     } catch (...) {
         // A layout that fails keeps what it had placed.
     }
@@ -244,12 +247,15 @@ void PaneLayout::applyMovers()
     }
 }
 
-void PaneLayout::applyPointer()
+int PaneLayout::pointer() const
 {
-    if (const auto shape = ui::cursorShapeFor(m_pointer))
-        m_frm->setCursor(*shape);
-    else
-        m_frm->unsetCursor();
+    return mousePointer(m_frm);
+}
+
+void PaneLayout::setPointer(int value)
+{
+    if (value != mousePointer(m_frm))
+        setMousePointer(m_frm, value);
 }
 
 void PaneLayout::Set_Page_Date_Width(double twips)
@@ -271,10 +277,11 @@ void PaneLayout::mouseOnSurface(QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     const double x = twipsX(mouse->position().x());
     const double y = twipsY(mouse->position().y());
+    int pointerValue = pointer();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        m_drag.MouseDown(gintDB_Mode, mouse->button(), x, y, m_lastInputs, m_metrics, m_controls, m_pointer);
-        applyPointer();
+        m_drag.MouseDown(gintDB_Mode, mouse->button(), x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
+        setPointer(pointerValue);
         if (m_drag.dragging()) {
             for (const Placed& p : kPlaced)
                 if (p.showHide && p.box != &AlbumWindowControls::cboZoom && p.box != &AlbumWindowControls::Toolbar2)
@@ -284,25 +291,23 @@ void PaneLayout::mouseOnSurface(QEvent* event)
         }
         break;
     case QEvent::MouseMove:
-        m_drag.MouseMove(gintDB_Mode, x, y, m_lastInputs, m_metrics, m_controls, m_pointer);
+        m_drag.MouseMove(gintDB_Mode, x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
         if (m_drag.dragging())
             applyMovers();
         else
-            applyPointer();
+            setPointer(pointerValue);
         if (QWidget* picture = control("ImgEdit1"))
             picture->raise();
         break;
     case QEvent::MouseButtonRelease:
-        if (m_drag.MouseUp(gintDB_Mode, mouse->button(), m_controls, m_pointer)) {
+        if (m_drag.MouseUp(gintDB_Mode, mouse->button(), m_controls, pointerValue)) {
             applyMovers();
             Arrange_Window();
             glngLineMover_Xcord = layout::splitterX(m_controls);
             glngLineMoverH_Ycord = layout::splitterY(m_controls);
             layout::Store_Splitter_Positions(glngLineMover_Xcord, glngLineMoverH_Ycord, gdbAlbum);
-            if (splittersStored)
-                splittersStored(glngLineMover_Xcord, glngLineMoverH_Ycord);
         }
-        applyPointer();
+        setPointer(pointerValue);
         break;
     default:
         break;
@@ -317,20 +322,17 @@ bool PaneLayout::eventFilter(QObject* watched, QEvent* event)
             mouseOnSurface(event);
         return false;
     }
-    if (type != QEvent::MouseMove)
+    if (type != QEvent::MouseMove || m_drag.dragging())
         return false;
-    // Over the panes the window's pointer is the default one again.
+    // Over the panes the window's pointer is the default one again; over the thumbnails the
+    // hourglass stays.
     auto* thumbs = qobject_cast<imaging::ThumbnailStrip*>(control("ImgThumbnail1"));
-    const bool overThumbs = thumbs && (watched == thumbs || watched == thumbs->viewport());
-    if (overThumbs) {
+    if (thumbs && (watched == thumbs || watched == thumbs->viewport())) {
         if (auto* cord = qobject_cast<QLabel*>(control("Label_Cord")))
             cord->clear();
-        if (m_pointer == ui::pointer::Hourglass)
+        if (pointer() == ui::pointer::Hourglass)
             return false;
     }
-    if (!m_drag.dragging() && m_pointer != 0) {
-        m_pointer = 0;
-        applyPointer();
-    }
+    setPointer(ui::pointer::Default);
     return false;
 }
