@@ -309,7 +309,7 @@ void MDI_Project::updateForActiveChild()
 
     bool hideToolbar = false;
     for (QMdiSubWindow* s : m_mdi->subWindowList())
-        if (const auto* c = dynamic_cast<MdiChild*>(s->widget()); c && c->hidesMainToolbar())
+        if (const auto* c = dynamic_cast<MdiChild*>(s->widget()); c && c->hidesMainToolbar() && !s->isHidden())
             hideToolbar = true;
     m_toolbar->setVisible(!hideToolbar);
 }

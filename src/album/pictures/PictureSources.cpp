@@ -1,0 +1,569 @@
+#include "album/pictures/PictureSources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSettings>
+
+#include "album/pictures/ModulePictureOperations.h"
+#include "album/pictures/PageDetails.h"
+#include "album/pictures/frm_Dlg_InsertPage.h"
+#include "core/FileOperations.h"
+#include "core/MsgBox.h"
+#include "core/Properties.h"
+#include "core/Sound.h"
+#include "core/moduleConstants.h"
+#include "platform/imaging/ImageAdmin.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/PageOperations.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "platform/scan/ImageScan.h"
+#include "platform/scan/ScanError.h"
+
+namespace {
+
+const QString kNotValid = QStringLiteral("Error: Not a valid format !!!");
+const QString kLoadingImage = QStringLiteral("LOADING IMAGE");
+const char* const kSettingsFile = "vorlique.conf";
+const char* const kScannerKey = "Scanner/Device";
+
+// Sets a flag for as long as it lives.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+bool multiPictureFile(const QString& path)
+{
+    const QString extension = Get_File_Extension(path).toLower();
+    return extension == u"tif" || extension == u"awd";
+}
+
+// The unreadable file's message: its reason after the program's own words, or that it is gone.
+void Show_Unreadable(const QString& file, const imaging::ImageError& error)
+{
+    if (!file.isEmpty() && !QFileInfo::exists(file))
+        Msg_Box(QStringLiteral("The file %1 cannot be found.").arg(file), 16, kLoadingImage);
+    else
+        Msg_Box(kNotValid + QStringLiteral("\n\n") + error.message(), 16, kLoadingImage);
+}
+
+QString Dialog_Folder(bool usable)
+{
+    return usable ? gstrDir_Path : Default_Dir_Path();
+}
+
+void Remember_Folder(const QString& path)
+{
+    gstrDir_Path = Get_Folder_Part(path);
+    Set_Application_Property(QStringLiteral("Dir_Path"), gstrDir_Path, gdbAlbum);
+}
+
+}  // namespace
+
+QString Scanner_Setting(const QString& programFolder)
+{
+    if (programFolder.isEmpty())
+        return {};
+    QSettings settings(QDir(programFolder).filePath(QString::fromLatin1(kSettingsFile)), QSettings::IniFormat);
+    return settings.value(QString::fromLatin1(kScannerKey)).toString();
+}
+
+void Store_Scanner_Setting(const QString& programFolder, const QString& scanner)
+{
+    if (programFolder.isEmpty())
+        return;
+    QSettings settings(QDir(programFolder).filePath(QString::fromLatin1(kSettingsFile)), QSettings::IniFormat);
+    settings.setValue(QString::fromLatin1(kScannerKey), scanner);
+}
+
+PictureSources::PictureSources(PictureSourceWindow& window) : w(window)
+{
+    connect(&w.ImgScan1(), &scan::ImageScan::ScanDone, this, &PictureSources::Insert_Scanned_Picture);
+}
+
+// ---- Choosing the place and the source
+
+void PictureSources::mnuInsertPicture_Click()
+{
+    if (!w.Commit_Picture_Changes() || !Save_Shown_Picture())
+        return;
+    w.mblnAppend() = false;
+    gintInsertAtPage = short(std::max(1, w.ImgEdit1().Page()));
+    w.Enable_Blank_Page_Commands();
+}
+
+void PictureSources::mnuAppendPicture_Click()
+{
+    if (!w.Commit_Picture_Changes() || !Save_Shown_Picture())
+        return;
+    w.mblnAppend() = true;
+    w.Enable_Blank_Page_Commands();
+}
+
+void PictureSources::mnuLoadPicture_Click()
+{
+    Play_Sound(QStringLiteral("start.wav"));
+    if (w.mblnNoPictureYet()) {
+        w.mblnAppend() = true;
+        Add_First_Picture(1);
+    } else {
+        Insert_Picture_From_File();
+    }
+}
+
+void PictureSources::mnuNewBlankPicture_Click()
+{
+    if (w.mblnNoPictureYet()) {
+        w.mblnAppend() = true;
+        Add_First_Picture(3);
+    } else {
+        Insert_Blank_Picture();
+    }
+}
+
+void PictureSources::mnuScan_Click()
+{
+    if (w.mblnNoPictureYet()) {
+        w.mblnAppend() = true;
+        Add_First_Picture(2);
+    } else {
+        Start_Scan();
+    }
+}
+
+void PictureSources::Enter_Edit_State()
+{
+    w.Enter_Page_Edit_Mode();
+    w.Window()->setEnabled(true);
+    w.Show_Picture_Details();
+}
+
+bool PictureSources::Save_Shown_Picture()
+{
+    imaging::ImageEditView& view = w.ImgEdit1();
+    if (w.mblnNoPictureYet() || view.Image().isEmpty() || view.Image() != w.mstrTempTiffFile() || !view.ImageModified())
+        return true;
+    return Save_Picture_In_Place(view, w.mblnPicturesChanged());
+}
+
+void PictureSources::Show_Page_Again()
+{
+    imaging::ImageEditView& view = w.ImgEdit1();
+    try {
+        view.ClearDisplay();
+        view.SetImage(w.mstrTempTiffFile());
+        if (!w.mstrTempTiffFile().isEmpty()) {
+            view.SetPage(1);
+            view.Display();
+        }
+    } catch (const std::exception&) {
+        // the page stays blank; its file is unchanged
+    }
+}
+
+// ---- Pictures from files
+
+bool PictureSources::Insert_Picture_From_File()
+{
+    FlagGuard inserting(w.mblnInserting());
+    return Choose_Picture_File() && Insert_Chosen_Pictures();
+}
+
+bool PictureSources::Choose_Picture_File()
+{
+    try {
+        const std::optional<QString> chosen = w.Show_Open(
+            QStringLiteral("INSERT A PICTURE INTO THIS PAGE"),
+            QStringLiteral("JPEG files (*.jpg)|*.jpg|GIF files(*.gif)|*.gif|TIFF files (*.tif)|*.tif|BMP files "
+                           "(*.bmp)|*.bmp|AWD files(*.awd)|*.awd|"),
+            Dialog_Folder(gstrDir_Path.size() >= 2));
+        if (!chosen || chosen->isEmpty())
+            return false;
+        gstrInsertSourceFile = *chosen;
+        Remember_Folder(gstrInsertSourceFile);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PictureSources::Preview_Image_File(const QString& file)
+{
+    if (file.isEmpty())
+        return false;
+    imaging::ImageEditView& view = w.ImgEdit1();
+    try {
+        view.ClearDisplay();
+        view.SetImage({});
+        view.SetImage(file);
+        view.SetPage(1);
+        view.Display();
+        view.ClearDisplay();
+        w.Set_Status_Panel(QStringLiteral("Others"), QStringLiteral("Imageloaded successfully "));
+        return true;
+    } catch (const imaging::ImageError& error) {
+        w.Window()->setEnabled(true);
+        Show_Unreadable(file, error);
+    } catch (const std::exception&) {
+        w.Window()->setEnabled(true);
+        Msg_Box(kNotValid, 16, kLoadingImage);
+    }
+    Show_Page_Again();
+    return false;
+}
+
+bool PictureSources::Insert_Chosen_Pictures()
+{
+    const QString source = gstrInsertSourceFile;
+    const bool multi = multiPictureFile(source);
+    if (!Save_Shown_Picture())
+        return false;
+    if (!Preview_Image_File(source))
+        return false;
+    try {
+        if (multi) {
+            gintInsertPageCount = short(std::min(w.ImgEdit1().PageCount(), 32767));
+            Show_Page_Again();
+            frm_Dlg_InsertPage dialog(w.Window());
+            gblnInsertOK = false;
+            dialog.exec();
+            if (!gblnInsertOK)
+                return false;
+        } else {
+            Show_Page_Again();
+            gintInsertFromPage = gintInsertToPage = 1;
+        }
+        const int count = gintInsertToPage - gintInsertFromPage + 1;
+        Put_Pictures(source, gintInsertFromPage, count, multi ? QString() : source);
+        return true;
+    } catch (const imaging::ImageError& error) {
+        // The file went away or changed after it was chosen; the page TIFF is unchanged.
+        Show_Page_Again();
+        Show_Unreadable(source, error);
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void PictureSources::Put_Pictures(const QString& source, int firstSource, int count, const QString& sourceFile)
+{
+    imaging::ImageEditView& view = w.ImgEdit1();
+    imaging::ImageAdmin& admin = w.ImgAdmin1();
+    admin.SetImage(w.mstrTempTiffFile());
+    int first;
+    if (w.mblnAppend()) {
+        first = admin.PageCount() + 1;
+        admin.Append(source, firstSource, count);
+    } else {
+        first = gintInsertAtPage;
+        admin.Insert(source, firstSource, gintInsertAtPage, count);
+    }
+    w.Clear_Picture_Fields();
+    SetPageDetailsAfterInsertOrDelete(w.mstrPageDetails(), gstrPicture_Cd, sourceFile, short(first), true, short(count),
+                                      w.mblnAppend(), short(admin.PageCount()));
+    w.mblnPicturesChanged() = true;
+    w.ImgThumbnail1().SetImage(admin.Image());
+    view.SetImage(admin.Image());
+    if (w.mintColorDepth() > 8)
+        view.SetImagePalette(3);
+    view.SetPage(first);
+    view.Display();
+    w.Zoom_100();
+    w.mintPictureCount() = short(view.PageCount());
+    w.ImgThumbnail1().ClearThumbSelection();
+    w.ImgThumbnail1().SetThumbSelected(first, true);
+    Enter_Edit_State();
+    w.Show_Picture_Details();
+}
+
+// ---- The first picture of a new page
+
+void PictureSources::Add_First_Picture(int source)
+{
+    imaging::ImageEditView& view = w.ImgEdit1();
+    imaging::ImageAdmin& admin = w.ImgAdmin1();
+    try {
+        w.mstrPageDetails().clear();
+        view.ClearDisplay();
+        view.SetImage({});
+        Kill_File(w.mstrTempTiffFile());
+        QString tif = QStringLiteral("tif");
+        w.mstrTempTiffFile() = Get_Temp_File_Name(tif, w.mstrTempDir());
+        Set_Blank_Image_Defaults();
+        view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
+                               gintBlankImagePageType);
+        view.SaveAs(w.mstrTempTiffFile(), 1, gintBlankImagePageType);
+        view.SetImage(w.mstrTempTiffFile());
+        admin.SetImage(w.mstrTempTiffFile());
+        w.ImgThumbnail1().SetImage(w.mstrTempTiffFile());
+        view.SetPage(1);
+        w.mintPictureCount() = short(view.PageCount());
+        w.ImgThumbnail1().SetThumbSelected(1, true);
+        SetPageDetailsAfterInsertOrDelete(w.mstrPageDetails(), gstrPicture_Cd, QString(), 1, true, 1, false, 1);
+    } catch (const std::exception&) {
+        return;
+    }
+
+    switch (source) {
+    case 1:
+        if (!Insert_Picture_From_File()) {
+            w.Save_Or_Cancel_Page(1);
+            return;
+        }
+        break;
+    case 2:
+        Start_Scan();
+        break;
+    default:
+        admin.SetImage(view.Image());
+        w.ImgThumbnail1().SetImage(view.Image());
+        break;
+    }
+
+    try {
+        if (source == 3 || admin.PageCount() < 2) {
+            w.Enable_Blank_Page_Commands();
+            return;
+        }
+        admin.SetImage(w.mstrTempTiffFile());
+        admin.DeletePages(1, 1);
+        view.SetImage(admin.Image());
+        w.ImgThumbnail1().SetImage(admin.Image());
+        view.SetPage(1);
+        w.ImgThumbnail1().ClearThumbSelection();
+        w.ImgThumbnail1().SetThumbSelected(1, true);
+        view.Display();
+        w.mintPictureCount() = short(view.PageCount());
+        SetPageDetailsAfterInsertOrDelete(w.mstrPageDetails(), gstrPicture_Cd, QString(), 1, false, 1, false,
+                                          short(view.PageCount()));
+        w.mblnNoPictureYet() = false;
+    } catch (const std::exception&) {
+        // the placeholder stays; the page keeps what it holds
+    }
+}
+
+// ---- Blank pictures
+
+void PictureSources::Set_Blank_Image_Defaults()
+{
+    gintBlankImageWidth = 50;
+    gintBlankImageHeight = 50;
+    gintBlankImageXRes = 75;
+    gintBlankImageYRes = 75;
+    gintBlankImagePageType = 6;
+}
+
+bool PictureSources::Insert_Blank_Picture()
+{
+    FlagGuard inserting(w.mblnInserting());
+    imaging::ImageEditView& view = w.ImgEdit1();
+    try {
+        if (!Save_Shown_Picture())
+            return false;
+        view.ClearDisplay();
+        view.SetImage({});
+        QString tif = QStringLiteral("tif");
+        gstrInsertSourceFile = Get_Temp_File_Name(tif, w.mstrTempDir());
+        Set_Blank_Image_Defaults();
+        view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
+                               gintBlankImagePageType);
+        view.SaveAs(gstrInsertSourceFile, 1, gintBlankImagePageType);
+        view.SetImage(w.mstrTempTiffFile());
+        view.Display();
+        gintInsertFromPage = gintInsertToPage = 1;
+        Put_Pictures(gstrInsertSourceFile, 1, 1, QString());
+        return true;
+    } catch (const std::exception&) {
+        Show_Page_Again();
+        return false;
+    }
+}
+
+// ---- Scanning
+
+void PictureSources::mnuSelectScanner_Click()
+{
+    try {
+        scan::ImageScan& scanner = w.ImgScan1();
+        scanner.SetScannerName(Scanner_Setting(gstrAppPath));
+        if (scanner.ShowSelectScanner())
+            Store_Scanner_Setting(gstrAppPath, scanner.ScannerName());
+    } catch (const std::exception&) {
+        // errors are ignored
+    }
+}
+
+void PictureSources::mnuScanFileType_Click(short fileType)
+{
+    gintScanFileType = fileType;
+    Set_Application_Property(QStringLiteral("ScanFileType"), gintScanFileType, gdbAlbum);
+}
+
+bool PictureSources::Start_Scan()
+{
+    bool started = false;
+    {
+        FlagGuard inserting(w.mblnInserting());
+        try {
+            if (!Save_Shown_Picture())
+                return false;
+            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, w.mstrTempDir(), glngNumberOfScans, gdbAlbum);
+            if (gstrInsertSourceFile.isEmpty())
+                return false;
+            Delete_File(gstrInsertSourceFile);
+            QApplication::processEvents();
+            scan::ImageScan& scanner = w.ImgScan1();
+            scanner.SetScannerName(Scanner_Setting(gstrAppPath));
+            scanner.CloseScanner();
+            scanner.OpenScanner();
+            scanner.SetFileType(gintScanFileType);
+            scanner.SetImage(gstrInsertSourceFile);
+            started = true;
+        } catch (const std::exception&) {
+            return false;  // no scanner to open: nothing is said
+        }
+    }
+    // The scan-done event inserts the picture before StartScan returns.
+    try {
+        w.ImgScan1().StartScan();
+    } catch (const scan::ScanError& error) {
+        w.Window()->setEnabled(true);
+        switch (error.kind()) {
+        case scan::ScanError::Kind::Lost:
+            Msg_Box(QStringLiteral("The scanner stopped answering during the scan; no picture was inserted.\n\n") +
+                        error.what(),
+                    16, QStringLiteral("SCANNING"));
+            return false;
+        case scan::ScanError::Kind::WriteFailed:
+            Msg_Box(QStringLiteral("The scanned picture could not be saved; no picture was inserted.\n\n") + error.what(),
+                    16, QStringLiteral("SCANNING"));
+            return false;
+        case scan::ScanError::Kind::Cancelled:
+            return started;
+        default:
+            return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return started;
+}
+
+void PictureSources::Insert_Scanned_Picture()
+{
+    FlagGuard inserting(w.mblnInserting());
+    const QString scanFile = gstrInsertSourceFile;
+    if (!Preview_Image_File(scanFile))
+        return;
+    try {
+        imaging::ImageEditView& view = w.ImgEdit1();
+        view.SetImage(w.mstrTempTiffFile());
+        view.Display();
+        gintInsertFromPage = gintInsertToPage = 1;
+        Put_Pictures(scanFile, 1, 1, scanFile);
+    } catch (const std::exception&) {
+        Show_Page_Again();
+    }
+}
+
+// ---- Loading one file as the page image
+
+bool PictureSources::Load_Page_Image_File()
+{
+    Play_Sound(QStringLiteral("start.wav"));
+    const bool folderUsable = gstrDir_Path.size() > 1 &&
+                              (gstrAppPath.isEmpty() || !gstrDir_Path.contains(gstrAppPath, Qt::CaseInsensitive));
+    std::optional<QString> chosen;
+    try {
+        chosen = w.Show_Open(QStringLiteral("LOAD AN IMAGE INTO THIS PAGE"), QStringLiteral("TIFF files (*.tif)|*.tif"),
+                             Dialog_Folder(folderUsable));
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!chosen || chosen->isEmpty())
+        return false;
+    mstrLoadFile = *chosen;
+    Remember_Folder(mstrLoadFile);
+
+    imaging::ImageEditView& view = w.ImgEdit1();
+    const QString previous = w.mstrTempTiffFile();
+    const int previousCount = view.ImageDisplayed() ? view.PageCount() : 0;
+    QString tif = QStringLiteral("tif");
+    w.mstrTempTiffFile() = Get_Temp_File_Name(tif, w.mstrTempDir());
+
+    bool loaded = false;
+    bool unreadable = false;
+    try {
+        // The new image is written whole under a new name; the previous file stays as it was.
+        view.ClearDisplay();
+        view.SetImage({});
+        view.SetImage(mstrLoadFile);
+        view.SetPage(1);
+        view.Display();
+        view.SaveAs(w.mstrTempTiffFile(), 1, 6);
+        loaded = w.Display_Image_File(true, w.mstrTempTiffFile()) || Convert_Image_File();
+    } catch (const imaging::ImageError&) {
+        w.Window()->setEnabled(true);
+        unreadable = true;
+        loaded = Convert_Image_File();
+    } catch (const std::exception&) {
+        loaded = false;
+    }
+
+    if (loaded) {
+        PageDetails& details = w.mstrPageDetails();
+        for (int picture = previousCount; picture >= 1; --picture)
+            SetPageDetailsAfterInsertOrDelete(details, gstrPicture_Cd, QString(), short(picture), false, 1, false, 0);
+        const short pictures = short(view.PageCount());
+        SetPageDetailsAfterInsertOrDelete(details, gstrPicture_Cd, QString(), 1, true, pictures, false, pictures);
+        w.mintPictureCount() = pictures;
+        w.mblnImageReplaced() = true;
+        // The page has its pictures now: a later source command must not start it again.
+        w.mblnNoPictureYet() = false;
+        Enter_Edit_State();
+        return true;
+    }
+
+    if (unreadable)
+        Msg_Box(QStringLiteral("Not able to load image!"), 48, QStringLiteral("GET NEW PICTURE"));
+    const QString failed = w.mstrTempTiffFile();
+    w.mstrTempTiffFile() = previous;
+    if (!previous.isEmpty())
+        w.Display_Image_File(true, previous);
+    else
+        Show_Page_Again();
+    if (failed != previous)
+        Kill_File(failed);
+    return false;
+}
+
+bool PictureSources::Convert_Image_File()
+{
+    if (mstrLoadFile.isEmpty())
+        return false;
+    try {
+        QImageReader reader(mstrLoadFile);
+        reader.setAutoTransform(true);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            return false;
+        // Stored as a real TIFF page, never as another format under the TIFF's name.
+        imaging::writeSinglePage(w.mstrTempTiffFile(), picture);
+        if (!w.Display_Image_File(true, w.mstrTempTiffFile()))
+            return false;
+        w.mblnImageReplaced() = true;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

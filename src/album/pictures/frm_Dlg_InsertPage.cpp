@@ -1,0 +1,188 @@
+#include "album/pictures/frm_Dlg_InsertPage.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "core/DrawLogo.h"
+#include "core/FormLook.h"
+#include "core/Helpers.h"
+#include "core/Sound.h"
+#include "core/moduleConstants.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+// Places in twips within the 7200 x 3465 window.
+constexpr QSize kClient(7200, 3465);
+const QRect kLogo(0, 0, 255, 3465);
+const QRect kFrame(360, 60, 6720, 2760);
+const QRect kLabel4(120, 300, 6400, 255);
+const QRect kLabelImg(120, 660, 1920, 255);
+const QRect kImage(2040, 660, 4560, 300);
+const QRect kAll(120, 1140, 2400, 255);
+const QRect kSelect(120, 1740, 2400, 255);
+const QRect kLabelFrom(2640, 1740, 600, 255);
+const QRect kFrom(3240, 1740, 600, 255);
+const QRect kScrollFrom(3840, 1560, 255, 615);
+const QRect kLabelTo(4560, 1740, 480, 255);
+const QRect kTo(5040, 1740, 600, 255);
+const QRect kScrollTo(5640, 1560, 255, 615);
+const QRect kOK(4560, 2940, 1215, 375);
+const QRect kCancel(5865, 2940, 1215, 375);
+
+void place(QWidget* w, const QRect& twips) { w->setGeometry(ui::twipsToPixels(twips)); }
+
+QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QScrollBar* scrollBar(QWidget* parent, const char* name)
+{
+    auto* s = new QScrollBar(Qt::Vertical, parent);
+    s->setObjectName(QString::fromLatin1(name));
+    return s;
+}
+
+}  // namespace
+
+frm_Dlg_InsertPage::frm_Dlg_InsertPage(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_Dlg_InsertPage"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    createControls();
+    connectSignals();
+    // Load
+    Lbl_Image->setText(gstrInsertSourceFile);
+    Set_Form_Fonts(this);
+    QFont font = Lbl_Image->font();
+    font.setPointSize(int(font.pointSizeF()) + 1);
+    font.setBold(true);
+    Lbl_Image->setFont(font);
+}
+
+void frm_Dlg_InsertPage::createControls()
+{
+    picLogo = New_Logo_Surface(this);
+    Frame_Range = new QGroupBox(this);
+    Frame_Range->setObjectName(QStringLiteral("Frame_Range"));
+    Label4 = label(Frame_Range, "Label4", QStringLiteral("Select pictures to insert into the current page."));
+    Label_img = label(Frame_Range, "Label_img", QStringLiteral("Inserting pictures from:"));
+    Lbl_Image = label(Frame_Range, "Lbl_Image", {});
+    Lbl_Image->setStyleSheet(QStringLiteral("color: #0000C0;"));
+    OptionRange[0] = new QRadioButton(QStringLiteral("All Pictures"), Frame_Range);
+    OptionRange[0]->setObjectName(QStringLiteral("OptionRange0"));
+    OptionRange[1] = new QRadioButton(QStringLiteral("Select Pictures"), Frame_Range);
+    OptionRange[1]->setObjectName(QStringLiteral("OptionRange1"));
+    OptionRange[0]->setChecked(true);
+    Label_From = label(Frame_Range, "Label_From", QStringLiteral("From:"));
+    Lbl_From = label(Frame_Range, "Lbl_From", {});
+    VS_From = scrollBar(Frame_Range, "VS_From");
+    Label_To = label(Frame_Range, "Label_To", QStringLiteral("To:"));
+    Lbl_To = label(Frame_Range, "Lbl_To", {});
+    VS_To = scrollBar(Frame_Range, "VS_To");
+    cmdOKbutton = new QPushButton(this);
+    cmdOKbutton->setObjectName(QStringLiteral("cmdOKbutton"));
+    cmdOKbutton->setDefault(true);
+    cmdCancelButton = new QPushButton(this);
+    cmdCancelButton->setObjectName(QStringLiteral("cmdCancelButton"));
+
+    place(picLogo, kLogo);
+    place(Frame_Range, kFrame);
+    place(Label4, kLabel4);
+    place(Label_img, kLabelImg);
+    place(Lbl_Image, kImage);
+    place(OptionRange[0], kAll);
+    place(OptionRange[1], kSelect);
+    place(Label_From, kLabelFrom);
+    place(Lbl_From, kFrom);
+    place(VS_From, kScrollFrom);
+    place(Label_To, kLabelTo);
+    place(Lbl_To, kTo);
+    place(VS_To, kScrollTo);
+    place(cmdOKbutton, kOK);
+    place(cmdCancelButton, kCancel);
+    setFixedSize(ui::twipsToPixels(kClient));
+}
+
+void frm_Dlg_InsertPage::connectSignals()
+{
+    for (QRadioButton* option : OptionRange)
+        connect(option, &QRadioButton::clicked, this, [this]() { Enable_Page_Range(!OptionRange[0]->isChecked()); });
+    connect(VS_From, &QScrollBar::valueChanged, this, [this]() {
+        const int from = VS_From->value();
+        const int to = std::max(VS_To->value(), from);
+        Show_Page_Range(from, to);
+    });
+    connect(VS_To, &QScrollBar::valueChanged, this, [this]() {
+        const int to = VS_To->value();
+        const int from = std::min(VS_From->value(), to);
+        Show_Page_Range(from, to);
+    });
+    connect(cmdOKbutton, &QPushButton::clicked, this, [this]() {
+        gintInsertFromPage = short(VS_From->value());
+        gintInsertToPage = short(VS_To->value());
+        gblnInsertOK = true;
+        accept();
+    });
+    connect(cmdCancelButton, &QPushButton::clicked, this, &frm_Dlg_InsertPage::reject);
+}
+
+void frm_Dlg_InsertPage::showEvent(QShowEvent* event)
+{
+    if (!m_arranged) {
+        m_arranged = true;
+        Arrange_Insert_Dialog();
+        Center_Form(this);
+        Play_Sound(QStringLiteral("start.wav"));
+    }
+    QDialog::showEvent(event);
+}
+
+void frm_Dlg_InsertPage::reject()
+{
+    gblnInsertOK = false;
+    QDialog::reject();
+}
+
+void frm_Dlg_InsertPage::Arrange_Insert_Dialog()
+{
+    cmdOKbutton->setText(QStringLiteral("OK"));
+    cmdCancelButton->setText(QStringLiteral("Cancel"));
+    setWindowTitle(QStringLiteral("INSERTING PICTURES FROM A TIFF FILE"));
+    Draw_Logo(this, QStringLiteral("Inserting Pictures"), picLogo);
+    const int count = std::max<int>(1, gintInsertPageCount);
+    VS_To->setRange(1, count);
+    VS_To->setValue(count);
+    VS_From->setRange(VS_To->minimum(), VS_To->maximum());
+    VS_From->setValue(VS_From->minimum());
+    Lbl_From->setText(QString::number(VS_From->value()));
+    Lbl_To->setText(QString::number(VS_To->value()));
+    Enable_Page_Range(!OptionRange[0]->isChecked());
+}
+
+void frm_Dlg_InsertPage::Enable_Page_Range(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(VS_From), static_cast<QWidget*>(VS_To), static_cast<QWidget*>(Lbl_From),
+                       static_cast<QWidget*>(Lbl_To)})
+        w->setEnabled(enabled);
+    if (!enabled) {
+        VS_From->setValue(VS_From->minimum());
+        VS_To->setValue(VS_To->maximum());
+    }
+}
+
+void frm_Dlg_InsertPage::Show_Page_Range(int from, int to)
+{
+    Lbl_To->setText(QString::number(to));
+    Lbl_From->setText(QString::number(from));
+    VS_From->setValue(from);
+    VS_To->setValue(to);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// `frm_Dlg_InsertPage` ("INSERTING PICTURES FROM A TIFF FILE"): asks which pictures of a
+// multi-picture file go into the page, all or a range From..To. It reads the file's path and
+// picture count from `gstrInsertSourceFile` and `gintInsertPageCount` and answers through
+// `gblnInsertOK`, `gintInsertFromPage` and `gintInsertToPage`. 1 <= From <= To <= count always.
+
+#include <QDialog>
+
+class PictureBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+class frm_Dlg_InsertPage : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_Dlg_InsertPage(QWidget* parent = nullptr);
+
+    QPushButton* cmdOKbutton;
+    QPushButton* cmdCancelButton;
+    PictureBox* picLogo;
+    QGroupBox* Frame_Range;
+    QLabel* Label4;
+    QLabel* Label_img;
+    QLabel* Lbl_Image;
+    QRadioButton* OptionRange[2];
+    QLabel* Label_From;
+    QLabel* Lbl_From;
+    QScrollBar* VS_From;
+    QLabel* Label_To;
+    QLabel* Lbl_To;
+    QScrollBar* VS_To;
+
+    void reject() override;  // Cancel and Esc
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void connectSignals();
+    void Arrange_Insert_Dialog();
+    void Enable_Page_Range(bool enabled);
+    void Show_Page_Range(int from, int to);
+
+    bool m_arranged = false;
+};

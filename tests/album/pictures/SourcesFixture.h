@@ -1,0 +1,221 @@
+#pragma once
+
+// A page being edited in a small stand-in of the album window: the real picture view, thumbnail
+// strip, page administration and scan control, the per-picture table, and the page routines
+// reduced to what the picture sources observe. A real album file answers the property writes.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+
+#include <QDir>
+#include <QWidget>
+
+#include "album/pictures/PageDetails.h"
+#include "album/pictures/PictureSources.h"
+#include "core/moduleConstants.h"
+#include "database/ModuleMakeTables.h"
+#include "platform/imaging/ImageAdmin.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/PictureFile.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "platform/imaging/TiffFixtures.h"
+#include "platform/scan/ImageScan.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+class SourcesWindow : public QWidget, public PictureSourceWindow {
+public:
+    SourcesWindow() : view(this), thumbs(this), scanner(this) { resize(640, 480); }
+
+    QWidget* Window() override { return this; }
+    imaging::ImageEditView& ImgEdit1() override { return view; }
+    imaging::ThumbnailStrip& ImgThumbnail1() override { return thumbs; }
+    imaging::ImageAdmin& ImgAdmin1() override { return admin; }
+    scan::ImageScan& ImgScan1() override { return scanner; }
+    PageDetails& mstrPageDetails() override { return details; }
+    QString& mstrTempTiffFile() override { return tempTiff; }
+    QString mstrTempDir() override { return tempDir; }
+    bool& mblnAppend() override { return append; }
+    bool& mblnInserting() override { return inserting; }
+    bool& mblnNoPictureYet() override { return noPictureYet; }
+    bool& mblnPicturesChanged() override { return picturesChanged; }
+    bool& mblnImageReplaced() override { return imageReplaced; }
+    short& mintPictureCount() override { return pictureCount; }
+    short mintColorDepth() override { return 24; }
+
+    bool Commit_Picture_Changes() override
+    {
+        short current = short(view.Page());
+        bool imageModified = false, detailsChanged = false;
+        return ::Commit_Picture_Changes(details, view, 1, current, title, date, remarks, picturesChanged,
+                                        imageModified, detailsChanged);
+    }
+    void Enable_Blank_Page_Commands() override { ++sourceChoices; }
+    void Enter_Page_Edit_Mode() override { ++editModes; }
+    void Save_Or_Cancel_Page(int action) override
+    {
+        if (action == 1)
+            ++pageCancels;
+    }
+    void Show_Picture_Details() override
+    {
+        if (inserting)
+            return;
+        const short r = Find_Picture_Row(details, short(view.Page()), 1);
+        title = r > 0 ? details.cell(r, PageDetails::Title) : QString();
+        date = r > 0 ? details.cell(r, PageDetails::Date) : QString();
+        remarks = r > 0 ? details.cell(r, PageDetails::Remarks) : QString();
+    }
+    bool Display_Image_File(bool at100, const QString& file) override
+    {
+        try {
+            view.SetImage(file);
+            view.SetPage(1);
+            if (at100)
+                view.SetZoom(100);
+            view.Display();
+            pictureCount = short(view.PageCount());
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    void Zoom_100() override { view.SetZoom(100); }
+    void Clear_Picture_Fields() override { title.clear(), date.clear(), remarks.clear(); }
+    std::optional<QString> Show_Open(const QString& t, const QString& filter, const QString& folder) override
+    {
+        dialogs.push_back({t, filter, folder});
+        if (answers.empty())
+            return std::nullopt;
+        const std::optional<QString> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void Set_Status_Panel(const QString& key, const QString& text) override { status[key] = text; }
+
+    struct DialogRequest {
+        QString title, filter, folder;
+    };
+
+    imaging::ImageEditView view;
+    imaging::ThumbnailStrip thumbs;
+    imaging::ImageAdmin admin;
+    scan::ImageScan scanner;
+    PageDetails details;
+    QString tempTiff, tempDir;
+    bool append = false, inserting = false, noPictureYet = false, picturesChanged = false, imageReplaced = false;
+    short pictureCount = 0;
+    QString title, date, remarks;
+    int sourceChoices = 0, editModes = 0, pageCancels = 0;
+    std::deque<std::optional<QString>> answers;
+    std::vector<DialogRequest> dialogs;
+    std::map<QString, QString> status;
+};
+
+// An album open in gdbAlbum, its temp folder, and the window with the controller.
+class SourcesTest : public ::testing::Test {
+protected:
+    static inline const QString Password = QStringLiteral("Test-Pass-1");
+
+    SourcesTest()
+    {
+        {
+            ScriptedMessages quiet;
+            EXPECT_TRUE(Create_Database("album", "mdb", dir.path(), Password));
+        }
+        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(dir.path("album.mdb"), true, false, Password);
+        QDir(dir.path()).mkdir("VorliqueTemp");
+        window.tempDir = dir.path("VorliqueTemp");
+        gstrAppPath = dir.path();
+        gstrPicture_Cd = "000001";
+        gstrDir_Path.clear();
+        gintScanFileType = 6;
+        glngNumberOfScans = 0;
+    }
+    ~SourcesTest() override
+    {
+        window.view.SetImage({});
+        window.thumbs.SetImage({});
+        gdbAlbum = dao::Database();
+    }
+
+    QString file(const QString& name) const { return dir.path(name); }
+
+    // A page of the colours in its temp TIFF, shown at picture `shown`, with one stored row per
+    // picture titled "T1", "T2"...
+    void makePage(const std::vector<QColor>& colours, int shown = 1)
+    {
+        QString tif = "tif";
+        window.tempTiff = window.tempDir + QStringLiteral("/page%1.tif").arg(++pageFiles);
+        std::vector<fixtures::PageSpec> pages;
+        for (const QColor& c : colours)
+            pages.push_back({.color = c});
+        fixtures::writeTiff(window.tempTiff, pages);
+        window.details.clear();
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const QString n = QString::number(i + 1);
+            window.details.append({QString::number(10 + i), gstrPicture_Cd, n, {}, n, "T" + n, {}, "R" + n});
+        }
+        window.view.SetImage(window.tempTiff);
+        window.view.SetPage(shown);
+        window.view.Display();
+        window.thumbs.SetImage(window.tempTiff);
+        window.admin.SetImage(window.tempTiff);
+        window.pictureCount = short(colours.size());
+        window.Show_Picture_Details();
+    }
+
+    // The colours of the page TIFF's pictures, by name ("#ff0000").
+    static QStringList coloursOf(const QString& path)
+    {
+        QStringList out;
+        const imaging::PictureFile page(path);
+        for (int p = 1; p <= page.pageCount(); ++p) {
+            const QColor c = fixtures::centre(page.readPage(p));
+            // Snap to the fixture colours so that JPEG's small shifts do not matter.
+            QColor snapped = c;
+            for (const QColor known : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::yellow),
+                                       QColor(Qt::cyan), QColor(Qt::magenta), QColor(Qt::white), QColor(Qt::black),
+                                       QColor(Qt::gray)})
+                if (fixtures::near(c, known, 40))
+                    snapped = known;
+            out << snapped.name();
+        }
+        return out;
+    }
+
+    // Live rows (number, source file, title) in the order of their picture numbers.
+    QStringList liveRows() const
+    {
+        std::map<int, QString> byNumber;
+        for (short r = 1; r <= window.details.Count(); ++r) {
+            const QString number = window.details.cell(r, PageDetails::Number);
+            if (number != kDeletedPicture)
+                byNumber[number.toInt()] = number + ":" + QFileInfo(window.details.cell(r, PageDetails::SourceFile)).fileName() +
+                                           ":" + window.details.cell(r, PageDetails::Title);
+        }
+        QStringList out;
+        for (const auto& [n, row] : byNumber)
+            out << row;
+        return out;
+    }
+
+    qint64 storedLong(const QString& name)
+    {
+        return gdbAlbum.Scalar("SELECT value_long FROM application_property WHERE property_name = ?", {name}).toLongLong();
+    }
+    QString storedText(const QString& name)
+    {
+        return gdbAlbum.Scalar("SELECT value_string FROM application_property WHERE property_name = ?", {name}).toString();
+    }
+
+    TempDir dir;
+    SourcesWindow window;
+    PictureSources sources{window};
+    int pageFiles = 0;
+};
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
