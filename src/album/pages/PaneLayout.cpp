@@ -318,8 +318,13 @@ bool PaneLayout::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_frm) {
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
-            mouseOnSurface(event);
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            // A control that ignores the mouse passes its events on to the window; only the
+            // surface itself counts, and a drag follows the mouse wherever it goes.
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (m_drag.dragging() || !m_frm->childAt(at))
+                mouseOnSurface(event);
+        }
         return false;
     }
     if (type != QEvent::MouseMove || m_drag.dragging())

@@ -210,6 +210,18 @@ TEST_F(LayoutWindow, AClickOffTheBandsStoresThePositionsAsTheyStand)
     EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3500);
 }
 
+TEST_F(LayoutWindow, AClickOnAControlIsNotAClickOnTheSurface)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // A label takes no clicks of its own: Qt hands them on to the window.
+    const QPoint onLabel = w->Label_Cord->geometry().center();
+    ASSERT_EQ(w->childAt(onLabel), w->Label_Cord);
+    QTest::mouseClick(w->Label_Cord, Qt::LeftButton);
+    EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
+}
+
 TEST_F(LayoutWindow, PointerReturnsToDefaultOverThePanes)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});
