@@ -1,6 +1,7 @@
 #include "album/pages/PaneLayout.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -116,8 +117,8 @@ PaneLayout::PaneLayout(QWidget* frm, InputsSource inputs) : QObject(frm), m_frm(
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     for (const char* name : {"LineMoverV", "LineMoverH"}) {
         if (QWidget* line = control(name)) {
-            line->setStyleSheet(QStringLiteral("background: transparent; border: none; %1: 1px dotted black;")
-                                    .arg(name[9] == 'V' ? QStringLiteral("border-left") : QStringLiteral("border-top")));
+            if (auto* frame = qobject_cast<QFrame*>(line))
+                frame->setFrameShape(QFrame::NoFrame);
             line->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->hide();
         }
@@ -226,24 +227,39 @@ void PaneLayout::apply()
     m_overlay->update();
 }
 
+// A dotted line that shows on the window's background, whatever its colour.
+static void styleMover(QWidget* line, bool vertical, const QColor& background)
+{
+    const QString colour = background.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black");
+    const QString style = QStringLiteral("background: transparent; border: none; %1: 1px dotted %2;")
+                              .arg(vertical ? QStringLiteral("border-left") : QStringLiteral("border-top"), colour);
+    if (line->styleSheet() != style)
+        line->setStyleSheet(style);
+}
+
 void PaneLayout::applyMovers()
 {
     const AlbumWindowControls& c = m_controls;
+    const QColor background = m_frm->palette().color(m_frm->backgroundRole());
     if (QWidget* v = control("LineMoverV")) {
         const int x = ui::twipsToPixelsX(c.LineMoverV.x1);
         const int top = ui::twipsToPixelsY(c.LineMoverV.y1);
         v->setGeometry(x, top, 1, std::max(1, ui::twipsToPixelsY(c.LineMoverV.y2) - top));
         v->setVisible(c.LineMoverV.visible);
-        if (c.LineMoverV.visible)
+        if (c.LineMoverV.visible) {
+            styleMover(v, true, background);
             v->raise();
+        }
     }
     if (QWidget* h = control("LineMoverH")) {
         const int y = ui::twipsToPixelsY(c.LineMoverH.y1);
         const int left = ui::twipsToPixelsX(c.LineMoverH.x1);
         h->setGeometry(left, y, std::max(1, ui::twipsToPixelsX(c.LineMoverH.x2) - left), 1);
         h->setVisible(c.LineMoverH.visible);
-        if (c.LineMoverH.visible)
+        if (c.LineMoverH.visible) {
+            styleMover(h, false, background);
             h->raise();
+        }
     }
 }
 
