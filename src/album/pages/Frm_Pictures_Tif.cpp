@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pages/PaneLayout.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
@@ -500,10 +501,7 @@ bool Frm_Pictures_Tif::Form_Load()
         mintColorDepth = short(screen() ? screen()->depth() : 24);
         mlngMinSplitterX = 3400;
         mlngMinSplitterY = 3000;
-        LineMoverV->hide();
-        LineMoverH->hide();
-        LineMoverV->move(ui::twipsToPixelsX(glngLineMover_Xcord), LineMoverV->y());
-        LineMoverH->move(LineMoverH->x(), ui::twipsToPixelsY(glngLineMoverH_Ycord));
+        m_paneLayout->Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
         ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
         mblnReloadImage = true;
         Set_Form_Fonts(this);

@@ -28,6 +28,7 @@
 #include "platform/imaging/ImageAdmin.h"
 
 class ButtonBlock;
+class PaneLayout;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -137,6 +138,9 @@ public:
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
     // Places the panes for the window's size, view and settings.
     void Arrange_Window();
+    // The album's date format from the Options menu (items 1..5).
+    void mnuDateFormatVal_Click(int index);
+    PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
     bool Display_Image_File(bool fixedScale, const QString& path);
@@ -275,4 +279,5 @@ private:
     bool m_loadTried = false;
     bool m_unloaded = false;
     bool m_forceClose = false;
+    PaneLayout* m_paneLayout = nullptr;
 };
