@@ -115,6 +115,7 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(QWidget* parent) : QWidget(parent)
     registerPageCommands();
     registerLayoutCommands();
     registerPictureCommands();
+    registerSourceCommands();
     connectSignals();
 }
 
