@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "addressbook/Frm_AddressBook.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
@@ -86,6 +87,12 @@ QString Get_Parent_Folder(const QString& path)
     return {};
 }
 
+void Connect_Windows(MDI_Project& main)
+{
+    main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
+    main.hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
+}
+
 bool Main(const QString& exeFolder, const QString& dataFolder)
 {
     try {
@@ -123,8 +130,8 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
         gstrTempFolder = gstrAppPath + "/VorliqueTemp";
 
         auto* main = new MDI_Project();
-        main->hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
         main->setAttribute(Qt::WA_DeleteOnClose);
+        Connect_Windows(*main);
         main->show();
         return true;
     } catch (...) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class MDI_Project;
+
 namespace startup {
 
 // The program folder: the executable's folder when it holds "Album.mdb" and is writable (the build
@@ -15,6 +17,9 @@ bool readDatabasePassword(const QString& programFolder, QString& password);
 
 // `Get_Parent_Folder`: the parent folder of a path with its trailing separator, or "".
 QString Get_Parent_Folder(const QString& path);
+
+// Gives the main window the windows of the other parts that its menus open.
+void Connect_Windows(MDI_Project& main);
 
 // `Main`: takes the workspace, opens the main database, works out the folders and shows the
 // main window. Returns false when start-up failed and the program must end. The folders default

@@ -60,9 +60,9 @@ std::optional<QString> CommonDialog::ShowSave(const QString& title, const QStrin
     return run({Kind::Save, title, filter, folder, {}});
 }
 
-std::optional<QColor> CommonDialog::ShowColor(const QColor& initial)
+std::optional<QColor> CommonDialog::ShowColor(const QColor& initial, const QString& title)
 {
-    const auto answer = run({Kind::Color, {}, {}, {}, initial});
+    const auto answer = run({Kind::Color, title, {}, {}, initial});
     if (!answer)
         return std::nullopt;
     return QColor(*answer);

@@ -28,7 +28,7 @@ public:
 
     std::optional<QString> ShowOpen(const QString& title, const QString& filter, const QString& folder);
     std::optional<QString> ShowSave(const QString& title, const QString& filter, const QString& folder);
-    std::optional<QColor> ShowColor(const QColor& initial);
+    std::optional<QColor> ShowColor(const QColor& initial, const QString& title = {});
 
     static void setAnswerer(Answerer answerer);
 

@@ -21,7 +21,7 @@ ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
     setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
-    SetThumbSize(m_size);
+    SetThumbSize(m_size.width(), m_size.height());
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &ThumbnailStrip::makeNext);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -33,10 +33,33 @@ ThumbnailStrip::~ThumbnailStrip() = default;
 
 void ThumbnailStrip::SetThumbSize(int pixels)
 {
-    m_size = qMax(16, pixels);
-    setIconSize(QSize(m_size, m_size));
-    setGridSize(QSize(m_size + 16, m_size + fontMetrics().height() + 12));
+    SetThumbSize(pixels, pixels);
 }
+
+void ThumbnailStrip::SetThumbSize(int widthPixels, int heightPixels)
+{
+    m_size = QSize(qMax(16, widthPixels), qMax(16, heightPixels));
+    setIconSize(m_size);
+    setGridSize(QSize(m_size.width() + 16, m_size.height() + fontMetrics().height() + 12));
+}
+
+void ThumbnailStrip::SetBackColor(const QColor& colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colour);
+    setPalette(p);
+}
+
+QColor ThumbnailStrip::BackColor() const { return palette().color(QPalette::Base); }
+
+void ThumbnailStrip::SetThumbCaptionColor(const QColor& colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, colour);
+    setPalette(p);
+}
+
+QColor ThumbnailStrip::ThumbCaptionColor() const { return palette().color(QPalette::Text); }
 
 void ThumbnailStrip::SetImage(const QString& path)
 {
@@ -49,7 +72,7 @@ void ThumbnailStrip::SetImage(const QString& path)
         return;
     m_file = std::make_unique<PictureFile>(path);
     m_path = path;
-    QPixmap blank(m_size, m_size);
+    QPixmap blank(m_size);
     blank.fill(palette().color(QPalette::Base));
     for (int p = 1; p <= m_file->pageCount(); ++p) {
         auto* item = new QListWidgetItem(QIcon(blank), QString(m_caption).replace(QLatin1Char('#'), QString::number(p)), this);
@@ -112,9 +135,10 @@ void ThumbnailStrip::makeNext()
     const int page = it->data(kPageRole).toInt();
     try {
         const QSize full = m_file->pageInfo(page).shownSize();
-        const double scale = double(m_size) / qMax(1, qMax(full.width(), full.height()));
+        const double scale = qMin(double(m_size.width()) / qMax(1, full.width()),
+                                  double(m_size.height()) / qMax(1, full.height()));
         const QImage picture = m_file->readPage(page, qMin(1.0, scale))
-                                   .scaled(m_size, m_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                                   .scaled(m_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         it->setData(kPictureRole, picture);
         it->setIcon(QIcon(QPixmap::fromImage(picture)));
     } catch (const ImageError& error) {

@@ -31,6 +31,14 @@ public:
     void SetThumbCaption(const QString& caption);
     QString ThumbCaption() const { return m_caption; }
     void SetThumbSize(int pixels);
+    // The box each thumbnail is fitted into, in pixels (ThumbWidth, ThumbHeight).
+    void SetThumbSize(int widthPixels, int heightPixels);
+    int ThumbWidth() const { return m_size.width(); }
+    int ThumbHeight() const { return m_size.height(); }
+    void SetBackColor(const QColor& colour);
+    QColor BackColor() const;
+    void SetThumbCaptionColor(const QColor& colour);
+    QColor ThumbCaptionColor() const;
     int ThumbCount() const { return count(); }
     // True while thumbnails are still being made.
     bool ThumbnailsPending() const { return m_next < count(); }
@@ -46,7 +54,7 @@ private:
     std::unique_ptr<PictureFile> m_file;
     QString m_path;
     QString m_caption = QStringLiteral("Pic #");
-    int m_size = 96;
+    QSize m_size{96, 96};
     int m_next = 0;
     QTimer m_timer;
 };

@@ -58,8 +58,10 @@ protected:
         setEndProgramHook([](int) {});
         if (!MDI_Project::instance()) {
             auto* main = new MDI_Project;
-            main->hooks().endProgram = [](int) {};
-            main->hooks().showSplash = [](MDI_Project& m) { fillImages(m.ImageList_Toolbar()); };
+            main->hooks().showSplash = [](MDI_Project& m) {
+                fillImages(m.ImageList_Toolbar());
+                return true;
+            };
             main->show();
             main->Timer1().stop();
             main->resize(1000, 750);

@@ -292,3 +292,20 @@ TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)
     strip.SetThumbCaption("Photo #");
     EXPECT_EQ(strip.item(2)->text(), "Photo 3");
 }
+
+TEST(ThumbnailStrip, FitsEachThumbnailIntoAWidthByHeightBox)
+{
+    ViewFixture f;
+    ThumbnailStrip strip;
+    strip.SetThumbSize(60, 120);
+    strip.SetImage(f.page);
+    QTRY_VERIFY(!strip.ThumbnailsPending());
+    EXPECT_EQ(strip.ThumbWidth(), 60);
+    EXPECT_EQ(strip.ThumbHeight(), 120);
+    EXPECT_EQ(strip.Thumbnail(1).size(), QSize(60, 30));  // wide page: the width decides
+    EXPECT_EQ(strip.Thumbnail(2).size(), QSize(40, 120));  // tall page: the height decides
+    strip.SetBackColor(Qt::black);
+    strip.SetThumbCaptionColor(Qt::yellow);
+    EXPECT_EQ(strip.BackColor(), QColor(Qt::black));
+    EXPECT_EQ(strip.ThumbCaptionColor(), QColor(Qt::yellow));
+}

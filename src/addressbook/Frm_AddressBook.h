@@ -1,0 +1,163 @@
+#pragma once
+
+// `Frm_AddressBook`: the address book, an MDI child of the main window over the main
+// database's `AddressBook`. It lists the contacts of its current query in the grid `MsfG1`,
+// shows one at a time in the fields of `Frame1`, and adds, modifies, deletes (each write
+// committed at once), searches and prints them. While it is open the main toolbar is hidden,
+// its own menus replace the main ones and the album manager is unloaded; closing it (only while
+// browsing) shows them again. One instance at a time, opened by `Show_Address_Book`.
+
+#include <functional>
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "addressbook/AddressGrid.h"
+#include "addressbook/AddressStore.h"
+#include "mainwin/MdiChild.h"
+
+class MDI_Project;
+class PictureBox;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QToolBar;
+
+class Frm_AddressBook : public QWidget, public MdiChild {
+    Q_OBJECT
+
+public:
+    explicit Frm_AddressBook(QWidget* parent = nullptr);
+    ~Frm_AddressBook() override;
+
+    // Opens the window while browsing (record mode 4), or brings the open one forward; nullptr
+    // in any other mode.
+    static Frm_AddressBook* Show_Address_Book(MDI_Project& main);
+    static Frm_AddressBook* instance();
+
+    // MdiChild
+    QList<QMenu*> childMenus() const override;
+    bool hidesMainToolbar() const override { return true; }
+    void childActivated() override;
+
+    // Record modes: the look, the toolbar and the field pointers of browsing, editing, searching.
+    void Browse_Record();
+    void Edit_Record();
+    void Query_Record();
+
+    void Toolbar1_ButtonClick(const QString& key);
+    // 0 add, 1 modify, 2 delete, 3 close.
+    void Change_Address_Mode(short action);
+    // 0 save, 1 cancel.
+    void Save_Or_Cancel_Address(short action);
+
+    void Clear_Address_Fields();
+    void Show_Address_Row();
+    bool Validate_Address();
+    bool Save_Address();
+    // 0 first, 1 previous, 2 next, 3 last, 4 the row of `mstrGotoCd`.
+    void Move_To_Address(short where);
+
+    // Runs the last query or the one built from the fields; false (after an error message)
+    // when the query could not be run, leaving the grid and the mode as they were.
+    bool Load_Addresses(bool useLastQuery);
+    void Cancel_Address_Search();
+
+    void Layout_Address_Book();
+    void Select_Field_Text(QWidget* field);
+    // Asks "Print Form?" and prints the window on Yes; false when printing failed.
+    bool Print_Record();
+    // Chooses the date format of the item (0 to 4) for the application.
+    void mnuDateFormatVal_Click(int index);
+    // Whether a typed character may enter a phone box.
+    bool Filter_Phone_Key(QLineEdit* box, QChar typed, bool commaAllowed) const;
+
+    // Prepares the printer before each print (tests print into a PDF file).
+    void setPrinterSetup(std::function<void(QPrinter&)> setup) { m_printerSetup = std::move(setup); }
+
+    QAction* button(const QString& key) const;
+    QString CurrentCd() const { return mstrCurrentCd; }
+    QString BirthDay() const { return mstrBirthDay; }
+    QString Anniversary() const { return mstrAnniversary; }
+    // The contact as the fields hold it, phone pairs joined.
+    addressbook::Contact FieldsContact() const;
+    // Shows a contact in the fields (the dates through the application's format).
+    void ShowContact(const addressbook::Contact& contact);
+
+    QToolBar* Toolbar1 = nullptr;
+    addressbook::AddressGrid* MsfG1 = nullptr;
+    PictureBox* picLogo = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit *Txt_Title, *Txt_fName, *Txt_lName, *Txt_Company, *Txt_Email, *Txt_URL, *Txt_Address,
+        *Txt_Address2, *Txt_City, *Txt_State, *Txt_Zip, *Txt_Country;
+    QLineEdit *Txt_Tel_Residence_Code, *Txt_Tel_Residence, *Txt_mobile_Code, *Txt_mobile,
+        *Txt_Fax_Residence_Code, *Txt_Fax_Residence, *Txt_Tel_Office_Code, *Txt_Tel_Office,
+        *Txt_Fax_Office_Code, *Txt_Fax_Office;
+    QPlainTextEdit* Txt_Remarks = nullptr;
+    QLabel* Lbl_BirthDay = nullptr;
+    QLabel* Lbl_Anniversary = nullptr;
+    QComboBox* CboReminderDays = nullptr;
+    QLabel* ImgReminder = nullptr;
+    QTimer Timer1;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuDateFormat = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuHelpFile = nullptr;
+    QAction* mnuAboutMe = nullptr;
+    QAction* mnuBirthdayReminder = nullptr;
+    QAction* mnuAutoRemind = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void Build_Address_Toolbar();
+    void connectSignals();
+    void Form_Load();
+    void Form_Unload();
+
+    void applyOwnButtons(short mode);
+    void applyFieldCursors(short mode);
+    void applyNavigation(const QString& status, bool first, bool prev, bool next, bool last);
+    // Makes the row of `mstrGotoCd` current; false when the code is empty.
+    bool goToCode();
+    void deleteAddress();
+    void enterSearchMode();
+    bool onKey(QKeyEvent* event);
+    void setStatus(const QString& key, const QString& text) const;
+    QList<addressbook::Criterion> searchCriteria() const;
+    QList<QLineEdit*> phoneBoxes() const;
+    bool printWindow();
+    void showDates();
+
+    // Form-level state
+    addressbook::AddressQuery mstrLastQuery;
+    bool mblnNoCriteria = true;
+    bool mblnFirstLoad = false;
+    bool mblnReminderDue = false;
+    int mintAddressCount = 0;
+    QString mstrGotoCd;
+    QString mstrCurrentCd;
+    QString mstrBirthDay;
+    QString mstrAnniversary;
+    // The contact being modified, and the one shown when adding or modifying began.
+    QString m_modifyCd;
+    QString m_shownBeforeEdit;
+
+    std::function<void(QPrinter&)> m_printerSetup;
+    bool m_loaded = false;
+};

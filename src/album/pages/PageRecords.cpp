@@ -1,0 +1,255 @@
+#include "album/pages/PageRecords.h"
+
+#include <limits>
+#include <optional>
+
+#include <QFileInfo>
+
+#include "album/pictures/ModulePictureOperations.h"
+#include "album/pictures/PageDetails.h"
+#include "core/FileOperations.h"
+#include "core/Helpers.h"
+#include "core/MsgBox.h"
+#include "core/Properties.h"
+#include "core/Transactions.h"
+#include "platform/database/Dao.h"
+#include "platform/database/SqlFunctions.h"
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("An error occured while saving this page!");
+
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant trimmedOrNull(const QString& text) { return textOrNull(text.trimmed()); }
+
+// The largest numeric key of the table plus one; nullopt when there is none.
+std::optional<qint64> nextKeyNumber(dao::Database& album, const QString& sql)
+{
+    const QVariant v = album.Scalar(sql);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return qint64(d);
+}
+
+// A picture date of the table as the database keeps it. The table holds ISO text; a date in
+// another form that still reads as a date is kept, anything else is left out rather than
+// making the page unsaveable.
+QVariant pictureDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+    if (!date.isValid()) {
+        const QDateTime dt = QDateTime::fromString(t, Qt::TextDate);
+        date = dt.isValid() ? dt.date() : QDate::fromString(t, Qt::TextDate);
+    }
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+}  // namespace
+
+long Page_Key_Value(const QString& pageKey)
+{
+    const QVariant v = dao::basicVal(pageKey);
+    return long(v.toDouble());
+}
+
+QString New_Page_Cd(dao::Database& album)
+{
+    try {
+        const auto next = nextKeyNumber(album, QStringLiteral("SELECT MAX(VAL(Cd)) + 1 FROM Pictures"));
+        if (!next || *next < std::numeric_limits<qint32>::min() || *next > std::numeric_limits<qint32>::max())
+            return {};
+        return Pad_Left(QString::number(*next), QStringLiteral("0"), 6);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString New_Picture_Cd(dao::Database& album)
+{
+    try {
+        const auto next = nextKeyNumber(album, QStringLiteral("SELECT MAX(VAL(Cd)) + 1 FROM Pictures_Orignal"));
+        if (!next || *next < -32768 || *next > 32767)
+            return {};
+        return *next < 0 ? QString::number(*next) : QStringLiteral(" ") + QString::number(*next);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, const QString& tempDir, QString& file)
+{
+    file.clear();
+    qint64 rowid = 0;
+    try {
+        dao::Recordset rs = album.OpenRecordset(
+            QStringLiteral("SELECT rowid AS id, length(Picture_Tiff) AS size FROM Pictures WHERE Cd = ?"), {pageKey});
+        if (rs.EOF())
+            return PageImageCopy::NoRow;
+        if (rs.Field(QStringLiteral("size")).toLongLong() <= 0)
+            return PageImageCopy::Failed;  // a page without an image shows none
+        rowid = rs.Field(QStringLiteral("id")).toLongLong();
+    } catch (const std::exception&) {
+        return PageImageCopy::Failed;
+    }
+    QString extension = QStringLiteral("tif");
+    const QString name = Get_Temp_File_Name(extension, tempDir);
+    if (!Write_Field_To_File(album, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid, name))
+        return PageImageCopy::Failed;  // the partial file is already gone
+    file = name;
+    return PageImageCopy::Copied;
+}
+
+bool Ask_Save_Original(const QString& file, short saveOption)
+{
+    if (file.trimmed().isEmpty() || !File_Exists(file))
+        return false;
+    switch (saveOption) {
+    case 0: return true;
+    case 2:
+        return Msg_Box(QStringLiteral("Do you want to Save ") + file + QStringLiteral(" in its orignal format too?"), 4,
+                       QStringLiteral("ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT"), 0, true) == msgbox::Yes;
+    default: return false;
+    }
+}
+
+void Write_Page_Row(dao::Recordset& pages, const PageSaveRequest& request)
+{
+    if (request.adding) {
+        pages.AddNew();
+        pages.SetField(QStringLiteral("Cd"), request.pageKey);
+    } else {
+        pages.Edit();
+    }
+    pages.SetField(QStringLiteral("Name"), textOrNull(request.title));
+    pages.SetField(QStringLiteral("picture_Date"), request.date.isValid() ? QVariant(request.date) : QVariant());
+    pages.SetField(QStringLiteral("Patient_Cd"), QVariant());
+    pages.SetField(QStringLiteral("Remarks"), textOrNull(request.remarks));
+    try {
+        pages.Update();
+    } catch (...) {
+        pages.CancelUpdate();
+        throw;
+    }
+}
+
+bool Store_Page_Image(dao::Database& album, const QString& pageKey, const QString& file)
+{
+    const QVariant id = album.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = ?"), {pageKey});
+    if (!id.isValid() || id.isNull())
+        return false;
+    Read_File_To_Field(album, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), id.toLongLong(), file);
+    return true;
+}
+
+void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const QString& pageKey,
+                        const std::function<bool(const QString& file)>& askSaveOriginal)
+{
+    const short count = details.Count();
+    for (short i = 1; i <= count; ++i) {
+        const PageDetails::Row& row = details.row(i);
+        const bool deleted = dao::basicVal(row[PageDetails::Number]).toDouble() == -1;
+        const QString key = row[PageDetails::Key];
+        const bool stored = !key.isEmpty();
+        const QVariant page = dao::basicVal(row[PageDetails::Number]).toLongLong();
+        if (deleted) {
+            if (stored)
+                album.Execute(QStringLiteral("DELETE FROM Pictures_Orignal WHERE Cd = ?"), {key});
+            continue;
+        }
+        const QVariant title = trimmedOrNull(row[PageDetails::Title]);
+        const QVariant date = pictureDate(row[PageDetails::Date]);
+        const QVariant remarks = trimmedOrNull(row[PageDetails::Remarks]);
+        if (stored) {
+            album.Execute(QStringLiteral("UPDATE Pictures_Orignal SET Page = ?, Title = ?, Remarks = ?, picDate = ? "
+                                         "WHERE Cd = ?"),
+                          {page, title, remarks, date, key});
+            continue;
+        }
+        const QString newKey = New_Picture_Cd(album);
+        if (newKey.isEmpty())
+            throw dao::Error(dao::err::ValidationRule, QStringLiteral("No picture key can be made."));
+        const QString source = row[PageDetails::SourceFile].trimmed();
+        const bool keepSource = askSaveOriginal && askSaveOriginal(source);
+        album.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, picDate, Remarks, "
+                                     "SourceFile) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {newKey, pageKey, page, title, date, remarks, keepSource ? textOrNull(source) : QVariant()});
+        if (keepSource)
+            Read_File_To_Field(album, QStringLiteral("Pictures_Orignal"), QStringLiteral("Picture"),
+                               album.LastInsertRowId(), source);
+    }
+}
+
+bool Save_Page(dao::Database& album, dao::Recordset& pages, const PageSaveRequest& request)
+{
+    HourglassPointer hourglass;
+    try {
+        Write_Page_Row(pages, request);
+    } catch (const std::exception&) {
+        Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+        return false;
+    }
+
+    // The shown picture's details and edits go into the table and the temp TIFF before either
+    // is stored; edits that cannot reach the TIFF fail the save.
+    if (request.commitPictureChanges && !request.commitPictureChanges()) {
+        Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+        return false;
+    }
+
+    if (request.writeImage) {
+        try {
+            if (request.saveViewEdits)
+                request.saveViewEdits();
+            if (!Store_Page_Image(album, request.pageKey, request.tempTiffFile))
+                return false;
+        } catch (const std::exception&) {
+            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), 0, true);
+            return false;
+        }
+    }
+
+    if (request.writeUpChanged && File_Exists(request.writeUpFile)) {
+        if (!request.storeAttachment || !request.storeAttachment(request.writeUpFile))
+            return false;
+    }
+
+    if (request.details) {
+        try {
+            Write_Picture_Rows(album, *request.details, request.pageKey,
+                               [&](const QString& file) { return Ask_Save_Original(file, request.saveOption); });
+        } catch (const std::exception&) {
+            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), 0, true);
+            return false;
+        }
+    }
+
+    Set_Application_Property(QStringLiteral("AlbumTitle"), request.albumTitle, album);
+    return true;
+}
+
+bool Delete_Page_Rows(dao::Database& album, const QString& pageKey)
+{
+    try {
+        Begin_Transaction();
+        album.Execute(QStringLiteral("DELETE FROM Pictures WHERE Cd = ?"), {pageKey});
+        album.Execute(QStringLiteral("DELETE FROM Pictures_Orignal WHERE Picture_Cd = ?"), {pageKey});
+        album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_Cd = ?"), {pageKey});
+        Commit_Transaction();
+        return true;
+    } catch (const std::exception&) {
+        try {
+            Rollback_Transaction(true);
+        } catch (const std::exception&) {
+        }
+        Msg_Box(QStringLiteral("An error occured while deleting this page!"), 16,
+                QStringLiteral("DELETING CURRENT PAGE"), 0, true);
+        return false;
+    }
+}

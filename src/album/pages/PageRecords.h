@@ -1,0 +1,88 @@
+#pragma once
+
+// Page records of an open album: new page and picture keys, the copy of a page's TIFF into a temp
+// file, the page save (page row, page TIFF, picture rows, album title) and the page delete.
+// Procedures over the album database; the album window passes what it holds and reports through
+// their results. The save runs inside the caller's transaction; the delete runs in its own.
+
+#include <functional>
+
+#include <QDate>
+#include <QString>
+
+class PageDetails;
+
+namespace dao {
+class Database;
+class Recordset;
+}
+
+// Next page key: the largest numeric key of `Pictures` plus one ("Blank" counts 0), padded with
+// "0" to six characters; a longer number stays unpadded (and the save refuses it). "" when no key
+// can be made.
+QString New_Page_Cd(dao::Database& album);
+
+// Next picture key: the largest numeric key of `Pictures_Orignal` plus one, with a blank in the
+// place of the sign (" 14"). "" past 32767 or when no key can be made.
+QString New_Picture_Cd(dao::Database& album);
+
+// Where a page's image copy ended.
+enum class PageImageCopy {
+    NoRow,   // the page has no row: nothing was made
+    Failed,  // the copy did not complete: no file is left behind
+    Copied,  // `file` names the complete copy
+};
+
+// Copies `Picture_Tiff` of the page into a new temp file of the folder (Get_Temp_File_Name),
+// 30000 bytes at a time.
+PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, const QString& tempDir, QString& file);
+
+// Whether a new picture's own file is stored with it, by the album's `Save_Option`: 0 always,
+// 1 never, 2 asks. A blank path or one that names no ordinary file is never stored.
+bool Ask_Save_Original(const QString& file, short saveOption);
+
+// What the album window holds of the page being saved.
+struct PageSaveRequest {
+    bool adding = false;          // `gintDB_Mode` 0: a new row, else the current row is edited
+    QString pageKey;              // `gstrPicture_Cd`
+    QString title;                // `Txt_Title`; empty stores Null
+    QString remarks;              // `Txt_Remarks`; empty stores Null
+    QDate date;                   // `mdtPageDate` when `Lbl_Date` shows one; invalid stores Null
+    bool writeImage = false;      // the image write rule: edits, a replaced image, a new page, changed pictures
+    QString tempTiffFile;         // `mstrTempTiffFile`
+    std::function<void()> saveViewEdits;        // the edit control writes its edits into the temp TIFF
+    bool writeUpChanged = false;  // `mblnWriteUpChanged`
+    QString writeUpFile;          // `gstrWriteUpFile`
+    std::function<bool(const QString& file)> storeAttachment;  // `Store_Attachment`
+    std::function<bool()> commitPictureChanges;                // `Commit_Picture_Changes`
+    const PageDetails* details = nullptr;  // read after the commit
+    short saveOption = 1;                  // `gintSave_Option`
+    QString albumTitle;                    // `Txt_AlbumTitle`
+};
+
+// Writes the page (`Save_Page`): the page row through `pages`, the page TIFF under the write rule,
+// the attachment when it changed, the picture rows, the album title. Shows one error message and
+// returns false at the first failing step; what was written stays for the caller to roll back.
+// A picture whose edits cannot be saved into the page TIFF fails the save.
+bool Save_Page(dao::Database& album, dao::Recordset& pages, const PageSaveRequest& request);
+
+// Writes the page row alone: a new row with `Cd` when adding, else the current row. Throws.
+void Write_Page_Row(dao::Recordset& pages, const PageSaveRequest& request);
+
+// Replaces `Picture_Tiff` of the page with the file's bytes (`Set_Record_Picture` without the
+// rule). False when the page has no row; throws on a failed transfer.
+bool Store_Page_Image(dao::Database& album, const QString& pageKey, const QString& file);
+
+// Applies the per-picture table to `Pictures_Orignal` (`Set_Record_Pictures_Orignal`): deleted
+// stored rows go, new rows get keys from New_Picture_Cd one after the other, stored rows are
+// updated. Dates in the table are ISO text. `askSaveOriginal` decides for each new row whether
+// its source file is stored. Throws at the first failure.
+void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const QString& pageKey,
+                        const std::function<bool(const QString& file)>& askSaveOriginal);
+
+// Deletes the page row, its picture rows and its attachment row in a transaction of its own
+// (on `gwsMain`), committed at once. A failure rolls it back, says so and returns false.
+bool Delete_Page_Rows(dao::Database& album, const QString& pageKey);
+
+// The numeric value of a page key: its leading digits, 0 for "" or "Blank".
+long Page_Key_Value(const QString& pageKey);

@@ -1,0 +1,31 @@
+#pragma once
+
+// The album window's View menu: one picture, thumbnails or both, the page-details pane, the
+// picture toolbar and the page layout. Each command ticks its items (found by name in `frm`),
+// sets the shared mirrors and the window's flags, lays the window out again through `arrange`
+// and stores its choice in the open album (`gdbAlbum`), so the album opens the same way next time.
+
+#include <functional>
+
+#include "album/pages/WindowLayout.h"
+
+class QWidget;
+
+// The view the ticks of mnuOnePage, mnuThumbnail and mnuPageThumbnail show.
+layout::View Current_View(QWidget* frm);
+// The view a stored Show_Page / Show_Thumb pair opens with (compared in lower case).
+layout::View View_Of_Settings(const QString& showPage, const QString& showThumb);
+// Ticks the one item of the view (none for View::None).
+void Tick_View(QWidget* frm, layout::View view);
+
+// mnuOnePage, mnuThumbnail, mnuPageThumbnail: ticks, mirrors, layout, then Show_Page and Show_Thumb.
+void Choose_View(QWidget* frm, layout::View view, const std::function<void()>& arrange);
+// mnuDetails: flips the tick into `mblnShowDetails`, lays out, stores Show_Details, repaints.
+void Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
+                    const std::function<void()>& repaintPicture);
+// mnuToolbar: hides the picture toolbar when the item is ticked or the toolbar shows, else shows
+// it; lays out, repaints, stores Show_Toolbar2.
+void Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
+                    const std::function<void()>& repaintPicture);
+// mnuPageLayout1, mnuPageLayout2: stores Layout first, lays out, then ticks.
+void Choose_Layout(QWidget* frm, qint32 layoutNumber, const std::function<void()>& arrange);

@@ -1,0 +1,393 @@
+// The Options and View commands on a real album file: mirrors, stored rows that survive closing
+// and reopening the album, menu ticks, the storage question, the colour and size dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "album/pages/AlbumOptions.h"
+#include "album/pages/ViewCommands.h"
+#include "album/pages/frm_Dlg_ThumbSize.h"
+#include "core/DateFormats.h"
+#include "core/DatePicker.h"
+#include "core/Properties.h"
+#include "core/moduleConstants.h"
+#include "database/ModuleMakeTables.h"
+#include "platform/database/Dao.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "platform/ui/OleColor.h"
+#include "support/Modal.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+using layout::View;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Test-Pass-1");
+
+// A window with the album window's View and Options items, by their names.
+class MenuWindow : public QWidget {
+public:
+    MenuWindow()
+    {
+        auto* view = new QMenu(this);
+        for (const char* name : {"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail", "mnuDetails", "mnuToolbar",
+                                 "mnuPageLayout1", "mnuPageLayout2"})
+            add(view, name);
+        auto* options = new QMenu(this);
+        for (const char* name : {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe", "mnuWriteDoc", "mnuWriteText",
+                                 "mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"})
+            add(options, name);
+        auto* dates = new QMenu(this);
+        add(dates, "mnuDateFormatVal")->setText("mm/dd/yyyy");
+    }
+    QAction* operator[](const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
+    QStringList ticked(std::initializer_list<const char*> names) const
+    {
+        QStringList out;
+        for (const char* n : names)
+            if ((*this)[n]->isChecked())
+                out << n;
+        return out;
+    }
+
+private:
+    QAction* add(QMenu* menu, const char* name)
+    {
+        auto* a = menu->addAction(QString::fromLatin1(name));
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        return a;
+    }
+};
+
+class AlbumOptions : public ::testing::Test {
+protected:
+    AlbumOptions()
+    {
+        {
+            ScriptedMessages quiet;
+            EXPECT_TRUE(Create_Database("Holiday", "mdb", temp.path(), kPassword));
+        }
+        reopen();
+        Fill_Date_Format_Menu(&frm, gstrAlbumDate_Format);
+    }
+    ~AlbumOptions() override { gdbAlbum.Close(); }
+
+    // Closes the album and opens it again, its properties read afresh into the mirrors.
+    void reopen()
+    {
+        gdbAlbum.Close();
+        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, kPassword);
+        ASSERT_TRUE(Load_Album_Properties());
+    }
+    QVariant stored(const QString& key, const char* column)
+    {
+        return gdbAlbum.Scalar(
+            QString("SELECT %1 FROM application_property WHERE property_name = ?").arg(column), {key});
+    }
+
+    TempDir temp;
+    MenuWindow frm;
+};
+
+}  // namespace
+
+TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
+{
+    const auto storage = {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"};
+    const auto order = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
+    int attachmentButtons = 0;
+
+    Choose_Save_Option(&frm, 2);
+    Choose_Write_Up_Format(&frm, 0, [&] { ++attachmentButtons; });
+    Choose_Order_By(&frm, 1);
+    EXPECT_EQ(frm.ticked(storage), QStringList{"mnuAskMe"});
+    EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteDoc"});
+    EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByName"});
+    EXPECT_EQ(attachmentButtons, 1);
+
+    reopen();
+    EXPECT_EQ(gintSave_Option, 2);
+    EXPECT_EQ(gintWrite_Up_Format, 0);
+    EXPECT_EQ(glngOrder_By, 1);
+
+    Choose_Save_Option(&frm, 1);
+    Choose_Write_Up_Format(&frm, 1, {});
+    Choose_Order_By(&frm, 2);
+    EXPECT_EQ(frm.ticked(storage), QStringList{"mnuSaveTiffOnly"});
+    EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteText"});
+    EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByDate"});
+    reopen();
+    EXPECT_EQ(gintSave_Option, 1);
+    EXPECT_EQ(gintWrite_Up_Format, 1);
+    EXPECT_EQ(glngOrder_By, 2);
+    EXPECT_EQ(stored("Order_By", "value_long").toInt(), 2);
+}
+
+TEST_F(AlbumOptions, AskSaveOriginalAsksOnlyForAnExistingFileWhenTheOptionSaysSo)
+{
+    const QString file = temp.path("beach.jpg");
+    const QString hidden = temp.path(".beach.jpg");
+    for (const QString& path : {file, hidden}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    struct Case {
+        short option;
+        QString path;
+        int answer;
+        bool want, asked;
+    } cases[] = {
+        {0, file, 0, true, false},
+        {1, file, 0, false, false},
+        {2, file, msgbox::Yes, true, true},
+        {2, file, msgbox::No, false, true},
+        {3, file, 0, false, false},
+        {0, "   ", 0, false, false},
+        {0, temp.path("gone.jpg"), 0, false, false},
+        {2, temp.path("gone.jpg"), msgbox::Yes, false, false},
+        {0, hidden, 0, false, false},
+        {0, temp.path(), 0, false, false},  // a folder
+    };
+    for (const Case& k : cases) {
+        ScriptedMessages box;
+        box.then(k.answer);
+        gintSave_Option = k.option;
+        EXPECT_EQ(Ask_Save_Original(k.path), k.want) << k.option << " " << k.path.toStdString();
+        ASSERT_EQ(box.asked.size(), k.asked ? 1u : 0u) << k.option << " " << k.path.toStdString();
+        if (k.asked) {
+            EXPECT_EQ(box.asked[0].prompt, "Do you want to Save " + file + " in its orignal format too?");
+            EXPECT_EQ(box.asked[0].buttonOption, 4);
+            EXPECT_EQ(box.asked[0].caption, "ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT");
+        }
+    }
+}
+
+TEST_F(AlbumOptions, AlbumDateFormatIsStoredWithItsWidthAndTicked)
+{
+    const QList<QAction*> items = Date_Format_Menu_Items(&frm);
+    ASSERT_EQ(items.size(), 5);
+    ASSERT_TRUE(Choose_Album_Date_Format(&frm, 5));
+    EXPECT_EQ(gstrAlbumDate_Format, "dddd, mmm d yyyy");
+    EXPECT_EQ(gintAlbumDate_Width, Get_Date_Width("dddd, mmm d yyyy"));
+    EXPECT_TRUE(items[4]->isChecked());
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_FALSE(Choose_Album_Date_Format(&frm, 6));
+    EXPECT_EQ(gstrAlbumDate_Format, "dddd, mmm d yyyy");
+
+    const QString appFormat = gstrDate_Format;
+    reopen();
+    EXPECT_EQ(gstrAlbumDate_Format, "dddd, mmm d yyyy");
+    EXPECT_EQ(gstrDate_Format, appFormat);
+}
+
+TEST_F(AlbumOptions, DateLabelsFollowTheNewFormat)
+{
+    // A narrow pane keeps the label short; a wide one gives it the format's width.
+    EXPECT_EQ(Album_Date_Label_Width(2100, 3000, 970, 50), 1980);
+    EXPECT_EQ(Album_Date_Label_Width(1000, 3000, 970, 50), 1000);
+    EXPECT_EQ(Album_Date_Label_Width(2100, 3000.4, 970, 50), 1980);
+
+    gstrAlbumDate_Format = "dd mmm, yyyy";
+    const QDateTime date(QDate(2024, 3, 9), QTime(0, 0));
+    EXPECT_EQ(Reformat_Date_Caption("", date), "");  // a page without a date stays without one
+    EXPECT_EQ(Reformat_Date_Caption(" ", date), " ");
+    EXPECT_EQ(Reformat_Date_Caption("03/09/2024", date), Format_Album_Date(date));
+
+    // A picture's date text, stored or shown in a format, reads back as its date.
+    for (const QString& f : {"mm/dd/yyyy", "mmm dd, yyyy", "dd/mm/yyyy", "dd mmm, yyyy", "dddd, mmm d yyyy"}) {
+        gstrAlbumDate_Format = f;
+        EXPECT_EQ(Read_Album_Date(Format_Album_Date(date), f), date) << f.toStdString();
+    }
+    EXPECT_EQ(Read_Album_Date("2024-03-09", "mm/dd/yyyy"), date);
+    EXPECT_FALSE(Read_Album_Date("soon", "mm/dd/yyyy").isValid());
+    EXPECT_FALSE(Read_Album_Date("", "mm/dd/yyyy").isValid());
+}
+
+TEST_F(AlbumOptions, ThumbnailColoursTakeBlackAndOnlyCancelKeepsThem)
+{
+    imaging::ThumbnailStrip thumbs;
+    struct Case {
+        ThumbColor which;
+        std::optional<QColor> answer;
+        qint32 want;
+    } cases[] = {
+        {ThumbColor::Background, QColor(0, 0, 0), 0},
+        {ThumbColor::Background, std::nullopt, 0},
+        {ThumbColor::Background, QColor(255, 0, 0), 255},
+        {ThumbColor::Caption, QColor(0, 0, 255), 0xFF0000},
+        {ThumbColor::Caption, QColor(0, 0, 0), 0},
+        {ThumbColor::Caption, std::nullopt, 0},
+    };
+    glngThumb_Bgcolor = 12615808;
+    glngThumb_Caption_Color = 0;
+    for (const Case& k : cases) {
+        QString title;
+        QColor initial;
+        const bool back = k.which == ThumbColor::Background;
+        const qint32 before = back ? glngThumb_Bgcolor : glngThumb_Caption_Color;
+        const bool took = Choose_Thumb_Color(
+            k.which,
+            [&](const QString& t, const QColor& c) {
+                title = t;
+                initial = c;
+                return k.answer;
+            },
+            &thumbs);
+        EXPECT_EQ(took, k.answer.has_value());
+        EXPECT_EQ(title, back ? "THUMBNAIL BACKGROUND COLOR" : "THUMBNAIL CAPTION COLOR");
+        EXPECT_EQ(olecolor::fromQColor(initial), before);
+        const qint32 mirror = back ? glngThumb_Bgcolor : glngThumb_Caption_Color;
+        EXPECT_EQ(mirror, k.want);
+        EXPECT_EQ(stored(back ? "Thumb_Bgcolor" : "Thumb_Caption_Color", "value_long").toInt(), k.want);
+        const QColor shown = back ? thumbs.BackColor() : thumbs.ThumbCaptionColor();
+        if (k.answer)
+            EXPECT_EQ(olecolor::fromQColor(shown), k.want);
+    }
+    reopen();
+    EXPECT_EQ(glngThumb_Bgcolor, 255);
+    EXPECT_EQ(glngThumb_Caption_Color, 0);
+}
+
+TEST_F(AlbumOptions, ThumbnailSizeDialogStoresWhatItIsGivenUnlimited)
+{
+    imaging::ThumbnailStrip thumbs;
+    thumbs.SetThumbSize(82, 50);
+    onNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<frm_Dlg_ThumbSize*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Spin_Width->value(), 82);
+        EXPECT_EQ(dlg->Spin_Height->value(), 50);
+        dlg->Spin_Width->setValue(40);
+        dlg->Spin_Height->setValue(600);
+        QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Choose_Thumb_Size(nullptr, &thumbs));
+    EXPECT_EQ(thumbs.ThumbWidth(), 40);
+    EXPECT_EQ(thumbs.ThumbHeight(), 600);
+    EXPECT_EQ(gintThumb_Width_Pixel, 40);
+    EXPECT_EQ(gintThumb_Height_Pixel, 600);
+
+    onNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<frm_Dlg_ThumbSize*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->Spin_Width->setValue(300);
+        QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_FALSE(Choose_Thumb_Size(nullptr, &thumbs));
+    EXPECT_EQ(thumbs.ThumbWidth(), 40);
+
+    reopen();
+    EXPECT_EQ(gintThumb_Width_Pixel, 40);
+    EXPECT_EQ(gintThumb_Height_Pixel, 600);
+}
+
+TEST_F(AlbumOptions, ViewChoicesAreTickedLaidOutAndStored)
+{
+    struct Case {
+        View view;
+        const char* page;
+        const char* thumb;
+    } cases[] = {{View::Thumbnail, "false", "true"},
+                 {View::OnePicture, "true", "false"},
+                 {View::PictureAndThumbnail, "true", "true"},
+                 {View::PictureAndThumbnail, "true", "true"}};
+    for (const Case& k : cases) {
+        View seen = View::None;
+        Choose_View(&frm, k.view, [&] { seen = Current_View(&frm); });
+        EXPECT_EQ(seen, k.view);  // ticked before the layout runs
+        EXPECT_EQ(Current_View(&frm), k.view);
+        EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}).size(), 1);
+        reopen();
+        EXPECT_EQ(gstrShow_Page, k.page);
+        EXPECT_EQ(gstrShow_Thumb, k.thumb);
+        EXPECT_EQ(View_Of_Settings(gstrShow_Page, gstrShow_Thumb), k.view);
+    }
+}
+
+TEST_F(AlbumOptions, StoredViewPairsMapToTheirView)
+{
+    struct Case {
+        const char *page, *thumb;
+        View view;
+    } cases[] = {{"true", "true", View::PictureAndThumbnail},
+                 {"TRUE", "True", View::PictureAndThumbnail},
+                 {"true", "false", View::OnePicture},
+                 {"false", "true", View::Thumbnail},
+                 {"false", "false", View::None},
+                 {"yes", "", View::None}};
+    for (const Case& k : cases)
+        EXPECT_EQ(View_Of_Settings(k.page, k.thumb), k.view) << k.page << "/" << k.thumb;
+
+    Tick_View(&frm, View::OnePicture);
+    Tick_View(&frm, View::None);
+    EXPECT_EQ(Current_View(&frm), View::None);
+}
+
+TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
+{
+    bool details = true, toolbar = true;
+    frm["mnuDetails"]->setChecked(true);
+    frm["mnuToolbar"]->setChecked(true);
+    int repaints = 0;
+    bool seenDetails = true;
+    Toggle_Details(&frm, details, [&] { seenDetails = details; }, [&] { ++repaints; });
+    EXPECT_FALSE(details);
+    EXPECT_FALSE(seenDetails);  // copied before the layout runs
+    EXPECT_FALSE(frm["mnuDetails"]->isChecked());
+    reopen();
+    EXPECT_EQ(gstrShow_Details, "false");
+    Toggle_Details(&frm, details, {}, [&] { ++repaints; });
+    EXPECT_TRUE(details);
+    reopen();
+    EXPECT_EQ(gstrShow_Details, "true");
+
+    // Ticked, or unticked while the toolbar shows: hidden.
+    Toggle_Toolbar(&frm, true, toolbar, {}, [&] { ++repaints; });
+    EXPECT_FALSE(toolbar);
+    frm["mnuToolbar"]->setChecked(false);
+    Toggle_Toolbar(&frm, true, toolbar, {}, {});
+    EXPECT_FALSE(toolbar);
+    reopen();
+    EXPECT_EQ(gstrShow_Toolbar2, "false");
+    Toggle_Toolbar(&frm, false, toolbar, {}, {});
+    EXPECT_TRUE(toolbar);
+    EXPECT_TRUE(frm["mnuToolbar"]->isChecked());
+    reopen();
+    EXPECT_EQ(gstrShow_Toolbar2, "true");
+    EXPECT_EQ(repaints, 3);
+
+    // Layout is stored before the window is laid out; the ticks follow.
+    qint32 storedDuringLayout = 0;
+    bool tickedDuringLayout = true;
+    Choose_Layout(&frm, 1, [&] {
+        storedDuringLayout = stored("Layout", "value_long").toInt();
+        tickedDuringLayout = frm["mnuPageLayout1"]->isChecked();
+    });
+    EXPECT_EQ(storedDuringLayout, 1);
+    EXPECT_FALSE(tickedDuringLayout);
+    EXPECT_EQ(frm.ticked({"mnuPageLayout1", "mnuPageLayout2"}), QStringList{"mnuPageLayout1"});
+    reopen();
+    EXPECT_EQ(glngLayout, 1);
+}
+
+TEST_F(AlbumOptions, AChoiceHoldsWhileOpenWhenTheAlbumLacksItsRow)
+{
+    gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = ?", {QString("Show_Details")});
+    bool details = true;
+    frm["mnuDetails"]->setChecked(true);
+    Toggle_Details(&frm, details, {}, {});
+    EXPECT_FALSE(details);
+    EXPECT_EQ(gstrShow_Details, "false");
+    reopen();
+    EXPECT_EQ(gstrShow_Details, "true");  // the default: nothing was stored
+}
