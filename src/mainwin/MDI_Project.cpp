@@ -84,15 +84,9 @@ MDI_Project::MDI_Project(QWidget* parent)
 
 MDI_Project::~MDI_Project()
 {
-<<<<<<< HEAD
     // The children go after this body: none of their signals may reach this window any more.
     m_mdi->disconnect(this);
     for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())  // closed ones too
-=======
-    // Children that close while the window goes must not call back into it.
-    m_mdi->disconnect(this);
-    for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())
->>>>>>> addressbook
         sub->disconnect(this);
     if (g_instance == this) {
         g_instance = nullptr;

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "core/EndProgram.h"
 #include "core/moduleConstants.h"
 #include "database/MainDatabase.h"
 #include "mainwin/MDI_Project.h"
@@ -37,8 +38,8 @@ protected:
         gblnInTransaction = false;
 
         main = new MDI_Project;
-        main->hooks().showSplash = [](MDI_Project&) {};
-        main->hooks().endProgram = [this](int code) { endedWith = code; };
+        main->hooks().showSplash = [](MDI_Project&) { return true; };
+        setEndProgramHook([this](int code) { endedWith = code; });
         main->resize(1400, 1000);
         main->show();
         main->Timer1().stop();
@@ -53,6 +54,7 @@ protected:
         gblnEndingProgram = true;
         delete main;
         gblnEndingProgram = false;
+        setEndProgramHook({});
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
         gblnInTransaction = false;
