@@ -116,6 +116,7 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(QWidget* parent) : QWidget(parent)
     registerPageCommands();
     registerLayoutCommands();
     registerPictureCommands();
+    registerSourceCommands();
     connectSignals();
 }
 
