@@ -14,6 +14,7 @@
 // handlers by item name (`Set_Menu_Command`), so each part registers its own.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDateTime>
@@ -24,12 +25,14 @@
 #include "album/pages/AlbumWindowRules.h"
 #include "album/pages/PageSearch.h"
 #include "album/pictures/PageDetails.h"
+#include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
 #include "mainwin/MdiChild.h"
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 
 class ButtonBlock;
+class PaneLayout;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -45,6 +48,9 @@ class QToolBar;
 namespace imaging {
 class ImageEditView;
 class ThumbnailStrip;
+}
+namespace scan {
+class ImageScan;
 }
 
 class Frm_Pictures_Tif : public QWidget, public MdiChild {
@@ -147,6 +153,9 @@ public:
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
     // Places the panes for the window's size, view and settings.
     void Arrange_Window();
+    // The album's date format from the Options menu (items 1..5).
+    void mnuDateFormatVal_Click(int index);
+    PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
     bool Display_Image_File(bool fixedScale, const QString& path);
@@ -169,6 +178,9 @@ public:
     void Extract_Attachment();
     void Email_This_Page();
     void Load_Page_Image_File();
+    // The picture sources (Frm_Pictures_Tif_Sources.cpp): insert, append, files, blank
+    // pictures, scans and loading a file into the page.
+    PictureSources& Sources() { return *m_sources; }
     void Select_Annotation_Tool(short tool);  // `mnuSelectPointer` (0) and `mnuNoTool` (1)
     void Show_Tool_Box();                     // `mnuShowTools`
     void Delete_Selected_Annotations();
@@ -184,6 +196,7 @@ public:
     imaging::ImageEditView* ImgEdit1 = nullptr;
     imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
     imaging::ImageAdmin ImgAdmin1;
+    scan::ImageScan* ImgScan1 = nullptr;
     QPlainTextEdit* Txt_AlbumTitle = nullptr;
     QLabel* Label_Cord = nullptr;
     QFrame* LineMoverV = nullptr;
@@ -273,6 +286,7 @@ private:
     void registerPageCommands();
     void registerLayoutCommands();
     void registerPictureCommands();
+    void registerSourceCommands();
 
     // `Form_QueryUnload`: true when the window may close.
     bool Form_QueryUnload();
@@ -287,6 +301,8 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = false);
     void addSeparator(QMenu* menu, const QString& name = {});
 
+    std::unique_ptr<PictureSourceWindow> m_sourceWindow;
+    std::unique_ptr<PictureSources> m_sources;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     QList<QMenu*> m_barMenus;
@@ -295,4 +311,5 @@ private:
     bool m_loadTried = false;
     bool m_unloaded = false;
     bool m_forceClose = false;
+    PaneLayout* m_paneLayout = nullptr;
 };

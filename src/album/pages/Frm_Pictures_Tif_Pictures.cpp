@@ -67,21 +67,6 @@ void Frm_Pictures_Tif::registerPictureCommands()
     Set_Menu_Command(QStringLiteral("mnuSelectPointer"), [this] { Select_Annotation_Tool(0); });
     Set_Menu_Command(QStringLiteral("mnuNoTool"), [this] { Select_Annotation_Tool(1); });
     Set_Menu_Command(QStringLiteral("mnuShowTools"), [this] { Show_Tool_Box(); });
-    // Choosing where a new picture goes; the source commands insert it there.
-    auto choosePlace = [this](bool append) {
-        bool detailsChanged = false, imageModified = false;
-        if (!Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
-                                    mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
-                                    detailsChanged))
-            return;
-        mblnAppend = append;
-        if (!append)
-            gintInsertAtPage = short(std::max(1, ImgEdit1->Page()));
-        Enable_Blank_Page_Commands();
-    };
-    Set_Menu_Command(QStringLiteral("mnuInsertPicture"), [choosePlace] { choosePlace(false); });
-    Set_Menu_Command(QStringLiteral("mnuAppendPicture"), [choosePlace] { choosePlace(true); });
-
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
@@ -291,8 +276,6 @@ bool Frm_Pictures_Tif::Delete_Attachment(bool)
 void Frm_Pictures_Tif::Extract_Attachment() {}
 
 void Frm_Pictures_Tif::Email_This_Page() {}
-
-void Frm_Pictures_Tif::Load_Page_Image_File() {}
 
 void Frm_Pictures_Tif::Select_Annotation_Tool(short tool)
 {
