@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "album/pages/AlbumOptions.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
@@ -324,7 +323,7 @@ bool Frm_Pictures_Tif::Save_Page()
                                       detailsChanged);
     };
     r.details = &mstrPageDetails;
-    r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file); };
+    r.saveOption = gintSave_Option;
     r.albumTitle = Txt_AlbumTitle->toPlainText();
     if (!::Save_Page(gdbAlbum, *mrsPages, r))
         return false;
@@ -391,7 +390,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     const PageImageCopy copy = Copy_Page_Image(gdbAlbum, gstrPicture_Cd, mstrTempDir, file);
     if (copy == PageImageCopy::NoRow)
         return;
-    ImgEdit1->setVisible(true);
+    // The picture view stays as the chosen view left it (hidden in the thumbnail view).
     const QString old = mstrTempTiffFile;
     if (copy == PageImageCopy::Failed) {
         // Nothing of another page stays on show, and no later save can store a file that does

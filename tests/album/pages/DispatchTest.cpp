@@ -172,9 +172,9 @@ TEST_F(AlbumWindowTest, CommandSoundsPlayOnlyWithSoundEffectsOn)
 
     gstrEnableSoundFX = "true";
     clickPage(w, "PenTip");       // sounds
-    clickPage(w, "ThumsDn");      // silent
-    clickPage(w, "Next7");        // silent
-    EXPECT_EQ(player.played, QStringList({"Zevode_Menu_Command.WAV"}));
+    clickPage(w, "ThumsDn");      // silent itself; the page shown again sounds
+    clickPage(w, "Next7");        // past the only page: shown by the fallback and again
+    EXPECT_EQ(player.played, QStringList(4, "Zevode_Menu_Command.WAV"));
 
     player.played.clear();
     gstrEnableSoundFX = "false";
