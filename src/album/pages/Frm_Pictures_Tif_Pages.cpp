@@ -318,9 +318,14 @@ bool Frm_Pictures_Tif::Save_Page()
     r.storeAttachment = [this](const QString& file) { return Store_Attachment(file); };
     r.commitPictureChanges = [this] {
         bool imageModified = false, detailsChanged = false;
-        return Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
-                                      mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
-                                      detailsChanged);
+        if (!Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
+                                    mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
+                                    detailsChanged))
+            return false;
+        // The boxes belong to the picture on show, whatever the last refresh of the details knew.
+        mintCurrentPicture = short(ImgEdit1->Page());
+        return Store_Picture_Details(mstrPageDetails, mintCurrentPicture, Txt_PicTitle->text(), mstrPicDate,
+                                     Txt_PicRemarks->toPlainText());
     };
     r.details = &mstrPageDetails;
     r.saveOption = gintSave_Option;
