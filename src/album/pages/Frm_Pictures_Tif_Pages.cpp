@@ -316,7 +316,7 @@ bool Frm_Pictures_Tif::Save_Page()
                                       detailsChanged);
     };
     r.details = &mstrPageDetails;
-    r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file); };
+    r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file, gintSave_Option); };
     r.albumTitle = Txt_AlbumTitle->toPlainText();
     if (!::Save_Page(gdbAlbum, *mrsPages, r))
         return false;
@@ -383,7 +383,9 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     const PageImageCopy copy = Copy_Page_Image(gdbAlbum, gstrPicture_Cd, mstrTempDir, file);
     if (copy == PageImageCopy::NoRow)
         return;
-    ImgEdit1->setVisible(true);
+    // The picture pane shows unless the view is thumbnails alone.
+    if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
+        ImgEdit1->setVisible(true);
     const QString old = mstrTempTiffFile;
     if (copy == PageImageCopy::Failed) {
         // Nothing of another page stays on show, and no later save can store a file that does

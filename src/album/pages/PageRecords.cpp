@@ -104,6 +104,19 @@ PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, cons
     return PageImageCopy::Copied;
 }
 
+bool Ask_Save_Original(const QString& file, short saveOption)
+{
+    if (file.trimmed().isEmpty() || !File_Exists(file))
+        return false;
+    switch (saveOption) {
+    case 0: return true;
+    case 2:
+        return Msg_Box(QStringLiteral("Do you want to Save ") + file + QStringLiteral(" in its orignal format too?"), 4,
+                       QStringLiteral("ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT"), 0, true) == msgbox::Yes;
+    default: return false;
+    }
+}
+
 void Write_Page_Row(dao::Recordset& pages, const PageSaveRequest& request)
 {
     if (request.adding) {

@@ -311,7 +311,7 @@ TEST_F(SavePage, TheStorageOptionDecidesWhetherASourceFileIsKept)
         PageSaveRequest r = newPage(1);
         details.setCell(1, PageDetails::SourceFile, source);
         gintSave_Option = c.option;
-        r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file); };
+        r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file, gintSave_Option); };
         ASSERT_TRUE(save(r));
         EXPECT_EQ(int(messages.asked.size()), c.questions) << c.option;
         const QVariant kept = value("SELECT Picture FROM Pictures_Orignal WHERE Picture_Cd = '000001'");
