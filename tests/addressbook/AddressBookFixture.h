@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -38,8 +39,15 @@ protected:
         gblnInTransaction = false;
 
         main = new MDI_Project;
+        main->hooks().showSplash = [](MDI_Project& m) {
+            for (const char* key : {"AddressBook", "Close1", "First7", "Add3", "ThumsUp", "Binoculr"}) {
+                QPixmap p(16, 16);
+                p.fill(Qt::darkCyan);
+                m.ImageList_Toolbar().Add(QLatin1String(key), p);
+            }
+            return true;
+        };
         setEndProgramHook([this](int code) { endedWith = code; });
-        main->hooks().showSplash = [](MDI_Project&) { return true; };
         main->resize(1400, 1000);
         main->show();
         main->Timer1().stop();
@@ -54,12 +62,12 @@ protected:
         gblnEndingProgram = true;
         delete main;
         gblnEndingProgram = false;
+        setEndProgramHook({});
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
         gblnInTransaction = false;
         gdbMain.Close();
         gintDB_Mode = 4;
-        setEndProgramHook({});
     }
 
     Frm_AddressBook* open()
