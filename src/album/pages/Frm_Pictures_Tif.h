@@ -14,6 +14,7 @@
 // handlers by item name (`Set_Menu_Command`), so each part registers its own.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDateTime>
@@ -22,12 +23,16 @@
 #include <QWidget>
 
 #include "album/pages/AlbumWindowRules.h"
+#include "album/pages/PageSearch.h"
 #include "album/pictures/PageDetails.h"
+#include "album/pictures/PictureSources.h"
+#include "album/pictures/Zoom.h"
 #include "mainwin/MdiChild.h"
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 
 class ButtonBlock;
+class PaneLayout;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -43,6 +48,9 @@ class QToolBar;
 namespace imaging {
 class ImageEditView;
 class ThumbnailStrip;
+}
+namespace scan {
+class ImageScan;
 }
 
 class Frm_Pictures_Tif : public QWidget, public MdiChild {
@@ -133,10 +141,21 @@ public:
     void Set_Page_Caption();
     void Show_Album_Title();
     void Show_Page_Summary();
+    // Copies the shown page's TIFF into a new temp file and shows it.
+    void Get_Record_Picture();
+    // Writes the page being added or modified; false after a failure it has reported.
+    bool Save_Page();
+    PageSearchCriteria Search_Criteria() const;
+    void Set_Search_Order();
+    // Opens `mrsPages` again on the last query and order.
+    void Reopen_Page_List();
 
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
     // Places the panes for the window's size, view and settings.
     void Arrange_Window();
+    // The album's date format from the Options menu (items 1..5).
+    void mnuDateFormatVal_Click(int index);
+    PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
     bool Display_Image_File(bool fixedScale, const QString& path);
@@ -145,11 +164,23 @@ public:
     void NavigatePictures(short direction);  // 1 previous, 2 next
     void ShiftPicture(short direction);      // 0 up, 1 down
     bool Read_Attachment_Info();
+    // Replaces the page's attachment row by the file; false when nothing could be stored.
+    bool Store_Attachment(const QString& file);
+    // The Picture menu's moves and a thumbnail click.
+    void Move_To_Picture(int move, int clicked = 0);
+    void ImgThumbnail1_Click(int thumbNumber);
+    void Show_Picture_At_Start_Zoom();
+    // The Zoom menu's items, the zoom box and the zoom buttons.
+    void Zoom_Command(const QString& item);
+    ZoomMenu Zoom_Menu() const;
     void Run_Attachment_Action();
     bool Delete_Attachment(bool ask);
     void Extract_Attachment();
     void Email_This_Page();
     void Load_Page_Image_File();
+    // The picture sources (Frm_Pictures_Tif_Sources.cpp): insert, append, files, blank
+    // pictures, scans and loading a file into the page.
+    PictureSources& Sources() { return *m_sources; }
     void Select_Annotation_Tool(short tool);  // `mnuSelectPointer` (0) and `mnuNoTool` (1)
     void Show_Tool_Box();                     // `mnuShowTools`
     void Delete_Selected_Annotations();
@@ -165,6 +196,7 @@ public:
     imaging::ImageEditView* ImgEdit1 = nullptr;
     imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
     imaging::ImageAdmin ImgAdmin1;
+    scan::ImageScan* ImgScan1 = nullptr;
     QPlainTextEdit* Txt_AlbumTitle = nullptr;
     QLabel* Label_Cord = nullptr;
     QFrame* LineMoverV = nullptr;
@@ -212,7 +244,8 @@ public:
     qint32 mlngMinSplitterY = 3000;
 
     // The page list and its query.
-    QString mstrQuerySelect, mstrQueryFrom, mstrQuery, mstrOrderBy;
+    QString mstrQuerySelect, mstrQueryFrom, mstrOrderBy;
+    PageQuery mstrQuery;  // the last query that found pages, with the pages added since
     std::optional<dao::Recordset> mrsPages;
     QByteArray mvarBookmark;  // empty until a page is shown
     QString mstrLoadedPageCd;
@@ -253,6 +286,7 @@ private:
     void registerPageCommands();
     void registerLayoutCommands();
     void registerPictureCommands();
+    void registerSourceCommands();
 
     // `Form_QueryUnload`: true when the window may close.
     bool Form_QueryUnload();
@@ -267,6 +301,8 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = false);
     void addSeparator(QMenu* menu, const QString& name = {});
 
+    std::unique_ptr<PictureSourceWindow> m_sourceWindow;
+    std::unique_ptr<PictureSources> m_sources;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     QList<QMenu*> m_barMenus;
@@ -275,4 +311,5 @@ private:
     bool m_loadTried = false;
     bool m_unloaded = false;
     bool m_forceClose = false;
+    PaneLayout* m_paneLayout = nullptr;
 };

@@ -440,7 +440,7 @@ bool PictureSources::Start_Scan()
         w.Window()->setEnabled(true);
         switch (error.kind()) {
         case scan::ScanError::Kind::Lost:
-            Msg_Box(QStringLiteral("The scanner stopped answering during the scan; no picture was inserted.\n\n") +
+            Msg_Box(QStringLiteral("The scan stopped before the picture was complete; no picture was inserted.\n\n") +
                         error.what(),
                     16, QStringLiteral("SCANNING"));
             return false;

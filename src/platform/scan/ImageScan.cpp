@@ -47,7 +47,7 @@ QImage scanWithProgress(ScanRun& run, QWidget* window)
 
 }  // namespace
 
-ImageScan::ImageScan(QWidget* window) : m_window(window) {}
+ImageScan::ImageScan(QWidget* window) : QObject(window), m_window(window) {}
 
 void ImageScan::OpenScanner() { m_device = resolveScanner(m_scannerName); }
 

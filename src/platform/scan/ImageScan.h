@@ -16,7 +16,7 @@ namespace scan {
 class ImageScan : public QObject {
     Q_OBJECT
 public:
-    // Dialogs are parented to `window`.
+    // Dialogs are parented to `window`, which owns the control.
     explicit ImageScan(QWidget* window = nullptr);
 
     // The chosen scanner's SANE name; "" lets the first scanner SANE lists be used.

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 
 #include "album/pictures/frm_Dlg_InsertPage.h"
@@ -92,6 +93,17 @@ TEST_F(SourcesTest, TheNextFileDialogOpensInTheLastFolder)
     EXPECT_EQ(window.dialogs[0].folder, gstrDir_Path);
     EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Red}));
     EXPECT_EQ(window.pageCancels, 0);  // a page with pictures stays in the source choice
+    EXPECT_FALSE(window.inserting);    // moving on shows the pictures' details again
+}
+
+TEST_F(SourcesTest, InsertWhileNoPictureIsShownGoesBeforePictureOne)
+{
+    makePage({Qt::red, Qt::green});
+    window.view.SetImage({});
+    sources.mnuInsertPicture_Click();
+    EXPECT_EQ(gintInsertAtPage, 1);
+    sources.mnuNewBlankPicture_Click();
+    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({White, Red, Green}));
 }
 
 struct SingleCase {
@@ -421,7 +433,7 @@ TEST_F(SourcesTest, ScannerThatStopsDuringTheScanIsReportedAndThePageKept)
     sources.mnuAppendPicture_Click();
     EXPECT_FALSE(sources.Start_Scan());
     ASSERT_EQ(messages.asked.size(), 1u);
-    EXPECT_TRUE(messages.asked[0].prompt.startsWith("The scanner stopped answering during the scan"));
+    EXPECT_TRUE(messages.asked[0].prompt.startsWith("The scan stopped before the picture was complete"));
     EXPECT_EQ(messages.asked[0].caption, "SCANNING");
     EXPECT_EQ(fixtures::readFile(window.tempTiff), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
@@ -441,12 +453,19 @@ TEST_F(NewPage, WithoutAScannerNothingIsSaidAndThePageWaitsForASource)
 TEST_F(SourcesTest, ScannerChoiceAndScanFileTypeAreKept)
 {
     SaneTestBackend backend("number_of_devices 2\n");
+    // The settings file holds the database password: it stays the owner's alone.
+    const QString settings = file("vorlique.conf");
+    fixtures::writeFile(settings, "[Database]\nPassword=secret-value\n");
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
     onNextModal([](QWidget* modal) {
         modal->findChild<QListWidget*>("lstScanners")->setCurrentRow(1);
         QTest::mouseClick(modal->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
     sources.mnuSelectScanner_Click();
     EXPECT_EQ(Scanner_Setting(gstrAppPath), "test:1");
+    EXPECT_FALSE(QFile::permissions(settings) &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value("Database/Password").toString(), "secret-value");
 
     sources.mnuScanFileType_Click(3);
     EXPECT_EQ(gintScanFileType, 3);

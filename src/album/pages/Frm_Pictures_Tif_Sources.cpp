@@ -1,0 +1,108 @@
+// The album window's picture sources: the window's side of PictureSources (its controls, state
+// and page routines) and the menu commands that run them.
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pictures/PageDetails.h"
+#include "core/moduleConstants.h"
+#include "mainwin/MDI_Project.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "platform/scan/ImageScan.h"
+
+namespace {
+
+// What PictureSources needs of the album window, answered by the window itself.
+class AlbumSourceWindow : public PictureSourceWindow {
+public:
+    explicit AlbumSourceWindow(Frm_Pictures_Tif& window) : f(window) {}
+
+    QWidget* Window() override { return &f; }
+    imaging::ImageEditView& ImgEdit1() override { return *f.ImgEdit1; }
+    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.ImgThumbnail1; }
+    imaging::ImageAdmin& ImgAdmin1() override { return f.ImgAdmin1; }
+    scan::ImageScan& ImgScan1() override { return *f.ImgScan1; }
+    PageDetails& mstrPageDetails() override { return f.mstrPageDetails; }
+    QString& mstrTempTiffFile() override { return f.mstrTempTiffFile; }
+    QString mstrTempDir() override { return f.mstrTempDir; }
+    bool& mblnAppend() override { return f.mblnAppend; }
+    bool& mblnInserting() override { return f.mblnInserting; }
+    bool& mblnNoPictureYet() override { return f.mblnNoPictureYet; }
+    bool& mblnPicturesChanged() override { return f.mblnPicturesChanged; }
+    bool& mblnImageReplaced() override { return f.mblnImageReplaced; }
+    short& mintPictureCount() override { return f.mintPictureCount; }
+    short mintColorDepth() override { return f.mintColorDepth; }
+
+    bool Commit_Picture_Changes() override
+    {
+        bool imageModified = false, detailsChanged = false;
+        return ::Commit_Picture_Changes(f.mstrPageDetails, *f.ImgEdit1, gintDB_Mode, f.mintCurrentPicture,
+                                        f.Txt_PicTitle->text(), f.mstrPicDate, f.Txt_PicRemarks->toPlainText(),
+                                        f.mblnPicturesChanged, imageModified, detailsChanged);
+    }
+    void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
+    void Enter_Page_Edit_Mode() override { f.Enter_Page_Edit_Mode(); }
+    void Save_Or_Cancel_Page(int action) override { f.Save_Or_Cancel_Page(short(action)); }
+    void Show_Picture_Details() override { f.Show_Picture_Details(); }
+    bool Display_Image_File(bool at100, const QString& file) override { return f.Display_Image_File(at100, file); }
+    void Zoom_100() override
+    {
+        f.ImgEdit1->SetZoom(100);
+        f.Run_Menu_Command(QStringLiteral("mnu100"));
+    }
+    void Clear_Picture_Fields() override
+    {
+        f.Txt_PicTitle->clear();
+        f.Txt_PicRemarks->clear();
+        f.Lbl_PicDate->clear();
+        f.mstrPicDate.clear();
+    }
+    std::optional<QString> Show_Open(const QString& title, const QString& filter, const QString& folder) override
+    {
+        MDI_Project* main = MDI_Project::instance();
+        return main ? main->CommonDialog1().ShowOpen(title, filter, folder) : std::nullopt;
+    }
+    void Set_Status_Panel(const QString& key, const QString& text) override
+    {
+        if (MDI_Project* main = MDI_Project::instance())
+            main->SetPanelText(key, text);
+    }
+
+private:
+    Frm_Pictures_Tif& f;
+};
+
+}  // namespace
+
+void Frm_Pictures_Tif::registerSourceCommands()
+{
+    ImgScan1 = new scan::ImageScan(this);
+    ImgScan1->setObjectName(QStringLiteral("ImgScan1"));
+    m_sourceWindow = std::make_unique<AlbumSourceWindow>(*this);
+    m_sources = std::make_unique<PictureSources>(*m_sourceWindow);
+
+    Set_Menu_Command(QStringLiteral("mnuInsertPicture"), [this] { m_sources->mnuInsertPicture_Click(); });
+    Set_Menu_Command(QStringLiteral("mnuAppendPicture"), [this] { m_sources->mnuAppendPicture_Click(); });
+    Set_Menu_Command(QStringLiteral("mnuLoadPicture"), [this] { m_sources->mnuLoadPicture_Click(); });
+    Set_Menu_Command(QStringLiteral("mnuNewBlankPicture"), [this] { m_sources->mnuNewBlankPicture_Click(); });
+    Set_Menu_Command(QStringLiteral("mnuScan"), [this] { m_sources->mnuScan_Click(); });
+    Set_Menu_Command(QStringLiteral("mnuSelectScanner"), [this] { m_sources->mnuSelectScanner_Click(); });
+    auto scanFileType = [this](short type) {
+        m_sources->mnuScanFileType_Click(type);
+        if (QAction* jpg = Menu_Item(QStringLiteral("mnuScanFileType_Jpg")))
+            jpg->setChecked(type == 6);
+        if (QAction* bmp = Menu_Item(QStringLiteral("mnuScanFileType_Bmp")))
+            bmp->setChecked(type == 3);
+    };
+    Set_Menu_Command(QStringLiteral("mnuScanFileType_Jpg"), [scanFileType] { scanFileType(6); });
+    Set_Menu_Command(QStringLiteral("mnuScanFileType_Bmp"), [scanFileType] { scanFileType(3); });
+}
+
+void Frm_Pictures_Tif::Load_Page_Image_File()
+{
+    m_sources->Load_Page_Image_File();
+}

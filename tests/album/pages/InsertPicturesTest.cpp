@@ -1,0 +1,194 @@
+// The picture sources as the album window runs them from its toolbars and menus.
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "AlbumWindowFixture.h"
+#include "mainwin/CommonDialog.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/PictureFile.h"
+#include "support/Modal.h"
+#include "support/SaneTestBackend.h"
+
+namespace {
+
+// Answers every open dialog with the next path (nullopt cancels) and records the titles.
+class OpenAnswers {
+public:
+    explicit OpenAnswers(std::vector<std::optional<QString>> answers) : m_answers(std::move(answers))
+    {
+        CommonDialog::setAnswerer([this](const CommonDialog::Request& r) -> std::optional<QString> {
+            titles << r.title;
+            if (m_answers.empty())
+                return std::nullopt;
+            const std::optional<QString> a = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return a;
+        });
+    }
+    ~OpenAnswers() { CommonDialog::setAnswerer({}); }
+    QStringList titles;
+
+private:
+    std::vector<std::optional<QString>> m_answers;
+};
+
+QStringList liveSources(const PageDetails& details)
+{
+    std::map<int, QString> byNumber;
+    for (short r = 1; r <= details.Count(); ++r)
+        if (details.cell(r, PageDetails::Number) != kDeletedPicture)
+            byNumber[details.cell(r, PageDetails::Number).toInt()] =
+                QFileInfo(details.cell(r, PageDetails::SourceFile)).fileName();
+    QStringList out;
+    for (const auto& [n, source] : byNumber)
+        out << QString::number(n) + ":" + source;
+    return out;
+}
+
+QImage solid(const QColor& colour)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+}  // namespace
+
+class InsertPicturesTest : public AlbumWindowTest {};
+
+TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString jpeg = temp.path("sun.jpg");
+    ASSERT_TRUE(solid(Qt::yellow).save(jpeg, "JPG"));
+    OpenAnswers answers({jpeg});
+
+    clickPage(w, "Add3");
+    clickPicture(w, "OPENFOLD1");
+
+    EXPECT_EQ(answers.titles, QStringList({"INSERT A PICTURE INTO THIS PAGE"}));
+    EXPECT_EQ(gintDB_Mode, 0);
+    EXPECT_FALSE(w->mblnNoPictureYet);
+    const imaging::PictureFile page(w->mstrTempTiffFile);
+    ASSERT_EQ(page.pageCount(), 1);
+    EXPECT_EQ(page.type(), imaging::FileType::Tiff);
+    EXPECT_EQ(page.pageInfo(1).compression, 7);  // the JPEG's own data
+    EXPECT_EQ(liveSources(w->mstrPageDetails), QStringList({"1:sun.jpg"}));
+    EXPECT_EQ(w->ImgEdit1->Image(), w->mstrTempTiffFile);
+    EXPECT_EQ(w->ImgEdit1->Zoom(), 100);
+    // Back in the page-editing state: the picture toolbar offers insert and append again.
+    EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
+    EXPECT_FALSE(w->Picture_Button("New_File")->isEnabled());
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+TEST_F(InsertPicturesTest, CancellingTheFirstFileCancelsTheNewPage)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    OpenAnswers answers({std::nullopt});
+
+    clickPage(w, "Add3");
+    clickPicture(w, "OPENFOLD1");
+
+    EXPECT_EQ(gintDB_Mode, 4);
+    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_EQ(main().PanelText("Comments"), "Operation Cancelled!");
+}
+
+TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedPage)
+{
+    makeAlbum({{"000001", "Beach", "", "", 3}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->Run_Menu_Command("mnuNext");
+    ASSERT_EQ(w->ImgEdit1->Page(), 2);
+
+    clickPicture(w, "Add2");
+    clickPicture(w, "New_File");
+
+    const imaging::PictureFile page(w->mstrTempTiffFile);
+    ASSERT_EQ(page.pageCount(), 4);
+    EXPECT_EQ(page.pageInfo(2).size, QSize(50, 50));
+    EXPECT_EQ(w->ImgEdit1->Page(), 2);
+    EXPECT_EQ(w->mintPictureCount, 4);
+    EXPECT_TRUE(w->mblnPicturesChanged);
+    EXPECT_EQ(gintDB_Mode, 1);
+    EXPECT_TRUE(w->Picture_Button("Add3")->isEnabled());
+}
+
+TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QFile bad(temp.path("bad.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    OpenAnswers answers({bad.fileName()});
+
+    clickPage(w, "PenTip");
+    const QString before = w->mstrTempTiffFile;
+    clickPicture(w, "Add3");
+    clickPicture(w, "OPENFOLD1");
+
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].prompt.startsWith("Error: Not a valid format !!!"));
+    EXPECT_EQ(w->mstrTempTiffFile, before);
+    EXPECT_EQ(imaging::PictureFile(before).pageCount(), 2);
+    EXPECT_EQ(w->ImgEdit1->Image(), before);
+    EXPECT_EQ(gintDB_Mode, 1);
+}
+
+TEST_F(InsertPicturesTest, ScanFromTheToolbarBecomesTheNewPagesPicture)
+{
+    SaneTestBackend backend("test-picture \"Solid white\"\n");
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    clickPage(w, "Add3");
+    clickPicture(w, "Scanner");
+
+    EXPECT_TRUE(QFile::exists(w->mstrTempDir + "/ScanPic1.jpg"));
+    EXPECT_EQ(glngNumberOfScans, 1);
+    EXPECT_EQ(imaging::PictureFile(w->mstrTempTiffFile).pageCount(), 1);
+    EXPECT_EQ(liveSources(w->mstrPageDetails), QStringList({"1:ScanPic1.jpg"}));
+    EXPECT_FALSE(w->mblnNoPictureYet);
+}
+
+TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Run_Menu_Command("mnuScanFileType_Bmp");
+    EXPECT_TRUE(w->Menu_Item("mnuScanFileType_Bmp")->isChecked());
+    EXPECT_FALSE(w->Menu_Item("mnuScanFileType_Jpg")->isChecked());
+    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'ScanFileType'")
+                  .toInt(),
+              3);
+}
+
+TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    OpenAnswers answers({makeTiff(3, "three.tif")});
+
+    clickPage(w, "Add3");
+    clickPage(w, "OPENFOLD1");
+
+    EXPECT_EQ(answers.titles, QStringList({"LOAD AN IMAGE INTO THIS PAGE"}));
+    EXPECT_TRUE(w->mblnImageReplaced);
+    EXPECT_EQ(imaging::PictureFile(w->mstrTempTiffFile).pageCount(), 3);
+    EXPECT_EQ(liveSources(w->mstrPageDetails), QStringList({"1:", "2:", "3:"}));
+    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+}
