@@ -227,3 +227,18 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     // The extract button keeps the image of the last page that had an attachment.
     EXPECT_EQ(w->mstrAttachExtractImage, "Attach_Extract_Word1");
 }
+
+TEST_F(AlbumWindowTest, TheWindowStaysMaximisedWithoutAMinimiseButton)
+{
+    makeAlbum({});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    sub->showNormal();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(sub->isMaximized());
+}
