@@ -96,6 +96,7 @@ bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
         // Nothing found: the criteria go with the page display, so browse mode shows no page
         // made of typed criteria.
         Clear_Page_Display();
+        mvarBookmark.clear();
         Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
                 QStringLiteral("SEARCHING FOR PAGES"), 0, true);
         Enter_Browse_Mode();
@@ -219,6 +220,7 @@ void Frm_Pictures_Tif::Delete_Page()
         Reopen_Page_List();
         if (mrsPages->RecordCount() == 0) {
             Clear_Page_Display();
+            mvarBookmark.clear();
             setPanel("Comments", QStringLiteral("Page deleted!"));
             return;
         }
@@ -294,6 +296,12 @@ bool Frm_Pictures_Tif::Save_Page()
 {
     if (!mrsPages)
         return false;
+    // A modify writes the row of the page being modified, wherever the list stands.
+    if (gintDB_Mode != 0 && (mrsPages->EOF() || mrsPages->BOF() || textOf(*mrsPages, "cd") != gstrPicture_Cd)
+        && !mrsPages->FindFirst(QStringLiteral("cd"), gstrPicture_Cd)) {
+        Msg_Box(QStringLiteral("An error occured while saving this page!"), 16, QStringLiteral("SAVING CHANGES"), 0, true);
+        return false;
+    }
     PageSaveRequest r;
     r.adding = gintDB_Mode == 0;
     r.pageKey = gstrPicture_Cd;

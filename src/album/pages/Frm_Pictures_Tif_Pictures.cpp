@@ -78,6 +78,9 @@ void Frm_Pictures_Tif::registerPictureCommands()
         Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(gstrPicture_Cd) >= 1);
     });
     connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
+    // A rectangle drawn with the selection pointer is what Zoom to Selection zooms to.
+    connect(ImgEdit1, &imaging::ImageEditView::SelectionRectDrawn, this,
+            [this](int, int, int width, int height) { mblnSelectionDrawn = width > 0 && height > 0; });
 }
 
 // ---- Zoom --------------------------------------------------------------------------------

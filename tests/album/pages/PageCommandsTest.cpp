@@ -263,6 +263,20 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     clickPage(w, "ThumsDn");
 }
 
+TEST_F(PageCommands, AModifyWritesItsOwnPageWhereverTheListStands)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->mrsPages->MoveLast();
+    w->Txt_Title->setText("Dunes");
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000001'"), "Dunes");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Hills");
+}
+
 TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
@@ -437,9 +451,23 @@ TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
     emit w->cboZoom->activated(0);
     EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
 
+    // A rectangle drawn with the selection pointer, then Zoom to Selection.
+    w->Run_Menu_Command("mnu100");
+    w->Run_Menu_Command("mnuSelectPointer");
+    QWidget* area = w->ImgEdit1->viewport();
+    const QPoint origin = w->ImgEdit1->PictureOrigin().toPoint();
+    QTest::mousePress(area, Qt::LeftButton, {}, origin + QPoint(2, 2));
+    QTest::mouseMove(area, origin + QPoint(12, 10));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, origin + QPoint(12, 10));
+    EXPECT_TRUE(w->mblnSelectionDrawn);
+    w->Run_Menu_Command("mnuZoomToSelection");
+    EXPECT_GT(w->ImgEdit1->Zoom(), 400);
+    EXPECT_EQ(w->cboZoom->currentText(), Zoom_Text(w->ImgEdit1->Zoom()));
+
     clickPage(w, "Binoculr");  // no page shown
+    const double zoom = w->ImgEdit1->Zoom();
     w->Run_Menu_Command("mnu400");
-    EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
+    EXPECT_EQ(w->ImgEdit1->Zoom(), zoom);
     clickPage(w, "Binoculr_Cancel1");
 }
 
