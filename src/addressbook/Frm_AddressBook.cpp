@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPrinter>
-#include <QTextCursor>
 #include <QToolBar>
 
 #include "addressbook/AddressRules.h"
@@ -39,12 +36,6 @@ namespace {
 QPointer<Frm_AddressBook> g_open;
 
 const QString kMenuSound = QStringLiteral("Zevode_Menu_Command.WAV");
-
-QDateTime storedDate(const QString& iso)
-{
-    const QDate date = QDate::fromString(iso.left(10), Qt::ISODate);
-    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
-}
 
 }  // namespace
 
@@ -99,69 +90,7 @@ void Frm_AddressBook::createControls()
 
     picLogo = New_Logo_Surface(this);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-
-    const auto line = [this](const char* name) {
-        auto* box = new QLineEdit(Frame1);
-        box->setObjectName(QLatin1String(name));
-        box->installEventFilter(this);
-        return box;
-    };
-    Txt_Title = line("Txt_Title");
-    Txt_fName = line("Txt_fName");
-    Txt_lName = line("Txt_lName");
-    Txt_Company = line("Txt_Company");
-    Txt_Email = line("Txt_Email");
-    Txt_URL = line("Txt_URL");
-    Txt_Address = line("Txt_Address");
-    Txt_Address2 = line("Txt_Address2");
-    Txt_City = line("Txt_City");
-    Txt_State = line("Txt_State");
-    Txt_Zip = line("Txt_Zip");
-    Txt_Country = line("Txt_Country");
-    Txt_Tel_Residence_Code = line("Txt_Tel_Residence_Code");
-    Txt_Tel_Residence = line("Txt_Tel_Residence");
-    Txt_mobile_Code = line("Txt_mobile_Code");
-    Txt_mobile = line("Txt_mobile");
-    Txt_Fax_Residence_Code = line("Txt_Fax_Residence_Code");
-    Txt_Fax_Residence = line("Txt_Fax_Residence");
-    Txt_Tel_Office_Code = line("Txt_Tel_Office_Code");
-    Txt_Tel_Office = line("Txt_Tel_Office");
-    Txt_Fax_Office_Code = line("Txt_Fax_Office_Code");
-    Txt_Fax_Office = line("Txt_Fax_Office");
-
-    Txt_Remarks = new QPlainTextEdit(Frame1);
-    Txt_Remarks->setObjectName(QStringLiteral("Txt_Remarks"));
-    Txt_Remarks->installEventFilter(this);
-
-    Lbl_BirthDay = new QLabel(Frame1);
-    Lbl_BirthDay->setObjectName(QStringLiteral("Lbl_BirthDay"));
-    Lbl_Anniversary = new QLabel(Frame1);
-    Lbl_Anniversary->setObjectName(QStringLiteral("Lbl_Anniversary"));
-    for (QLabel* date : {Lbl_BirthDay, Lbl_Anniversary}) {
-        date->setFrameShape(QFrame::Panel);
-        date->setFrameShadow(QFrame::Sunken);
-        date->setAutoFillBackground(true);
-    }
-
-    CboReminderDays = new QComboBox(Frame1);
-    CboReminderDays->setObjectName(QStringLiteral("CboReminderDays"));
-    for (int days = 0; days <= 7; ++days)
-        CboReminderDays->addItem(QString::number(days), days);
-
-    // Captions, from the layout's table; the fields take their limits at once.
-    for (const Place& p : Address_Field_Layout(10000, Spacing(false), gintDate_Width).places) {
-        if (p.caption.isEmpty()) {
-            if (auto* line = Frame1->findChild<QLineEdit*>(p.name); line && p.maxLength > 0)
-                line->setMaxLength(p.maxLength);
-            continue;
-        }
-        auto* label = new QLabel(p.caption, Frame1);
-        label->setObjectName(p.name);
-        const bool rowCaption = p.twips.width() == 1400 && p.name != QLatin1String("Label_DaysInAdvance");
-        label->setAlignment(rowCaption ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    Frame1 = new AddressFields(this);
 
     MsfG1 = new AddressGrid(this);
 
@@ -237,15 +166,6 @@ void Frm_AddressBook::connectSignals()
         if (MDI_Project* main = MDI_Project::instance(); main && main->hooks().showAbout)
             main->hooks().showAbout();
     });
-    connect(Txt_Remarks, &QPlainTextEdit::textChanged, this, [this] {
-        // The memo holds at most 250 characters.
-        const QString text = Txt_Remarks->toPlainText();
-        if (text.size() > 250) {
-            const QSignalBlocker block(Txt_Remarks);
-            Txt_Remarks->setPlainText(text.left(250));
-            Txt_Remarks->moveCursor(QTextCursor::End);
-        }
-    });
     new ui::KeyPreview(this, [this](QKeyEvent* e) { return onKey(e); });
 }
 
@@ -275,7 +195,7 @@ void Frm_AddressBook::Form_Load()
         Set_Form_Colors_MDI(this);
         Set_Form_Fonts(this);
         MsfG1->Setup_Address_Grid();
-        CboReminderDays->setCurrentIndex(1);
+        Frame1->CboReminderDays->setCurrentIndex(1);
 
         mstrLastQuery = All_Addresses_Query();
         mblnFirstLoad = true;
@@ -359,8 +279,8 @@ void Frm_AddressBook::Browse_Record()
     Frame1->setEnabled(true);
     if (focused && focused->isEnabled() && focused != focusWidget())
         focused->setFocus();
-    CboReminderDays->setEnabled(false);
-    applyFieldCursors(dbmode::Browse);
+    Frame1->CboReminderDays->setEnabled(false);
+    Frame1->ApplyCursors(dbmode::Browse);
 }
 
 void Frm_AddressBook::Edit_Record()
@@ -369,8 +289,8 @@ void Frm_AddressBook::Edit_Record()
     Set_Toolbar_Mode(this, dbmode::Modify, false);
     applyOwnButtons(dbmode::Modify);
     Frame1->setEnabled(true);
-    CboReminderDays->setEnabled(true);
-    applyFieldCursors(dbmode::Modify);
+    Frame1->CboReminderDays->setEnabled(true);
+    Frame1->ApplyCursors(dbmode::Modify);
 }
 
 void Frm_AddressBook::Query_Record()
@@ -380,8 +300,8 @@ void Frm_AddressBook::Query_Record()
     Set_Toolbar_Mode(this, dbmode::Search, false);
     applyOwnButtons(dbmode::Search);
     Frame1->setEnabled(true);
-    CboReminderDays->setEnabled(false);
-    applyFieldCursors(dbmode::Search);
+    Frame1->CboReminderDays->setEnabled(false);
+    Frame1->ApplyCursors(dbmode::Search);
 }
 
 void Frm_AddressBook::applyOwnButtons(short mode)
@@ -389,42 +309,6 @@ void Frm_AddressBook::applyOwnButtons(short mode)
     for (const ButtonState& s : Own_Button_States(mode))
         if (QAction* a = button(s.key))
             a->setEnabled(s.enabled);
-}
-
-void Frm_AddressBook::applyFieldCursors(short mode)
-{
-    const bool browsing = mode == dbmode::Browse;
-    const bool editing = mode == dbmode::Modify || mode == dbmode::Add;
-    const QString several = QStringLiteral("Muliple numbers seperated by comma");
-    for (QLineEdit* box : {Txt_Tel_Residence, Txt_Tel_Office, Txt_mobile}) {
-        if (browsing)
-            Set_Control_Cursor(box, 99, QStringLiteral("PHONE01_mouse"), QStringLiteral("Click to dial number"));
-        else
-            Set_Control_Cursor(box, 0, QString(), editing ? several : QString());
-    }
-    for (QLineEdit* box : {Txt_Fax_Residence, Txt_Fax_Office})
-        box->setToolTip(editing ? several : QString());
-    for (QLineEdit* box : {Txt_Tel_Residence_Code, Txt_Tel_Office_Code, Txt_mobile_Code}) {
-        if (browsing)
-            Set_Control_Cursor(box, 99, QStringLiteral("PHONE01_mouse"), QStringLiteral("Click to dial with area code"));
-        else
-            Set_Control_Cursor(box, 0, QString(), editing ? QStringLiteral("Numeric") : QString());
-    }
-    for (QLineEdit* box : {Txt_Fax_Residence_Code, Txt_Fax_Office_Code})
-        box->setToolTip(editing ? QStringLiteral("Numeric") : QString());
-    if (browsing) {
-        Set_Control_Cursor(Txt_Email, 99, QStringLiteral("MAIL01B_mouse"), QStringLiteral("Click to send email"));
-        Set_Control_Cursor(Txt_URL, 99, QStringLiteral("IE_mouse"), QStringLiteral("Click to browse"));
-    } else {
-        Set_Control_Cursor(Txt_Email, 0, QString(), QString());
-        Set_Control_Cursor(Txt_URL, 0, QString(), QString());
-    }
-    for (QLabel* date : {Lbl_BirthDay, Lbl_Anniversary}) {
-        if (editing)
-            Set_Control_Cursor(date, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
-        else
-            Set_Control_Cursor(date, 0, QString(), QString());
-    }
 }
 
 // ---- Toolbar, keys, menus ----------------------------------------------------------------------
@@ -513,62 +397,6 @@ bool Frm_AddressBook::onKey(QKeyEvent* event)
     }
 }
 
-bool Frm_AddressBook::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::FocusIn && widget) {
-        Select_Field_Text(widget);
-    } else if (event->type() == QEvent::FocusOut) {
-        // A selection stays only in the field being typed into.
-        if (auto* line = qobject_cast<QLineEdit*>(watched))
-            line->deselect();
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (box && phoneBoxes().contains(box) && !key->text().isEmpty() && key->key() != Qt::Key_Delete) {
-            const bool comma = !box->objectName().endsWith(QLatin1String("_Code"));
-            if (!Filter_Phone_Key(box, key->text().at(0), comma))
-                return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-QList<QLineEdit*> Frm_AddressBook::phoneBoxes() const
-{
-    return {Txt_Tel_Residence_Code, Txt_Tel_Residence, Txt_mobile_Code, Txt_mobile, Txt_Fax_Residence_Code,
-            Txt_Fax_Residence, Txt_Tel_Office_Code, Txt_Tel_Office, Txt_Fax_Office_Code, Txt_Fax_Office};
-}
-
-bool Frm_AddressBook::Filter_Phone_Key(QLineEdit* box, QChar typed, bool commaAllowed) const
-{
-    return Phone_Key_Accepted(gintDB_Mode, int(box->text().size()), typed, commaAllowed);
-}
-
-void Frm_AddressBook::Select_Field_Text(QWidget* field)
-{
-    // After the box's own focus handling, which may select or place the cursor itself.
-    QPointer<QWidget> target(field);
-    QTimer::singleShot(0, this, [target] {
-        if (!target)
-            return;
-        const bool editing = (gintDB_Mode == dbmode::Add || gintDB_Mode == dbmode::Modify) && target->hasFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(target)) {
-            if (editing)
-                line->selectAll();
-            else
-                line->deselect();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(target)) {
-            QTextCursor cursor = memo->textCursor();
-            if (editing)
-                cursor.select(QTextCursor::Document);
-            else
-                cursor.clearSelection();
-            memo->setTextCursor(cursor);
-        }
-    });
-}
-
 void Frm_AddressBook::mnuDateFormatVal_Click(int index)
 {
     const QList<QAction*> items = Date_Format_Menu_Items(this);
@@ -577,7 +405,7 @@ void Frm_AddressBook::mnuDateFormatVal_Click(int index)
     gstrDate_Format = items[index]->text();
     gintDate_Width = Get_Date_Width(gstrDate_Format);
     Set_Application_Property(QStringLiteral("Date_Format"), gstrDate_Format, gdbMain);
-    showDates();
+    Frame1->ShowDates(mstrBirthDay, mstrAnniversary);
     Check_Date_Format_Menu(this, gstrDate_Format);
     Layout_Address_Book();
 }
@@ -592,86 +420,28 @@ void Frm_AddressBook::setStatus(const QString& key, const QString& text) const
 
 Contact Frm_AddressBook::FieldsContact() const
 {
-    Contact c;
+    Contact c = Frame1->Read();
     c.Cd = mstrCurrentCd;
-    c.Title = Txt_Title->text();
-    c.fName = Txt_fName->text();
-    c.lName = Txt_lName->text();
-    c.Company = Txt_Company->text();
-    c.Email = Txt_Email->text();
-    c.URL = Txt_URL->text();
-    c.Address = Txt_Address->text();
-    c.Address2 = Txt_Address2->text();
-    c.City = Txt_City->text();
-    c.State = Txt_State->text();
-    c.Zip = Txt_Zip->text();
-    c.Country = Txt_Country->text();
-    c.Remarks = Txt_Remarks->toPlainText();
-    c.tel_residence = Join_Phone(Txt_Tel_Residence_Code->text(), Txt_Tel_Residence->text());
-    c.Mobile = Join_Phone(Txt_mobile_Code->text(), Txt_mobile->text());
-    c.Fax_residence = Join_Phone(Txt_Fax_Residence_Code->text(), Txt_Fax_Residence->text());
-    c.tel_office = Join_Phone(Txt_Tel_Office_Code->text(), Txt_Tel_Office->text());
-    c.Fax_office = Join_Phone(Txt_Fax_Office_Code->text(), Txt_Fax_Office->text());
     c.BirthDay = mstrBirthDay;
     c.Anniversary = mstrAnniversary;
-    c.ReminderDays = CboReminderDays->currentIndex() < 0 ? -1 : CboReminderDays->currentData().toInt();
     return c;
 }
 
 void Frm_AddressBook::ShowContact(const Contact& c)
 {
     mstrCurrentCd = c.Cd;
-    Txt_Title->setText(c.Title);
-    Txt_fName->setText(c.fName);
-    Txt_lName->setText(c.lName);
-    Txt_Company->setText(c.Company);
-    CboReminderDays->setCurrentIndex(CboReminderDays->findData(c.ReminderDays));
     mstrBirthDay = c.BirthDay;
     mstrAnniversary = c.Anniversary;
-    showDates();
-    Txt_State->setText(c.State);
-    Txt_Address->setText(c.Address);
-    Txt_Address2->setText(c.Address2);
-    Txt_City->setText(c.City);
-    Txt_Zip->setText(c.Zip);
-    Txt_Country->setText(c.Country);
-    Txt_Email->setText(c.Email);
-    Txt_URL->setText(c.URL);
-    Txt_Remarks->setPlainText(c.Remarks);
-    const struct {
-        QLineEdit* code;
-        QLineEdit* number;
-        const QString& value;
-    } phones[] = {
-        {Txt_Tel_Residence_Code, Txt_Tel_Residence, c.tel_residence},
-        {Txt_Tel_Office_Code, Txt_Tel_Office, c.tel_office},
-        {Txt_Fax_Residence_Code, Txt_Fax_Residence, c.Fax_residence},
-        {Txt_Fax_Office_Code, Txt_Fax_Office, c.Fax_office},
-        {Txt_mobile_Code, Txt_mobile, c.Mobile},
-    };
-    for (const auto& p : phones) {
-        p.code->setText(Area_Code_Part(p.value));
-        p.number->setText(Number_Part(p.value));
-    }
-}
-
-void Frm_AddressBook::showDates()
-{
-    Lbl_BirthDay->setText(mstrBirthDay.isEmpty() ? QString() : Format_Date(storedDate(mstrBirthDay)));
-    Lbl_Anniversary->setText(mstrAnniversary.isEmpty() ? QString() : Format_Date(storedDate(mstrAnniversary)));
+    Frame1->Show(c);
+    Frame1->ShowDates(mstrBirthDay, mstrAnniversary);
 }
 
 void Frm_AddressBook::Clear_Address_Fields()
 {
-    for (QLineEdit* box : Frame1->findChildren<QLineEdit*>())
-        box->clear();
-    Txt_Remarks->clear();
+    Frame1->Clear();
     mstrCurrentCd.clear();
     mstrBirthDay.clear();
     mstrAnniversary.clear();
-    Lbl_BirthDay->clear();
-    Lbl_Anniversary->clear();
-    CboReminderDays->setCurrentIndex(1);
 }
 
 void Frm_AddressBook::Show_Address_Row()
@@ -692,7 +462,7 @@ void Frm_AddressBook::Show_Address_Row()
 
 bool Frm_AddressBook::Validate_Address()
 {
-    if (!Txt_fName->text().isEmpty())
+    if (!Frame1->Txt_fName->text().isEmpty())
         return true;
     Msg_Box(QStringLiteral("First Name cannot be zero length!"), 48, QStringLiteral("VALIDATION"), 0, true);
     return false;
@@ -762,7 +532,7 @@ void Frm_AddressBook::Change_Address_Mode(short action)
         Clear_Address_Fields();
         gintDB_Mode = dbmode::Add;
         Edit_Record();
-        Txt_Title->setFocus();
+        Frame1->Txt_Title->setFocus();
         setStatus(QStringLiteral("Comments"), QStringLiteral("Add An Address"));
         break;
     case 1:
@@ -772,7 +542,7 @@ void Frm_AddressBook::Change_Address_Mode(short action)
         m_shownBeforeEdit = mstrCurrentCd;
         gintDB_Mode = dbmode::Modify;
         Edit_Record();
-        Txt_Title->setFocus();
+        Frame1->Txt_Title->setFocus();
         setStatus(QStringLiteral("Comments"), QStringLiteral("Edit Address"));
         break;
     case 2:
@@ -867,31 +637,9 @@ void Frm_AddressBook::Move_To_Address(short where)
 
 // ---- Search -------------------------------------------------------------------------------------------
 
-QList<Criterion> Frm_AddressBook::searchCriteria() const
-{
-    return {{"Title", Txt_Title->text()},
-            {"fName", Txt_fName->text()},
-            {"lName", Txt_lName->text()},
-            {"Company", Txt_Company->text()},
-            {"Email", Txt_Email->text()},
-            {"URL", Txt_URL->text()},
-            {"Address", Txt_Address->text()},
-            {"Address2", Txt_Address2->text()},
-            {"City", Txt_City->text()},
-            {"State", Txt_State->text()},
-            {"Zip", Txt_Zip->text()},
-            {"Country", Txt_Country->text()},
-            {"tel_residence", Txt_Tel_Residence->text()},
-            {"tel_office", Txt_Tel_Office->text()},
-            {"Mobile", Txt_mobile->text()},
-            {"Fax_Residence", Txt_Fax_Residence->text()},
-            {"Fax_office", Txt_Fax_Office->text()},
-            {"Remarks", Txt_Remarks->toPlainText()}};
-}
-
 bool Frm_AddressBook::Load_Addresses(bool useLastQuery)
 {
-    const AddressQuery query = useLastQuery ? mstrLastQuery : Build_Address_Query(searchCriteria());
+    const AddressQuery query = useLastQuery ? mstrLastQuery : Build_Address_Query(Frame1->Criteria());
     QList<Contact> contacts;
     try {
         contacts = Read_Addresses(gdbMain, query);
@@ -950,20 +698,7 @@ void Frm_AddressBook::Layout_Address_Book()
                   layout.logo.height(), layout.logo.width());
         Frame1->setGeometry(ui::twipsToPixels(layout.frame));
 
-        QList<QWidget*> tabOrder;
-        for (const Place& p : layout.fields.places) {
-            auto* control = Frame1->findChild<QWidget*>(p.name);
-            if (!control)
-                continue;
-            control->setGeometry(ui::twipsToPixels(p.twips));
-            if (auto* line = qobject_cast<QLineEdit*>(control); line && p.maxLength > 0)
-                line->setMaxLength(p.maxLength);
-            if (p.tab > 0 && control->focusPolicy() != Qt::NoFocus)
-                tabOrder.append(control);
-        }
-        for (int i = 1; i < tabOrder.size(); ++i)
-            setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
+        Frame1->ApplyLayout(layout.fields);
         MsfG1->setGeometry(ui::twipsToPixels(layout.grid));
         Toolbar1->raise();
     } catch (const std::exception&) {

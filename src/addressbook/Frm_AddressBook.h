@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "addressbook/AddressFields.h"
 #include "addressbook/AddressGrid.h"
 #include "addressbook/AddressStore.h"
 #include "mainwin/MdiChild.h"
@@ -20,13 +21,9 @@
 class MDI_Project;
 class PictureBox;
 class QAction;
-class QComboBox;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPrinter;
 class QToolBar;
 
@@ -71,13 +68,10 @@ public:
     void Cancel_Address_Search();
 
     void Layout_Address_Book();
-    void Select_Field_Text(QWidget* field);
     // Asks "Print Form?" and prints the window on Yes; false when printing failed.
     bool Print_Record();
     // Chooses the date format of the item (0 to 4) for the application.
     void mnuDateFormatVal_Click(int index);
-    // Whether a typed character may enter a phone box.
-    bool Filter_Phone_Key(QLineEdit* box, QChar typed, bool commaAllowed) const;
 
     // Prepares the printer before each print (tests print into a PDF file).
     void setPrinterSetup(std::function<void(QPrinter&)> setup) { m_printerSetup = std::move(setup); }
@@ -94,16 +88,7 @@ public:
     QToolBar* Toolbar1 = nullptr;
     addressbook::AddressGrid* MsfG1 = nullptr;
     PictureBox* picLogo = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QLineEdit *Txt_Title, *Txt_fName, *Txt_lName, *Txt_Company, *Txt_Email, *Txt_URL, *Txt_Address,
-        *Txt_Address2, *Txt_City, *Txt_State, *Txt_Zip, *Txt_Country;
-    QLineEdit *Txt_Tel_Residence_Code, *Txt_Tel_Residence, *Txt_mobile_Code, *Txt_mobile,
-        *Txt_Fax_Residence_Code, *Txt_Fax_Residence, *Txt_Tel_Office_Code, *Txt_Tel_Office,
-        *Txt_Fax_Office_Code, *Txt_Fax_Office;
-    QPlainTextEdit* Txt_Remarks = nullptr;
-    QLabel* Lbl_BirthDay = nullptr;
-    QLabel* Lbl_Anniversary = nullptr;
-    QComboBox* CboReminderDays = nullptr;
+    addressbook::AddressFields* Frame1 = nullptr;
     QLabel* ImgReminder = nullptr;
     QTimer Timer1;
 
@@ -120,7 +105,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -131,7 +115,6 @@ private:
     void Form_Unload();
 
     void applyOwnButtons(short mode);
-    void applyFieldCursors(short mode);
     void applyNavigation(const QString& status, bool first, bool prev, bool next, bool last);
     // Makes the row of `mstrGotoCd` current; false when the code is empty.
     bool goToCode();
@@ -139,10 +122,7 @@ private:
     void enterSearchMode();
     bool onKey(QKeyEvent* event);
     void setStatus(const QString& key, const QString& text) const;
-    QList<addressbook::Criterion> searchCriteria() const;
-    QList<QLineEdit*> phoneBoxes() const;
     bool printWindow();
-    void showDates();
 
     // Form-level state
     addressbook::AddressQuery mstrLastQuery;

@@ -132,8 +132,8 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
         auto* main = new MDI_Project();
         main->setAttribute(Qt::WA_DeleteOnClose);
         Connect_Windows(*main);
-        main->show();
-        return true;
+        // Loading shows the splash; a failure there has shown its message and ended the program.
+        return main->Start();
     } catch (...) {
         Msg_Box("Error Loading Vorlique !! ", 16, "VORLIQUE", 0, true);
         return false;

@@ -27,6 +27,7 @@
 #include "database/ModuleMakeTables.h"
 #include "mainwin/MDI_Project.h"
 #include "mainwin/frmLogin.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 
@@ -156,6 +157,14 @@ void Frm_DataBaseAdmin::createControls()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    // F2 anywhere in the window renames the selected album.
+    new ui::KeyPreview(this, [this](QKeyEvent* key) {
+        if (key->key() != Qt::Key_F2 || editingLabel())
+            return false;
+        Action(1);
+        return true;
+    });
+
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { TreeViewAlbums_Click(); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeViewAlbums_DblClick(); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) {
@@ -193,10 +202,8 @@ void Frm_DataBaseAdmin::Setup_Album_Properties_List()
     m_list->setHeaderLabels({tr("Item"), tr("Description"), QStringLiteral("cd")});
     m_list->header()->setVisible(true);
     m_list->header()->setStretchLastSection(false);
-    const int w = m_list->viewport()->width();
-    m_list->setColumnWidth(0, w / 4);
-    m_list->setColumnWidth(1, w * 3 / 4);
     m_list->setColumnHidden(2, true);
+    sizePropertyColumns();
 }
 
 void Frm_DataBaseAdmin::Arrange_Album_Manager()
@@ -209,11 +216,16 @@ void Frm_DataBaseAdmin::Arrange_Album_Manager()
     m_tree->setGeometry(strip.right() + 1, strip.top(), ui::twipsToPixelsX(3000), strip.height());
     const int listLeft = m_tree->geometry().right() + 1;
     m_list->setGeometry(listLeft, strip.top(), std::max(0, width() - listLeft), strip.height());
-    if (m_list->columnCount() == 3) {
-        const int w = m_list->viewport()->width();
-        m_list->setColumnWidth(0, w / 4);
-        m_list->setColumnWidth(1, w * 3 / 4);
-    }
+    if (m_list->columnCount() == 3)
+        sizePropertyColumns();
+}
+
+void Frm_DataBaseAdmin::sizePropertyColumns()
+{
+    // From the list's own width: its viewport follows only when the list is next laid out.
+    const int w = m_list->width() - 2 * m_list->frameWidth();
+    m_list->setColumnWidth(0, w / 4);
+    m_list->setColumnWidth(1, w * 3 / 4);
 }
 
 void Frm_DataBaseAdmin::resizeEvent(QResizeEvent* event)
@@ -243,17 +255,17 @@ void Frm_DataBaseAdmin::closeEvent(QCloseEvent* event)
         mdi->Clear_StatusBar();
 }
 
+bool Frm_DataBaseAdmin::editingLabel() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != m_tree && m_tree->isAncestorOf(focus);
+}
+
 bool Frm_DataBaseAdmin::eventFilter(QObject* watched, QEvent* event)
 {
-    // Keys the label editor passes on (Enter ends the edit) are the editor's, not commands.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool editingLabel = focus && focus != m_tree && m_tree->isAncestorOf(focus);
-    if (watched == m_tree && event->type() == QEvent::KeyPress && !editingLabel) {
+    // Enter that ends a label edit reaches the tree too; it is the editor's, not a command.
+    if (watched == m_tree && event->type() == QEvent::KeyPress && !editingLabel()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F2) {
-            Action(1);
-            return true;
-        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             Action(13);
             return true;

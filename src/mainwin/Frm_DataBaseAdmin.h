@@ -58,6 +58,8 @@ private:
     void createControls();
     void Setup_Album_Properties_List();
     void Arrange_Album_Manager();
+    void sizePropertyColumns();
+    bool editingLabel() const;
     void Fill_Album_Properties(const QString& folder, const QString& fileName);
     void Add_Album_Node(QTreeWidgetItem* root, const QString& name);
 

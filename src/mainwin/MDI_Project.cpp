@@ -345,10 +345,10 @@ void MDI_Project::UnloadAlbumManager()
     if (!m_manager)
         return;
     gblnAllowManagerClose = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_manager->parentWidget()))
-        sub->close();
-    else
-        m_manager->close();
+    QWidget* window = m_manager->parentWidget() ? m_manager->parentWidget() : m_manager.data();
+    // A closed manager is deleted later: forget it now, so that showing it again makes a new one.
+    if (window->close())
+        m_manager = nullptr;
 }
 
 // ---- Load, start-up step, quitting -------------------------------------------------------

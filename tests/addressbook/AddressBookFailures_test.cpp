@@ -38,8 +38,8 @@ TEST_F(WriteFailure, AFailedInsertRollsBackReportsAndKeepsEditing)
 {
     ScriptedMessages messages;
     click("Add3");
-    type(book->Txt_fName, "Boom");
-    type(book->Txt_City, "Oslo");
+    type(book->Frame1->Txt_fName, "Boom");
+    type(book->Frame1->Txt_City, "Oslo");
     click("ThumsUp");
 
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -47,15 +47,15 @@ TEST_F(WriteFailure, AFailedInsertRollsBackReportsAndKeepsEditing)
     EXPECT_TRUE(messages.asked[0].prompt.contains("refused"));
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_TRUE(enabled("ThumsUp"));
-    EXPECT_EQ(book->Txt_City->text(), "Oslo");
+    EXPECT_EQ(book->Frame1->Txt_City->text(), "Oslo");
     EXPECT_NE(status("Comments"), "Saved");
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(book->MsfG1->DataRows(), 2);
     expectNothingPending();
 
     // Mended, the same edit is saved under the next code.
-    book->Txt_fName->clear();
-    type(book->Txt_fName, "Cleo");
+    book->Frame1->Txt_fName->clear();
+    type(book->Frame1->Txt_fName, "Cleo");
     click("ThumsUp");
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(stored("3", "City").toString(), "Oslo");
@@ -67,8 +67,8 @@ TEST_F(WriteFailure, AFailedUpdateLeavesTheStoredRowAndTheGridAsTheyWere)
 {
     ScriptedMessages messages;
     click("PenTip");
-    book->Txt_fName->clear();
-    type(book->Txt_fName, "Boom");
+    book->Frame1->Txt_fName->clear();
+    type(book->Frame1->Txt_fName, "Boom");
     click("ThumsUp");
 
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(WriteFailure, AFailedUpdateLeavesTheStoredRowAndTheGridAsTheyWere)
     expectNothingPending();
 
     click("ThumsDn");
-    EXPECT_EQ(book->Txt_fName->text(), "Ann");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
 }
 
 TEST_F(WriteFailure, AFailedDeleteKeepsTheContactShownAndListed)
@@ -92,7 +92,7 @@ TEST_F(WriteFailure, AFailedDeleteKeepsTheContactShownAndListed)
     EXPECT_EQ(messages.asked[1].buttonOption, 16);
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(gridColumn(22), QStringList({"1", "2"}));
-    EXPECT_EQ(book->Txt_fName->text(), "Bob");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Bob");
     EXPECT_NE(status("Comments"), "Address Deleted!");
     expectNothingPending();
 
@@ -157,7 +157,7 @@ TEST_F(AddressBookTest, PrintingAsksAndPrintsTheWindowOnYesOnly)
             dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 20);
     EXPECT_FALSE(book->Toolbar1->isHidden());
-    EXPECT_EQ(book->Txt_fName->text(), "Ann");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
 }
 
 TEST_F(AddressBookTest, AFailedPrintIsReportedAndTheWindowComesBack)
@@ -181,7 +181,7 @@ TEST_F(AddressBookTest, ADateFormatChosenHereIsTheApplicationsAndReshowsTheDates
     seed("1", "Ann", "Adams", {QVariant(), "1970-03-09"});
     gstrDate_Format = "mm/dd/yyyy";
     open();
-    EXPECT_EQ(book->Lbl_BirthDay->text(), "03/09/1970");
+    EXPECT_EQ(book->Frame1->Lbl_BirthDay->text(), "03/09/1970");
     const QString before = gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'Date_Format'").toString();
     ASSERT_EQ(before, "mm/dd/yyyy");
 
@@ -192,7 +192,7 @@ TEST_F(AddressBookTest, ADateFormatChosenHereIsTheApplicationsAndReshowsTheDates
     EXPECT_TRUE(items[3]->isChecked());
     EXPECT_FALSE(items[0]->isChecked());
     EXPECT_EQ(gstrDate_Format, "dd mmm, yyyy");
-    EXPECT_EQ(book->Lbl_BirthDay->text(), "09 Mar, 1970");
+    EXPECT_EQ(book->Frame1->Lbl_BirthDay->text(), "09 Mar, 1970");
     EXPECT_EQ(gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'Date_Format'").toString(),
               "dd mmm, yyyy");
     EXPECT_EQ(book->BirthDay(), "1970-03-09");  // the stored form is kept for the next save

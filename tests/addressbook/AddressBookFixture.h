@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -38,7 +39,14 @@ protected:
         gblnInTransaction = false;
 
         main = new MDI_Project;
-        main->hooks().showSplash = [](MDI_Project&) { return true; };
+        main->hooks().showSplash = [](MDI_Project& m) {
+            for (const char* key : {"AddressBook", "Close1", "First7", "Add3", "ThumsUp", "Binoculr"}) {
+                QPixmap p(16, 16);
+                p.fill(Qt::darkCyan);
+                m.ImageList_Toolbar().Add(QLatin1String(key), p);
+            }
+            return true;
+        };
         setEndProgramHook([this](int code) { endedWith = code; });
         main->resize(1400, 1000);
         main->show();

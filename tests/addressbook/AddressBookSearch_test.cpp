@@ -34,7 +34,7 @@ protected:
 TEST_F(AddressSearch, ListsTheWholeBookByLastName)
 {
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "Neilson", "O'Neil", "Smith"}));
-    EXPECT_EQ(book->Txt_fName->text(), "Ann");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
 }
 
 TEST_F(AddressSearch, FindsTheTypedTextAnywhereWithStarAndQuestionMarkAsWildcards)
@@ -45,12 +45,12 @@ TEST_F(AddressSearch, FindsTheTypedTextAnywhereWithStarAndQuestionMarkAsWildcard
         QString typed;
         QStringList found;
     } cases[] = {
-        {book->Txt_lName, "O'Neil", {"O'Neil"}},
-        {book->Txt_lName, "neil", {"Neilson", "O'Neil"}},
-        {book->Txt_fName, "J?hn", {"Smith"}},
-        {book->Txt_fName, "J*n", {"Neilson", "Smith"}},
-        {book->Txt_City, "Cork", {"Adams", "O'Neil"}},
-        {book->Txt_Tel_Residence, "21", {"Neilson", "O'Neil"}},  // the area code is searched too
+        {book->Frame1->Txt_lName, "O'Neil", {"O'Neil"}},
+        {book->Frame1->Txt_lName, "neil", {"Neilson", "O'Neil"}},
+        {book->Frame1->Txt_fName, "J?hn", {"Smith"}},
+        {book->Frame1->Txt_fName, "J*n", {"Neilson", "Smith"}},
+        {book->Frame1->Txt_City, "Cork", {"Adams", "O'Neil"}},
+        {book->Frame1->Txt_Tel_Residence, "21", {"Neilson", "O'Neil"}},  // the area code is searched too
     };
     for (const auto& c : cases) {
         EXPECT_EQ(search(c.field, c.typed), c.found) << c.typed.toStdString();
@@ -63,18 +63,18 @@ TEST_F(AddressSearch, FindsTheTypedTextAnywhereWithStarAndQuestionMarkAsWildcard
 TEST_F(AddressSearch, SeveralFieldsMustAllMatchAndBlankFieldsAddNoCondition)
 {
     click("Binoculr");
-    type(book->Txt_City, "cork");
-    type(book->Txt_fName, "a");
-    type(book->Txt_Country, "   ");
+    type(book->Frame1->Txt_City, "cork");
+    type(book->Frame1->Txt_fName, "a");
+    type(book->Frame1->Txt_Country, "   ");
     click("Binoculr_Start1");
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "O'Neil"}));
-    EXPECT_EQ(book->Txt_fName->text(), "Ann");  // the first found is shown
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");  // the first found is shown
 }
 
 TEST_F(AddressSearch, PercentAndUnderscoreAreOrdinaryCharacters)
 {
     click("Binoculr");
-    book->Txt_Remarks->setPlainText("50%");
+    book->Frame1->Txt_Remarks->setPlainText("50%");
     click("Binoculr_Start1");
     EXPECT_EQ(gridColumn(3), QStringList({"Smith"}));
 }
@@ -82,7 +82,7 @@ TEST_F(AddressSearch, PercentAndUnderscoreAreOrdinaryCharacters)
 TEST_F(AddressSearch, NoResultsIsReportedAndCancelRunsTheSameSearchAgain)
 {
     ScriptedMessages messages;
-    search(book->Txt_lName, "Zz_");
+    search(book->Frame1->Txt_lName, "Zz_");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, kNoResults);
     EXPECT_EQ(messages.asked[0].caption, "SEARCHING");
@@ -90,28 +90,28 @@ TEST_F(AddressSearch, NoResultsIsReportedAndCancelRunsTheSameSearchAgain)
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(book->MsfG1->DataRows(), 1);
     EXPECT_EQ(cell(1, 22), "");
-    EXPECT_EQ(book->Txt_lName->text(), "Zz_");  // the typed criteria stay
+    EXPECT_EQ(book->Frame1->Txt_lName->text(), "Zz_");  // the typed criteria stay
 
     click("Binoculr");
     click("Binoculr_Cancel1");
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(messages.asked[1].prompt, kNoResults);
-    EXPECT_TRUE(book->Txt_lName->text().isEmpty());
+    EXPECT_TRUE(book->Frame1->Txt_lName->text().isEmpty());
 }
 
 TEST_F(AddressSearch, CancelAndEscGoBackToTheLastList)
 {
-    search(book->Txt_City, "Cork");
+    search(book->Frame1->Txt_City, "Cork");
     click("Binoculr");
-    type(book->Txt_lName, "Smith");
+    type(book->Frame1->Txt_lName, "Smith");
     click("Binoculr_Cancel1");
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "O'Neil"}));
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_EQ(book->Txt_fName->text(), "Ann");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
 
     click("Binoculr");
-    type(book->Txt_lName, "Smith");
-    QTest::keyClick(book->Txt_lName, Qt::Key_Escape);
+    type(book->Frame1->Txt_lName, "Smith");
+    QTest::keyClick(book->Frame1->Txt_Tel_Residence, Qt::Key_Escape);  // from a box with a key filter too
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "O'Neil"}));
 }
@@ -119,10 +119,10 @@ TEST_F(AddressSearch, CancelAndEscGoBackToTheLastList)
 TEST_F(AddressSearch, EmptyCriteriaListTheWholeBookAndAnEmptyBookIsSaidSo)
 {
     ScriptedMessages messages;
-    search(book->Txt_lName, "");
+    search(book->Frame1->Txt_lName, "");
     EXPECT_EQ(book->MsfG1->DataRows(), 4);
     gdbMain.Execute("DELETE FROM AddressBook");
-    search(book->Txt_lName, "");
+    search(book->Frame1->Txt_lName, "");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "The Address Book Is Empty!");
     EXPECT_EQ(messages.asked[0].caption, "ADDRESS BOOK");
@@ -133,7 +133,7 @@ TEST_F(AddressSearch, AQueryThatCannotRunIsAnErrorNotAnEmptyResult)
     ScriptedMessages messages;
     gdbMain.Execute("ALTER TABLE AddressBook RENAME TO AddressBookGone");
     click("Binoculr");
-    type(book->Txt_lName, "Smith");
+    type(book->Frame1->Txt_lName, "Smith");
     click("Binoculr_Start1");
 
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(AddressSearch, AQueryThatCannotRunIsAnErrorNotAnEmptyResult)
     EXPECT_EQ(messages.asked[0].caption, "SEARCHING");
     // Still searching with the criteria typed; the last list stays in the grid.
     EXPECT_EQ(gintDB_Mode, 5);
-    EXPECT_EQ(book->Txt_lName->text(), "Smith");
+    EXPECT_EQ(book->Frame1->Txt_lName->text(), "Smith");
     EXPECT_EQ(book->MsfG1->DataRows(), 4);
     EXPECT_NE(status("Comments"), "Query Executed");
 }

@@ -118,8 +118,8 @@ TEST_F(AddressBookTest, ModesEnableTheirOwnCommands)
             EXPECT_TRUE(enabled(key)) << c.mode << " " << key.toStdString();
         for (const QString& key : c.off)
             EXPECT_FALSE(enabled(key)) << c.mode << " " << key.toStdString();
-        EXPECT_EQ(book->Txt_City->isReadOnly(), c.readOnly) << c.mode;
-        EXPECT_EQ(book->CboReminderDays->isEnabled(), c.comboEnabled) << c.mode;
+        EXPECT_EQ(book->Frame1->Txt_City->isReadOnly(), c.readOnly) << c.mode;
+        EXPECT_EQ(book->Frame1->CboReminderDays->isEnabled(), c.comboEnabled) << c.mode;
         EXPECT_TRUE(book->Frame1->isEnabled()) << c.mode;
     }
     EXPECT_EQ(status("Comments"), "Enter Query");
@@ -128,22 +128,22 @@ TEST_F(AddressBookTest, ModesEnableTheirOwnCommands)
 TEST_F(AddressBookTest, FieldPointersAndTipsFollowTheMode)
 {
     open();
-    EXPECT_EQ(book->Txt_Tel_Residence->toolTip(), "Click to dial number");
-    EXPECT_EQ(book->Txt_mobile_Code->toolTip(), "Click to dial with area code");
-    EXPECT_EQ(book->Txt_Email->toolTip(), "Click to send email");
-    EXPECT_EQ(book->Txt_URL->toolTip(), "Click to browse");
-    EXPECT_EQ(book->Lbl_BirthDay->toolTip(), "");
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->toolTip(), "Click to dial number");
+    EXPECT_EQ(book->Frame1->Txt_mobile_Code->toolTip(), "Click to dial with area code");
+    EXPECT_EQ(book->Frame1->Txt_Email->toolTip(), "Click to send email");
+    EXPECT_EQ(book->Frame1->Txt_URL->toolTip(), "Click to browse");
+    EXPECT_EQ(book->Frame1->Lbl_BirthDay->toolTip(), "");
     click("Add3");
-    EXPECT_EQ(book->Txt_Tel_Residence->toolTip(), "Muliple numbers seperated by comma");
-    EXPECT_EQ(book->Txt_Fax_Office->toolTip(), "Muliple numbers seperated by comma");
-    EXPECT_EQ(book->Txt_Fax_Office_Code->toolTip(), "Numeric");
-    EXPECT_EQ(book->Txt_Email->toolTip(), "");
-    EXPECT_EQ(book->Lbl_BirthDay->toolTip(), "Click to modify");
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->toolTip(), "Muliple numbers seperated by comma");
+    EXPECT_EQ(book->Frame1->Txt_Fax_Office->toolTip(), "Muliple numbers seperated by comma");
+    EXPECT_EQ(book->Frame1->Txt_Fax_Office_Code->toolTip(), "Numeric");
+    EXPECT_EQ(book->Frame1->Txt_Email->toolTip(), "");
+    EXPECT_EQ(book->Frame1->Lbl_BirthDay->toolTip(), "Click to modify");
     click("ThumsDn");
     click("Binoculr");
-    EXPECT_EQ(book->Txt_Tel_Residence->toolTip(), "");
-    EXPECT_EQ(book->Txt_Fax_Residence_Code->toolTip(), "");
-    EXPECT_EQ(book->Lbl_Anniversary->toolTip(), "");
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->toolTip(), "");
+    EXPECT_EQ(book->Frame1->Txt_Fax_Residence_Code->toolTip(), "");
+    EXPECT_EQ(book->Frame1->Lbl_Anniversary->toolTip(), "");
 }
 
 TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGrid)
@@ -155,16 +155,16 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     ScriptedMessages messages;
     click("Add3");
     EXPECT_EQ(status("Comments"), "Add An Address");
-    EXPECT_TRUE(book->Txt_fName->text().isEmpty());
-    type(book->Txt_Title, "Ms");
-    type(book->Txt_fName, "Mary");
-    type(book->Txt_lName, "O'Neil");
-    type(book->Txt_City, "Cork");
-    type(book->Txt_Tel_Residence_Code, "021");
-    type(book->Txt_Tel_Residence, "4567,4568");
-    type(book->Txt_mobile, "0871234");
-    book->Txt_Remarks->setPlainText("Met at the \"fair\"; 50% off");
-    book->CboReminderDays->setCurrentIndex(3);
+    EXPECT_TRUE(book->Frame1->Txt_fName->text().isEmpty());
+    type(book->Frame1->Txt_Title, "Ms");
+    type(book->Frame1->Txt_fName, "Mary");
+    type(book->Frame1->Txt_lName, "O'Neil");
+    type(book->Frame1->Txt_City, "Cork");
+    type(book->Frame1->Txt_Tel_Residence_Code, "021");
+    type(book->Frame1->Txt_Tel_Residence, "4567,4568");
+    type(book->Frame1->Txt_mobile, "0871234");
+    book->Frame1->Txt_Remarks->setPlainText("Met at the \"fair\"; 50% off");
+    book->Frame1->CboReminderDays->setCurrentIndex(3);
     click("ThumsUp");
 
     EXPECT_TRUE(messages.asked.empty());
@@ -179,6 +179,7 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     EXPECT_EQ(stored("11", "Mobile").toString(), "-0871234");
     EXPECT_EQ(stored("11", "fax_office").toString(), "-");
     EXPECT_EQ(stored("11", "ReminderDays").toInt(), 3);
+    EXPECT_EQ(stored("11", "typeof(ReminderDays)").toString(), "integer");
     EXPECT_EQ(stored("11", "Remarks").toString(), "Met at the \"fair\"; 50% off");
     EXPECT_TRUE(stored("11", "Company").isNull());
     EXPECT_TRUE(stored("11", "BirthDay").isNull());
@@ -194,19 +195,19 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     // Shown again, the stored values split back into their boxes.
     click("First7");
     click("Last7");
-    EXPECT_EQ(book->Txt_lName->text(), "O'Neil");
-    EXPECT_EQ(book->Txt_Tel_Residence_Code->text(), "021");
-    EXPECT_EQ(book->Txt_Tel_Residence->text(), "4567,4568");
-    EXPECT_EQ(book->Txt_mobile_Code->text(), "");
-    EXPECT_EQ(book->Txt_mobile->text(), "0871234");
-    EXPECT_EQ(book->CboReminderDays->currentText(), "3");
+    EXPECT_EQ(book->Frame1->Txt_lName->text(), "O'Neil");
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence_Code->text(), "021");
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->text(), "4567,4568");
+    EXPECT_EQ(book->Frame1->Txt_mobile_Code->text(), "");
+    EXPECT_EQ(book->Frame1->Txt_mobile->text(), "0871234");
+    EXPECT_EQ(book->Frame1->CboReminderDays->currentText(), "3");
 }
 
 TEST_F(AddressBookTest, TheFirstContactOfAnEmptyBookTakesCodeOneAndTheEmptyRow)
 {
     open();
     click("Add3");
-    type(book->Txt_fName, "  ");  // blanks pass the validation
+    type(book->Frame1->Txt_fName, "  ");  // blanks pass the validation
     click("ThumsUp");
     EXPECT_EQ(book->CurrentCd(), "1");
     EXPECT_EQ(stored("1", "fName").toString(), "  ");
@@ -220,14 +221,14 @@ TEST_F(AddressBookTest, AnEmptyFirstNameIsRefusedAndEditingGoesOn)
     open();
     ScriptedMessages messages;
     click("Add3");
-    type(book->Txt_lName, "Nobody");
+    type(book->Frame1->Txt_lName, "Nobody");
     click("ThumsUp");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "First Name cannot be zero length!");
     EXPECT_EQ(messages.asked[0].caption, "VALIDATION");
     EXPECT_EQ(messages.asked[0].buttonOption, 48);
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_EQ(book->Txt_lName->text(), "Nobody");
+    EXPECT_EQ(book->Frame1->Txt_lName->text(), "Nobody");
     EXPECT_EQ(rows(), 0);
 }
 
@@ -238,17 +239,17 @@ TEST_F(AddressBookTest, CancelShowsAgainWhatWasShownAndDiscardsTheEdits)
     open();
     click("Next7");
     click("Add3");
-    type(book->Txt_fName, "Temp");
+    type(book->Frame1->Txt_fName, "Temp");
     click("ThumsDn");
-    EXPECT_EQ(book->Txt_fName->text(), "Bob");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Bob");
     EXPECT_EQ(status("Comments"), "Cancelled");
     EXPECT_EQ(rows(), 2);
 
     click("PenTip");
-    book->Txt_City->selectAll();
-    type(book->Txt_City, "Milan");
+    book->Frame1->Txt_City->selectAll();
+    type(book->Frame1->Txt_City, "Milan");
     click("ThumsDn");
-    EXPECT_EQ(book->Txt_City->text(), "Rome");
+    EXPECT_EQ(book->Frame1->Txt_City->text(), "Rome");
     EXPECT_EQ(stored("2", "City").toString(), "Rome");
     EXPECT_EQ(gintDB_Mode, 4);
 }
@@ -260,8 +261,8 @@ TEST_F(AddressBookTest, AModificationWritesTheContactBeingModifiedWhicheverGridR
     open();
     click("PenTip");
     EXPECT_EQ(status("Comments"), "Edit Address");
-    book->Txt_City->clear();
-    type(book->Txt_City, "Lyon");
+    book->Frame1->Txt_City->clear();
+    type(book->Frame1->Txt_City, "Lyon");
     book->MsfG1->SetRow(2);  // the grid moves under the edit
     click("ThumsUp");
 
@@ -270,7 +271,7 @@ TEST_F(AddressBookTest, AModificationWritesTheContactBeingModifiedWhicheverGridR
     EXPECT_EQ(cell(1, 12), "Lyon");
     EXPECT_EQ(cell(2, 12), "Rome");
     EXPECT_EQ(book->CurrentCd(), "1");
-    EXPECT_EQ(book->Txt_City->text(), "Lyon");
+    EXPECT_EQ(book->Frame1->Txt_City->text(), "Lyon");
     EXPECT_FALSE(gwsMain->InTransaction());
 }
 
@@ -313,7 +314,7 @@ TEST_F(AddressBookTest, OnlyYesDeletesAndTheGridClosesTheGap)
     EXPECT_EQ(gridColumn(22), QStringList({"1", "3"}));
     EXPECT_EQ(gridColumn(0), QStringList({"1", "2"}));
     EXPECT_TRUE(book->CurrentCd().isEmpty());
-    EXPECT_TRUE(book->Txt_fName->text().isEmpty());
+    EXPECT_TRUE(book->Frame1->Txt_fName->text().isEmpty());
     EXPECT_EQ(status("Comments"), "Address Deleted!");
     EXPECT_EQ(status("Records"), "Record : 2/2 ");  // the neighbour is current
     EXPECT_TRUE(gblnRefreshReminders);
@@ -335,7 +336,7 @@ TEST_F(AddressBookTest, DeletingTheOnlyContactLeavesTheSingleEmptyRow)
 
     // The next contact takes the freed code again.
     click("Add3");
-    type(book->Txt_fName, "Eve");
+    type(book->Frame1->Txt_fName, "Eve");
     click("ThumsUp");
     EXPECT_EQ(book->CurrentCd(), "1");
     EXPECT_EQ(book->MsfG1->DataRows(), 1);
@@ -364,7 +365,7 @@ TEST_F(AddressBookTest, NavigationStepsWithoutWrappingAndFollowsTheKeys)
             click(s.key);
         else
             book->Toolbar1_ButtonClick(s.key);
-        EXPECT_EQ(book->Txt_fName->text(), s.shown) << s.key;
+        EXPECT_EQ(book->Frame1->Txt_fName->text(), s.shown) << s.key;
         EXPECT_EQ(status("Comments"), s.status) << s.key;
         EXPECT_EQ(status("Records"), s.records) << s.key;
         EXPECT_EQ(enabled("First7"), s.first) << s.key;
@@ -380,17 +381,17 @@ TEST_F(AddressBookTest, NavigationStepsWithoutWrappingAndFollowsTheKeys)
     } keys[] = {{Qt::Key_Home, "Ann"}, {Qt::Key_PageDown, "Bob"}, {Qt::Key_End, "Cy"}, {Qt::Key_PageUp, "Bob"}};
     for (const Key& k : keys) {
         QTest::keyClick(book->MsfG1, k.key);
-        EXPECT_EQ(book->Txt_fName->text(), k.shown) << k.key;
+        EXPECT_EQ(book->Frame1->Txt_fName->text(), k.shown) << k.key;
     }
-    QTest::keyClick(book->Txt_City, Qt::Key_PageDown);
-    EXPECT_EQ(book->Txt_fName->text(), "Cy");
+    QTest::keyClick(book->Frame1->Txt_City, Qt::Key_PageDown);
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
     QTest::keyClick(book->MsfG1, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(book->Txt_fName->text(), "Cy");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
 
     // While editing the keys have no special meaning.
     click("PenTip");
-    QTest::keyClick(book->Txt_City, Qt::Key_Home);
-    EXPECT_EQ(book->Txt_fName->text(), "Cy");
+    QTest::keyClick(book->Frame1->Txt_City, Qt::Key_Home);
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
     EXPECT_EQ(gintDB_Mode, 1);
 }
 
@@ -401,29 +402,29 @@ TEST_F(AddressBookTest, AClickOnTheGridDoesNotChangeTheShownContact)
     open();
     book->MsfG1->setCurrentCell(1, 2);
     QApplication::processEvents();
-    EXPECT_EQ(book->Txt_fName->text(), "Ann");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
 }
 
 TEST_F(AddressBookTest, PhoneBoxesTakeOnlyDigitsAndCommasWhileEditingOrSearching)
 {
     seed("1", "Ann", "Adams", {QVariant(), QVariant(), "01-555"});
     open();
-    type(book->Txt_Tel_Residence, "9");
-    QTest::keyClick(book->Txt_Tel_Residence, Qt::Key_Backspace);
-    EXPECT_EQ(book->Txt_Tel_Residence->text(), "555");
+    type(book->Frame1->Txt_Tel_Residence, "9");
+    QTest::keyClick(book->Frame1->Txt_Tel_Residence, Qt::Key_Backspace);
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->text(), "555");
 
     click("PenTip");
-    book->Txt_Tel_Residence->clear();
-    type(book->Txt_Tel_Residence, "12-3 a+4,5");
-    EXPECT_EQ(book->Txt_Tel_Residence->text(), "1234,5");
-    book->Txt_Tel_Residence_Code->clear();
-    type(book->Txt_Tel_Residence_Code, "0,2x1");
-    EXPECT_EQ(book->Txt_Tel_Residence_Code->text(), "021");
+    book->Frame1->Txt_Tel_Residence->clear();
+    type(book->Frame1->Txt_Tel_Residence, "12-3 a+4,5");
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->text(), "1234,5");
+    book->Frame1->Txt_Tel_Residence_Code->clear();
+    type(book->Frame1->Txt_Tel_Residence_Code, "0,2x1");
+    EXPECT_EQ(book->Frame1->Txt_Tel_Residence_Code->text(), "021");
     click("ThumsDn");
 
     click("Binoculr");
-    type(book->Txt_mobile, "8,7b");
-    EXPECT_EQ(book->Txt_mobile->text(), "8,7");
+    type(book->Frame1->Txt_mobile, "8,7b");
+    EXPECT_EQ(book->Frame1->Txt_mobile->text(), "8,7");
 }
 
 TEST_F(AddressBookTest, EnteringAFieldSelectsItsTextOnlyWhileEditing)
@@ -431,13 +432,45 @@ TEST_F(AddressBookTest, EnteringAFieldSelectsItsTextOnlyWhileEditing)
     seed("1", "Ann", "Adams");
     open();
     click("PenTip");
-    book->Txt_lName->setFocus(Qt::MouseFocusReason);
+    book->Frame1->Txt_lName->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(book->Txt_lName->selectedText(), "Adams");
+    EXPECT_EQ(book->Frame1->Txt_lName->selectedText(), "Adams");
     click("ThumsDn");
     click("Binoculr");
-    book->Txt_City->setText("Rome");
-    book->Txt_City->setFocus(Qt::TabFocusReason);
+    book->Frame1->Txt_City->setText("Rome");
+    book->Frame1->Txt_City->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(book->Txt_City->selectedText().isEmpty());
+    EXPECT_TRUE(book->Frame1->Txt_City->selectedText().isEmpty());
+}
+
+TEST_F(AddressBookTest, TabRunsDownTheLeftColumnThenThePhoneBoxesThenReminderAndMemo)
+{
+    open();
+    click("Add3");
+    struct Step {
+        QWidget* from;
+        QWidget* to;
+    } steps[] = {
+        {book->Frame1->Txt_Title, book->Frame1->Txt_fName},
+        {book->Frame1->Txt_Country, book->Frame1->Txt_Tel_Residence_Code},
+        {book->Frame1->Txt_Tel_Residence_Code, book->Frame1->Txt_Tel_Residence},
+        {book->Frame1->Txt_Tel_Residence, book->Frame1->Txt_mobile_Code},
+        {book->Frame1->Txt_Fax_Office, book->Frame1->CboReminderDays},
+        {book->Frame1->CboReminderDays, book->Frame1->Txt_Remarks},
+    };
+    for (const Step& s : steps) {
+        s.from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s.from, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), s.to) << s.from->objectName().toStdString();
+    }
+}
+
+TEST_F(AddressBookTest, AutoRemindIsTickedFromTheSettingEachTimeTheWindowBecomesActive)
+{
+    for (const char* setting : {"TRUE", "false"}) {
+        gstrAutoBirthdayRemind = setting;
+        open();
+        book->childActivated();
+        EXPECT_EQ(book->mnuAutoRemind->isChecked(), QString(setting).toLower() == "true") << setting;
+    }
 }

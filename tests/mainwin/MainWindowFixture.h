@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -45,7 +46,7 @@ public:
         QString defaultText;
     };
 
-    ~ModalScript() { m_steps.clear(); }
+    ~ModalScript() { *m_alive = false; }
 
     // Types the text into the next input box or password prompt and presses OK.
     ModalScript& type(const QString& text) { return add(text); }
@@ -55,8 +56,12 @@ public:
     // Starts answering; call before the command that opens the windows.
     void arm()
     {
+        // A script that ends before its window opens leaves that window to the next test's script.
         if (!m_steps.empty())
-            onNextModal([this](QWidget* w) { answer(w); });
+            onNextModal([this, alive = m_alive](QWidget* w) {
+                if (*alive)
+                    answer(w);
+            });
     }
 
     std::vector<Seen> seen;
@@ -98,6 +103,7 @@ private:
     }
 
     std::deque<std::optional<QString>> m_steps;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // A program folder with its main database, an albums folder, and the main window started

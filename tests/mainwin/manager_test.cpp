@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "MainWindowFixture.h"
@@ -56,6 +57,11 @@ TEST_F(ManagerTest, ClickingAnAlbumShowsItsPropertiesAndTheRootEmptiesThem)
     EXPECT_TRUE(property("File Size").endsWith(" KBs "));
     EXPECT_EQ(property("Password To View"), "Required");
     EXPECT_EQ(property("Password To Modify"), "Not required");
+    QTreeWidget* list = manager()->ListViewProperties();
+    const int inside = list->width() - 2 * list->frameWidth();
+    EXPECT_EQ(list->columnWidth(0), inside / 4);
+    EXPECT_EQ(list->columnWidth(1), inside * 3 / 4);
+    EXPECT_TRUE(list->isColumnHidden(2));
     EXPECT_TRUE(gblnAlbumValid);
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(gdbAlbum.IsOpen());
@@ -133,6 +139,29 @@ TEST_F(ManagerTest, CreateAsksAgainForATakenOrUnusableName)
     EXPECT_EQ(comments(), "Album Created.");
 }
 
+TEST_F(ManagerTest, CreateWhileAnAlbumIsOpenAsksNoTitle)
+{
+    makeAlbum("Trip", {}, "First");
+    start();
+    click("PTrip");
+    {
+        ScriptedMessages boxes;
+        boxes.then(1);
+        manager()->Action(13);
+    }
+    ScriptedMessages boxes;
+    boxes.then(1);
+    ModalScript modals;
+    modals.type("New");
+    modals.arm();
+    manager()->Action(0);
+    EXPECT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(albumFiles(), QStringList({"New.mdb", "Trip.mdb"}));
+    EXPECT_EQ(tree()->currentItem(), manager()->Node("PNew"));
+    EXPECT_EQ(property("Title"), "First");
+    EXPECT_EQ(gstrAlbumName, "Trip");
+}
+
 TEST_F(ManagerTest, CancellingCreateChangesNothing)
 {
     start();
@@ -180,16 +209,18 @@ TEST_F(ManagerTest, RenameByDialogAsksFirstAndRebuildsTheTree)
     EXPECT_EQ(comments(), "Album Renamed.");
 }
 
-TEST_F(ManagerTest, F2StartsTheRenameOfTheSelectedAlbum)
+TEST_F(ManagerTest, F2AnywhereInTheWindowStartsTheRenameOfTheSelectedAlbum)
 {
     makeAlbum("Trip");
     start();
     select("Trip");
     ScriptedMessages boxes;
-    boxes.then(7);
+    boxes.then(7).then(7);
     QTest::keyClick(tree(), Qt::Key_F2);
-    ASSERT_EQ(boxes.asked.size(), 1u);
+    QTest::keyClick(manager()->ListViewProperties(), Qt::Key_F2);
+    ASSERT_EQ(boxes.asked.size(), 2u);
     EXPECT_EQ(boxes.asked[0].prompt, "Do you want to rename 'Trip' ?");
+    EXPECT_EQ(boxes.asked[1].prompt, "Do you want to rename 'Trip' ?");
     EXPECT_EQ(albumFiles(), QStringList({"Trip.mdb"}));
 }
 
@@ -657,11 +688,14 @@ TEST_F(ManagerTest, TheUserCannotCloseTheManagerButAWindowThatReplacesItCan)
 
     mdi->SetPanelText("Records", "Record : 3");
     mdi->UnloadAlbumManager();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(manager(), nullptr);
     EXPECT_EQ(mdi->PanelText("Records"), "");
 
+    // Shown again before the closed one is gone: a new manager, which stays.
     mdi->ShowAlbumManager();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(manager(), nullptr);
+    EXPECT_TRUE(manager()->isVisible());
+    EXPECT_EQ(mdi->MdiArea()->subWindowList().size(), 1);
     EXPECT_FALSE(gblnAllowManagerClose);
 }

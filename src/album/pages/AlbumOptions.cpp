@@ -4,14 +4,12 @@
 #include <initializer_list>
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLocale>
 #include <QWidget>
 
 #include "album/pages/frm_Dlg_ThumbSize.h"
 #include "core/DateFormats.h"
 #include "core/DatePicker.h"
-#include "core/MsgBox.h"
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
 #include "platform/imaging/ThumbnailStrip.h"
@@ -58,29 +56,6 @@ QString qtPattern(const QString& classic, const QLocale& locale)
 }
 
 }  // namespace
-
-bool Ask_Save_Original(const QString& strSourceFile)
-{
-    if (strSourceFile.trimmed().isEmpty())
-        return false;
-    // As a directory lookup finds it: an ordinary file that is not hidden.
-    const QFileInfo info(strSourceFile);
-    if (!info.isFile() || info.isHidden())
-        return false;
-    switch (gintSave_Option) {
-    case 1:
-        return false;
-    case 0:
-        return true;
-    case 2:
-        return Msg_Box(QStringLiteral("Do you want to Save ") + strSourceFile
-                           + QStringLiteral(" in its orignal format too?"),
-                       4, QStringLiteral("ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT"), 0, true)
-            == msgbox::Yes;
-    default:
-        return false;
-    }
-}
 
 void Choose_Save_Option(QWidget* frm, short option)
 {

@@ -18,12 +18,8 @@ namespace imaging {
 class ThumbnailStrip;
 }
 
-// Whether a picture's file is to be stored in its first format beside the page: never for a
-// blank path or a path that is not an ordinary visible file; otherwise as `gintSave_Option`
-// says (0 yes, 1 no, 2 ask).
-bool Ask_Save_Original(const QString& strSourceFile);
-
-// mnuSaveAll (0), mnuSaveTiffOnly (1), mnuAskMe (2).
+// mnuSaveAll (0), mnuSaveTiffOnly (1), mnuAskMe (2); the page save asks Ask_Save_Original
+// (PageRecords.h) with this option.
 void Choose_Save_Option(QWidget* frm, short option);
 // mnuWriteDoc (0), mnuWriteText (1); then the attachment buttons follow the new kind.
 void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void()>& setAttachmentButtons);

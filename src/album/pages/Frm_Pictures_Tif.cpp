@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pages/PaneLayout.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
@@ -133,7 +134,10 @@ bool Frm_Pictures_Tif::Show_Album_Window()
     if (!main)
         return false;
     auto* window = new Frm_Pictures_Tif;
-    main->ShowChild(window, true);
+    QMdiSubWindow* sub = main->ShowChild(window, true);
+    // No minimise button; the window stays maximised.
+    sub->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    sub->showMaximized();
     window->Form_Load();
     return true;
 }
@@ -498,10 +502,7 @@ bool Frm_Pictures_Tif::Form_Load()
         mintColorDepth = short(screen() ? screen()->depth() : 24);
         mlngMinSplitterX = 3400;
         mlngMinSplitterY = 3000;
-        LineMoverV->hide();
-        LineMoverH->hide();
-        LineMoverV->move(ui::twipsToPixelsX(glngLineMover_Xcord), LineMoverV->y());
-        LineMoverH->move(LineMoverH->x(), ui::twipsToPixelsY(glngLineMoverH_Ycord));
+        m_paneLayout->Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
         ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
         mblnReloadImage = true;
         Set_Form_Fonts(this);
@@ -582,6 +583,12 @@ void Frm_Pictures_Tif::resizeEvent(QResizeEvent* event)
     try {
         if (isMinimized() || width() < 1 || height() < 1)
             return;
+        // A restored window is maximised again.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized() && !sub->isMinimized())
+            QTimer::singleShot(0, sub, [sub] {
+                if (!sub->isMaximized() && !sub->isMinimized())
+                    sub->showMaximized();
+            });
         if (m_loaded)
             Arrange_Window();
     } catch (...) {
@@ -881,6 +888,12 @@ bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 
+    if (type == QEvent::FocusIn && !editing) {
+        // A line box selects its text when tabbed into; while browsing or searching it should not.
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle))
+            QTimer::singleShot(0, line, [line] { line->deselect(); });
+        return false;
+    }
     if (type == QEvent::FocusIn && editing) {
         if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle)) {
             // A mouse click would place the cursor after us; select once the focus has settled.

@@ -23,13 +23,16 @@
 #include <QWidget>
 
 #include "album/pages/AlbumWindowRules.h"
+#include "album/pages/PageSearch.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureSources.h"
+#include "album/pictures/Zoom.h"
 #include "mainwin/MdiChild.h"
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 
 class ButtonBlock;
+class PaneLayout;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -138,10 +141,21 @@ public:
     void Set_Page_Caption();
     void Show_Album_Title();
     void Show_Page_Summary();
+    // Copies the shown page's TIFF into a new temp file and shows it.
+    void Get_Record_Picture();
+    // Writes the page being added or modified; false after a failure it has reported.
+    bool Save_Page();
+    PageSearchCriteria Search_Criteria() const;
+    void Set_Search_Order();
+    // Opens `mrsPages` again on the last query and order.
+    void Reopen_Page_List();
 
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
     // Places the panes for the window's size, view and settings.
     void Arrange_Window();
+    // The album's date format from the Options menu (items 1..5).
+    void mnuDateFormatVal_Click(int index);
+    PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
     bool Display_Image_File(bool fixedScale, const QString& path);
@@ -150,6 +164,15 @@ public:
     void NavigatePictures(short direction);  // 1 previous, 2 next
     void ShiftPicture(short direction);      // 0 up, 1 down
     bool Read_Attachment_Info();
+    // Replaces the page's attachment row by the file; false when nothing could be stored.
+    bool Store_Attachment(const QString& file);
+    // The Picture menu's moves and a thumbnail click.
+    void Move_To_Picture(int move, int clicked = 0);
+    void ImgThumbnail1_Click(int thumbNumber);
+    void Show_Picture_At_Start_Zoom();
+    // The Zoom menu's items, the zoom box and the zoom buttons.
+    void Zoom_Command(const QString& item);
+    ZoomMenu Zoom_Menu() const;
     void Run_Attachment_Action();
     bool Delete_Attachment(bool ask);
     void Extract_Attachment();
@@ -221,7 +244,8 @@ public:
     qint32 mlngMinSplitterY = 3000;
 
     // The page list and its query.
-    QString mstrQuerySelect, mstrQueryFrom, mstrQuery, mstrOrderBy;
+    QString mstrQuerySelect, mstrQueryFrom, mstrOrderBy;
+    PageQuery mstrQuery;  // the last query that found pages, with the pages added since
     std::optional<dao::Recordset> mrsPages;
     QByteArray mvarBookmark;  // empty until a page is shown
     QString mstrLoadedPageCd;
@@ -287,4 +311,5 @@ private:
     bool m_loadTried = false;
     bool m_unloaded = false;
     bool m_forceClose = false;
+    PaneLayout* m_paneLayout = nullptr;
 };

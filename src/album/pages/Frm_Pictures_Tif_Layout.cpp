@@ -1,96 +1,157 @@
-// The placement of the album window's panes. This plain version stacks the panes: the page
-// toolbar across the top, the picture toolbar with the zoom box at the right edge, the page
-// details at the left, the picture in the middle with its details and thumbnails below it.
+// The album window's layout, its splitters, and the View and Options commands that change them.
 
 #include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QMenu>
 #include <QToolBar>
 
+#include "album/pages/AlbumOptions.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
-#include "core/Properties.h"
+#include "album/pages/PaneLayout.h"
+#include "album/pages/ViewCommands.h"
+#include "core/DatePicker.h"
 #include "core/moduleConstants.h"
+#include "mainwin/MDI_Project.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
+#include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
+
+using layout::View;
 
 namespace {
 
-// Labels, a box and the summary stacked in a detail pane; the summary covers the boxes.
-void stackFields(QGroupBox* frame, const std::vector<QWidget*>& fields, QTextEdit* summary)
+// Toolbar1's button and separator widths, such that the counts give the tool bar's own width.
+void toolbar1Sizes(QToolBar* bar, int buttons, int separators, layout::LayoutInputs& in)
 {
-    const int margin = 6, rowGap = 2;
-    const int width = std::max(10, frame->width() - 2 * margin);
-    int y = 18;
-    for (QWidget* w : fields) {
-        const bool tall = qobject_cast<QPlainTextEdit*>(w) != nullptr;
-        const int h = tall ? std::max(40, frame->height() - y - margin) : w->sizeHint().height();
-        w->setGeometry(margin, y, width, h);
-        y += h + rowGap;
+    double separatorPx = 0, buttonHeightPx = bar->iconSize().height();
+    for (QAction* a : bar->actions()) {
+        QWidget* w = bar->widgetForAction(a);
+        if (!w)
+            continue;
+        if (a->isSeparator())
+            separatorPx = std::max<double>(separatorPx, w->sizeHint().width());
+        else
+            buttonHeightPx = std::max<double>(buttonHeightPx, w->sizeHint().height());
     }
-    summary->setGeometry(margin, 18, width, std::max(10, frame->height() - 18 - margin));
+    const double totalPx = bar->sizeHint().width();
+    const double buttonPx = buttons > 0 ? (totalPx - separators * separatorPx) / buttons : 0;
+    in.toolbar1ButtonWidth = buttonPx * ui::twipsPerPixelX();
+    in.toolbar1SeparatorWidth = separatorPx * ui::twipsPerPixelX();
+    in.toolbar1ButtonHeight = buttonHeightPx * ui::twipsPerPixelY();
+}
+
+layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
+{
+    layout::LayoutInputs in;
+    in.scaleWidth = w.width() * ui::twipsPerPixelX();
+    in.scaleHeight = w.height() * ui::twipsPerPixelY();
+    in.layout = glngLayout;
+    in.view = Current_View(const_cast<Frm_Pictures_Tif*>(&w));
+    in.showDetails = w.mblnShowDetails;
+    in.showToolbar2 = w.mblnShowToolbar2;
+    in.largeScreen = gblnLargeScreen;
+    toolbar1Sizes(w.Toolbar1, w.mintPageButtonCount, w.mintPageSeparatorCount, in);
+    in.toolbar2ButtonHeight = w.Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
+    in.pageButtonCount = w.mintPageButtonCount;
+    in.pageSeparatorCount = w.mintPageSeparatorCount;
+    in.pictureButtonCount = w.mintPictureButtonCount;
+    in.albumDateWidth = gintAlbumDate_Width;
+    in.backColor = olecolor::fromQColor(w.palette().color(w.backgroundRole()));
+    return in;
 }
 
 }  // namespace
 
 void Frm_Pictures_Tif::registerLayoutCommands()
 {
-    // The hidden picture-toolbar item: editing shows the toolbar and keeps the choice.
-    Set_Menu_Command(QStringLiteral("mnuToolbar"), [this] {
-        mblnShowToolbar2 = !mblnShowToolbar2;
-        Menu_Item(QStringLiteral("mnuToolbar"))->setChecked(mblnShowToolbar2);
-        gstrShow_Toolbar2 = mblnShowToolbar2 ? QStringLiteral("true") : QStringLiteral("false");
-        Set_Application_Property(QStringLiteral("Show_Toolbar2"), gstrShow_Toolbar2, gdbAlbum);
-        Arrange_Window();
+    m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); });
+    // Every pass, also the one that ends a splitter drag, leaves its metrics here.
+    m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) {
+        mintGap = m.mintGap;
+        mintPaneMargin = m.mintPaneMargin;
+        mintBorderGap = m.mintBorderGap;
+        mintPaneLeft = m.mintPaneLeft;
+        mintPaneTop = m.mintPaneTop;
+        mintPaneWidth = m.mintPaneWidth;
+        mintPaneHeight = m.mintPaneHeight;
+        mlngMinSplitterX = m.mlngMinSplitterX;
+        mlngMinSplitterY = m.mlngMinSplitterY;
+    };
+
+    const auto arrange = [this] { Arrange_Window(); };
+    const auto repaint = [this] {
+        if (ImgEdit1->ImageDisplayed())
+            ImgEdit1->Refresh();
+    };
+    Set_Menu_Command("mnuOnePage", [this, arrange] { Choose_View(this, View::OnePicture, arrange); });
+    Set_Menu_Command("mnuThumbnail", [this, arrange] { Choose_View(this, View::Thumbnail, arrange); });
+    Set_Menu_Command("mnuPageThumbnail", [this, arrange] { Choose_View(this, View::PictureAndThumbnail, arrange); });
+    Set_Menu_Command("mnuDetails", [this, arrange, repaint] { Toggle_Details(this, mblnShowDetails, arrange, repaint); });
+    // Hidden in the menu; editing a page runs it to show the picture toolbar.
+    Set_Menu_Command("mnuToolbar", [this, arrange, repaint] {
+        Toggle_Toolbar(this, !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
     });
+    Set_Menu_Command("mnuPageLayout1", [this, arrange] { Choose_Layout(this, 1, arrange); });
+    Set_Menu_Command("mnuPageLayout2", [this, arrange] { Choose_Layout(this, 2, arrange); });
+
+    Set_Menu_Command("mnuSaveAll", [this] { Choose_Save_Option(this, 0); });
+    Set_Menu_Command("mnuSaveTiffOnly", [this] { Choose_Save_Option(this, 1); });
+    Set_Menu_Command("mnuAskMe", [this] { Choose_Save_Option(this, 2); });
+    Set_Menu_Command("mnuWriteDoc", [this] { Choose_Write_Up_Format(this, 0, [this] { Set_Attachment_Buttons(); }); });
+    Set_Menu_Command("mnuWriteText", [this] { Choose_Write_Up_Format(this, 1, [this] { Set_Attachment_Buttons(); }); });
+    Set_Menu_Command("mnuOrderBYCd", [this] { Choose_Order_By(this, 0); });
+    Set_Menu_Command("mnuOrderByName", [this] { Choose_Order_By(this, 1); });
+    Set_Menu_Command("mnuOrderByDate", [this] { Choose_Order_By(this, 2); });
+
+    const auto colorDialog = [](const QString& title, const QColor& initial) -> std::optional<QColor> {
+        if (auto* main = MDI_Project::instance())
+            return main->CommonDialog1().ShowColor(initial, title);
+        return std::nullopt;
+    };
+    Set_Menu_Command("mnuThumbBgcolor",
+                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Background, colorDialog, ImgThumbnail1); });
+    Set_Menu_Command("mnuThumbCaptionColor",
+                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Caption, colorDialog, ImgThumbnail1); });
+    Set_Menu_Command("mnuThumbSize", [this] { Choose_Thumb_Size(this, ImgThumbnail1); });
+
+    // The five date-format items share one name: they are told apart by their place.
+    if (QMenu* formats = Menu(QStringLiteral("mnuDateFormat")))
+        connect(formats, &QMenu::triggered, this, [this](QAction* item) {
+            const int index = int(Date_Format_Menu_Items(this).indexOf(item)) + 1;
+            if (index > 0)
+                mnuDateFormatVal_Click(index);
+        });
 }
 
 void Frm_Pictures_Tif::Arrange_Window()
 {
-    const int w = width(), h = height();
-    const int barHeight = std::max(Toolbar1->sizeHint().height(), 24);
-    Toolbar1->setGeometry(0, 0, w, barHeight);
+    if (m_paneLayout)
+        m_paneLayout->Arrange_Window();
+}
 
-    int right = w;
-    if (mblnShowToolbar2) {
-        const int blockWidth = 2 * Toolbar2->buttonSize().width();
-        cboZoom->setGeometry(w - blockWidth - 4, barHeight + 2, blockWidth + 2, cboZoom->sizeHint().height());
-        const int top = cboZoom->geometry().bottom() + 4;
-        Toolbar2->setGeometry(w - blockWidth - 2, top, blockWidth, Toolbar2->heightForWidth(blockWidth));
-        Toolbar2->show();
-        right = w - blockWidth - 6;
-    } else {
-        Toolbar2->hide();
-        cboZoom->setGeometry(w - 90, barHeight + 2, 86, cboZoom->sizeHint().height());
-        right = w - 94;
+void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
+{
+    try {
+        const QString previous = gstrAlbumDate_Format;
+        if (!Choose_Album_Date_Format(this, index))
+            return;
+        // The page's label keeps on its right the margin the title caption keeps on its left.
+        const layout::AlbumWindowControls& c = m_paneLayout->controls();
+        m_paneLayout->Set_Page_Date_Width(
+            Album_Date_Label_Width(gintAlbumDate_Width, c.FrameDetails.width, c.Lbl_Date.left, c.Label_Title.left));
+        Lbl_Date->setText(Reformat_Date_Caption(Lbl_Date->text(), mdtPageDate));
+        m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
+        if (Lbl_PicDate->text().size() > 1) {
+            // A date that cannot be read keeps the caption it had.
+            const QDateTime picDate = Read_Album_Date(mstrPicDate, previous);
+            if (picDate.isValid())
+                Lbl_PicDate->setText(Format_Album_Date(picDate));
+        }
+        Show_Page_Summary();
+        Show_Picture_Summary();
+    } catch (...) {
     }
-
-    int left = 0;
-    const int top = barHeight + 2;
-    const int titleHeight = ui::twipsToPixelsY(300);
-    FrameDetails->setVisible(mblnShowDetails);
-    if (mblnShowDetails) {
-        FrameDetails->setGeometry(2, top, std::max(120, w / 4), std::max(100, h - top - 2));
-        stackFields(FrameDetails, {Label_Title, Txt_Title, Label_Date, Lbl_Date, Label_Remarks, Txt_Remarks},
-                    Rich_Details);
-        left = FrameDetails->geometry().right() + 4;
-    }
-    Txt_AlbumTitle->setGeometry(left, top, std::max(10, right - left), titleHeight);
-
-    const int thumbHeight = ImgThumbnail1->isHidden() ? 0 : 110;
-    const int picDetailsHeight = 130;
-    const int pictureTop = top + titleHeight + 2;
-    const int pictureHeight = std::max(40, h - pictureTop - thumbHeight - picDetailsHeight - 6);
-    ImgEdit1->setGeometry(left, pictureTop, std::max(10, right - left), pictureHeight);
-    FramePicDetails->setGeometry(left, pictureTop + pictureHeight + 2, std::max(10, right - left), picDetailsHeight);
-    stackFields(FramePicDetails,
-                {Label_PicTitle, Txt_PicTitle, Label_PicDate, Lbl_PicDate, Label_PicRemarks, Txt_PicRemarks},
-                Rich_PicDetails);
-    ImgThumbnail1->setGeometry(left, FramePicDetails->geometry().bottom() + 2, std::max(10, right - left),
-                               std::max(0, thumbHeight));
 }

@@ -65,7 +65,13 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
 {
     try {
         Set_Attachment_Buttons();
+        // An attachment opened for editing earlier in this add or modify is still to be stored.
+        const QString editedFile = gstrWriteUpFile, editedSource = gstrWriteUpSourceFile;
         gblnHasWriteUp = Read_Attachment_Info();
+        if (state == cmdstate::Edit && !editedFile.isEmpty()) {
+            gstrWriteUpFile = editedFile;
+            gstrWriteUpSourceFile = editedSource;
+        }
         applyButtonStates(pageToolbarState(state, gblnHasWriteUp), true);
     } catch (...) {
     }

@@ -1,6 +1,6 @@
-// The album window's page records: the page list and its query, showing a page, and the page
-// commands. This is the plain first version: it lists, shows and moves through pages and
-// starts and ends an add or a modify inside the page's transaction.
+// The album window's page records: the page list and its query, showing a page with its image,
+// and the page commands (add, modify, delete, move, save or cancel inside the page's
+// transaction). The work on the album itself is done by PageRecords and PageSearch.
 
 #include <QAction>
 #include <QDir>
@@ -9,11 +9,16 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "album/pages/AlbumOptions.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
-#include "core/FormControls.h"
+#include "core/FileOperations.h"
+#include "core/Helpers.h"
+#include "core/MsgBox.h"
+#include "core/Sound.h"
 #include "core/Transactions.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
@@ -28,50 +33,78 @@ void setPanel(const char* key, const QString& text)
         m->SetPanelText(QLatin1String(key), text);
 }
 
-QString orderByClause(qint32 orderBy)
+QString textOf(const dao::Recordset& rs, const char* field)
 {
-    switch (orderBy) {
-    case 1: return QStringLiteral(" ORDER BY p.Name,p.Picture_date,p.Cd ");
-    case 2: return QStringLiteral(" ORDER BY p.Picture_date,p.Name,p.Cd ");
-    default: return QStringLiteral(" ORDER BY p.Cd,p.Name,p.Picture_date ");
-    }
+    const QVariant v = rs.Field(QLatin1String(field));
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
 }  // namespace
 
 void Frm_Pictures_Tif::registerPageCommands() {}
 
+// ---- The page list ---------------------------------------------------------------------------
+
 void Frm_Pictures_Tif::Set_Base_Query()
 {
-    mstrQuerySelect = QStringLiteral("SELECT p.Cd,p.Name,p.Picture_date,p.Patient_Cd,p.Remarks ");
-    mstrQueryFrom = QStringLiteral(" FROM Pictures p  ") + QStringLiteral(" WHERE p.Cd <> '") + QStringLiteral("Blank")
-                    + QStringLiteral("' ");
+    mstrQuerySelect = Query_Select();
+    mstrQueryFrom = Query_From();
+    if (gdbAlbum.IsOpen())
+        Ensure_Page_List_Index(gdbAlbum);
 }
 
 bool Frm_Pictures_Tif::Load_All_Pages()
 {
-    try {
-        mstrQuery = mstrQuerySelect + mstrQueryFrom;
-        return Run_Page_Search(true, true);
-    } catch (...) {
-        return false;
-    }
+    mstrQuery = PageQuery();
+    return Run_Page_Search(true, true);
 }
 
-bool Frm_Pictures_Tif::Run_Page_Search(bool useSavedQuery, bool firstRun)
+PageSearchCriteria Frm_Pictures_Tif::Search_Criteria() const
+{
+    return {Txt_Title->text(), Txt_Remarks->toPlainText(), Txt_PicTitle->text(), Txt_PicRemarks->toPlainText()};
+}
+
+void Frm_Pictures_Tif::Set_Search_Order()
+{
+    mstrOrderBy = Search_Order_Clause(glngOrder_By, mstrOrderBy);
+}
+
+void Frm_Pictures_Tif::Reopen_Page_List()
+{
+    if (mrsPages)
+        mrsPages->Close();
+    mrsPages.reset();
+    mrsPages = Open_Page_List(gdbAlbum, mstrQuery, mstrOrderBy);
+}
+
+bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
 {
     try {
-        if (!firstRun && mrsPages)
+        if (!firstRun && mrsPages) {
             mrsPages->Close();
-        mstrOrderBy = orderByClause(glngOrder_By);
-        mrsPages = gdbAlbum.OpenRecordset(mstrQuery + mstrOrderBy);
-        if (mrsPages->RecordCount() > 0) {
+            mrsPages.reset();
+        }
+        const PageQuery query = repeat ? mstrQuery : Build_Search_Query(Search_Criteria());
+        Set_Search_Order();
+        mrsPages = Open_Page_List(gdbAlbum, query, mstrOrderBy);
+        if (mrsPages->RecordCount() > 0 || firstRun) {
+            mstrQuery = query;
+            mstrLoadedPageCd.clear();
             Move_To_Page(0);
             return true;
         }
+        // Nothing found: the criteria go with the page display, so browse mode shows no page
+        // made of typed criteria.
         Clear_Page_Display();
+        Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
+                QStringLiteral("SEARCHING FOR PAGES"), 0, true);
         Enter_Browse_Mode();
         return true;
+    } catch (const dao::Error& e) {
+        if (e.number() == dao::err::NoCurrentRecord && !firstRun)
+            Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
+                    QStringLiteral("SEARCHING FOR PAGES"), 0, true);
+        return false;
     } catch (...) {
         return false;
     }
@@ -79,33 +112,47 @@ bool Frm_Pictures_Tif::Run_Page_Search(bool useSavedQuery, bool firstRun)
 
 void Frm_Pictures_Tif::Cancel_Search()
 {
-    mstrQuery = mstrQuerySelect + mstrQueryFrom;
+    Clear_Page_Display();
     Run_Page_Search(true, false);
+    setPanel("Comments", QStringLiteral("Search Cancelled!"));
 }
+
+// ---- Page commands ---------------------------------------------------------------------------
 
 void Frm_Pictures_Tif::Move_To_Page(short direction)
 {
     try {
+        ImgEdit1->setEnabled(true);
         mintPageCommand = 1;
         if (!mrsPages || mrsPages->RecordCount() == 0)
             return;
-        static const char* const texts[] = {"First Page", "Previous Page", "Next Page", "Last Page"};
         switch (direction) {
-        case 0: mrsPages->MoveFirst(); break;
+        case 0:
+            mrsPages->MoveFirst();
+            setPanel("Comments", QStringLiteral("First Page"));
+            break;
         case 1:
             mrsPages->MovePrevious();
-            if (mrsPages->BOF())
-                mrsPages->MoveFirst();
+            if (mrsPages->BOF()) {
+                Move_To_Page(0);
+                break;
+            }
+            setPanel("Comments", QStringLiteral("Previous Page"));
             break;
         case 2:
             mrsPages->MoveNext();
-            if (mrsPages->EOF())
-                mrsPages->MoveLast();
+            if (mrsPages->EOF()) {
+                Move_To_Page(3);
+                break;
+            }
+            setPanel("Comments", QStringLiteral("Next Page"));
             break;
-        case 3: mrsPages->MoveLast(); break;
-        default: return;
+        case 3:
+            mrsPages->MoveLast();
+            setPanel("Comments", QStringLiteral("Last Page"));
+            break;
+        default: break;
         }
-        setPanel("Comments", QLatin1String(texts[direction]));
         Show_Page_Record(false);
     } catch (...) {
     }
@@ -114,19 +161,25 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
 void Frm_Pictures_Tif::Add_New_Page()
 {
     try {
-        Begin_Transaction();
-        gintDB_Mode = 0;
-        Clear_Page_Display();
         mblnImageReplaced = true;
-        mblnNoPictureYet = true;
-        mblnWriteUpChanged = false;
-        mintPictureCount = 0;
-        gstrWriteUpFile.clear();
         gintWriteUpDocType = -1;
-        gblnHasWriteUp = false;
-        setPanel("Comments", QStringLiteral("New Page"));
+        Begin_Transaction();
+        Clear_Page_Display();
+        gintDB_Mode = 0;
+        gstrPicture_Cd = New_Page_Cd(gdbAlbum);
+        ImgEdit1->ClearDisplay();
+        ImgEdit1->SetImage({});
+        if (!ImgThumbnail1->Image().isEmpty())
+            ImgThumbnail1->SetImage({});
+        ImgAdmin1.SetImage({});
+        mblnNoPictureYet = true;
+        mintPictureCount = 0;
         Enter_Page_Edit_Mode();
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
+        gstrWriteUpFile.clear();
+        mblnWriteUpChanged = false;
+        gblnHasWriteUp = false;
+        setPanel("Comments", QStringLiteral("Add A New Page"));
     } catch (...) {
     }
 }
@@ -134,79 +187,188 @@ void Frm_Pictures_Tif::Add_New_Page()
 void Frm_Pictures_Tif::Modify_Page()
 {
     try {
-        if (gstrPicture_Cd.toInt() < 1)
+        if (Page_Key_Value(gstrPicture_Cd) < 1)
             return;
+        mblnImageReplaced = false;
+        gblnHasWriteUp = Read_Attachment_Info();
         Begin_Transaction();
         gintDB_Mode = 1;
-        mblnImageReplaced = false;
-        mblnWriteUpChanged = false;
-        setPanel("Comments", QStringLiteral("Modify Page"));
         Enter_Page_Edit_Mode();
+        mblnWriteUpChanged = false;
+        setPanel("Comments", QStringLiteral("Modifying this page"));
     } catch (...) {
     }
 }
 
-void Frm_Pictures_Tif::Delete_Page() {}
-
-void Frm_Pictures_Tif::Save_Or_Cancel_Page(short cancel)
+void Frm_Pictures_Tif::Delete_Page()
 {
     try {
-        if (cancel == 1) {
+        if (Page_Key_Value(gstrPicture_Cd) < 1 || !mrsPages)
+            return;
+        if (Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("DELETING CURRENT PAGE"), 2, true) == msgbox::No)
+            return;
+        const QString deleted = gstrPicture_Cd;
+        mrsPages->MoveNext();
+        const bool wasLast = mrsPages->EOF();
+        const QString nextKey = wasLast ? QString() : textOf(*mrsPages, "cd");
+        mrsPages->Close();
+        mrsPages.reset();
+
+        // A failed delete rolls back and says so; the page list comes back with the page in it.
+        const bool removed = Delete_Page_Rows(gdbAlbum, deleted);
+        Reopen_Page_List();
+        if (mrsPages->RecordCount() == 0) {
+            Clear_Page_Display();
+            setPanel("Comments", QStringLiteral("Page deleted!"));
+            return;
+        }
+        if (!removed)
+            mrsPages->FindFirst(QStringLiteral("cd"), deleted);
+        else if (wasLast)
+            mrsPages->MoveLast();
+        else
+            mrsPages->FindFirst(QStringLiteral("cd"), nextKey);
+        Show_Page_Record(true);
+    } catch (const dao::Error& e) {
+        if (e.number() == dao::err::NoCurrentRecord)
+            Move_To_Page(1);
+    } catch (...) {
+    }
+}
+
+void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
+{
+    try {
+        bool saved = false;
+        if (action == 0) {
+            if (ImgEdit1->Image().isEmpty())
+                return;
+            saved = Save_Page();
+            if (saved) {
+                setPanel("Comments", QStringLiteral("Saved"));
+                Commit_Transaction();
+            } else {
+                gstrPicture_Cd = mstrLoadedPageCd;
+                Rollback_Transaction(true);
+                setPanel("Comments", QStringLiteral("Operation Failed!"));
+            }
+        } else if (action == 1) {
             Rollback_Transaction(true);
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
-        } else {
-            Commit_Transaction();
         }
-        mblnNoPictureYet = false;
-        mblnPicturesChanged = false;
-        mblnWriteUpChanged = false;
-        if (mrsPages && mrsPages->RecordCount() > 0 && !mvarBookmark.isEmpty()) {
-            mrsPages->SetBookmark(mvarBookmark);
+        if (mrsPages)
+            mrsPages->Close();
+        mrsPages.reset();
+        if (saved && gintDB_Mode == 0)
+            mstrQuery.Add_Page(gstrPicture_Cd);
+        mrsPages = Open_Page_List(gdbAlbum, mstrQuery, mstrOrderBy);
+        // After a cancelled add the page is not in the album: the page shown before comes back.
+        if (!mrsPages->FindFirst(QStringLiteral("cd"), gstrPicture_Cd) && !mstrLoadedPageCd.isEmpty())
+            mrsPages->FindFirst(QStringLiteral("cd"), mstrLoadedPageCd);
+        if (!saved) {
             Show_Page_Record(true);
         } else {
-            Clear_Page_Display();
-            Enter_Browse_Mode();
+            // The image on show is the saved page's own.
+            mstrLoadedPageCd = gstrPicture_Cd;
+            if (!mrsPages->EOF() && !mrsPages->BOF())
+                mvarBookmark = mrsPages->Bookmark();
         }
+        gblnHasWriteUp = Read_Attachment_Info();
+        Populate_pageDetails(mstrPageDetails, gdbAlbum, gstrPicture_Cd);
+        Show_Picture_Details();
+        mblnWriteUpChanged = false;
+        Enter_Browse_Mode();
+        mblnPicturesChanged = false;
+        mblnNoPictureYet = false;
+        gstrWriteUpFile.clear();
     } catch (...) {
+        gstrWriteUpFile.clear();
+        mblnNoPictureYet = false;
         Enter_Browse_Mode();
     }
 }
 
+// ---- Saving ----------------------------------------------------------------------------------
+
+bool Frm_Pictures_Tif::Save_Page()
+{
+    if (!mrsPages)
+        return false;
+    PageSaveRequest r;
+    r.adding = gintDB_Mode == 0;
+    r.pageKey = gstrPicture_Cd;
+    r.title = Txt_Title->text();
+    r.remarks = Txt_Remarks->toPlainText();
+    r.date = Lbl_Date->text().isEmpty() ? QDate() : mdtPageDate.date();
+    r.writeImage = ImgEdit1->ImageModified() || mblnImageReplaced || gintDB_Mode == 0 || mblnPicturesChanged;
+    r.tempTiffFile = mstrTempTiffFile;
+    r.saveViewEdits = [this] {
+        if (ImgEdit1->ImageModified())
+            ImgEdit1->Save();
+    };
+    r.writeUpChanged = mblnWriteUpChanged;
+    r.writeUpFile = gstrWriteUpFile;
+    r.storeAttachment = [this](const QString& file) { return Store_Attachment(file); };
+    r.commitPictureChanges = [this] {
+        bool imageModified = false, detailsChanged = false;
+        return Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
+                                      mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
+                                      detailsChanged);
+    };
+    r.details = &mstrPageDetails;
+    r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file); };
+    r.albumTitle = Txt_AlbumTitle->toPlainText();
+    if (!::Save_Page(gdbAlbum, *mrsPages, r))
+        return false;
+    gstrAlbumTitle = r.albumTitle;
+    return true;
+}
+
+// ---- Showing a page --------------------------------------------------------------------------
+
 void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
 {
     try {
-        if (!mrsPages || mrsPages->EOF() || mrsPages->BOF())
+        if (!mrsPages || mrsPages->EOF() || mrsPages->BOF()) {
+            Clear_Page_Display();
             return;
-        const QString key = mrsPages->Field(QStringLiteral("Cd")).toString();
-        gstrPicture_Cd = key;
-        mvarBookmark = mrsPages->Bookmark();
-        Txt_Title->setText(mrsPages->Field(QStringLiteral("Name")).toString());
-        Txt_Remarks->setPlainText(mrsPages->Field(QStringLiteral("Remarks")).toString());
-        const QVariant date = mrsPages->Field(QStringLiteral("Picture_date"));
-        mdtPageDate = date.isValid() ? QDateTime(QDate::fromString(date.toString().left(10), Qt::ISODate), QTime(0, 0))
-                                     : Today_Date();
-        Lbl_Date->setText(date.isValid() ? Format_Album_Date(mdtPageDate) : QString());
+        }
+        Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
+        mblnPicturesChanged = false;
+        ImgEdit1->setEnabled(true);
+        gstrPicture_Cd = textOf(*mrsPages, "cd");
+        if (Page_Key_Value(gstrPicture_Cd) < 1) {
+            Clear_Page_Display();
+            mstrLoadedPageCd = gstrPicture_Cd;
+            return;
+        }
+        Txt_Title->setText(textOf(*mrsPages, "Name"));
+        const QString date = textOf(*mrsPages, "picture_Date");
+        const QDate day = QDate::fromString(date.left(10), Qt::ISODate);
+        if (!day.isValid()) {
+            mdtPageDate = Today_Date();
+            Lbl_Date->clear();
+        } else {
+            mdtPageDate = QDateTime(day, QTime(0, 0));
+            Lbl_Date->setText(Format_Album_Date(mdtPageDate));
+        }
+        Txt_Remarks->setPlainText(textOf(*mrsPages, "Remarks"));
         Set_Page_Caption();
 
-        if (forceReload || mblnReloadImage || key != mstrLoadedPageCd) {
-            QString extension = QStringLiteral("tif");
-            const QString file = Get_Temp_File_Name(extension, mstrTempDir);
-            const QVariant rowid =
-                gdbAlbum.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = ?"), {key});
-            const bool copied = rowid.isValid() && gdbAlbum.BlobSize("Pictures", "Picture_Tiff", rowid.toLongLong()) > 0
-                                && Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid.toLongLong(), file);
-            mstrTempTiffFile = copied ? file : QString();
-            Display_Image_File(false, mstrTempTiffFile);
-            mstrLoadedPageCd = key;
+        if ((mstrLoadedPageCd != gstrPicture_Cd && mintPageCommand == 1) || mblnReloadImage || forceReload) {
             mblnReloadImage = false;
+            Get_Record_Picture();
+            mstrLoadedPageCd = gstrPicture_Cd;
         }
-        setPanel("Records", QStringLiteral("Page: ") + QString::number(mrsPages->AbsolutePosition() + 1) + "/"
-                                + QString::number(mrsPages->RecordCount()) + " ");
-        Populate_pageDetails(mstrPageDetails, gdbAlbum, gstrPicture_Cd);
-        mintCurrentPicture = mstrPageDetails.Count() > 0 ? 1 : 0;
-        Show_Picture_Details();
+
+        mvarBookmark = mrsPages->Bookmark();
+        mrsPages->MoveFirst();
+        mrsPages->MoveLast();
+        mrsPages->SetBookmark(mvarBookmark);
         gblnHasWriteUp = Read_Attachment_Info();
-        mblnPicturesChanged = false;
+        setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(mrsPages->AbsolutePosition() + 1).arg(mrsPages->RecordCount()));
+        Populate_pageDetails(mstrPageDetails, gdbAlbum, gstrPicture_Cd);
+        Show_Picture_Details();
         Enter_Browse_Mode();
         Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
         ImgEdit1->setEnabled(true);
@@ -214,47 +376,78 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
     }
 }
 
+void Frm_Pictures_Tif::Get_Record_Picture()
+{
+    HourglassPointer hourglass;
+    QString file;
+    const PageImageCopy copy = Copy_Page_Image(gdbAlbum, gstrPicture_Cd, mstrTempDir, file);
+    if (copy == PageImageCopy::NoRow)
+        return;
+    ImgEdit1->setVisible(true);
+    const QString old = mstrTempTiffFile;
+    if (copy == PageImageCopy::Failed) {
+        // Nothing of another page stays on show, and no later save can store a file that does
+        // not hold this page.
+        mstrTempTiffFile.clear();
+        try {
+            ImgEdit1->ClearDisplay();
+            ImgEdit1->SetImage({});
+            ImgThumbnail1->SetImage({});
+            ImgAdmin1.SetImage({});
+        } catch (...) {
+        }
+        mintPictureCount = 0;
+        Kill_File(old);
+        return;
+    }
+    mstrTempTiffFile = file;
+    Display_Image_File(false, mstrTempTiffFile);
+    Kill_File(old);
+    Show_Picture_Summary();
+}
+
 void Frm_Pictures_Tif::Clear_Page_Display()
 {
     Txt_Title->clear();
-    Txt_Remarks->clear();
+    gstrPicture_Cd.clear();
     Lbl_Date->clear();
+    Txt_Remarks->clear();
+    try {
+        ImgEdit1->ClearDisplay();
+        ImgEdit1->SetImage(QString());
+        ImgThumbnail1->SetImage(QString());
+    } catch (...) {
+    }
+    for (const char* panel : {"Comments", "Records", "Others", "Files"})
+        setPanel(panel, QString());
     Txt_PicTitle->clear();
     Txt_PicRemarks->clear();
     Lbl_PicDate->clear();
     mstrPicDate.clear();
-    Rich_Details->clear();
-    Rich_PicDetails->clear();
-    try {
-        ImgEdit1->SetImage(QString());
-        ImgEdit1->ClearDisplay();
-        ImgThumbnail1->SetImage(QString());
-    } catch (...) {
-    }
-    mstrTempTiffFile.clear();
-    mstrLoadedPageCd.clear();
     mstrPageDetails.clear();
     mintCurrentPicture = 0;
-    gstrPicture_Cd.clear();
-    if (auto* m = MDI_Project::instance())
-        m->Clear_StatusBar();
 }
 
 void Frm_Pictures_Tif::Set_Page_Caption()
 {
     QString caption = mstrBaseCaption;
-    if (!Txt_Title->text().isEmpty())
-        caption += QStringLiteral(" - ") + Txt_Title->text();
+    if (!Lbl_Date->text().isEmpty())
+        caption += QStringLiteral(" Dated: ") + Lbl_Date->text();
     setWindowTitle(caption);
 }
 
 void Frm_Pictures_Tif::Show_Album_Title()
 {
-    Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
-    setBackColor(Txt_AlbumTitle, glngBack_Color);
+    try {
+        Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+    } catch (...) {
+    }
 }
 
 void Frm_Pictures_Tif::Show_Page_Summary()
 {
-    Show_Rich_Details(Rich_Details, Txt_Title->text(), Lbl_Date->text(), Txt_Remarks->toPlainText(), 10);
+    try {
+        Show_Rich_Details(Rich_Details, Txt_Title->text(), Lbl_Date->text(), Txt_Remarks->toPlainText(), 8);
+    } catch (...) {
+    }
 }

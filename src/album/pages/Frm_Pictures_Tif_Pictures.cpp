@@ -3,6 +3,8 @@
 // commands and the page's attachment state.
 
 #include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,9 +12,16 @@
 
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PageRecords.h"
+#include "album/pictures/PictureDisplay.h"
+#include "album/pictures/Zoom.h"
+#include "album/pictures/frm_Dlg.h"
+#include "album/pictures/frm_Dlg_StartZoom.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
+#include "core/FileOperations.h"
 #include "core/Sound.h"
+#include "album/pictures/ModulePictureOperations.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
 #include "platform/imaging/ImageEditView.h"
@@ -32,55 +41,97 @@ const char* const kToolItems[] = {"mnuNoTool",      "mnuSelectPointer", "mnuFree
 
 }  // namespace
 
+ZoomMenu Frm_Pictures_Tif::Zoom_Menu() const
+{
+    ZoomMenu m;
+    m.mnuFitHeight = Menu_Item(QStringLiteral("mnuFitHeight"));
+    m.mnuFitWidth = Menu_Item(QStringLiteral("mnuFitWidth"));
+    m.mnuBestFit = Menu_Item(QStringLiteral("mnuBestFit"));
+    m.mnuActual = Menu_Item(QStringLiteral("mnuActual"));
+    m.mnu25 = Menu_Item(QStringLiteral("mnu25"));
+    m.mnu50 = Menu_Item(QStringLiteral("mnu50"));
+    m.mnu75 = Menu_Item(QStringLiteral("mnu75"));
+    m.mnu100 = Menu_Item(QStringLiteral("mnu100"));
+    m.mnu200 = Menu_Item(QStringLiteral("mnu200"));
+    m.mnu400 = Menu_Item(QStringLiteral("mnu400"));
+    m.cboZoom = cboZoom;
+    return m;
+}
+
 void Frm_Pictures_Tif::registerPictureCommands()
 {
-    Set_Menu_Command(QStringLiteral("mnuFirst"), [this] {
-        if (ImgEdit1->PageCount() > 0) {
-            ImgEdit1->SetPage(1);
-            ImgEdit1->Display();
-            Show_Picture_Details();
-        }
-    });
-    Set_Menu_Command(QStringLiteral("mnuLast"), [this] {
-        if (ImgEdit1->PageCount() > 0) {
-            ImgEdit1->SetPage(ImgEdit1->PageCount());
-            ImgEdit1->Display();
-            Show_Picture_Details();
-        }
-    });
+    Set_Menu_Command(QStringLiteral("mnuFirst"), [this] { Move_To_Picture(int(PictureMove::First)); });
+    Set_Menu_Command(QStringLiteral("mnuLast"), [this] { Move_To_Picture(int(PictureMove::Last)); });
     Set_Menu_Command(QStringLiteral("mnuPrevious"), [this] { NavigatePictures(1); });
     Set_Menu_Command(QStringLiteral("mnuNext"), [this] { NavigatePictures(2); });
     Set_Menu_Command(QStringLiteral("mnuSelectPointer"), [this] { Select_Annotation_Tool(0); });
     Set_Menu_Command(QStringLiteral("mnuNoTool"), [this] { Select_Annotation_Tool(1); });
     Set_Menu_Command(QStringLiteral("mnuShowTools"), [this] { Show_Tool_Box(); });
+    for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
+                             "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
+        Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
+    Set_Menu_Command(QStringLiteral("mnuStartZoom"), [this] {
+        frm_Dlg_StartZoom dialog(gintStart_Zoom_Type, gintStart_Zoom_Val, gdbMain, this);
+        dialog.exec();
+    });
+    connect(cboZoom, &QComboBox::activated, this, [this](int index) {
+        Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(gstrPicture_Cd) >= 1);
+    });
+    connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
 }
+
+// ---- Zoom --------------------------------------------------------------------------------
+
+void Frm_Pictures_Tif::Zoom_Command(const QString& item)
+{
+    const bool hasPage = Page_Key_Value(gstrPicture_Cd) >= 1;
+    const ZoomMenu menu = Zoom_Menu();
+    static const QHash<QString, int> presets = {{"mnu25", 25},   {"mnu50", 50},   {"mnu75", 75},
+                                                {"mnu100", 100}, {"mnu200", 200}, {"mnu400", 400}};
+    static const QHash<QString, int> fits = {{"mnuBestFit", 0}, {"mnuFitWidth", 1}, {"mnuFitHeight", 2}, {"mnuActual", 3}};
+    if (const auto p = presets.constFind(item); p != presets.constEnd()) {
+        Zoom_Preset(*ImgEdit1, menu, *p, hasPage);
+    } else if (const auto f = fits.constFind(item); f != fits.constEnd()) {
+        Zoom_Fit(*ImgEdit1, menu, *f, hasPage);
+    } else if (item == QLatin1String("mnuZoomIn") || item == QLatin1String("mnuZoomOut")) {
+        const QString status = item == QLatin1String("mnuZoomIn") ? Zoom_In(*ImgEdit1, menu, hasPage)
+                                                                  : Zoom_Out(*ImgEdit1, menu, hasPage);
+        if (!status.isEmpty())
+            setPanel("Comments", status);
+    } else if (item == QLatin1String("mnuZoomToSelection")) {
+        Zoom_To_Selection(*ImgEdit1, menu, mblnSelectionDrawn, hasPage);
+    } else if (item == QLatin1String("mnuCustom") && hasPage) {
+        frm_Dlg dialog(*ImgEdit1, this);
+        dialog.exec();
+        menu.showZoom(*ImgEdit1);
+    }
+}
+
+void Frm_Pictures_Tif::Show_Picture_At_Start_Zoom()
+{
+    ::Show_Picture_At_Start_Zoom(*ImgEdit1, Zoom_Menu(), gintStart_Zoom_Type, gintStart_Zoom_Val);
+}
+
+// ---- Showing pictures --------------------------------------------------------------------
 
 bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
 {
     try {
-        ImgEdit1->SetImage(QString());
-        ImgEdit1->ClearDisplay();
-        if (!path.isEmpty()) {
-            if (mintColorDepth > 8)
-                ImgEdit1->SetImagePalette(3);
-            ImgEdit1->SetImage(path);
-            ImgEdit1->SetPage(1);
-            if (fixedScale)
-                ImgEdit1->SetZoom(100);
-            else
-                ImgEdit1->FitTo(imaging::ImageEditView::BestFit);
-            ImgEdit1->Display();
-        }
-        ImgAdmin1.SetImage(path);
-        ImgThumbnail1->SetImage(path);
-        ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
-        if (!path.isEmpty())
-            ImgThumbnail1->SetThumbSelected(1, true);
-        mintPictureCount = short(path.isEmpty() ? 0 : ImgEdit1->PageCount());
-        for (const char* item : {"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious"})
-            if (QAction* a = Menu_Item(QLatin1String(item)))
-                a->setEnabled(mintPictureCount >= 2);
-        return true;
+        if (path.isEmpty() && ImgEdit1->Image().isEmpty())
+            return false;
+        PictureControls controls;
+        controls.ImgEdit1 = ImgEdit1;
+        controls.ImgThumbnail1 = ImgThumbnail1;
+        controls.ImgAdmin1 = &ImgAdmin1;
+        controls.mnuFirst = Menu_Item(QStringLiteral("mnuFirst"));
+        controls.mnuPrevious = Menu_Item(QStringLiteral("mnuPrevious"));
+        controls.mnuNext = Menu_Item(QStringLiteral("mnuNext"));
+        controls.mnuLast = Menu_Item(QStringLiteral("mnuLast"));
+        controls.zoom = Zoom_Menu();
+        const bool shown = ::Display_Image_File(controls, fixedScale, path, gintStart_Zoom_Type, gintStart_Zoom_Val,
+                                                mintColorDepth, mintPictureCount);
+        setEnabled(true);
+        return shown;
     } catch (...) {
         return false;
     }
@@ -89,31 +140,34 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
 void Frm_Pictures_Tif::Show_Picture_Details()
 {
     try {
-        const int page = ImgEdit1->Page();
-        const int count = ImgEdit1->Image().isEmpty() ? 0 : ImgEdit1->PageCount();
-        setPanel("Files", count > 0 ? QStringLiteral("Picture ") + QString::number(page) + "/" + QString::number(count)
-                                    : QString());
-        if (count < 1 || mblnInserting)
+        if (ImgEdit1->Image().isEmpty() || !ImgEdit1->ImageDisplayed()) {
+            for (const char* panel : {"Files", "Others", "Cords"})
+                setPanel(panel, QString());
             return;
-        short row = -1;
-        for (short r = 1; r <= mstrPageDetails.Count(); ++r)
-            if (mstrPageDetails.cell(r, PageDetails::Number) == QString::number(page)) {
-                row = r;
-                break;
-            }
-        mintCurrentPicture = row > 0 ? row : short(page);
-        const bool known = row > 0;
-        Txt_PicTitle->setText(known ? mstrPageDetails.cell(row, PageDetails::Title) : QString());
-        Txt_PicRemarks->setPlainText(known ? mstrPageDetails.cell(row, PageDetails::Remarks) : QString());
-        const QString date = known ? mstrPageDetails.cell(row, PageDetails::Date) : QString();
-        if (date.size() < 2) {
-            mstrPicDate.clear();
-            Lbl_PicDate->clear();
-        } else {
-            mstrPicDate = date;
-            const QDate d = QDate::fromString(date.left(10), Qt::ISODate);
-            Lbl_PicDate->setText(d.isValid() ? Format_Album_Date(QDateTime(d, QTime(0, 0))) : date);
         }
+        mintCurrentPicture = short(std::max(1, ImgEdit1->Page()));
+        const short row = Find_Picture_Row(mstrPageDetails, mintCurrentPicture, 1);
+        const QString source = row > 0 ? mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();
+        const PicturePanelTexts texts =
+            Picture_Panel_Texts(mintCurrentPicture, mintPictureCount, ImgEdit1->ImageWidth(), ImgEdit1->ImageHeight(),
+                                source, gblnHasWriteUp, gstrWriteUpSourceFile);
+        if (!mblnInserting) {
+            // A picture without a row of its own shows empty details.
+            const auto cell = [&](int column) { return row > 0 ? mstrPageDetails.cell(row, column) : QString(); };
+            Txt_PicTitle->setText(cell(PageDetails::Title));
+            Txt_PicRemarks->setPlainText(cell(PageDetails::Remarks));
+            const QString date = cell(PageDetails::Date);
+            mstrPicDate = date.size() < 2 ? QString() : date;
+            Lbl_PicDate->setText(Picture_Date_Caption(date));
+        }
+        setPanel("Files", texts.files);
+        setPanel("Others", texts.others);
+        setPanel("Cords", row > 0 ? texts.cords : QString());
+        setPanel("WriteUp", texts.writeUp);
+        Zoom_Menu().showZoom(*ImgEdit1);
+        if (QAction* hide = Menu_Item(QStringLiteral("mnuHideAnnotation")))
+            hide->setChecked(false);
+        Show_Picture_Summary();
     } catch (...) {
     }
 }
@@ -121,28 +175,48 @@ void Frm_Pictures_Tif::Show_Picture_Details()
 void Frm_Pictures_Tif::Show_Picture_Summary()
 {
     try {
-        Show_Rich_Details(Rich_PicDetails, Txt_PicTitle->text(), Lbl_PicDate->text(), Txt_PicRemarks->toPlainText(), 10);
+        Show_Rich_Details(Rich_PicDetails, Txt_PicTitle->text(), Lbl_PicDate->text(), Txt_PicRemarks->toPlainText(), 8);
     } catch (...) {
     }
 }
 
 void Frm_Pictures_Tif::NavigatePictures(short direction)
 {
+    Move_To_Picture(int(Move_Of_Direction(direction)));
+}
+
+void Frm_Pictures_Tif::ImgThumbnail1_Click(int thumbNumber)
+{
+    Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
+    if (thumbNumber <= 0)
+        return;
+    Move_To_Picture(-1, thumbNumber);
+}
+
+// Every move: commit the shown picture, then show the target at the default zoom. A move of -1
+// goes to the clicked thumbnail.
+void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
+{
     try {
         if (ImgEdit1->Image().isEmpty())
             return;
-        Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
-        const int page = ImgEdit1->Page();
-        const int target = direction == 1 ? page - 1 : page + 1;
+        bool imageModified = false, detailsChanged = false;
+        if (!Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
+                                    mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
+                                    detailsChanged))
+            return;
+        if (move >= 0)
+            Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
+        const int target = move < 0 ? clicked
+                                    : Picture_Move_Target(PictureMove(move), ImgEdit1->Page(), mintPictureCount,
+                                                          ImgEdit1->PageCount());
         if (target >= 1 && target <= ImgEdit1->PageCount()) {
             ImgEdit1->SetPage(target);
-            ImgEdit1->Display();
+            Show_Picture_At_Start_Zoom();
             ImgThumbnail1->ClearThumbSelection();
             ImgThumbnail1->SetThumbSelected(target, true);
         }
         Show_Picture_Details();
-        if (gintDB_Mode == 4)
-            Show_Picture_Summary();
     } catch (...) {
     }
 }
@@ -167,6 +241,22 @@ bool Frm_Pictures_Tif::Read_Attachment_Info()
         }
         gintWriteUpDocType = short(rs.Field(QStringLiteral("DocType")).toInt());
         gstrWriteUpSourceFile = rs.Field(QStringLiteral("SourceFile")).toString();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Frm_Pictures_Tif::Store_Attachment(const QString& file)
+{
+    try {
+        if (Page_Key_Value(gstrPicture_Cd) < 1 || !File_Exists(file))
+            return false;
+        gdbAlbum.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {gstrPicture_Cd});
+        gdbAlbum.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
+                         {gstrPicture_Cd, gintWriteUpDocType, QFileInfo(file).fileName()});
+        Read_File_To_Field(gdbAlbum, QStringLiteral("WriteUp"), QStringLiteral("writeUp"), gdbAlbum.LastInsertRowId(),
+                           file);
         return true;
     } catch (...) {
         return false;

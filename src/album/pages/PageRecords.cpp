@@ -3,8 +3,6 @@
 #include <limits>
 #include <optional>
 
-#include <QFileInfo>
-
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
 #include "core/FileOperations.h"
@@ -104,19 +102,6 @@ PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, cons
         return PageImageCopy::Failed;  // the partial file is already gone
     file = name;
     return PageImageCopy::Copied;
-}
-
-bool Ask_Save_Original(const QString& file, short saveOption)
-{
-    if (file.trimmed().isEmpty() || !File_Exists(file))
-        return false;
-    switch (saveOption) {
-    case 0: return true;
-    case 2:
-        return Msg_Box(QStringLiteral("Do you want to Save ") + file + QStringLiteral(" in its orignal format too?"), 4,
-                       QStringLiteral("ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT"), 0, true) == msgbox::Yes;
-    default: return false;
-    }
 }
 
 void Write_Page_Row(dao::Recordset& pages, const PageSaveRequest& request)
@@ -222,8 +207,7 @@ bool Save_Page(dao::Database& album, dao::Recordset& pages, const PageSaveReques
 
     if (request.details) {
         try {
-            Write_Picture_Rows(album, *request.details, request.pageKey,
-                               [&](const QString& file) { return Ask_Save_Original(file, request.saveOption); });
+            Write_Picture_Rows(album, *request.details, request.pageKey, request.askSaveOriginal);
         } catch (const std::exception&) {
             Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), 0, true);
             return false;

@@ -37,10 +37,6 @@ enum class PageImageCopy {
 // 30000 bytes at a time.
 PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, const QString& tempDir, QString& file);
 
-// Whether a new picture's own file is stored with it, by the album's `Save_Option`: 0 always,
-// 1 never, 2 asks. A blank path or one that names no ordinary file is never stored.
-bool Ask_Save_Original(const QString& file, short saveOption);
-
 // What the album window holds of the page being saved.
 struct PageSaveRequest {
     bool adding = false;          // `gintDB_Mode` 0: a new row, else the current row is edited
@@ -56,7 +52,7 @@ struct PageSaveRequest {
     std::function<bool(const QString& file)> storeAttachment;  // `Store_Attachment`
     std::function<bool()> commitPictureChanges;                // `Commit_Picture_Changes`
     const PageDetails* details = nullptr;  // read after the commit
-    short saveOption = 1;                  // `gintSave_Option`
+    std::function<bool(const QString& file)> askSaveOriginal;  // `Ask_Save_Original`: store a new picture's file
     QString albumTitle;                    // `Txt_AlbumTitle`
 };
 

@@ -1,12 +1,14 @@
 #include "album/pages/PaneLayout.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
+#include "core/FormControls.h"
 #include "core/moduleConstants.h"
 #include "platform/imaging/ThumbnailStrip.h"
 #include "platform/ui/MousePointer.h"
@@ -115,8 +117,8 @@ PaneLayout::PaneLayout(QWidget* frm, InputsSource inputs) : QObject(frm), m_frm(
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     for (const char* name : {"LineMoverV", "LineMoverH"}) {
         if (QWidget* line = control(name)) {
-            line->setStyleSheet(QStringLiteral("background: transparent; border: none; %1: 1px dotted black;")
-                                    .arg(name[9] == 'V' ? QStringLiteral("border-left") : QStringLiteral("border-top")));
+            if (auto* frame = qobject_cast<QFrame*>(line))
+                frame->setFrameShape(QFrame::NoFrame);
             line->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->hide();
         }
@@ -191,6 +193,8 @@ void PaneLayout::Arrange_Window()
         m_controls.ImgThumbnail1_Refresh = false;
         layout::Arrange_Window(m_lastInputs, m_metrics, m_controls);
         apply();
+        if (arranged)
+            arranged(m_metrics);
     } catch (...) {
         // A layout that fails keeps what it had placed.
     }
@@ -223,33 +227,51 @@ void PaneLayout::apply()
     m_overlay->update();
 }
 
+// A dotted line that shows on the window's background, whatever its colour.
+static void styleMover(QWidget* line, bool vertical, const QColor& background)
+{
+    const QString colour = background.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black");
+    const QString style = QStringLiteral("background: transparent; border: none; %1: 1px dotted %2;")
+                              .arg(vertical ? QStringLiteral("border-left") : QStringLiteral("border-top"), colour);
+    if (line->styleSheet() != style)
+        line->setStyleSheet(style);
+}
+
 void PaneLayout::applyMovers()
 {
     const AlbumWindowControls& c = m_controls;
+    const QColor background = m_frm->palette().color(m_frm->backgroundRole());
     if (QWidget* v = control("LineMoverV")) {
         const int x = ui::twipsToPixelsX(c.LineMoverV.x1);
         const int top = ui::twipsToPixelsY(c.LineMoverV.y1);
         v->setGeometry(x, top, 1, std::max(1, ui::twipsToPixelsY(c.LineMoverV.y2) - top));
         v->setVisible(c.LineMoverV.visible);
-        if (c.LineMoverV.visible)
+        if (c.LineMoverV.visible) {
+            styleMover(v, true, background);
             v->raise();
+        }
     }
     if (QWidget* h = control("LineMoverH")) {
         const int y = ui::twipsToPixelsY(c.LineMoverH.y1);
         const int left = ui::twipsToPixelsX(c.LineMoverH.x1);
         h->setGeometry(left, y, std::max(1, ui::twipsToPixelsX(c.LineMoverH.x2) - left), 1);
         h->setVisible(c.LineMoverH.visible);
-        if (c.LineMoverH.visible)
+        if (c.LineMoverH.visible) {
+            styleMover(h, false, background);
             h->raise();
+        }
     }
 }
 
-void PaneLayout::applyPointer()
+int PaneLayout::pointer() const
 {
-    if (const auto shape = ui::cursorShapeFor(m_pointer))
-        m_frm->setCursor(*shape);
-    else
-        m_frm->unsetCursor();
+    return mousePointer(m_frm);
+}
+
+void PaneLayout::setPointer(int value)
+{
+    if (value != mousePointer(m_frm))
+        setMousePointer(m_frm, value);
 }
 
 void PaneLayout::Set_Page_Date_Width(double twips)
@@ -271,10 +293,11 @@ void PaneLayout::mouseOnSurface(QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     const double x = twipsX(mouse->position().x());
     const double y = twipsY(mouse->position().y());
+    int pointerValue = pointer();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        m_drag.MouseDown(gintDB_Mode, mouse->button(), x, y, m_lastInputs, m_metrics, m_controls, m_pointer);
-        applyPointer();
+        m_drag.MouseDown(gintDB_Mode, mouse->button(), x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
+        setPointer(pointerValue);
         if (m_drag.dragging()) {
             for (const Placed& p : kPlaced)
                 if (p.showHide && p.box != &AlbumWindowControls::cboZoom && p.box != &AlbumWindowControls::Toolbar2)
@@ -284,25 +307,23 @@ void PaneLayout::mouseOnSurface(QEvent* event)
         }
         break;
     case QEvent::MouseMove:
-        m_drag.MouseMove(gintDB_Mode, x, y, m_lastInputs, m_metrics, m_controls, m_pointer);
+        m_drag.MouseMove(gintDB_Mode, x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
         if (m_drag.dragging())
             applyMovers();
         else
-            applyPointer();
+            setPointer(pointerValue);
         if (QWidget* picture = control("ImgEdit1"))
             picture->raise();
         break;
     case QEvent::MouseButtonRelease:
-        if (m_drag.MouseUp(gintDB_Mode, mouse->button(), m_controls, m_pointer)) {
+        if (m_drag.MouseUp(gintDB_Mode, mouse->button(), m_controls, pointerValue)) {
             applyMovers();
             Arrange_Window();
             glngLineMover_Xcord = layout::splitterX(m_controls);
             glngLineMoverH_Ycord = layout::splitterY(m_controls);
             layout::Store_Splitter_Positions(glngLineMover_Xcord, glngLineMoverH_Ycord, gdbAlbum);
-            if (splittersStored)
-                splittersStored(glngLineMover_Xcord, glngLineMoverH_Ycord);
         }
-        applyPointer();
+        setPointer(pointerValue);
         break;
     default:
         break;
@@ -313,24 +334,26 @@ bool PaneLayout::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_frm) {
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
-            mouseOnSurface(event);
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            // A control that ignores the mouse passes its events on to the window; only the
+            // surface itself counts, and a drag follows the mouse wherever it goes.
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (m_drag.dragging() || !m_frm->childAt(at))
+                mouseOnSurface(event);
+        }
         return false;
     }
-    if (type != QEvent::MouseMove)
+    if (type != QEvent::MouseMove || m_drag.dragging())
         return false;
-    // Over the panes the window's pointer is the default one again.
+    // Over the panes the window's pointer is the default one again; over the thumbnails the
+    // hourglass stays.
     auto* thumbs = qobject_cast<imaging::ThumbnailStrip*>(control("ImgThumbnail1"));
-    const bool overThumbs = thumbs && (watched == thumbs || watched == thumbs->viewport());
-    if (overThumbs) {
+    if (thumbs && (watched == thumbs || watched == thumbs->viewport())) {
         if (auto* cord = qobject_cast<QLabel*>(control("Label_Cord")))
             cord->clear();
-        if (m_pointer == ui::pointer::Hourglass)
+        if (pointer() == ui::pointer::Hourglass)
             return false;
     }
-    if (!m_drag.dragging() && m_pointer != 0) {
-        m_pointer = 0;
-        applyPointer();
-    }
+    setPointer(ui::pointer::Default);
     return false;
 }

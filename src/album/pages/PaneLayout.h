@@ -32,16 +32,16 @@ public:
     const layout::LayoutMetrics& metrics() const { return m_metrics; }
     const layout::AlbumWindowControls& controls() const { return m_controls; }
     layout::AlbumWindowControls& controls() { return m_controls; }
-    // The window's pointer over its surface (0 default, 7 north-south, 9 west-east).
-    int pointer() const { return m_pointer; }
+    // The window's MousePointer (0 default, 7 north-south, 9 west-east, 11 hourglass).
+    int pointer() const;
     bool dragging() const { return m_drag.dragging(); }
 
     // Sets the page date label's width (twips) and shows it.
     void Set_Page_Date_Width(double twips);
     void Set_Picture_Date_Width(double twips);
 
-    // Runs after a drag's end laid the window out again, with the positions just stored.
-    std::function<void(qint32 x, qint32 y)> splittersStored;
+    // Runs after every full pass, with the metrics it left.
+    std::function<void(const layout::LayoutMetrics&)> arranged;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +54,7 @@ private:
     void readPlatformSizes();
     void apply();
     void applyMovers();
-    void applyPointer();
+    void setPointer(int value);
     void mouseOnSurface(QEvent* event);
 
     QWidget* m_frm;
@@ -64,5 +64,4 @@ private:
     layout::AlbumWindowControls m_controls;
     layout::SplitterDrag m_drag;
     LinesOverlay* m_overlay = nullptr;
-    int m_pointer = 0;
 };

@@ -85,7 +85,8 @@ void Choose_View(QWidget* frm, View view, const std::function<void()>& arrange)
 void Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
-    const bool on = !ticked(frm, "mnuDetails");
+    // The flag and the tick go together; a menu click has already flipped the tick.
+    const bool on = !mblnShowDetails;
     tick(frm, "mnuDetails", on);
     gstrShow_Details = flag(on);
     mblnShowDetails = on;
@@ -97,7 +98,7 @@ void Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<voi
 void Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
-    const bool on = !(ticked(frm, "mnuToolbar") || toolbar2Visible);
+    const bool on = !(mblnShowToolbar2 || toolbar2Visible);
     tick(frm, "mnuToolbar", on);
     gstrShow_Toolbar2 = flag(on);
     mblnShowToolbar2 = on;

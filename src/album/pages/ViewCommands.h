@@ -20,11 +20,12 @@ void Tick_View(QWidget* frm, layout::View view);
 
 // mnuOnePage, mnuThumbnail, mnuPageThumbnail: ticks, mirrors, layout, then Show_Page and Show_Thumb.
 void Choose_View(QWidget* frm, layout::View view, const std::function<void()>& arrange);
-// mnuDetails: flips the tick into `mblnShowDetails`, lays out, stores Show_Details, repaints.
+// mnuDetails: flips `mblnShowDetails` (which its tick always shows) and the tick, lays out,
+// stores Show_Details, repaints.
 void Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture);
-// mnuToolbar: hides the picture toolbar when the item is ticked or the toolbar shows, else shows
-// it; lays out, repaints, stores Show_Toolbar2.
+// mnuToolbar: hides the picture toolbar when it is meant to show (`mblnShowToolbar2`, which the
+// item's tick always shows) or does show, else shows it; lays out, repaints, stores Show_Toolbar2.
 void Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture);
 // mnuPageLayout1, mnuPageLayout2: stores Layout first, lays out, then ticks.

@@ -98,7 +98,7 @@ void colorLines(std::array<Line, 4>& lines, qint32 color)
         l.color = color;
 }
 
-short toShort(double v) { return short(std::clamp(roundTwips(v), -32768.0, 32767.0)); }
+qint32 whole(double v) { return qint32(roundTwips(v)); }
 
 }  // namespace
 
@@ -133,7 +133,7 @@ void Arrange_Window(const LayoutInputs& in, LayoutMetrics& m, AlbumWindowControl
 
     m.mintGap = 20;
     m.mintPaneMargin = 20;
-    m.mintBorderGap = toShort(2 * in.borderWidth);
+    m.mintBorderGap = whole(2 * in.borderWidth);
     const double M = m.mintPaneMargin;
     const double B = m.mintBorderGap;
 
@@ -174,10 +174,10 @@ void Arrange_Window(const LayoutInputs& in, LayoutMetrics& m, AlbumWindowControl
         const double Y = c.LineMoverH.y1;
         const double PL = in.layout == 1 ? M + B : X + M / 2 + B;
         const double PT = in.layout == 1 ? Y + M / 2 + B : contentTop(m, c);
-        m.mintPaneLeft = toShort(PL);
-        m.mintPaneTop = toShort(PT);
-        m.mintPaneWidth = toShort(R - m.mintPaneLeft - M - B);
-        m.mintPaneHeight = toShort(std::max(100.0, in.scaleHeight - m.mintPaneTop - M - B));
+        m.mintPaneLeft = whole(PL);
+        m.mintPaneTop = whole(PT);
+        m.mintPaneWidth = whole(R - m.mintPaneLeft - M - B);
+        m.mintPaneHeight = whole(std::max(100.0, in.scaleHeight - m.mintPaneTop - M - B));
         Arrange_Layout(in, m, c);
     }
 

@@ -68,12 +68,13 @@ struct LayoutInputs {
     qint32 backColor = 0;         // the window's BackColor
 };
 
-// The metrics a pass leaves for the splitters and the next pass.
+// The metrics a pass leaves for the splitters and the next pass. 32-bit, so windows wider or
+// taller than 32767 twips are laid out like any other.
 struct LayoutMetrics {
-    short mintGap = 20;
-    short mintPaneMargin = 20;
-    short mintBorderGap = 4;
-    short mintPaneLeft = 0, mintPaneTop = 0, mintPaneWidth = 0, mintPaneHeight = 0;
+    qint32 mintGap = 20;
+    qint32 mintPaneMargin = 20;
+    qint32 mintBorderGap = 4;
+    qint32 mintPaneLeft = 0, mintPaneTop = 0, mintPaneWidth = 0, mintPaneHeight = 0;
     qint32 mlngMinSplitterX = 3400;
     qint32 mlngMinSplitterY = 3000;
 };

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "album/pages/AlbumOptions.h"
+#include "album/pages/PageRecords.h"
 #include "album/pages/ViewCommands.h"
 #include "album/pages/frm_Dlg_ThumbSize.h"
 #include "core/DateFormats.h"
@@ -161,8 +162,7 @@ TEST_F(AlbumOptions, AskSaveOriginalAsksOnlyForAnExistingFileWhenTheOptionSaysSo
     for (const Case& k : cases) {
         ScriptedMessages box;
         box.then(k.answer);
-        gintSave_Option = k.option;
-        EXPECT_EQ(Ask_Save_Original(k.path), k.want) << k.option << " " << k.path.toStdString();
+        EXPECT_EQ(Ask_Save_Original(k.path, k.option), k.want) << k.option << " " << k.path.toStdString();
         ASSERT_EQ(box.asked.size(), k.asked ? 1u : 0u) << k.option << " " << k.path.toStdString();
         if (k.asked) {
             EXPECT_EQ(box.asked[0].prompt, "Do you want to Save " + file + " in its orignal format too?");

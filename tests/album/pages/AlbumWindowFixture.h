@@ -129,25 +129,26 @@ protected:
         return path;
     }
 
-    // Makes the album "Holiday" with these pages and opens it as the opener does.
-    void makeAlbum(const std::vector<PageRow>& pages, bool writeAllowed = true)
+    // Makes the album with these pages and opens it as the opener does.
+    void makeAlbum(const std::vector<PageRow>& pages, bool writeAllowed = true,
+                   const QString& name = QStringLiteral("Holiday"))
     {
         {
             ScriptedMessages quiet;
-            ASSERT_TRUE(Create_Database(QStringLiteral("Holiday"), QStringLiteral("mdb"), temp.path(), Password));
+            ASSERT_TRUE(Create_Database(name, QStringLiteral("mdb"), temp.path(), Password));
         }
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path(QStringLiteral("Holiday.mdb")), true, false, Password);
+        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path(name + QStringLiteral(".mdb")), true, false, Password);
         for (const PageRow& p : pages) {
             gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, picture_Date, Remarks) VALUES (?,?,?,?)"),
                              {p.cd, p.name, p.date.isEmpty() ? QVariant() : QVariant(p.date), p.remarks});
             if (p.pictures > 0) {
                 const qint64 rowid = gdbAlbum.LastInsertRowId();
                 Read_File_To_Field(gdbAlbum, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid,
-                                   makeTiff(p.pictures, p.cd + QStringLiteral(".tif")));
+                                   makeTiff(p.pictures, name + p.cd + QStringLiteral(".tif")));
             }
         }
         ASSERT_TRUE(Load_Album_Properties());
-        gstrAlbumName = QStringLiteral("Holiday");
+        gstrAlbumName = name;
         gblnAlbumWriteAllowed = writeAllowed;
     }
 

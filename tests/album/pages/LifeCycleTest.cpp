@@ -76,3 +76,142 @@ TEST_F(AlbumWindowTest, TheToolbarsHoldEveryEntryWithTheirCounts)
     EXPECT_EQ(w->mintPictureSeparatorCount, 6);
     EXPECT_EQ(w->cboZoom->count(), 6);
 }
+
+class FailedCloseStep : public AlbumWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedCloseStep, ClosingStillFreesTheAlbum)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    Frm_Pictures_Tif::Inject_Failure(GetParam());
+
+    w->mnuExit_Click();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_TRUE(gstrAlbumName.isEmpty());
+    EXPECT_FALSE(QDir(gstrTempFolder).exists());
+    EXPECT_TRUE(main().Toolbar1()->isVisibleTo(&main()));
+    EXPECT_NE(main().LoadedAlbumManager(), nullptr);
+    EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password).Close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedCloseStep,
+                         ::testing::Values("ReleaseImages", "ClearTempFolder", "DirPath", "EndTransaction", "ClosePages"));
+
+TEST_F(AlbumWindowTest, AFailedLoadReportsAndFreesTheAlbum)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gstrTempFolder = temp.path("missing/VorliqueTemp");  // its parent does not exist
+
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "Error: Couldn't Load Album!!");
+    EXPECT_EQ(messages.asked[0].caption, "LOADING ALBUM");
+    EXPECT_EQ(messages.asked[0].buttonOption, 16);
+    EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_TRUE(gstrAlbumName.isEmpty());
+    EXPECT_TRUE(main().Toolbar1()->isVisibleTo(&main()));
+    EXPECT_NE(main().LoadedAlbumManager(), nullptr);
+}
+
+TEST_F(AlbumWindowTest, ActivationReshowsThePageOnlyWhileBrowsing)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    w->Txt_Title->setText("scribble");
+    w->childActivated();
+    EXPECT_EQ(w->Txt_Title->text(), "Beach");
+
+    // A modal dialog closing over an add does not end the add.
+    clickPage(w, "Add3");
+    w->Txt_Title->setText("New page");
+    w->childActivated();
+    EXPECT_EQ(gintDB_Mode, 0);
+    EXPECT_EQ(w->Txt_Title->text(), "New page");
+    EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
+    clickPage(w, "ThumsDn");
+}
+
+TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
+{
+    makeAlbum({});
+    Set_Application_Property("Layout", 0, gdbAlbum);
+    Set_Application_Property("Show_Page", "false", gdbAlbum);
+    Set_Application_Property("Show_Thumb", "FALSE", gdbAlbum);
+    Set_Application_Property("Show_Details", "TRUE", gdbAlbum);
+    Set_Application_Property("Print_Format", 3, gdbAlbum);
+    Set_Application_Property("Order_By", 2, gdbAlbum);
+    Set_Application_Property("Date_Format", "dd/mm/yyyy", gdbAlbum);
+    ASSERT_TRUE(Load_Album_Properties());
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    EXPECT_EQ(glngLayout, 2);
+    QStringList ticked;
+    for (const char* item : {"mnuPageLayout1", "mnuPageLayout2", "mnuOnePage", "mnuThumbnail", "mnuPageThumbnail",
+                             "mnuDetails", "mnuPrintPixel", "mnuPrintInch", "mnuPrintFit", "mnuOrderBYCd",
+                             "mnuOrderByName", "mnuOrderByDate"})
+        if (w->Menu_Item(item)->isChecked())
+            ticked << item;
+    EXPECT_EQ(ticked, QStringList({"mnuDetails", "mnuOrderByDate"}));
+    EXPECT_TRUE(w->mblnShowDetails);
+    QStringList formats;
+    for (QAction* a : w->Menu("mnuDateFormat")->actions())
+        if (a->isChecked())
+            formats << a->text();
+    EXPECT_EQ(formats, QStringList({"dd/mm/yyyy"}));
+}
+
+TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->mnuExit_Click();
+    QCoreApplication::processEvents();
+
+    makeAlbum({}, true, "Work");
+    Set_Application_Property("Write_Up_Format", 1, gdbAlbum);
+    ASSERT_TRUE(Load_Album_Properties());
+    w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->windowTitle().startsWith("The 'Work' Album"));
+    EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Work' album!");
+    EXPECT_TRUE(w->Menu_Item("mnuWriteText")->isChecked());
+    EXPECT_EQ(w->Page_Button("WriteUpAddName")->toolTip(), "Create a new 'Notepad' attachment for this page");
+}
+
+TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 0, 'a.doc', X'00')");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    EXPECT_TRUE(gblnHasWriteUp);
+    EXPECT_TRUE(w->Page_Button("WriteUpEditName")->isEnabled());
+    EXPECT_TRUE(w->Page_Button("WriteUpExtractName")->isEnabled());
+    EXPECT_FALSE(w->Page_Button("WriteUpDeleteName")->isEnabled());
+    EXPECT_EQ(w->Page_Button("WriteUpEditName")->toolTip(), "View/Edit the 'Word' attachment for this page");
+    EXPECT_EQ(w->mstrAttachExtractImage, "Attach_Extract_Word1");
+
+    clickPage(w, "PenTip");
+    EXPECT_EQ(pageOn(w), QStringList({"OPENFOLD1", "WriteUpExtractName", "WriteUpEditName", "WriteUpDeleteName",
+                                      "ThumsUp", "ThumsDn"}));
+    clickPage(w, "ThumsDn");
+
+    clickPage(w, "Next7");
+    EXPECT_FALSE(gblnHasWriteUp);
+    EXPECT_FALSE(w->Page_Button("WriteUpEditName")->isEnabled());
+    // The extract button keeps the image of the last page that had an attachment.
+    EXPECT_EQ(w->mstrAttachExtractImage, "Attach_Extract_Word1");
+}

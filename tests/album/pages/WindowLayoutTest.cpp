@@ -156,6 +156,18 @@ TEST(WindowLayout, PaneAreaKeepsAtLeastOneHundredTwipsInAShortWindow)
     EXPECT_EQ(p.c.ImgEdit1.bottom(), C + 100);  // past the window's bottom
 }
 
+TEST(WindowLayout, AWindowBeyondSixteenBitsIsLaidOutLikeAnyOther)
+{
+    Pass p;
+    p.in.scaleWidth = 57600;  // 3840 pixels at 96 dots per inch
+    p.in.scaleHeight = 32400;
+    p.run();
+    EXPECT_EQ(p.m.mintPaneWidth, 57600 - 4014 - 24);
+    EXPECT_EQ(p.m.mintPaneHeight, 32400 - C - 24);
+    EXPECT_EQ(p.c.ImgEdit1.right(), 57600 - 24);
+    EXPECT_EQ(p.c.ImgThumbnail1.bottom(), 32400 - 24);
+}
+
 TEST(WindowLayout, SplitterLinesSpanTheirPanes)
 {
     struct Case {

@@ -1,0 +1,258 @@
+#include <QFileInfo>
+
+#include "AlbumWindowFixture.h"
+#include "core/Sound.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/ui/SoundBackend.h"
+
+namespace {
+
+class RecordingPlayer : public ui::SoundBackend {
+public:
+    RecordingPlayer() { ui::setSoundBackend(this); }
+    ~RecordingPlayer() override { ui::setSoundBackend(nullptr); }
+    bool playAsync(const QString& path) override
+    {
+        played << QFileInfo(path).fileName();
+        return true;
+    }
+    void beep(int, int) override {}
+    QStringList played;
+};
+
+imaging::AnnotationMark boxMark(const QRect& rect)
+{
+    imaging::AnnotationMark mark;
+    mark.kind = imaging::MarkKind::HollowRectangle;
+    mark.rect = rect;
+    return mark;
+}
+
+}  // namespace
+
+class KeyDispatchTest : public AlbumWindowTest {
+protected:
+    Frm_Pictures_Tif* openTwoPages()
+    {
+        makeAlbum({{"000001", "Beach", "", "", 3}, {"000002", "Hills", "", "", 1}});
+        Frm_Pictures_Tif* w = openWindow();
+        if (w) {
+            main().activateWindow();
+            QApplication::setActiveWindow(&main());
+        }
+        return w;
+    }
+};
+
+TEST_F(KeyDispatchTest, PageKeysFromAFocusedFieldMovePagesWhileBrowsing)
+{
+    Frm_Pictures_Tif* w = openTwoPages();
+    ASSERT_NE(w, nullptr);
+    w->Txt_Title->setFocus();
+
+    QTest::keyClick(w->Txt_Title, Qt::Key_PageDown);
+    EXPECT_EQ(gstrPicture_Cd, "000002");
+    QTest::keyClick(w->Txt_Title, Qt::Key_Home);
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+    QTest::keyClick(w->Txt_Title, Qt::Key_End);
+    EXPECT_EQ(gstrPicture_Cd, "000002");
+    // Page Up on the first page stays there.
+    QTest::keyClick(w->Txt_Title, Qt::Key_PageUp);
+    QTest::keyClick(w->Txt_Title, Qt::Key_PageUp);
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+    // Ctrl and Alt move nothing.
+    QTest::keyClick(w->Txt_Title, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(w->Txt_Title, Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+}
+
+TEST_F(KeyDispatchTest, ShiftPageKeysMoveBetweenThePicturesOfThePage)
+{
+    Frm_Pictures_Tif* w = openTwoPages();
+    ASSERT_NE(w, nullptr);
+    w->ImgEdit1->setFocus();
+
+    QTest::keyClick(w->ImgEdit1, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(w->ImgEdit1->Page(), 2);
+    QTest::keyClick(w->ImgEdit1, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(w->ImgEdit1->Page(), 3);
+    QTest::keyClick(w->ImgEdit1, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+}
+
+TEST_F(KeyDispatchTest, WhileModifyingPageKeysMoveNoPage)
+{
+    Frm_Pictures_Tif* w = openTwoPages();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->ImgEdit1->setFocus();
+    QTest::keyClick(w->ImgEdit1, Qt::Key_PageDown);
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(gintDB_Mode, 1);
+}
+
+TEST_F(KeyDispatchTest, ShiftEndInATitleSelectsTextAndLeavesThePicture)
+{
+    Frm_Pictures_Tif* w = openTwoPages();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->Txt_PicTitle->setText("Sunset");
+    w->Txt_PicTitle->setFocus();
+    w->Txt_PicTitle->setCursorPosition(0);
+
+    QTest::keyClick(w->Txt_PicTitle, Qt::Key_End, Qt::ShiftModifier);
+
+    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    EXPECT_EQ(w->Txt_PicTitle->selectedText(), "Sunset");
+}
+
+TEST_F(KeyDispatchTest, DeleteRemovesSelectedMarksOnlyWhenThePictureHasTheFocus)
+{
+    Frm_Pictures_Tif* w = openTwoPages();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
+    w->ImgEdit1->AddMark(boxMark({30, 20, 5, 5}));
+    w->ImgEdit1->SetSelection({0, 0, 10, 10});
+    w->mblnSelectionDrawn = true;
+
+    // Typing Delete in a title edits the title only.
+    w->Txt_PicTitle->setText("Sunset");
+    w->Txt_PicTitle->setFocus();
+    w->Txt_PicTitle->setCursorPosition(0);
+    QTest::keyClick(w->Txt_PicTitle, Qt::Key_Delete);
+    EXPECT_EQ(w->Txt_PicTitle->text(), "unset");
+    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 2);
+
+    w->ImgEdit1->setFocus();
+    QTest::keyClick(w->ImgEdit1, Qt::Key_Delete);
+    ASSERT_EQ(w->ImgEdit1->Marks().size(), 1);
+    EXPECT_EQ(w->ImgEdit1->Marks().first().rect, QRect(30, 20, 5, 5));
+}
+
+TEST_F(KeyDispatchTest, DeleteWhileBrowsingLeavesTheMarks)
+{
+    Frm_Pictures_Tif* w = openTwoPages();
+    ASSERT_NE(w, nullptr);
+    w->ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
+    w->ImgEdit1->SetSelection({0, 0, 10, 10});
+    w->mblnSelectionDrawn = true;
+    w->ImgEdit1->setFocus();
+    QTest::keyClick(w->ImgEdit1, Qt::Key_Delete);
+    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
+}
+
+TEST_F(AlbumWindowTest, LoadingAnImageIntoThePageAsksWhileModifyingOnly)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    w->Toolbar1_ButtonClick("OPENFOLD1");  // browsing: nothing, even when called
+    EXPECT_TRUE(messages.asked.empty());
+
+    clickPage(w, "PenTip");
+    messages.then(7);
+    clickPage(w, "OPENFOLD1");
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "This will delete current Image, continue?");
+    EXPECT_EQ(messages.asked[0].caption, "LOAD IMAGE FROM FILE ONTO PAGE");
+    EXPECT_EQ(messages.asked[0].buttonOption, 4);
+    EXPECT_EQ(w->mintPageCommand, 1);
+}
+
+TEST_F(AlbumWindowTest, CommandSoundsPlayOnlyWithSoundEffectsOn)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    gstrAppPath = QStringLiteral(VQ_PROGRAM_DIR);
+    RecordingPlayer player;
+
+    gstrEnableSoundFX = "true";
+    clickPage(w, "PenTip");       // sounds
+    clickPage(w, "ThumsDn");      // silent
+    clickPage(w, "Next7");        // silent
+    EXPECT_EQ(player.played, QStringList({"Zevode_Menu_Command.WAV"}));
+
+    player.played.clear();
+    gstrEnableSoundFX = "false";
+    clickPage(w, "PenTip");
+    EXPECT_TRUE(player.played.isEmpty());
+    EXPECT_EQ(gintDB_Mode, 1);
+    clickPage(w, "ThumsDn");
+}
+
+TEST_F(AlbumWindowTest, SelectTogglesBetweenTheSelectionPointerAndNoTool)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->mintAnnotationTool, 1);
+
+    clickPicture(w, "Select");
+    EXPECT_EQ(w->mintAnnotationTool, 0);
+    EXPECT_EQ(w->ImgEdit1->SelectedTool(), 0);
+    EXPECT_EQ(w->ImgEdit1->MousePointer(), 2);
+    EXPECT_TRUE(w->Menu_Item("mnuSelectPointer")->isChecked());
+
+    clickPicture(w, "Select");
+    EXPECT_EQ(w->mintAnnotationTool, 1);
+    EXPECT_TRUE(w->Menu_Item("mnuNoTool")->isChecked());
+    EXPECT_FALSE(w->Menu_Item("mnuSelectPointer")->isChecked());
+}
+
+TEST_F(AlbumWindowTest, AlbumSecurityOpensOnlyWhileBrowsing)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    int shown = 0;
+    Frm_Pictures_Tif::hooks().showAlbumSecurity = [&] { ++shown; };
+
+    clickPage(w, "SECUR02B");
+    EXPECT_EQ(shown, 1);
+    clickPage(w, "PenTip");
+    w->Toolbar1_ButtonClick("SECUR02B");
+    w->Run_Menu_Command("mnuAuthentication");
+    EXPECT_EQ(shown, 1);
+    clickPage(w, "ThumsDn");
+    Frm_Pictures_Tif::hooks().showAlbumSecurity = {};
+}
+
+TEST_F(AlbumWindowTest, AnEndingProgramClosesAModifyAfterAskingToSave)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    gdbAlbum.Execute("UPDATE Pictures SET Name = 'Dunes' WHERE Cd = '000001'");
+    messages.then(6);
+
+    gblnEndingProgram = true;
+    w->mnuExit_Click();
+    QCoreApplication::processEvents();
+    gblnEndingProgram = false;
+
+    EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_EQ(messages.prompts(), QStringList({"Save Changes?"}));
+    dao::Database album = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
+    EXPECT_EQ(album.Scalar("SELECT Name FROM Pictures WHERE Cd = '000001'").toString(), "Dunes");
+}
+
+TEST_F(AlbumWindowTest, ReturningToTheEditStateKeepsAnAttachmentBeingEdited)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    gstrWriteUpFile = gstrTempFolder + "/Attachment1.txt";
+
+    clickPicture(w, "Add3");
+    clickPicture(w, "Palm");
+
+    EXPECT_EQ(gstrWriteUpFile, gstrTempFolder + "/Attachment1.txt");
+    clickPage(w, "ThumsDn");
+    EXPECT_TRUE(gstrWriteUpFile.isEmpty());
+}

@@ -1,0 +1,346 @@
+// The album window laid out on screen: panes where the twips layout puts them, dragging a splitter
+// with the mouse, and View and Options choices that survive closing and reopening the album.
+
+#include <QColor>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "AlbumWindowFixture.h"
+#include "album/pages/ButtonBlock.h"
+#include "album/pages/PaneLayout.h"
+#include "album/pages/frm_Dlg_ThumbSize.h"
+#include "core/DateFormats.h"
+#include "core/DatePicker.h"
+#include "mainwin/CommonDialog.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "platform/ui/Twips.h"
+#include "support/Modal.h"
+
+namespace {
+
+int px(double twips) { return ui::twipsToPixelsX(twips); }
+int py(double twips) { return ui::twipsToPixelsY(twips); }
+
+QVariant storedValue(const QString& key, const char* column)
+{
+    return gdbAlbum.Scalar(QString("SELECT %1 FROM application_property WHERE property_name = ?").arg(column), {key});
+}
+
+class LayoutWindow : public AlbumWindowTest {
+protected:
+    ~LayoutWindow() override { CommonDialog::setAnswerer({}); }
+
+    // Closes the window and opens the album again the way the album opener does.
+    Frm_Pictures_Tif* reopen(Frm_Pictures_Tif* w)
+    {
+        w->mnuExit_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
+        EXPECT_TRUE(Load_Album_Properties());
+        gstrAlbumName = QStringLiteral("Holiday");
+        return openWindow();
+    }
+
+    // A point of the window's own surface (no control under it) at these twips.
+    static QPoint surface(Frm_Pictures_Tif* w, double x, double y)
+    {
+        const QPoint p(px(x), py(y));
+        EXPECT_EQ(w->childAt(p), nullptr) << "a control lies at " << x << "," << y;
+        return p;
+    }
+
+    // Moves the mouse there without a button; a move to where it already is never arrives.
+    static void hover(QWidget* w, const QPoint& p)
+    {
+        QTest::mouseMove(w, p + QPoint(1, 1));
+        QTest::mouseMove(w, p);
+    }
+};
+
+}  // namespace
+
+TEST_F(LayoutWindow, PanesStandWhereTheLayoutPutsThem)
+{
+    makeAlbum({{"000001", "Beach", "2024-07-01", "Sand", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    // A new album: layout 2, picture and thumbnails, details and picture toolbar shown; the
+    // stored splitters 3050 and 3500 are raised to 3400 and kept at 3500.
+    EXPECT_EQ(w->mintPaneLeft, 3414);
+    EXPECT_EQ(w->mlngMinSplitterX, 2644);
+    const int C = w->Txt_AlbumTitle->geometry().bottom() + 1 + py(24);
+    EXPECT_EQ(w->ImgEdit1->x(), px(3414));
+    EXPECT_EQ(w->FramePicDetails->x(), px(3414));
+    EXPECT_EQ(w->ImgEdit1->y(), w->FramePicDetails->geometry().bottom() + 1);
+    EXPECT_EQ(w->FrameDetails->geometry().left(), px(24));
+    EXPECT_EQ(w->FrameDetails->geometry().right() + 1, px(3386));
+    EXPECT_NEAR(w->FrameDetails->y(), C, 1);
+    EXPECT_EQ(w->FrameDetails->geometry().bottom() + 1, py(3486));
+    EXPECT_EQ(w->ImgThumbnail1->y(), py(3514));
+    EXPECT_EQ(w->ImgThumbnail1->geometry().right() + 1, px(3386));
+    // The picture ends where the picture toolbar's column begins, less margin and border.
+    EXPECT_TRUE(w->Toolbar2->isVisible());
+    EXPECT_NEAR(w->ImgEdit1->geometry().right() + 1, w->Toolbar2->x() - 24.0 / ui::twipsPerPixelX(), 1);
+    EXPECT_EQ(w->cboZoom->geometry().right() + 1, w->width());
+    EXPECT_EQ(w->Label_Title->text(), "Page Title:");
+    EXPECT_FALSE(w->LineMoverV->isVisible());
+    EXPECT_FALSE(w->LineMoverH->isVisible());
+    // Thumbnails take the album's size, kept within 50..500 pixels.
+    EXPECT_EQ(w->ImgThumbnail1->ThumbWidth(), 82);
+    EXPECT_EQ(w->ImgThumbnail1->ThumbHeight(), 50);
+
+    // A resize lays the window out again.
+    const int pictureWidth = w->ImgEdit1->width();
+    main().resize(main().width() + 150, main().height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->ImgEdit1->width(), pictureWidth + 150);
+    EXPECT_EQ(w->ImgEdit1->x(), px(3414));
+}
+
+TEST_F(LayoutWindow, DraggingTheSplitterMovesThePanesAndStoresThePosition)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const double y = 5000;
+
+    // Hovering the band between the left column and the picture shows the west-east pointer.
+    hover(w, surface(w, 3405, y));
+    EXPECT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
+
+    QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, y));
+    EXPECT_TRUE(w->LineMoverV->isVisible());
+    EXPECT_FALSE(w->ImgEdit1->isVisible());
+    EXPECT_FALSE(w->ImgThumbnail1->isVisible());
+    EXPECT_FALSE(w->FrameDetails->isVisible());
+
+    QTest::mouseMove(w, QPoint(px(6000), py(y)));
+    EXPECT_EQ(w->LineMoverV->x(), px(6000));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(6000), py(y)));
+
+    EXPECT_FALSE(w->LineMoverV->isVisible());
+    EXPECT_TRUE(w->ImgEdit1->isVisible());
+    EXPECT_TRUE(w->FrameDetails->isVisible());
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    const qint32 stored = storedValue("LineMover_Xcord", "value_long").toInt();
+    EXPECT_NEAR(stored, 6000, ui::twipsPerPixelX());
+    EXPECT_EQ(glngLineMover_Xcord, stored);
+    EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3500);
+    EXPECT_EQ(w->mintPaneLeft, stored + 14);
+    EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
+    EXPECT_EQ(w->FrameDetails->geometry().right() + 1, px(stored - 14));
+
+    // The album opens with the splitter where it was left.
+    w = reopen(w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->mintPaneLeft, stored + 14);
+    EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
+}
+
+TEST_F(LayoutWindow, DraggingTheHorizontalSplitterKeepsItWithinItsLimits)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const double scaleHeight = w->height() * ui::twipsPerPixelY();
+
+    // Layout 2: the band above the thumbnails, left of the vertical band.
+    QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 1000, 3495));
+    ASSERT_TRUE(w->LineMoverH->isVisible());
+    QTest::mouseMove(w, QPoint(px(1000), w->height() - 2));
+    EXPECT_NEAR(w->LineMoverH->y(), py(scaleHeight - w->mlngMinSplitterY), 1);
+    QTest::mouseMove(w, QPoint(px(1000), py(500)));
+    EXPECT_EQ(w->LineMoverH->y(), py(3000));  // the minimum, then the floor
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(1000), py(500)));
+    EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3000);
+    EXPECT_EQ(w->ImgThumbnail1->y(), py(3014));
+}
+
+TEST_F(LayoutWindow, AnyButtonReleaseEndsADragAndBringsThePanesBack)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, 5000));
+    QTest::mouseMove(w, QPoint(px(5000), py(5000)));
+    QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(px(5000), py(5000)));
+
+    EXPECT_FALSE(w->Pane_Layout()->dragging());
+    EXPECT_FALSE(w->LineMoverV->isVisible());
+    EXPECT_TRUE(w->ImgEdit1->isVisible());
+    EXPECT_TRUE(w->ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->ImgEdit1->x(), px(w->mintPaneLeft));
+    EXPECT_NEAR(storedValue("LineMover_Xcord", "value_long").toInt(), 5000, ui::twipsPerPixelX());
+    // Moving on afterwards moves nothing.
+    QTest::mouseMove(w, QPoint(px(7000), py(5000)));
+    EXPECT_NEAR(w->mintPaneLeft, 5014, ui::twipsPerPixelX());
+}
+
+TEST_F(LayoutWindow, NoDragOutsideBrowsing)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Toolbar1_ButtonClick(QStringLiteral("PenTip"));
+    ASSERT_EQ(gintDB_Mode, 1);
+    hover(w, surface(w, 3405, 5000));
+    EXPECT_NE(w->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, 5000));
+    EXPECT_FALSE(w->Pane_Layout()->dragging());
+    EXPECT_TRUE(w->ImgEdit1->isVisible());
+    QTest::mouseRelease(w, Qt::LeftButton, {}, surface(w, 3405, 5000));
+    EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
+    w->Save_Or_Cancel_Page(1);
+}
+
+TEST_F(LayoutWindow, AClickOffTheBandsStoresThePositionsAsTheyStand)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, surface(w, 3405, 3495 - 200));
+    // The stored 3050 was raised to 3400 by the layout; the click stores what shows.
+    EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3400);
+    EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3500);
+}
+
+TEST_F(LayoutWindow, AClickOnAControlIsNotAClickOnTheSurface)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // A label takes no clicks of its own: Qt hands them on to the window.
+    const QPoint onLabel = w->Label_Cord->geometry().center();
+    ASSERT_EQ(w->childAt(onLabel), w->Label_Cord);
+    QTest::mouseClick(w->Label_Cord, Qt::LeftButton);
+    EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
+}
+
+TEST_F(LayoutWindow, PointerReturnsToDefaultOverThePanes)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Label_Cord->setText("12x34");
+    hover(w, surface(w, 3405, 5000));
+    ASSERT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
+    hover(w->FrameDetails, QPoint(5, 5));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+
+    hover(w, surface(w, 3405, 5000));
+    ASSERT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
+    hover(w->ImgThumbnail1->viewport(), QPoint(5, 5));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(w->Label_Cord->text(), "");
+}
+
+TEST_F(LayoutWindow, ViewChoicesSurviveClosingAndReopening)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    w->Menu_Item("mnuThumbnail")->trigger();
+    EXPECT_FALSE(w->ImgEdit1->isVisible());
+    EXPECT_FALSE(w->FramePicDetails->isVisible());
+    EXPECT_TRUE(w->ImgThumbnail1->isVisible());
+    w->Menu_Item("mnuDetails")->trigger();
+    EXPECT_FALSE(w->FrameDetails->isVisible());
+    EXPECT_EQ(w->ImgThumbnail1->x(), px(24));  // the thumbnails take the whole pane area
+    w->Menu_Item("mnuPageLayout1")->trigger();
+    EXPECT_EQ(storedValue("Layout", "value_long").toInt(), 1);
+
+    w = reopen(w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Menu_Item("mnuThumbnail")->isChecked());
+    EXPECT_FALSE(w->Menu_Item("mnuPageThumbnail")->isChecked());
+    EXPECT_FALSE(w->Menu_Item("mnuDetails")->isChecked());
+    EXPECT_TRUE(w->Menu_Item("mnuPageLayout1")->isChecked());
+    EXPECT_FALSE(w->Menu_Item("mnuPageLayout2")->isChecked());
+    EXPECT_FALSE(w->ImgEdit1->isVisible());
+    EXPECT_FALSE(w->FrameDetails->isVisible());
+    EXPECT_TRUE(w->ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->ImgThumbnail1->x(), px(24));
+
+    // One picture with details in layout 1: the details above, the picture below the splitter.
+    w->Menu_Item("mnuOnePage")->trigger();
+    w->Menu_Item("mnuDetails")->trigger();
+    EXPECT_TRUE(w->ImgEdit1->isVisible());
+    EXPECT_FALSE(w->ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->FramePicDetails->y(), py(3514));
+    EXPECT_EQ(w->FrameDetails->geometry().bottom() + 1, py(3486));
+    w = reopen(w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Menu_Item("mnuOnePage")->isChecked());
+    EXPECT_TRUE(w->Menu_Item("mnuDetails")->isChecked());
+    EXPECT_FALSE(w->ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->FramePicDetails->y(), py(3514));
+}
+
+TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
+{
+    makeAlbum({{"000001", "Beach", "2024-07-01", "", 1}, {"000002", "Hills", "2025-01-01", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    w->Menu_Item("mnuAskMe")->trigger();
+    w->Menu_Item("mnuWriteDoc")->trigger();
+    w->Menu_Item("mnuOrderByDate")->trigger();
+    QString asked;
+    CommonDialog::setAnswerer([&](const CommonDialog::Request& r) -> std::optional<QString> {
+        asked = r.title;
+        return QStringLiteral("#000000");  // black may be chosen
+    });
+    w->Menu_Item("mnuThumbBgcolor")->trigger();
+    EXPECT_EQ(asked, "THUMBNAIL BACKGROUND COLOR");
+    EXPECT_EQ(w->ImgThumbnail1->BackColor(), QColor(Qt::black));
+    CommonDialog::setAnswerer([](const CommonDialog::Request&) { return std::optional<QString>(); });
+    w->Menu_Item("mnuThumbCaptionColor")->trigger();  // cancelled
+    EXPECT_EQ(glngThumb_Caption_Color, 0);
+
+    onNextModal([](QWidget* dialog) {
+        auto* d = qobject_cast<frm_Dlg_ThumbSize*>(dialog);
+        ASSERT_NE(d, nullptr);
+        d->Spin_Width->setValue(40);
+        d->Spin_Height->setValue(600);
+        QTest::mouseClick(d->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    w->Menu_Item("mnuThumbSize")->trigger();
+    EXPECT_EQ(storedValue("Thumb_Width_Pixel", "value_long").toInt(), 40);
+    EXPECT_EQ(storedValue("Thumb_Height_Pixel", "value_long").toInt(), 600);
+
+    const QList<QAction*> formats = Date_Format_Menu_Items(w);
+    ASSERT_EQ(formats.size(), 5);
+    // The picture's date, kept as a date, shows in the new format too.
+    w->mstrPicDate = QStringLiteral("2024-03-09");
+    w->Lbl_PicDate->setText(QStringLiteral("03/09/2024"));
+    formats[3]->trigger();  // "dd mmm, yyyy"
+    EXPECT_EQ(w->Lbl_Date->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
+    EXPECT_EQ(w->Lbl_PicDate->text(), Format_Album_Date(QDateTime(QDate(2024, 3, 9), QTime(0, 0))));
+    EXPECT_EQ(w->mstrPicDate, "2024-03-09");
+    EXPECT_EQ(w->Lbl_PicDate->width(), px(Get_Date_Width("dd mmm, yyyy")));
+
+    w = reopen(w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Menu_Item("mnuAskMe")->isChecked());
+    EXPECT_FALSE(w->Menu_Item("mnuSaveAll")->isChecked());
+    EXPECT_TRUE(w->Menu_Item("mnuWriteDoc")->isChecked());
+    EXPECT_TRUE(w->Menu_Item("mnuOrderByDate")->isChecked());
+    EXPECT_EQ(gintSave_Option, 2);
+    EXPECT_EQ(glngOrder_By, 2);
+    EXPECT_EQ(gstrAlbumDate_Format, "dd mmm, yyyy");
+    EXPECT_TRUE(Date_Format_Menu_Items(w)[3]->isChecked());
+    EXPECT_EQ(w->Lbl_Date->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
+    EXPECT_EQ(w->ImgThumbnail1->BackColor(), QColor(Qt::black));
+    // The stored 40 x 600 shows as 50 x 500, which the mirrors then hold.
+    EXPECT_EQ(w->ImgThumbnail1->ThumbWidth(), 50);
+    EXPECT_EQ(w->ImgThumbnail1->ThumbHeight(), 500);
+    EXPECT_EQ(gintThumb_Width_Pixel, 50);
+    EXPECT_EQ(storedValue("Thumb_Width_Pixel", "value_long").toInt(), 40);
+}

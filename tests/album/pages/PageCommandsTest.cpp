@@ -1,0 +1,472 @@
+// The album window's pages on a real album: showing and moving, adding with a picture, saving,
+// searching, cancelling, modifying and deleting, and the pictures of a page.
+
+#include "AlbumWindowFixture.h"
+#include "album/pictures/PageDetails.h"
+#include "core/Transactions.h"
+#include "support/Modal.h"
+#include <QCalendarWidget>
+#include <QPushButton>
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/PictureFile.h"
+#include "platform/imaging/ThumbnailStrip.h"
+
+namespace {
+
+class PageCommands : public AlbumWindowTest {
+protected:
+    QString panel(const char* key) { return main().PanelText(QLatin1String(key)); }
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return gdbAlbum.Scalar(sql, params); }
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // A new page's pictures put in through the imaging engine, as the picture sources do.
+    void putPictures(Frm_Pictures_Tif* w, int count)
+    {
+        QString tif = QStringLiteral("tif");
+        const QString file = Get_Temp_File_Name(tif, w->mstrTempDir);
+        QFile::copy(makeTiff(count, QStringLiteral("new%1.tif").arg(count)), file);
+        w->mstrTempTiffFile = file;
+        w->mstrPageDetails.clear();
+        SetPageDetailsAfterInsert(w->mstrPageDetails, gstrPicture_Cd, {}, 1, short(count), false, short(count));
+        ASSERT_TRUE(w->Display_Image_File(false, file));
+        w->mblnNoPictureYet = false;
+        w->Enter_Page_Edit_Mode();
+        w->Show_Picture_Details();
+    }
+
+    void search(Frm_Pictures_Tif* w, const QString& title, const QString& picTitle = {})
+    {
+        clickPage(w, "Binoculr");
+        QTest::keyClicks(w->Txt_Title, title);
+        QTest::keyClicks(w->Txt_PicTitle, picTitle);
+        clickPage(w, "Binoculr_Start1");
+    }
+
+    QStringList listed(Frm_Pictures_Tif* w)
+    {
+        QStringList keys;
+        const QByteArray here = w->mrsPages->Bookmark();
+        for (w->mrsPages->MoveFirst(); !w->mrsPages->EOF(); w->mrsPages->MoveNext())
+            keys << w->mrsPages->Field("Cd").toString();
+        w->mrsPages->SetBookmark(here);
+        return keys;
+    }
+};
+
+TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
+{
+    makeAlbum({{"000001", "Beach", "2001-07-14", "sand", 2}, {"000002", "", "", "", 1}, {"000003", "Hills", "", "", 3}});
+    gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(panel("Records"), "Page: 1/3 ");
+    EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 07/14/2001");
+    EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
+    const QString first = w->mstrTempTiffFile;
+    EXPECT_EQ(bytesOf(first), value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray());
+
+    clickPage(w, "Next7");
+    EXPECT_EQ(panel("Comments"), "Next Page");
+    EXPECT_EQ(panel("Records"), "Page: 2/3 ");
+    EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album");  // no date, no " Dated: "
+    EXPECT_TRUE(w->Txt_Title->text().isEmpty());
+    EXPECT_NE(w->mstrTempTiffFile, first);
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_EQ(w->ImgEdit1->PageCount(), 1);
+
+    clickPage(w, "Last7");
+    clickPage(w, "Next7");  // past the end: the last page again
+    EXPECT_EQ(panel("Comments"), "Last Page");
+    EXPECT_EQ(gstrPicture_Cd, "000003");
+    clickPage(w, "First7");
+    clickPage(w, "Prev7");
+    EXPECT_EQ(panel("Comments"), "First Page");
+    EXPECT_EQ(panel("Records"), "Page: 1/3 ");
+}
+
+TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDeleted)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    // Add: a transaction, a new key, a picture, the fields.
+    clickPage(w, "Add3");
+    EXPECT_EQ(gintDB_Mode, 0);
+    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_EQ(gstrPicture_Cd, "000003");
+    EXPECT_EQ(panel("Comments"), "Add A New Page");
+    clickPage(w, "ThumsUp");  // no picture yet: nothing happens
+    EXPECT_EQ(gintDB_Mode, 0);
+    EXPECT_TRUE(gblnInTransaction);
+    putPictures(w, 2);
+    QTest::keyClicks(w->Txt_Title, "Lighthouse");
+    QTest::keyClicks(w->Txt_PicTitle, "Tower");
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(gintDB_Mode, 4);
+    EXPECT_FALSE(gwsMain->InTransaction());
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000003'"), "Lighthouse");
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray(), bytesOf(w->mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT group_concat(Cd || ':' || Page || ':' || ifnull(Title, ''), '|') FROM "
+                    "(SELECT * FROM Pictures_Orignal WHERE Picture_Cd = '000003' ORDER BY Page)"),
+              " 1:1:Tower| 2:2:");
+    EXPECT_EQ(listed(w), QStringList({"000001", "000002", "000003"}));
+
+    // Found by its picture title.
+    search(w, {}, "tow");
+    EXPECT_EQ(gintDB_Mode, 4);
+    EXPECT_EQ(listed(w), QStringList({"000003"}));
+    EXPECT_EQ(w->Txt_Title->text(), "Lighthouse");
+    EXPECT_EQ(panel("Records"), "Page: 1/1 ");
+
+    // Modify and cancel: the page as stored comes back.
+    clickPage(w, "PenTip");
+    EXPECT_EQ(gintDB_Mode, 1);
+    EXPECT_EQ(panel("Comments"), "Modifying this page");
+    w->Txt_Title->setText("Changed");
+    clickPage(w, "ThumsDn");
+    EXPECT_EQ(panel("Comments"), "Operation Cancelled!");
+    EXPECT_EQ(w->Txt_Title->text(), "Lighthouse");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000003'"), "Lighthouse");
+
+    // Cancel the search: the last list that found pages without criteria.
+    clickPage(w, "Binoculr");
+    clickPage(w, "Binoculr_Cancel1");
+    EXPECT_EQ(panel("Comments"), "Search Cancelled!");
+    EXPECT_EQ(listed(w), QStringList({"000003"}));  // the last successful query is the search's
+
+    // Modify and save.
+    clickPage(w, "PenTip");
+    w->Txt_Title->setText("Beacon");
+    const QByteArray tiff = value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray();
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000003'"), "Beacon");
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray(), tiff);
+
+    // Delete: No keeps it, Yes removes the page, its pictures and leaves the window empty.
+    messages.then(msgbox::No);
+    clickPage(w, "Delete");
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 1);
+    messages.then(msgbox::Yes);
+    clickPage(w, "Delete");
+    EXPECT_EQ(messages.asked.back().prompt, "Are you sure?");
+    EXPECT_EQ(messages.asked.back().caption, "DELETING CURRENT PAGE");
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures_Orignal WHERE Picture_Cd = '000003'"), 0);
+    EXPECT_EQ(panel("Comments"), "Page deleted!");
+    EXPECT_TRUE(gstrPicture_Cd.isEmpty());
+    EXPECT_FALSE(gwsMain->InTransaction());
+}
+
+TEST_F(PageCommands, DeletingShowsTheNextPageOrTheNewLast)
+{
+    makeAlbum({{"000001", "a", "", "", 1}, {"000002", "b", "", "", 1}, {"000003", "c", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    messages.then(msgbox::Yes).then(msgbox::Yes);
+    clickPage(w, "Delete");
+    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(panel("Records"), "Page: 1/2 ");
+    clickPage(w, "Last7");
+    clickPage(w, "Delete");
+    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(panel("Records"), "Page: 1/1 ");
+}
+
+TEST_F(PageCommands, AFailedDeleteRollsBackSaysSoAndShowsThePageAgain)
+{
+    makeAlbum({{"000001", "a", "", "", 1}, {"000002", "b", "", "", 1}});
+    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES ('000001', 1, 'a.txt')");
+    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE DELETE ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    messages.then(msgbox::Yes);
+    clickPage(w, "Delete");
+    EXPECT_EQ(messages.prompts(), QStringList({"Are you sure?", "An error occured while deleting this page!"}));
+    EXPECT_FALSE(gwsMain->InTransaction());
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 1);
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
+}
+
+TEST_F(PageCommands, ASearchThatFindsNothingShowsNoPageAndCancelBringsTheListBack)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    search(w, "zzz");
+    EXPECT_EQ(messages.prompts(), QStringList({"Your serach criteria did not return any records!"}));
+    EXPECT_EQ(messages.asked[0].caption, "SEARCHING FOR PAGES");
+    EXPECT_EQ(gintDB_Mode, 4);
+    EXPECT_TRUE(w->Txt_Title->text().isEmpty());
+    EXPECT_TRUE(gstrPicture_Cd.isEmpty());
+    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    clickPage(w, "Binoculr");
+    clickPage(w, "Binoculr_Cancel1");
+    EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+}
+
+TEST_F(PageCommands, PagesAddedAfterASearchStayInItsList)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    search(w, "Beach");
+    for (const char* title : {"Forest", "Lake"}) {
+        clickPage(w, "Add3");
+        putPictures(w, 1);
+        QTest::keyClicks(w->Txt_Title, title);
+        clickPage(w, "ThumsUp");
+    }
+    EXPECT_EQ(listed(w), QStringList({"000001", "000003", "000004"}));
+}
+
+TEST_F(PageCommands, CancellingAnAddShowsThePageShownBefore)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "Next7");
+    clickPage(w, "Add3");
+    putPictures(w, 1);
+    clickPage(w, "ThumsDn");
+    EXPECT_FALSE(gwsMain->InTransaction());
+    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(w->Txt_Title->text(), "Hills");
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 0);
+}
+
+TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnother)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}, {"000002", "Empty", "", "", 0}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString shown = w->mstrTempTiffFile;
+    clickPage(w, "Next7");
+    EXPECT_EQ(w->Txt_Title->text(), "Empty");
+    EXPECT_TRUE(w->mstrTempTiffFile.isEmpty());
+    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_FALSE(QFile::exists(shown));
+    clickPage(w, "PenTip");
+    clickPage(w, "ThumsUp");  // nothing to save without an image
+    EXPECT_TRUE(value("SELECT Picture_Tiff IS NULL FROM Pictures WHERE Cd = '000002'").toBool());
+    clickPage(w, "ThumsDn");
+}
+
+TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QByteArray stored = value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray();
+    clickPage(w, "PenTip");
+    w->Txt_Title->setText("Changed");
+    imaging::AnnotationMark mark;
+    mark.rect = QRect(2, 2, 10, 10);
+    w->ImgEdit1->AddMark(mark);
+    ASSERT_TRUE(w->ImgEdit1->ImageModified());
+    QFile::remove(w->mstrTempTiffFile);  // the page TIFF the edit must go into is gone
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Operation Failed!");
+    EXPECT_EQ(messages.prompts(), QStringList({"An error occured while saving this page!"}));
+    EXPECT_FALSE(gwsMain->InTransaction());
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000001'"), "Beach");
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), stored);
+}
+
+TEST_F(PageCommands, AnAttachmentEditedBeforeReenteringTheEditStateIsStored)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    const QString note = temp.path("Attachment1.txt");
+    QFile f(note);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("notes");
+    f.close();
+    gstrWriteUpFile = note;
+    gintWriteUpDocType = 1;
+    w->mblnWriteUpChanged = true;
+    clickPicture(w, "Palm");  // back to the edit state
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT writeUp FROM WriteUp WHERE Picture_cd = '000001'").toByteArray(), QByteArray("notes"));
+    EXPECT_EQ(value("SELECT SourceFile FROM WriteUp WHERE Picture_cd = '000001'"), "Attachment1.txt");
+}
+
+TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
+{
+    makeAlbum({{"000001", "Beach", "", "", 3}});
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, picDate, SourceFile) VALUES "
+                     "(' 1', '000001', 1, 'Sun', '2002-03-04', '/pics/sun.jpg'), "
+                     "(' 2', '000001', 2, 'Sea', NULL, NULL), (' 3', '000001', 3, 'Sky', NULL, NULL)");
+    gintStart_Zoom_Type = 4;
+    gintStart_Zoom_Val = 100;
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(panel("Files"), "Pic: 1/3 ");
+    EXPECT_EQ(panel("Others"), "W=40 : H=30 ");
+    EXPECT_EQ(panel("Cords"), "Src=sun.jpg ");
+    EXPECT_EQ(w->Txt_PicTitle->text(), "Sun");
+    EXPECT_EQ(w->mstrPicDate, "2002-03-04");
+    EXPECT_TRUE(w->Menu_Item("mnu100")->isChecked());
+
+    w->Run_Menu_Command("mnuNext");
+    EXPECT_EQ(panel("Files"), "Pic: 2/3 ");
+    EXPECT_EQ(panel("Cords"), " ");
+    EXPECT_EQ(w->Txt_PicTitle->text(), "Sea");
+    EXPECT_TRUE(w->Lbl_PicDate->text().isEmpty());
+    emit w->ImgThumbnail1->Click(3);
+    EXPECT_EQ(panel("Files"), "Pic: 3/3 ");
+    EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(3));
+    w->Run_Menu_Command("mnuNext");  // at the last picture: stays
+    EXPECT_EQ(w->ImgEdit1->Page(), 3);
+    emit w->ImgThumbnail1->Click(0);
+    EXPECT_EQ(w->ImgEdit1->Page(), 3);
+    w->Run_Menu_Command("mnuFirst");
+    EXPECT_EQ(w->Txt_PicTitle->text(), "Sun");
+    w->Run_Menu_Command("mnuLast");
+    EXPECT_EQ(w->ImgEdit1->Page(), 3);
+}
+
+TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1), "
+                     "(' 2', '000001', 2)");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->Txt_PicTitle->setText("First");
+    w->Run_Menu_Command("mnuNext");
+    w->Txt_PicTitle->setText("Second");
+    w->Run_Menu_Command("mnuPrevious");
+    EXPECT_EQ(w->Txt_PicTitle->text(), "First");
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(value("SELECT group_concat(Title, '|') FROM (SELECT Title FROM Pictures_Orignal "
+                    "WHERE Picture_Cd = '000001' ORDER BY Page)"),
+              "First|Second");
+}
+
+TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1)");
+    gstrAlbumDate_Format = QStringLiteral("dddd, mmm d yyyy");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    onNextModal([](QWidget* dialog) {
+        dialog->findChild<QCalendarWidget*>("MonthView1")->setSelectedDate(QDate(2003, 2, 1));
+        dialog->findChild<QPushButton*>("Cmd_ok")->click();
+    });
+    w->Lbl_PicDate_Click();
+    EXPECT_TRUE(w->Lbl_PicDate->text().contains("2003"));
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT picDate FROM Pictures_Orignal WHERE Cd = ' 1'"), "2003-02-01");
+    EXPECT_EQ(w->mstrPicDate, "2003-02-01");
+    gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
+}
+
+class MarkedPage : public PageCommands, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MarkedPage, AMarkDrawnOnAPageIsInTheStoredTiff)
+{
+    const int pictures = GetParam();
+    makeAlbum({{"000001", "Beach", "", "", pictures}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    imaging::AnnotationMark mark;
+    mark.points = {QPoint(1, 1), QPoint(20, 20)};
+    w->ImgEdit1->AddMark(mark);
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    const QString stored = temp.path(QStringLiteral("stored.tif"));
+    QFile out(stored);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray());
+    out.close();
+    const imaging::PictureFile file(stored);
+    EXPECT_EQ(file.pageCount(), pictures);
+    EXPECT_EQ(file.marks(1).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrMorePictures, MarkedPage, ::testing::Values(1, 2));
+
+TEST_F(PageCommands, ANewSearchReloadsItsFirstPageAndActivationDoesNot)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString before = w->mstrTempTiffFile;
+    w->childActivated();
+    EXPECT_EQ(w->mstrTempTiffFile, before);
+    search(w, "Beach");
+    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_NE(w->mstrTempTiffFile, before);
+    EXPECT_FALSE(QFile::exists(before));
+}
+
+TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gintStart_Zoom_Type = 4;
+    gintStart_Zoom_Val = 100;
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPicture(w, "ZoomIn1");
+    EXPECT_NEAR(w->ImgEdit1->Zoom(), 110, 0.01);
+    EXPECT_EQ(w->cboZoom->currentText(), "110%");
+    EXPECT_FALSE(w->Menu_Item("mnu100")->isChecked());
+    w->Run_Menu_Command("mnu200");
+    EXPECT_TRUE(w->Menu_Item("mnu200")->isChecked());
+    w->cboZoom->setCurrentIndex(0);
+    emit w->cboZoom->activated(0);
+    EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
+
+    clickPage(w, "Binoculr");  // no page shown
+    w->Run_Menu_Command("mnu400");
+    EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
+    clickPage(w, "Binoculr_Cancel1");
+}
+
+TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    gdbMain = dao::DefaultWorkspace().CreateDatabase(temp.path("Album.mdb"), Password);
+    gdbMain.Execute("CREATE TABLE application_property (property_cd INTEGER PRIMARY KEY, property_name TEXT, "
+                    "value_long INTEGER, value_string TEXT, value_single REAL)");
+    gdbMain.Execute("INSERT INTO application_property VALUES (58, 'Start_Zoom_Type', 4, '', 0), "
+                    "(59, 'Start_Zoom_Val', 100, '', 0)");
+    gintStart_Zoom_Type = 4;
+    gintStart_Zoom_Val = 100;
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    onNextModal([](QWidget* dialog) {
+        auto* combo = dialog->findChild<QComboBox*>("ComboZoom");
+        combo->setCurrentIndex(7);  // 200%
+        dialog->findChild<QPushButton*>("cmdOKbutton")->click();
+    });
+    w->Run_Menu_Command("mnuStartZoom");
+    EXPECT_EQ(gintStart_Zoom_Val, 200);
+    EXPECT_EQ(w->ImgEdit1->Zoom(), 100);  // the picture on show keeps its zoom
+    w->Run_Menu_Command("mnuNext");
+    EXPECT_EQ(w->ImgEdit1->Zoom(), 200);
+    EXPECT_EQ(gdbMain.Scalar("SELECT value_long FROM application_property WHERE property_cd = 59"), 200);
+    gdbMain.Close();
+}
+
+}  // namespace
