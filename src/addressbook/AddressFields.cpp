@@ -120,6 +120,7 @@ void AddressFields::Clear()
     Txt_Remarks->clear();
     Lbl_BirthDay->clear();
     Lbl_Anniversary->clear();
+    m_shownDays = -1;
     CboReminderDays->setCurrentIndex(1);
 }
 
@@ -129,7 +130,8 @@ void AddressFields::Show(const Contact& c)
     Txt_fName->setText(c.fName);
     Txt_lName->setText(c.lName);
     Txt_Company->setText(c.Company);
-    // No days stored shows no choice, so that saving stores none again.
+    // Days the list does not hold show no choice, and saving keeps them as stored.
+    m_shownDays = c.ReminderDays;
     CboReminderDays->setCurrentIndex(CboReminderDays->findData(c.ReminderDays));
     Txt_State->setText(c.State);
     Txt_Address->setText(c.Address);
@@ -178,7 +180,7 @@ Contact AddressFields::Read() const
     c.Fax_residence = Join_Phone(Txt_Fax_Residence_Code->text(), Txt_Fax_Residence->text());
     c.tel_office = Join_Phone(Txt_Tel_Office_Code->text(), Txt_Tel_Office->text());
     c.Fax_office = Join_Phone(Txt_Fax_Office_Code->text(), Txt_Fax_Office->text());
-    c.ReminderDays = CboReminderDays->currentIndex() < 0 ? -1 : CboReminderDays->currentData().toInt();
+    c.ReminderDays = CboReminderDays->currentIndex() < 0 ? m_shownDays : CboReminderDays->currentData().toInt();
     return c;
 }
 

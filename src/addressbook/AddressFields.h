@@ -62,6 +62,9 @@ protected:
 
 private:
     QLineEdit* makeBox(const char* name);
+
+    // Reminder days shown that the list does not hold (none: -1); kept unless a choice is made.
+    int m_shownDays = -1;
 };
 
 }  // namespace addressbook

@@ -213,7 +213,6 @@ void Frm_AddressBook::Form_Load()
     } catch (const std::exception&) {
         // A failing step ends the load; what was done stays.
     }
-    m_loaded = true;
 }
 
 void Frm_AddressBook::childActivated()

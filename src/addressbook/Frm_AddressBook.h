@@ -139,5 +139,4 @@ private:
     QString m_shownBeforeEdit;
 
     std::function<void(QPrinter&)> m_printerSetup;
-    bool m_loaded = false;
 };

@@ -240,7 +240,9 @@ void Frm_DataBaseAdmin::resizeEvent(QResizeEvent* event)
 
 void Frm_DataBaseAdmin::childActivated()
 {
-    Center_Form(this);
+    // Centring moves the sub-window; a maximised one stays where it is.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+        Center_Form(sub);
     gblnAllowManagerClose = false;
 }
 

@@ -71,12 +71,18 @@ TEST_F(AddressSearch, SeveralFieldsMustAllMatchAndBlankFieldsAddNoCondition)
     EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");  // the first found is shown
 }
 
-TEST_F(AddressSearch, PercentAndUnderscoreAreOrdinaryCharacters)
+TEST_F(AddressSearch, TypedQuotesPercentAndUnderscoreAreSearchedAsText)
 {
     click("Binoculr");
     book->Frame1->Txt_Remarks->setPlainText("50%");
     click("Binoculr_Start1");
     EXPECT_EQ(gridColumn(3), QStringList({"Smith"}));
+
+    ScriptedMessages messages;
+    search(book->Frame1->Txt_lName, "x' OR ''='");
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, kNoResults);
+    EXPECT_EQ(rows(), 4);
 }
 
 TEST_F(AddressSearch, NoResultsIsReportedAndCancelRunsTheSameSearchAgain)

@@ -474,3 +474,20 @@ TEST_F(AddressBookTest, AutoRemindIsTickedFromTheSettingEachTimeTheWindowBecomes
         EXPECT_EQ(book->mnuAutoRemind->isChecked(), QString(setting).toLower() == "true") << setting;
     }
 }
+
+TEST_F(AddressBookTest, AModificationKeepsReminderDaysThatWereNotTouched)
+{
+    seed("1", "Ann", "Adams");
+    seed("2", "Bob", "Brown");
+    gdbMain.Execute("UPDATE AddressBook SET ReminderDays = 12 WHERE Cd = '2'");
+    open();
+    for (const char* next : {"First7", "Last7"}) {
+        click(next);
+        click("PenTip");
+        type(book->Frame1->Txt_City, "X");
+        click("ThumsUp");
+    }
+    EXPECT_TRUE(stored("1", "ReminderDays").isNull());
+    EXPECT_EQ(stored("2", "ReminderDays").toInt(), 12);
+    EXPECT_EQ(stored("2", "City").toString(), "X");
+}

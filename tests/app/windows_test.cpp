@@ -3,10 +3,12 @@
 #include <QAction>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "album/pages/Frm_Pictures_Tif.h"
 #include "app/Startup.h"
 #include "core/moduleConstants.h"
 #include "database/MainDatabase.h"
 #include "mainwin/MDI_Project.h"
+#include "mainwin/MainWindowFixture.h"
 #include "support/TempDir.h"
 
 TEST(ConnectWindows, TheAddressBookMenuEntryOpensTheAddressBook)
@@ -27,4 +29,55 @@ TEST(ConnectWindows, TheAddressBookMenuEntryOpensTheAddressBook)
     }
     gblnEndingProgram = false;
     gdbMain.Close();
+}
+
+// ---- The album opener and the album window ------------------------------------------------
+
+using AlbumOpener = MainWindowTest;
+
+TEST_F(AlbumOpener, TheOpenedAlbumTakesTheManagersPlaceUntilItsWindowCloses)
+{
+    gstrTempFolder = temp.path("VorliqueTemp");
+    makeAlbum("Trip", {"", "m", ""}, "Summer");
+    start();
+    startup::Connect_Windows(*mdi);
+    click("PTrip");
+    ScriptedMessages boxes;
+    boxes.then(1);
+    ModalScript modals;
+    modals.cancel();  // no modify password: the album opens read-only
+    modals.arm();
+
+    manager()->Action(13);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_NE(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_EQ(manager(), nullptr);
+    EXPECT_EQ(gstrAlbumName, "Trip");
+    EXPECT_TRUE(gdbAlbum.IsOpen());
+    EXPECT_TRUE(gblnAlbumReadAllowed);
+    EXPECT_FALSE(gblnAlbumWriteAllowed);
+
+    Frm_Pictures_Tif::instance()->mnuExit_Click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_TRUE(gstrAlbumName.isEmpty());
+    EXPECT_FALSE(gdbAlbum.IsOpen());
+    ASSERT_NE(manager(), nullptr);
+    EXPECT_EQ(treeNames(), QStringList({"Trip"}));
+
+    // Opened again, now with the modify password.
+    click("PTrip");
+    boxes.then(1);
+    ModalScript again;
+    again.type("m");
+    again.arm();
+    manager()->Action(13);
+    ASSERT_NE(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_TRUE(gblnAlbumWriteAllowed);
+    gblnEndingProgram = true;
+    Frm_Pictures_Tif::instance()->mnuExit_Click();
+    QCoreApplication::processEvents();
+    gblnEndingProgram = false;
 }

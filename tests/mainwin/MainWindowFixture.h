@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -153,12 +154,7 @@ protected:
     {
         mdi = new MDI_Project;
         mdi->hooks().showSplash = [](MDI_Project& m) {
-            for (const char* key : {"Close1", "PersonalInfo", "AddressBook", "SECUR02B", "Snapshot", "Add3", "Delete",
-                                    "PenTip", "WRENCH", "AlbumZip1", "Hammer2", "CloseAlbum", "OpenAlbum"}) {
-                QPixmap p(16, 16);
-                p.fill(Qt::darkCyan);
-                m.ImageList_Toolbar().Add(QLatin1String(key), p);
-            }
+            fillImages(m.ImageList_Toolbar());
             return true;
         };
         mdi->hooks().openUrl = [this](const QUrl& url) { opened << url; };
@@ -169,6 +165,22 @@ protected:
         EXPECT_TRUE(mdi->Start());
         mdi->Timer1_Timer();
         return mdi;
+    }
+
+    // Every key of the program's icon table, each a small picture.
+    static void fillImages(ImageList& list)
+    {
+        QFile table(QStringLiteral(VQ_SOURCE_DIR "/data/icons/icons.tsv"));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        while (!table.atEnd()) {
+            const QStringList row = QString::fromUtf8(table.readLine()).split('\t');
+            const QString key = row.value(1).trimmed();
+            if (key.isEmpty() || list.Contains(key) || row.value(0).toInt() >= 2000)
+                continue;
+            QPixmap p(16, 16);
+            p.fill(Qt::darkCyan);
+            list.Add(key, p);
+        }
     }
 
     Frm_DataBaseAdmin* manager() { return mdi->LoadedAlbumManager(); }

@@ -295,6 +295,7 @@ TEST_F(MainWindow, RecordWindowCommandsActOnlyWhileBrowsing)
 TEST_F(MainWindow, AnActiveChildWithMenusTakesTheBarAndHidesTheToolbarUntilItCloses)
 {
     start();
+    const QPoint managerPlace = manager()->pos();
     auto* child = new ChildWithMenus;
     QMdiSubWindow* sub = mdi->ShowChild(child);
     EXPECT_EQ(menuTitles(), QStringList({"&Page"}));
@@ -302,6 +303,7 @@ TEST_F(MainWindow, AnActiveChildWithMenusTakesTheBarAndHidesTheToolbarUntilItClo
 
     mdi->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(manager()->parentWidget()));
     EXPECT_EQ(menuTitles(), QStringList({"&File", "&Album", "&Help"}));
+    EXPECT_EQ(manager()->pos(), managerPlace);  // the maximised manager is not moved
     EXPECT_TRUE(mdi->Toolbar1()->isHidden());
 
     sub->close();

@@ -138,6 +138,10 @@ bool Frm_Pictures_Tif::Show_Album_Window()
     // No minimise button; the window stays maximised.
     sub->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     sub->showMaximized();
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates now) {
+        if (!(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+    });
     window->Form_Load();
     return true;
 }
@@ -583,12 +587,6 @@ void Frm_Pictures_Tif::resizeEvent(QResizeEvent* event)
     try {
         if (isMinimized() || width() < 1 || height() < 1)
             return;
-        // A restored window is maximised again.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized() && !sub->isMinimized())
-            QTimer::singleShot(0, sub, [sub] {
-                if (!sub->isMaximized() && !sub->isMinimized())
-                    sub->showMaximized();
-            });
         if (m_loaded)
             Arrange_Window();
     } catch (...) {

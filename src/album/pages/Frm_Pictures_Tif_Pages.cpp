@@ -395,7 +395,9 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     const PageImageCopy copy = Copy_Page_Image(gdbAlbum, gstrPicture_Cd, mstrTempDir, file);
     if (copy == PageImageCopy::NoRow)
         return;
-    // The picture view stays as the chosen view left it (hidden in the thumbnail view).
+    // The picture pane shows unless the view is thumbnails alone.
+    if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
+        ImgEdit1->setVisible(true);
     const QString old = mstrTempTiffFile;
     if (copy == PageImageCopy::Failed) {
         // Nothing of another page stays on show, and no later save can store a file that does

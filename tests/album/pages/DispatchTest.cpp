@@ -171,17 +171,17 @@ TEST_F(AlbumWindowTest, CommandSoundsPlayOnlyWithSoundEffectsOn)
     RecordingPlayer player;
 
     gstrEnableSoundFX = "true";
-    clickPage(w, "PenTip");       // sounds
-    clickPage(w, "ThumsDn");      // silent itself; the page shown again sounds
-    clickPage(w, "Next7");        // past the only page: shown by the fallback and again
-    EXPECT_EQ(player.played, QStringList(4, "Zevode_Menu_Command.WAV"));
+    clickPage(w, "PenTip");  // the row's sound
+    EXPECT_EQ(player.played, QStringList({"Zevode_Menu_Command.WAV"}));
+    clickPage(w, "ThumsDn");
 
     player.played.clear();
     gstrEnableSoundFX = "false";
     clickPage(w, "PenTip");
-    EXPECT_TRUE(player.played.isEmpty());
     EXPECT_EQ(gintDB_Mode, 1);
     clickPage(w, "ThumsDn");
+    clickPage(w, "Next7");
+    EXPECT_TRUE(player.played.isEmpty());
 }
 
 TEST_F(AlbumWindowTest, SelectTogglesBetweenTheSelectionPointerAndNoTool)

@@ -246,6 +246,11 @@ TEST_F(LayoutWindow, ViewChoicesSurviveClosingAndReopening)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
+    // Choosing the view already ticked keeps it ticked (a menu click would untick it).
+    w->Menu_Item("mnuPageThumbnail")->trigger();
+    EXPECT_TRUE(w->Menu_Item("mnuPageThumbnail")->isChecked());
+    EXPECT_TRUE(w->ImgEdit1->isVisible() && w->ImgThumbnail1->isVisible());
+
     w->Menu_Item("mnuThumbnail")->trigger();
     EXPECT_FALSE(w->ImgEdit1->isVisible());
     EXPECT_FALSE(w->FramePicDetails->isVisible());

@@ -75,6 +75,15 @@ TEST_F(AlbumWindowTest, TheToolbarsHoldEveryEntryWithTheirCounts)
     EXPECT_EQ(w->mintPictureButtonCount, 23);
     EXPECT_EQ(w->mintPictureSeparatorCount, 6);
     EXPECT_EQ(w->cboZoom->count(), 6);
+    // Every button shows the image of its key.
+    const ImageList& images = main().ImageList_Toolbar();
+    for (QAction* a : w->Toolbar2->actions())
+        if (!a->isSeparator())
+            EXPECT_EQ(a->icon().pixmap(16, 16).toImage(), images.Picture(a->objectName()).toImage())
+                << a->objectName().toStdString();
+    EXPECT_EQ(w->Page_Button("WriteUpAttach")->icon().pixmap(16, 16).toImage(), images.Picture("Attach1").toImage());
+    EXPECT_EQ(w->Page_Button("WriteUpAddName")->icon().pixmap(16, 16).toImage(),
+              images.Picture(w->mstrAttachAddImage).toImage());
 }
 
 class FailedCloseStep : public AlbumWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -151,6 +160,7 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
     Set_Application_Property("Print_Format", 3, gdbAlbum);
     Set_Application_Property("Order_By", 2, gdbAlbum);
     Set_Application_Property("Date_Format", "dd/mm/yyyy", gdbAlbum);
+    Set_Application_Property("Print_Annotation", "False", gdbAlbum);
     ASSERT_TRUE(Load_Album_Properties());
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -164,6 +174,8 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
             ticked << item;
     EXPECT_EQ(ticked, QStringList({"mnuDetails", "mnuOrderByDate"}));
     EXPECT_TRUE(w->mblnShowDetails);
+    EXPECT_FALSE(w->Menu_Item("mnuPrintWithAnno")->isChecked());
+    EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
     QStringList formats;
     for (QAction* a : w->Menu("mnuDateFormat")->actions())
         if (a->isChecked())
@@ -214,4 +226,19 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     EXPECT_FALSE(w->Page_Button("WriteUpEditName")->isEnabled());
     // The extract button keeps the image of the last page that had an attachment.
     EXPECT_EQ(w->mstrAttachExtractImage, "Attach_Extract_Word1");
+}
+
+TEST_F(AlbumWindowTest, TheWindowStaysMaximisedWithoutAMinimiseButton)
+{
+    makeAlbum({});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    sub->showNormal();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(sub->isMaximized());
 }
