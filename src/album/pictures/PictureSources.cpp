@@ -347,6 +347,8 @@ void PictureSources::Add_First_Picture(int source)
         SetPageDetailsAfterInsertOrDelete(w.mstrPageDetails(), gstrPicture_Cd, QString(), 1, false, 1, false,
                                           short(view.PageCount()));
         w.mblnNoPictureYet() = false;
+        // The shown picture is number 1 now: details typed next belong to it.
+        w.Show_Picture_Details();
     } catch (const std::exception&) {
         // the placeholder stays; the page keeps what it holds
     }

@@ -85,6 +85,51 @@ TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
     EXPECT_TRUE(messages.asked.empty());
 }
 
+// The road of one request: add a page, insert a picture from a file, save.
+TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    gintSave_Option = 0;  // the picture's own file is stored with it
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString jpeg = temp.path("sun.jpg");
+    ASSERT_TRUE(solid(Qt::yellow).save(jpeg, "JPG"));
+    QFile source(jpeg);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray jpegBytes = source.readAll();
+    OpenAnswers answers({jpeg});
+
+    clickPage(w, "Add3");
+    const QString key = gstrPicture_Cd;
+    QTest::keyClicks(w->Txt_Title, "Sunset");
+    clickPicture(w, "OPENFOLD1");
+    QTest::keyClicks(w->Txt_PicTitle, "The sun");
+    clickPage(w, "ThumsUp");
+
+    EXPECT_EQ(main().PanelText("Comments"), "Saved");
+    EXPECT_EQ(gintDB_Mode, 4);
+    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_EQ(gdbAlbum.Scalar("SELECT Name FROM Pictures WHERE Cd = ?", {key}).toString(), "Sunset");
+    const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
+    const QString stored = temp.path("stored.tif");
+    ASSERT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, stored));
+    const imaging::PictureFile page(stored);
+    ASSERT_EQ(page.pageCount(), 1);  // the placeholder is gone
+    EXPECT_EQ(page.type(), imaging::FileType::Tiff);
+    EXPECT_EQ(page.pageInfo(1).compression, 7);
+    EXPECT_EQ(page.pageInfo(1).size, QSize(48, 32));
+    dao::Recordset rows = gdbAlbum.OpenRecordset(
+        "SELECT Page, Title, SourceFile, Picture FROM Pictures_Orignal WHERE Picture_Cd = ?", {key});
+    ASSERT_FALSE(rows.EOF());
+    EXPECT_EQ(rows.Field("Page").toInt(), 1);
+    EXPECT_EQ(rows.Field("Title").toString(), "The sun");
+    EXPECT_EQ(rows.Field("SourceFile").toString(), jpeg);
+    EXPECT_EQ(rows.Field("Picture").toByteArray(), jpegBytes);
+    rows.MoveNext();
+    EXPECT_TRUE(rows.EOF());
+    EXPECT_TRUE(messages.asked.empty());
+}
+
 TEST_F(InsertPicturesTest, CancellingTheFirstFileCancelsTheNewPage)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
