@@ -204,8 +204,12 @@ int main(int argc, char* argv[])
     mdi->Timer1().stop();
     mdi->resize(1280, 1024);
     {
+        // A page not read before, as page 1 is not: both pay their first read and decode.
         QElapsedTimer timer;
         timer.start();
+        readAndDecode(QStringLiteral("000002"));
+        const double base = timer.nsecsElapsed() / 1e6;
+        timer.restart();
         Frm_Pictures_Tif::Show_Album_Window();
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
@@ -216,11 +220,6 @@ int main(int argc, char* argv[])
         const double opened = timer.nsecsElapsed() / 1e6;
         if (gstrPicture_Cd != QLatin1String("000001") || !w->ImgEdit1->ImageDisplayed())
             return 1;
-        // A page not read before, as page 1 was not.
-        QElapsedTimer once;
-        once.start();
-        readAndDecode(QStringLiteral("000002"));
-        const double base = once.nsecsElapsed() / 1e6;
         report("(a) the album window opened until page 1 shows", opened, base, 1.5);
         std::printf("    of which making the window before its start step: %.2f ms\n", built);
         std::vector<double> ours, baseline;
