@@ -63,7 +63,7 @@ NewNameCheck checkNewAlbumName(const QString& name, const QStringList& listedFil
 {
     if (name.isEmpty())
         return NewNameCheck::Empty;
-    if (!Is_Plain_File_Name(name))
+    if (!Is_Plain_File_Name(name) || name.trimmed().isEmpty())
         return NewNameCheck::NotPlain;
     const QString fileName = name + QStringLiteral(".mdb");
     if (listedFiles.contains(fileName, Qt::CaseInsensitive) || fileExists(fileName))

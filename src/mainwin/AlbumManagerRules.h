@@ -45,7 +45,8 @@ struct AlbumFacts {
 // The rows of the properties list for an album.
 std::vector<PropertyRow> albumPropertyRows(const AlbumFacts& facts);
 
-// Whether a typed name can become a new album file (a plain file name, see Is_Plain_File_Name).
+// Whether a typed name can become a new album file: a plain file name (Is_Plain_File_Name)
+// that is not blanks alone, and not taken.
 enum class NewNameCheck { Empty, NotPlain, Taken, Ok };
 NewNameCheck checkNewAlbumName(const QString& name, const QStringList& listedFiles,
                                const std::function<bool(const QString& fileName)>& fileExists);

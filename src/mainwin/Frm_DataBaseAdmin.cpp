@@ -514,7 +514,7 @@ QString Frm_DataBaseAdmin::Ask_New_Album_Name(const QString& caption)
         case NewNameCheck::Empty:
             return {};
         case NewNameCheck::NotPlain:
-            prompt = QStringLiteral("A name cannot hold \\ / : * ? \" < > |\r\nPlease Enter A New Album Name:");
+            prompt = QStringLiteral("That name cannot be used for an album file.\r\nPlease Enter A New Album Name:");
             break;
         case NewNameCheck::Taken:
             prompt = QStringLiteral("Name Already Exist! \r\nPlease Enter A New Album Name:");

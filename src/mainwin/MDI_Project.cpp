@@ -19,7 +19,6 @@
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/Properties.h"
-#include "core/Sound.h"
 #include "core/moduleConstants.h"
 #include "mainwin/Frm_DataBaseAdmin.h"
 #include "mainwin/MdiChild.h"

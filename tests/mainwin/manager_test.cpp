@@ -134,7 +134,8 @@ TEST_F(ManagerTest, CreateAsksAgainForATakenOrUnusableName)
     ASSERT_EQ(modals.seen.size(), 4u);
     EXPECT_EQ(modals.seen[1].prompt, "Name Already Exist! \r\nPlease Enter A New Album Name:");
     EXPECT_EQ(modals.seen[1].defaultText, "TRIP");
-    EXPECT_NE(modals.seen[2].prompt, "Enter New Album Name:");
+    EXPECT_EQ(modals.seen[2].prompt, "That name cannot be used for an album file.\r\nPlease Enter A New Album Name:");
+    EXPECT_EQ(modals.seen[2].defaultText, "a/b");
     EXPECT_EQ(albumFiles(), QStringList({"Journey.mdb", "Trip.mdb"}));
     EXPECT_EQ(comments(), "Album Created.");
 }

@@ -133,6 +133,7 @@ TEST(AlbumManagerRules, NewNamesAreRefusedWhenTakenInAnyCase)
     const auto none = [](const QString&) { return false; };
     EXPECT_EQ(checkNewAlbumName("", listed, none), NewNameCheck::Empty);
     EXPECT_EQ(checkNewAlbumName("a/b", listed, none), NewNameCheck::NotPlain);
+    EXPECT_EQ(checkNewAlbumName("   ", listed, none), NewNameCheck::NotPlain);  // a name nobody could read in the tree
     EXPECT_EQ(checkNewAlbumName("TRIP", listed, none), NewNameCheck::Taken);
     EXPECT_EQ(checkNewAlbumName("Late", listed, [](const QString& f) { return f == "Late.mdb"; }), NewNameCheck::Taken);
     EXPECT_EQ(checkNewAlbumName("my.trip", listed, none), NewNameCheck::Ok);

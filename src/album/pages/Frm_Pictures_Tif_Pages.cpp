@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "album/pages/AlbumOptions.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
@@ -319,12 +318,17 @@ bool Frm_Pictures_Tif::Save_Page()
     r.storeAttachment = [this](const QString& file) { return Store_Attachment(file); };
     r.commitPictureChanges = [this] {
         bool imageModified = false, detailsChanged = false;
-        return Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
-                                      mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
-                                      detailsChanged);
+        if (!Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
+                                    mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
+                                    detailsChanged))
+            return false;
+        // The boxes belong to the picture on show, whatever the last refresh of the details knew.
+        mintCurrentPicture = short(ImgEdit1->Page());
+        return Store_Picture_Details(mstrPageDetails, mintCurrentPicture, Txt_PicTitle->text(), mstrPicDate,
+                                     Txt_PicRemarks->toPlainText());
     };
     r.details = &mstrPageDetails;
-    r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file, gintSave_Option); };
+    r.saveOption = gintSave_Option;
     r.albumTitle = Txt_AlbumTitle->toPlainText();
     if (!::Save_Page(gdbAlbum, *mrsPages, r))
         return false;

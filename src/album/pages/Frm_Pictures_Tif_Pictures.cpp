@@ -143,7 +143,7 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
 void Frm_Pictures_Tif::Show_Picture_Details()
 {
     try {
-        if (ImgEdit1->Image().isEmpty() || !ImgEdit1->ImageDisplayed()) {
+        if (ImgEdit1->Image().isEmpty()) {
             for (const char* panel : {"Files", "Others", "Cords"})
                 setPanel(panel, QString());
             return;

@@ -220,7 +220,8 @@ bool Save_Page(dao::Database& album, dao::Recordset& pages, const PageSaveReques
 
     if (request.details) {
         try {
-            Write_Picture_Rows(album, *request.details, request.pageKey, request.askSaveOriginal);
+            Write_Picture_Rows(album, *request.details, request.pageKey,
+                               [&](const QString& file) { return Ask_Save_Original(file, request.saveOption); });
         } catch (const std::exception&) {
             Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), 0, true);
             return false;

@@ -56,7 +56,7 @@ struct PageSaveRequest {
     std::function<bool(const QString& file)> storeAttachment;  // `Store_Attachment`
     std::function<bool()> commitPictureChanges;                // `Commit_Picture_Changes`
     const PageDetails* details = nullptr;  // read after the commit
-    std::function<bool(const QString& file)> askSaveOriginal;  // `Ask_Save_Original`: store a new picture's file
+    short saveOption = 1;                  // `gintSave_Option`, for Ask_Save_Original
     QString albumTitle;                    // `Txt_AlbumTitle`
 };
 

@@ -167,6 +167,22 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     EXPECT_FALSE(gwsMain->InTransaction());
 }
 
+TEST_F(PageCommands, APageAddedWithABlankPictureFromThePictureSourcesIsStored)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "Add3");
+    w->Run_Menu_Command("mnuNewBlankPicture");
+    ASSERT_FALSE(w->ImgEdit1->Image().isEmpty());
+    QTest::keyClicks(w->Txt_PicTitle, "Empty sky");
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray(), bytesOf(w->mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT Title FROM Pictures_Orignal WHERE Picture_Cd = '000002' AND Page = 1"), "Empty sky");
+    EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
+}
+
 TEST_F(PageCommands, DeletingShowsTheNextPageOrTheNewLast)
 {
     makeAlbum({{"000001", "a", "", "", 1}, {"000002", "b", "", "", 1}, {"000003", "c", "", "", 1}});

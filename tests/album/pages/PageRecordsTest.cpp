@@ -4,7 +4,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "album/pages/AlbumOptions.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pages/PagesFixture.h"
@@ -310,8 +309,7 @@ TEST_F(SavePage, TheStorageOptionDecidesWhetherASourceFileIsKept)
         messages.then(c.answer);
         PageSaveRequest r = newPage(1);
         details.setCell(1, PageDetails::SourceFile, source);
-        gintSave_Option = c.option;
-        r.askSaveOriginal = [](const QString& file) { return Ask_Save_Original(file, gintSave_Option); };
+        r.saveOption = c.option;
         ASSERT_TRUE(save(r));
         EXPECT_EQ(int(messages.asked.size()), c.questions) << c.option;
         const QVariant kept = value("SELECT Picture FROM Pictures_Orignal WHERE Picture_Cd = '000001'");
