@@ -281,7 +281,7 @@ private:
     void createControls();
     void createMenus();
     void connectSignals();
-    // Part registrations of menu commands.
+    // Registrations of menu commands, one group each.
     void registerWindowCommands();
     void registerPageCommands();
     void registerLayoutCommands();
