@@ -222,6 +222,9 @@ void PaneLayout::apply()
         if (QWidget* thumbs = control("ImgThumbnail1"))
             thumbs->update();
     applyMovers();
+    // Labels sit beneath the window's other controls: one that overlaps a toolbar never takes its clicks.
+    if (QWidget* cord = control("Label_Cord"))
+        cord->lower();
     m_overlay->setGeometry(m_frm->rect());
     m_overlay->lower();
     m_overlay->update();

@@ -413,7 +413,6 @@ void PictureSources::mnuScanFileType_Click(short fileType)
 
 bool PictureSources::Start_Scan()
 {
-    bool started = false;
     {
         FlagGuard inserting(w.mblnInserting());
         try {
@@ -430,7 +429,6 @@ bool PictureSources::Start_Scan()
             scanner.OpenScanner();
             scanner.SetFileType(gintScanFileType);
             scanner.SetImage(gstrInsertSourceFile);
-            started = true;
         } catch (const std::exception&) {
             return false;  // no scanner to open: nothing is said
         }
@@ -438,6 +436,7 @@ bool PictureSources::Start_Scan()
     // The scan-done event inserts the picture before StartScan returns.
     try {
         w.ImgScan1().StartScan();
+        return true;
     } catch (const scan::ScanError& error) {
         w.Window()->setEnabled(true);
         switch (error.kind()) {
@@ -451,14 +450,13 @@ bool PictureSources::Start_Scan()
                     16, QStringLiteral("SCANNING"));
             return false;
         case scan::ScanError::Kind::Cancelled:
-            return started;
+            return true;  // it was started; the user ended it
         default:
-            return false;
+            return false;  // the scanner did not begin: nothing is said
         }
     } catch (const std::exception&) {
         return false;
     }
-    return started;
 }
 
 void PictureSources::Insert_Scanned_Picture()

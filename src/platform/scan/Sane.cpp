@@ -92,21 +92,30 @@ Option findOption(SANE_Handle handle, const char* name)
     return {};
 }
 
-// Colour when the scanner offers it; its own mode otherwise.
+// Colour when the scanner offers it ("Color", or a mode named with it such as "24bit Color"); its
+// own mode otherwise.
 void chooseColour(SANE_Handle handle)
 {
     const Option mode = findOption(handle, SANE_NAME_SCAN_MODE);
     if (!mode || mode.descriptor->type != SANE_TYPE_STRING ||
         mode.descriptor->constraint_type != SANE_CONSTRAINT_STRING_LIST)
         return;
+    SANE_String_Const chosen = nullptr;
     for (const SANE_String_Const* s = mode.descriptor->constraint.string_list; s && *s; ++s) {
-        if (QString::fromLatin1(*s).compare(QStringLiteral("Color"), Qt::CaseInsensitive) == 0) {
-            std::vector<char> value(size_t(std::max<SANE_Int>(mode.descriptor->size, SANE_Int(std::strlen(*s) + 1))));
-            std::strcpy(value.data(), *s);
-            sane_control_option(handle, mode.number, SANE_ACTION_SET_VALUE, value.data(), nullptr);
-            return;
+        const QString name = QString::fromLatin1(*s);
+        if (name.compare(QStringLiteral("Color"), Qt::CaseInsensitive) == 0) {
+            chosen = *s;
+            break;
         }
+        if (!chosen && (name.contains(QStringLiteral("color"), Qt::CaseInsensitive) ||
+                        name.contains(QStringLiteral("colour"), Qt::CaseInsensitive)))
+            chosen = *s;
     }
+    if (!chosen)
+        return;
+    std::vector<char> value(size_t(std::max<SANE_Int>(mode.descriptor->size, SANE_Int(std::strlen(chosen) + 1))));
+    std::strcpy(value.data(), chosen);
+    sane_control_option(handle, mode.number, SANE_ACTION_SET_VALUE, value.data(), nullptr);
 }
 
 // The allowed value nearest to `wanted`, in the option's own units.

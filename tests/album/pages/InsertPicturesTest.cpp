@@ -237,3 +237,49 @@ TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
     EXPECT_EQ(liveSources(w->mstrPageDetails), QStringList({"1:", "2:", "3:"}));
     EXPECT_EQ(w->ImgEdit1->Page(), 1);
 }
+
+TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString jpeg = temp.path("sun.jpg");
+    ASSERT_TRUE(solid(Qt::yellow).save(jpeg, "JPG"));
+    OpenAnswers answers({jpeg});
+    clickPage(w, "Add3");
+    clickPicture(w, "OPENFOLD1");
+    ASSERT_FALSE(w->mblnNoPictureYet);
+
+    for (int round = 0; round < 2; ++round) {  // on the new page, then on the saved page modified
+        if (round == 1) {
+            clickPage(w, "ThumsUp");
+            ASSERT_EQ(gintDB_Mode, 4);
+            clickPage(w, "PenTip");
+        }
+        w->Txt_PicTitle->setFocus();
+        QTest::keyClicks(w->Txt_PicTitle, "Red sky");
+        EXPECT_EQ(w->Menu_Item("mnuAppendPicture")->isEnabled(), round == 1);  // the menu offers it while modifying
+        clickPicture(w, "Add3");
+        EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled()) << round;
+        EXPECT_TRUE(w->Menu_Item("mnuLoadPicture")->isEnabled()) << round;
+        clickPicture(w, "Palm");
+    }
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+// A click on the screen goes to the topmost control there: nothing of the window may lie over a button.
+TEST_F(InsertPicturesTest, NothingLiesOverThePictureButtons)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    const QList<QToolButton*> buttons = w->Toolbar2->findChildren<QToolButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (QToolButton* button : buttons) {
+        if (!button->isVisible())
+            continue;
+        const QPoint centre = button->mapTo(w, button->rect().center());
+        EXPECT_EQ(w->childAt(centre), button) << button->toolTip().toStdString();
+    }
+}

@@ -215,7 +215,9 @@ TEST_F(LayoutWindow, AClickOnAControlIsNotAClickOnTheSurface)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    // A label takes no clicks of its own: Qt hands them on to the window.
+    // A label takes no clicks of its own: Qt hands them on to the window. The label lies beneath
+    // the picture toolbar, so that goes first.
+    w->Toolbar2->hide();
     const QPoint onLabel = w->Label_Cord->geometry().center();
     ASSERT_EQ(w->childAt(onLabel), w->Label_Cord);
     QTest::mouseClick(w->Label_Cord, Qt::LeftButton);
