@@ -25,6 +25,7 @@ struct RecordsetImpl {
         qint64 rowid = 0;
         QVariantList values;
         std::vector<int> lazy;  // columns whose large binary value is read when asked for
+        bool loaded = true;     // false: only the row id is known yet
         bool deleted = false;
     };
     enum class Mode { None, Editing, Adding };
@@ -41,6 +42,7 @@ struct RecordsetImpl {
     std::vector<bool> dirty;
     bool noMatch = false;
     qsizetype lastModified = -1;
+    std::optional<Statement> reader;  // reads a row's base-table columns by row id
 
     ~RecordsetImpl()
     {
@@ -51,7 +53,11 @@ struct RecordsetImpl {
     }
 };
 
-void detachRecordset(RecordsetImpl* rs) noexcept { rs->db = nullptr; }
+void detachRecordset(RecordsetImpl* rs) noexcept
+{
+    rs->reader.reset();  // finalized before its connection closes
+    rs->db = nullptr;
+}
 
 }  // namespace detail
 
@@ -227,12 +233,20 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     for (int i = int(rs->columns.size()) - 1; i >= 0; --i)
         rs->byName.insert(rs->columns[size_t(i)].name.toLower(), i);
 
+    // A query of base-table columns alone keeps only the row ids: the values are read when a
+    // row is first used, so a long list opens at the cost of its keys.
+    const bool keysOnly = !rs->table.isEmpty()
+        && std::all_of(rs->columns.begin(), rs->columns.end(), [](const auto& c) { return !c.origin.isEmpty(); });
     while (stmt->step()) {
         RecordsetImpl::Row row;
         row.rowid = count < stmt->columnCount() ? sqlite3_column_int64(stmt->get(), count) : 0;
-        row.values.resize(qsizetype(rs->columns.size()));
-        for (int i = 0; i < count; ++i)
-            keep(*rs, row, i, stmt->column(i));
+        if (keysOnly) {
+            row.loaded = false;
+        } else {
+            row.values.resize(qsizetype(rs->columns.size()));
+            for (int i = 0; i < count; ++i)
+                keep(*rs, row, i, stmt->column(i));
+        }
         rs->rows.push_back(std::move(row));
     }
     rs->pos = rs->rows.empty() ? -1 : 0;
@@ -299,27 +313,43 @@ void leaveEdit(RecordsetImpl& rs)
 // Reads the stored values of the base-table columns back into a row.
 void refresh(RecordsetImpl& rs, RecordsetImpl::Row& row)
 {
-    QStringList names;
-    std::vector<int> indexes;
-    for (size_t i = 0; i < rs.columns.size(); ++i)
-        if (!rs.columns[i].origin.isEmpty()) {
-            names << quoteName(rs.columns[i].origin);
-            indexes.push_back(int(i));
-        }
+    row.loaded = true;
     if (row.values.size() != qsizetype(rs.columns.size()))
         row.values = QVariantList(qsizetype(rs.columns.size()));
-    if (names.isEmpty())
+    std::vector<int> indexes;
+    for (size_t i = 0; i < rs.columns.size(); ++i)
+        if (!rs.columns[i].origin.isEmpty())
+            indexes.push_back(int(i));
+    if (indexes.empty())
         return;
-    Statement read(rs.db->db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(u','), quoteName(rs.table)));
+    if (!rs.reader) {
+        QStringList names;
+        for (int i : indexes)
+            names << quoteName(rs.columns[size_t(i)].origin);
+        rs.reader.emplace(rs.db->db,
+                          QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(u','), quoteName(rs.table)));
+    }
+    Statement& read = *rs.reader;
+    read.reset();
     read.bind(1, row.rowid);
     if (read.step())
         for (size_t k = 0; k < indexes.size(); ++k)
             keep(rs, row, indexes[k], read.column(int(k)));
+    read.reset();
+}
+
+// A row whose values are read, on its first use when only its id was kept.
+RecordsetImpl::Row& loaded(RecordsetImpl& rs, RecordsetImpl::Row& row)
+{
+    if (!row.loaded)
+        refresh(rs, row);
+    return row;
 }
 
 // A field's stored value, read from the file when it was left there.
-QVariant stored(const RecordsetImpl& rs, const RecordsetImpl::Row& row, int c)
+QVariant stored(RecordsetImpl& rs, RecordsetImpl::Row& row, int c)
 {
+    loaded(rs, row);
     if (std::find(row.lazy.begin(), row.lazy.end(), c) == row.lazy.end())
         return row.values[c];
     Statement read(rs.db->db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
@@ -538,7 +568,7 @@ void Recordset::Edit()
 {
     RecordsetImpl& rs = open(d);
     requireUpdatable(rs);
-    const RecordsetImpl::Row& row = current(rs);
+    const RecordsetImpl::Row& row = loaded(rs, current(rs));
     rs.mode = RecordsetImpl::Mode::Editing;
     rs.buffer = row.values;
     rs.dirty.assign(rs.columns.size(), false);

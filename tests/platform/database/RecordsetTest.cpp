@@ -207,3 +207,24 @@ TEST_F(RecordsetTest, LargeBinaryFieldsReadWhenAskedAndSurviveEdits)
     EXPECT_EQ(rs["Cd"].toString(), "2");
     EXPECT_EQ(db.Scalar("SELECT length(Tiff) FROM Pics WHERE Cd = '1b'").toInt(), big.size());
 }
+
+TEST_F(RecordsetTest, TableRowsAreReadWhenFirstUsedAndEditedFromThere)
+{
+    Recordset rs = db.OpenRecordset("SELECT Cd, Name, n FROM People WHERE Cd <> 'zz' ORDER BY Cd");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs["Name"].toString(), "Ann");
+    db.Execute("UPDATE People SET Name = 'Bea' WHERE Cd = 'b'");
+    rs.MoveNext();
+    EXPECT_EQ(rs["Name"].toString(), "Bea");  // not used before the change
+
+    // A row never read is edited whole: the untouched columns keep their stored values.
+    rs.MoveLast();
+    rs.Edit();
+    rs.SetField("Name", "Cy");
+    rs.Update();
+    EXPECT_EQ(stored("c", "Name").toString(), "Cy");
+    EXPECT_EQ(stored("c", "n").toInt(), 3);
+    EXPECT_EQ(rs["n"].toInt(), 3);
+    EXPECT_TRUE(rs.FindFirst("n", 2));
+    EXPECT_EQ(rs["Cd"].toString(), "b");
+}
