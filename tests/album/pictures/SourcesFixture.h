@@ -149,7 +149,7 @@ protected:
     {
         QString tif = "tif";
         window.tempTiff = window.tempDir + QStringLiteral("/page%1.tif").arg(++pageFiles);
-        std::vector<fixtures::PageSpec> pages;
+        std::vector<fixtures::FixturePage> pages;
         for (const QColor& c : colours)
             pages.push_back({.color = c});
         fixtures::writeTiff(window.tempTiff, pages);

@@ -17,7 +17,7 @@
 #include "TiffFixtures.h"
 
 using namespace imaging;
-using fixtures::PageSpec;
+using fixtures::FixturePage;
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "TiffFixtures.h"
 
 using namespace imaging;
-using fixtures::PageSpec;
+using fixtures::FixturePage;
 
 namespace {
 
 struct ReadCase {
     const char* name;
-    PageSpec spec;
+    FixturePage page;
 };
 
 }  // namespace
@@ -45,13 +45,13 @@ TEST(PictureFile, ReadsEveryStoredLayoutAtItsColour)
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.path(QString::fromLatin1(c.name) + ".tif");
-        fixtures::writeTiff(path, {c.spec});
+        fixtures::writeTiff(path, {c.page});
         const PictureFile file(path);
         ASSERT_EQ(file.pageCount(), 1);
         const QImage image = file.readPage(1);
-        EXPECT_EQ(image.size(), c.spec.orientation >= 5 ? c.spec.size.transposed() : c.spec.size);
+        EXPECT_EQ(image.size(), c.page.orientation >= 5 ? c.page.size.transposed() : c.page.size);
         EXPECT_EQ(file.pageInfo(1).shownSize(), image.size());
-        const QColor expected = c.spec.photometric == PHOTOMETRIC_MINISBLACK ? QColor(qGray(teal.rgb()), qGray(teal.rgb()), qGray(teal.rgb())) : teal;
+        const QColor expected = c.page.photometric == PHOTOMETRIC_MINISBLACK ? QColor(qGray(teal.rgb()), qGray(teal.rgb()), qGray(teal.rgb())) : teal;
         EXPECT_TRUE(fixtures::near(fixtures::centre(image), expected)) << qPrintable(fixtures::centre(image).name());
         EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 150, 1);
     }

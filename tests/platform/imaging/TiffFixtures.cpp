@@ -19,46 +19,46 @@ QImage solid(const QColor& color, QSize size)
     return image;
 }
 
-void writeTiff(const QString& path, const std::vector<PageSpec>& pages)
+void writeTiff(const QString& path, const std::vector<FixturePage>& pages)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     static char marksName[] = "marks";
     static const TIFFFieldInfo marksField[] = {
         {65117, TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_UNDEFINED, FIELD_CUSTOM, 1, 1, marksName}};
     TIFFMergeFieldInfo(tif, marksField, 1);
-    for (const PageSpec& spec : pages) {
-        const int w = spec.size.width(), h = spec.size.height();
-        const bool bilevel = spec.bitsPerSample == 1;
-        const bool gray = spec.photometric == PHOTOMETRIC_MINISBLACK || spec.photometric == PHOTOMETRIC_MINISWHITE;
-        const bool palette = spec.photometric == PHOTOMETRIC_PALETTE;
+    for (const FixturePage& page : pages) {
+        const int w = page.size.width(), h = page.size.height();
+        const bool bilevel = page.bitsPerSample == 1;
+        const bool gray = page.photometric == PHOTOMETRIC_MINISBLACK || page.photometric == PHOTOMETRIC_MINISWHITE;
+        const bool palette = page.photometric == PHOTOMETRIC_PALETTE;
         const int spp = gray || palette ? 1 : 3;
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bitsPerSample);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, page.bitsPerSample);
         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, page.photometric);
         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, spec.dpi);
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, spec.dpi);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, page.dpi);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, page.dpi);
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFSetField(tif, TIFFTAG_ORIENTATION, spec.orientation);
-        if (spec.compression == COMPRESSION_JPEG) {
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, page.orientation);
+        if (page.compression == COMPRESSION_JPEG) {
             TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 90);
-            if (spec.photometric == PHOTOMETRIC_YCBCR)
+            if (page.photometric == PHOTOMETRIC_YCBCR)
                 TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         }
-        if (!spec.marks.isEmpty())
-            TIFFSetField(tif, 65117, uint32_t(spec.marks.size()), spec.marks.constData());
-        if (spec.tiled) {
+        if (!page.marks.isEmpty())
+            TIFFSetField(tif, 65117, uint32_t(page.marks.size()), page.marks.constData());
+        if (page.tiled) {
             TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
             TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
         } else {
-            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, bilevel ? h : spec.rowsPerStrip);
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, bilevel ? h : page.rowsPerStrip);
         }
         // Samples of one pixel, as 16-bit values.
-        const QColor c = spec.color;
+        const QColor c = page.color;
         std::vector<uint16_t> pixel;
         if (gray)
             pixel = {uint16_t(qGray(c.rgb()) * 257)};
@@ -73,27 +73,27 @@ void writeTiff(const QString& path, const std::vector<PageSpec>& pages)
             blue[1] = uint16_t(c.blue() * 257);
             TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
         }
-        const tmsize_t rowBytes = bilevel ? (w + 7) / 8 : tmsize_t(w) * spp * spec.bitsPerSample / 8;
+        const tmsize_t rowBytes = bilevel ? (w + 7) / 8 : tmsize_t(w) * spp * page.bitsPerSample / 8;
         std::vector<uint8_t> image(size_t(rowBytes) * size_t(h), 0);
         for (int y = 0; y < h; ++y) {
             uint8_t* row = image.data() + size_t(y) * size_t(rowBytes);
             if (bilevel) {
                 const bool black = y < c.red() / 8 + 1;
-                const bool blackIsOne = spec.photometric == PHOTOMETRIC_MINISWHITE;
+                const bool blackIsOne = page.photometric == PHOTOMETRIC_MINISWHITE;
                 std::memset(row, (black == blackIsOne) ? 0xFF : 0x00, size_t(rowBytes));
                 continue;
             }
             for (int x = 0; x < w; ++x)
                 for (int s = 0; s < spp; ++s) {
                     const uint16_t v = palette ? pixel[0] : pixel[size_t(s)];
-                    if (spec.bitsPerSample == 16)
+                    if (page.bitsPerSample == 16)
                         reinterpret_cast<uint16_t*>(row)[x * spp + s] = v;
                     else
                         row[x * spp + s] = uint8_t(palette ? v : v >> 8);
                 }
         }
-        if (spec.tiled) {
-            const tmsize_t bpp = spp * spec.bitsPerSample / 8;
+        if (page.tiled) {
+            const tmsize_t bpp = spp * page.bitsPerSample / 8;
             std::vector<uint8_t> tile(size_t(16 * 16 * bpp), 0);
             for (int ty = 0; ty < h; ty += 16)
                 for (int tx = 0; tx < w; tx += 16) {

@@ -12,7 +12,7 @@
 
 namespace fixtures {
 
-struct PageSpec {
+struct FixturePage {
     QColor color = Qt::red;
     QSize size{64, 48};
     int compression = 1;      // TIFF compression code
@@ -27,7 +27,7 @@ struct PageSpec {
 
 // Writes the pages with libtiff's own encoders. Bilevel pages are white with a black band
 // whose height is the colour's red value / 8 + 1, so they too can be told apart.
-void writeTiff(const QString& path, const std::vector<PageSpec>& pages);
+void writeTiff(const QString& path, const std::vector<FixturePage>& pages);
 
 // Makes the one strip of page `directory` (from 0) point past the end of the file.
 void pointStripPastEnd(const QString& path, int directory);
