@@ -16,6 +16,7 @@
 #include "core/DatePicker.h"
 #include "core/FormLook.h"
 #include "core/moduleConstants.h"
+#include "platform/database/Dao.h"
 #include "platform/ui/Twips.h"
 
 namespace addressbook {
@@ -26,7 +27,7 @@ constexpr int kMemoLength = 250;
 
 QString shownDate(const QString& stored)
 {
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    const QDate date = dao::dateOfIsoText(stored);
     return date.isValid() ? Format_Date(QDateTime(date, QTime(0, 0))) : QString();
 }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "addressbook/AddressRules.h"
+#include "platform/database/Dao.h"
 #include "platform/ui/Twips.h"
 
 namespace addressbook {
@@ -22,7 +23,7 @@ bool isDateColumn(int column)
 // A stored date in the desktop's short date form; other text as it is.
 QString shownDate(const QString& stored)
 {
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    const QDate date = dao::dateOfIsoText(stored);
     return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : stored;
 }
 

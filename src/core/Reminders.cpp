@@ -26,7 +26,7 @@ QString dateText(const QVariant& value)
     if (value.isNull())
         return {};
     const QString stored = value.toString();
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    const QDate date = dao::dateOfIsoText(stored);
     return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : stored;
 }
 

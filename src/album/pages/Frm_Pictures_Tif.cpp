@@ -852,7 +852,7 @@ void Frm_Pictures_Tif::Lbl_PicDate_Click()
 {
     QDateTime date = Today_Date();
     if (!mstrPicDate.isEmpty()) {
-        const QDate stored = QDate::fromString(mstrPicDate.left(10), Qt::ISODate);
+        const QDate stored = dao::dateOfIsoText(mstrPicDate);
         if (stored.isValid())
             date = QDateTime(stored, QTime(0, 0));
     }

@@ -356,7 +356,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
         }
         Txt_Title->setText(textOf(*mrsPages, "Name"));
         const QString date = textOf(*mrsPages, "picture_Date");
-        const QDate day = QDate::fromString(date.left(10), Qt::ISODate);
+        const QDate day = dao::dateOfIsoText(date);
         if (!day.isValid()) {
             mdtPageDate = Today_Date();
             Lbl_Date->clear();

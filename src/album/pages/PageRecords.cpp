@@ -41,7 +41,7 @@ QVariant pictureDate(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+    QDate date = dao::dateOfIsoText(t);
     if (!date.isValid()) {
         const QDateTime dt = QDateTime::fromString(t, Qt::TextDate);
         date = dt.isValid() ? dt.date() : QDate::fromString(t, Qt::TextDate);

@@ -7,6 +7,7 @@
 
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/DatePicker.h"
+#include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
@@ -93,7 +94,7 @@ QString Picture_Date_Caption(const QString& dateText)
 {
     if (dateText.size() < 2)
         return {};
-    const QDate date = QDate::fromString(dateText.trimmed().left(10), Qt::ISODate);
+    const QDate date = dao::dateOfIsoText(dateText.trimmed());
     return date.isValid() ? Format_Album_Date(QDateTime(date, QTime(0, 0))) : QString();
 }
 

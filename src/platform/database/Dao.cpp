@@ -24,6 +24,8 @@ Error::Error(int number, const QString& text, const QString& where)
 
 QString toIsoText(const QDate& date) { return date.isValid() ? date.toString(Qt::ISODate) : QString(); }
 
+QDate dateOfIsoText(const QString& stored) { return QDate::fromString(stored.left(10), Qt::ISODate); }
+
 QString toIsoText(const QDateTime& dateTime)
 {
     return dateTime.isValid() ? dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();

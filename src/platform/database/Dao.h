@@ -89,6 +89,8 @@ struct RecordsetImpl;
 // Dates are stored as ISO-8601 text ("yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss").
 QString toIsoText(const QDate& date);
 QString toIsoText(const QDateTime& dateTime);
+// The day of stored ISO text (its first ten characters); an invalid date for any other text.
+QDate dateOfIsoText(const QString& stored);
 
 // An open database file. Movable, not copyable; an empty Database is "none" and every
 // operation on it throws. A recordset must not outlive its database.

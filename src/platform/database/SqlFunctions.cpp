@@ -129,7 +129,7 @@ void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QDate date = QDate::fromString(QString::fromUtf8(text).left(10), Qt::ISODate);
+    const QDate date = dateOfIsoText(QString::fromUtf8(text));
     if (!date.isValid()) {
         sqlite3_result_null(ctx);
         return;
