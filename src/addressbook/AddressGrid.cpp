@@ -1,11 +1,9 @@
 #include "addressbook/AddressGrid.h"
 
-#include <QDate>
 #include <QHeaderView>
-#include <QLocale>
 
 #include "addressbook/AddressRules.h"
-#include "platform/database/Dao.h"
+#include "core/DatePicker.h"
 #include "platform/ui/Twips.h"
 
 namespace addressbook {
@@ -18,13 +16,6 @@ constexpr int kAnniversaryColumn = 5;
 bool isDateColumn(int column)
 {
     return column == kBirthDayColumn || column == kAnniversaryColumn;
-}
-
-// A stored date in the desktop's short date form; other text as it is.
-QString shownDate(const QString& stored)
-{
-    const QDate date = dao::dateOfIsoText(stored);
-    return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : stored;
 }
 
 // The contact's values by grid column 1..22.
@@ -146,7 +137,7 @@ void AddressGrid::SetText(int row, int column, const QString& text)
     }
     if (isDateColumn(column)) {
         it->setData(Qt::UserRole, text);
-        it->setText(shownDate(text));
+        it->setText(Short_Date_Text(text));
     } else {
         it->setText(text);
     }

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 
 #include "core/DateFormats.h"
 #include "core/Frm_Get_Date.h"
 #include "core/moduleConstants.h"
+#include "platform/database/Dao.h"
 #include "platform/ui/ClassicFormat.h"
 
 namespace {
@@ -106,6 +108,12 @@ QString Format_Album_Date(const QDateTime& dtDate)
 QString Format_Date(const QDateTime& dtDate)
 {
     return formatWith(dtDate, gstrDate_Format);
+}
+
+QString Short_Date_Text(const QString& stored)
+{
+    const QDate date = dao::dateOfIsoText(stored);
+    return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : stored;
 }
 
 QDateTime Today_Date()

@@ -29,6 +29,8 @@ QList<QAction*> Date_Format_Menu_Items(QWidget* frm);
 // date; no date gives "".
 QString Format_Album_Date(const QDateTime& dtDate);
 QString Format_Date(const QDateTime& dtDate);
+// A stored date (ISO text) in the desktop's short date form; other text as it is.
+QString Short_Date_Text(const QString& stored);
 
 // While `gintDB_Mode` is 0 (adding) or 1 (modifying) opens the calendar: at today when adding,
 // at the given date when modifying. OK gives the chosen date, Clear no date; the label then

@@ -1,8 +1,6 @@
 #include "core/Reminders.h"
 
-#include <QDate>
-#include <QLocale>
-
+#include "core/DatePicker.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
 
@@ -20,14 +18,9 @@ QString text(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Stored dates (ISO text) in the desktop's short date form.
 QString dateText(const QVariant& value)
 {
-    if (value.isNull())
-        return {};
-    const QString stored = value.toString();
-    const QDate date = dao::dateOfIsoText(stored);
-    return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : stored;
+    return value.isNull() ? QString() : Short_Date_Text(value.toString());
 }
 
 QString displayName(const ReminderRow& row)
