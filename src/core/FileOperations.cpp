@@ -1,6 +1,7 @@
 #include "core/FileOperations.h"
 
 #include "platform/database/FileRename.h"
+#include "platform/ui/Events.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,12 +54,6 @@ short attributesOf(const QFileInfo& info)
     if (info.fileName().startsWith(u'.'))
         a |= fileattr::Hidden;
     return a;
-}
-
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -154,13 +148,13 @@ bool List_Files(const QString& folder, const QString& pattern, QStringList& file
     if (!dir.exists())
         return false;
     const QFileInfoList found = dir.entryInfoList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    letEventsRun();
+    ui::DoEvents();
     for (const QFileInfo& info : found) {
         if (!isNormalFile(info))
             continue;
         files << info.fileName();
         ++count;
-        letEventsRun();
+        ui::DoEvents();
     }
     return true;
 }
@@ -202,7 +196,7 @@ bool Delete_Files_Of_Type(const QString& folder, const QString& extension)
             break;
         ++attempts;
         all = Delete_File(QDir(folder).filePath(name)) && all;
-        letEventsRun();
+        ui::DoEvents();
     }
     return all;
 }
@@ -213,7 +207,7 @@ bool Delete_File(const QString& path)
         return true;
     if (!Set_File_Attributes(path, fileattr::Normal, false))
         return false;
-    letEventsRun();
+    ui::DoEvents();
     return Kill_File(path) && !QFileInfo::exists(path);
 }
 

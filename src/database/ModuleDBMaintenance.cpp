@@ -1,6 +1,5 @@
 #include "database/ModuleDBMaintenance.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +11,9 @@
 #include "core/MsgBox.h"
 #include "core/cFrmInput.h"
 #include "platform/database/Dao.h"
+#include "platform/ui/Events.h"
 
 namespace {
-
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 // A name that stays inside its folder: no separator, no "..", no control character.
 bool isNameInFolder(const QString& name)
@@ -125,7 +119,7 @@ short Rename_Album(const QString& albumName, const QString& extension, const QSt
             const QString from = QDir(folder).filePath(albumName + u'.' + extension);
             const QString to = QDir(folder).filePath(name + u'.' + extension);
             if (File_Exists(from) && !File_In_Use(from) && Rename_File(from, to)) {
-                letEventsRun();
+                ui::DoEvents();
                 result = 1;
                 status = QStringLiteral("Album Renamed.");
             }
@@ -156,7 +150,7 @@ bool Compact_Database(const QString& albumName, const QString& newName, const QS
     const QString target = QDir(folder).filePath(newName + u'.' + extension);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return false;  // never replaced; this also keeps the source safe from its own name
-    letEventsRun();
+    ui::DoEvents();
 
     const QString temp = QDir(folder).filePath(
         QStringLiteral(".%1.%2.compacting-%3").arg(newName, extension, QUuid::createUuid().toString(QUuid::Id128).left(12)));
@@ -169,11 +163,11 @@ bool Compact_Database(const QString& albumName, const QString& newName, const QS
                 QFile::remove(temp);
                 return false;
             }
-            letEventsRun();
+            ui::DoEvents();
         }
         Msg_Box(QStringLiteral("Database ") + source + QStringLiteral(" Created !"), 64,
                 QStringLiteral("COMPACT DATABASE"), 0, true);
-        letEventsRun();
+        ui::DoEvents();
         return true;
     } catch (const std::exception&) {
         QFile::remove(temp);

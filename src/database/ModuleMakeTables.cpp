@@ -1,6 +1,5 @@
 #include "database/ModuleMakeTables.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include "database/MainDatabase.h"
 #include "database/ModuleDBMaintenance.h"
 #include "platform/database/Dao.h"
+#include "platform/ui/Events.h"
 
 namespace {
 
@@ -101,12 +101,6 @@ bool onFile(const QString& folder, const QString& fileName, const QString& passw
     if (!Open_Database(folder, fileName, password, db))
         return false;
     return maker(db);
-}
-
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -258,7 +252,7 @@ bool Create_Database(const QString& albumName, const QString& extension, const Q
     // closes before that transaction ends.
     if (dao::DefaultWorkspace().InTransaction())
         return false;
-    letEventsRun();
+    ui::DoEvents();
 
     // Built under a hidden name that the album list never shows, renamed when complete.
     const QString tempName = QStringLiteral(".%1.creating-%2").arg(fileName, QUuid::createUuid().toString(QUuid::Id128).left(12));
@@ -278,12 +272,12 @@ bool Create_Database(const QString& albumName, const QString& extension, const Q
             discard();
             return false;
         }
-        letEventsRun();
+        ui::DoEvents();
     } catch (const std::exception&) {
         discard();
         return false;
     }
     Msg_Box(QStringLiteral("New Database Created!"), 64, QStringLiteral("CREATE DATABASE"), 0, true);
-    letEventsRun();
+    ui::DoEvents();
     return true;
 }
