@@ -90,7 +90,9 @@ QString Get_Parent_Folder(const QString& path)
 void Connect_Windows(MDI_Project& main)
 {
     main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
-    main.hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
+    main.hooks().showAlbumWindow = [](std::unique_ptr<AlbumSession> session) {
+        return Frm_Pictures_Tif::Show_Album_Window(std::move(session));
+    };
 }
 
 bool Main(const QString& exeFolder, const QString& dataFolder)
