@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "addressbook/Frm_Client_Info.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
@@ -90,6 +91,7 @@ QString Get_Parent_Folder(const QString& path)
 void Connect_Windows(MDI_Project& main)
 {
     main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
+    main.hooks().showPersonalInfo = [&main] { Frm_Client_Info::Show_Personal_Info_Window(&main); };
     main.hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
 }
 
