@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "addressbook/Frm_Client_Info.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
@@ -93,6 +94,7 @@ void Connect_Windows(MDI_Project& main)
     main.hooks().showAlbumWindow = [](std::unique_ptr<AlbumSession> session) {
         return Frm_Pictures_Tif::Show_Album_Window(std::move(session));
     };
+    main.hooks().showPersonalInfo = [&main] { Frm_Client_Info::Show_Personal_Info_Window(&main); };
 }
 
 bool Main(const QString& exeFolder, const QString& dataFolder)
