@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "about/frmAbout.h"
 #include "addressbook/Frm_AddressBook.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
@@ -15,6 +16,8 @@
 #include "core/moduleConstants.h"
 #include "database/ModuleDBMaintenance.h"
 #include "mainwin/MDI_Project.h"
+#include "security/frmSecuritySettings.h"
+#include "security/frmSecuritySettingsAlbum.h"
 
 namespace startup {
 
@@ -91,6 +94,9 @@ void Connect_Windows(MDI_Project& main)
 {
     main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
     main.hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
+    main.hooks().showSecurityOptions = [] { frmSecuritySettings::Show_Security_Options(); };
+    main.hooks().showAbout = [] { frmAbout::Show_About(); };
+    Frm_Pictures_Tif::hooks().showAlbumSecurity = [] { frmSecuritySettingsAlbum::Show_Album_Security(); };
 }
 
 bool Main(const QString& exeFolder, const QString& dataFolder)
