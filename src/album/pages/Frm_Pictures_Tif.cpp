@@ -102,6 +102,7 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidge
     createMenus();
     registerWindowCommands();
     registerPageCommands();
+    registerPageButtons();
     registerLayoutCommands();
     registerPictureCommands();
     registerSourceCommands();

@@ -33,6 +33,8 @@ void setPanel(const char* key, const QString& text)
 }
 
 const QString kSaveFailed = QStringLiteral("An error occured while saving this page!");
+const QString kImageMissing =
+    QStringLiteral("This page's picture could not be read. Save its details without changing the picture?");
 const QString kCommitFailed =
     QStringLiteral("The page could not be saved, and nothing of it was stored. Save it again or cancel.");
 
@@ -154,6 +156,7 @@ void Frm_Pictures_Tif::Add_New_Page()
 {
     try {
         Page().mblnImageReplaced = true;
+        Page().mblnImageMissing = false;
         gintWriteUpDocType = -1;
         Session().Begin_Page_Edit();
         Clear_Page_Display();
@@ -234,7 +237,11 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
     try {
         bool saved = false;
         if (action == 0) {
-            if (ImgEdit1->Image().isEmpty())
+            // A new page needs its first picture; a page whose picture could not be read keeps
+            // its stored picture and rows, and may save its details without it.
+            if (ImgEdit1->Image().isEmpty()
+                && (!page.mblnImageMissing || gintDB_Mode != 1
+                    || Msg_Box(kImageMissing, 4, QStringLiteral("SAVING CHANGES"), 0, true) != msgbox::Yes))
                 return;
             if (Save_Page()) {
                 if (const Outcome committed = page.Commit(); !committed) {
@@ -394,6 +401,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     const PageImageCopy copy = Copy_Page_Image(Session().Database(), Page().Key(), Page().mstrTempDir, file);
     if (copy == PageImageCopy::NoRow)
         return;
+    Page().mblnImageMissing = copy == PageImageCopy::Failed;
     // The picture pane shows unless the view is thumbnails alone.
     if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
         ImgEdit1->setVisible(true);
