@@ -63,7 +63,7 @@ void Frm_Pictures_Tif::applyButtonStates(const ItemStates& states, bool pageTool
 
 void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
 {
-    try {
+    Trap("Set_Page_Toolbar_State", [&] {
         Set_Attachment_Buttons();
         // An attachment opened for editing earlier in this add or modify is still to be stored.
         const QString editedFile = gstrWriteUpFile, editedSource = gstrWriteUpSourceFile;
@@ -73,8 +73,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
             gstrWriteUpSourceFile = editedSource;
         }
         applyButtonStates(pageToolbarState(state, gblnHasWriteUp), true);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
@@ -105,10 +104,9 @@ void Frm_Pictures_Tif::Set_View_Menu_State(short state)
 
 void Frm_Pictures_Tif::Set_Edit_Menu_State(short state)
 {
-    try {
+    Trap("Set_Edit_Menu_State", [&] {
         applyMenuStates(editMenuState(state));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Set_Picture_Menu_State(short state)
@@ -147,7 +145,7 @@ void Frm_Pictures_Tif::Enable_Blank_Page_Commands()
 
 void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
 {
-    try {
+    Trap("Enter_Page_Edit_Mode", [&] {
         Set_Form_Mode(this, 1);
         Set_Toolbar_Mode(this, 1, false);
         cboZoom->setVisible(true);
@@ -168,14 +166,13 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Txt_AlbumTitle->setVisible(true);
         Set_Control_Cursor(Lbl_Date, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
         Set_Control_Cursor(Lbl_PicDate, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Enter_Browse_Mode()
 {
     gintDB_Mode = 4;
-    try {
+    Trap("Enter_Browse_Mode", [&] {
         Set_Form_Mode(this, 4);
         Set_Toolbar_Mode(this, 4, true);
         Select_Annotation_Tool(0);
@@ -201,13 +198,12 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Show_Picture_Summary();
         Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
         Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Enter_Search_Mode()
 {
-    try {
+    Trap("Enter_Search_Mode", [&] {
         Clear_Page_Display();
         End_Transaction_Search();
         Set_Form_Mode(this, 5);
@@ -228,8 +224,7 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         setComments(QStringLiteral("Search for a page!"));
         Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
         Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
-    } catch (...) {
-    }
+    });
 }
 
 // ---- Dispatch ------------------------------------------------------------------------------
@@ -339,7 +334,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
 
 void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
 {
-    try {
+    Trap("Form_KeyDown", [&] {
         const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
         switch (command.kind) {
         case KeyCommand::PictureCommand:
@@ -355,8 +350,7 @@ void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
         case KeyCommand::None:
             break;
         }
-    } catch (...) {
-    }
+    });
 }
 
 bool Frm_Pictures_Tif::Text_Field_Focused() const

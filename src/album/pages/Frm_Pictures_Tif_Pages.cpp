@@ -115,7 +115,7 @@ void Frm_Pictures_Tif::Cancel_Search()
 
 void Frm_Pictures_Tif::Move_To_Page(short direction)
 {
-    try {
+    Trap("Move_To_Page", [&] {
         ImgEdit1->setEnabled(true);
         mintPageCommand = 1;
         if (!Pages().mrsPages || Pages().mrsPages->RecordCount() == 0)
@@ -148,13 +148,12 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
         default: break;
         }
         Show_Page_Record(false);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Add_New_Page()
 {
-    try {
+    Trap("Add_New_Page", [&] {
         Page().mblnImageReplaced = true;
         Page().mblnImageMissing = false;
         gintWriteUpDocType = -1;
@@ -175,13 +174,12 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().mblnWriteUpChanged = false;
         gblnHasWriteUp = false;
         setPanel("Comments", QStringLiteral("Add A New Page"));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Modify_Page()
 {
-    try {
+    Trap("Modify_Page", [&] {
         if (Page_Key_Value(Page().Key()) < 1)
             return;
         Page().mblnImageReplaced = false;
@@ -191,8 +189,7 @@ void Frm_Pictures_Tif::Modify_Page()
         Enter_Page_Edit_Mode();
         Page().mblnWriteUpChanged = false;
         setPanel("Comments", QStringLiteral("Modifying this page"));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Delete_Page()
@@ -227,7 +224,10 @@ void Frm_Pictures_Tif::Delete_Page()
     } catch (const dao::Error& e) {
         if (e.number() == dao::err::NoCurrentRecord)
             Move_To_Page(1);
-    } catch (...) {
+        else
+            Log_Failure("Delete_Page", e.text());
+    } catch (const std::exception& e) {
+        Log_Failure("Delete_Page", QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -346,7 +346,7 @@ Outcome Frm_Pictures_Tif::Save_Page()
 
 void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
 {
-    try {
+    Trap("Show_Page_Record", [&] {
         if (!Pages().mrsPages || Pages().mrsPages->EOF() || Pages().mrsPages->BOF()) {
             Clear_Page_Display();
             return;
@@ -390,8 +390,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
         Enter_Browse_Mode();
         Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
         ImgEdit1->setEnabled(true);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Get_Record_Picture()
@@ -410,13 +409,12 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
         Page().mstrTempTiffFile.clear();
-        try {
+        Trap("Get_Record_Picture", [this] {
             ImgEdit1->ClearDisplay();
             ImgEdit1->SetImage({});
             ImgThumbnail1->SetImage({});
             ImgAdmin1.SetImage({});
-        } catch (...) {
-        }
+        });
         Page().mintPictureCount = 0;
         Kill_File(old);
         return;
@@ -433,12 +431,11 @@ void Frm_Pictures_Tif::Clear_Page_Display()
     Page().Set_Key({});
     Lbl_Date->clear();
     Txt_Remarks->clear();
-    try {
+    Trap("Clear_Page_Display", [this] {
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage(QString());
         ImgThumbnail1->SetImage(QString());
-    } catch (...) {
-    }
+    });
     for (const char* panel : {"Comments", "Records", "Others", "Files"})
         setPanel(panel, QString());
     Txt_PicTitle->clear();
@@ -459,16 +456,14 @@ void Frm_Pictures_Tif::Set_Page_Caption()
 
 void Frm_Pictures_Tif::Show_Album_Title()
 {
-    try {
+    Trap("Show_Album_Title", [&] {
         Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Show_Page_Summary()
 {
-    try {
+    Trap("Show_Page_Summary", [&] {
         Show_Rich_Details(Rich_Details, Txt_Title->text(), Lbl_Date->text(), Txt_Remarks->toPlainText(), 8);
-    } catch (...) {
-    }
+    });
 }
