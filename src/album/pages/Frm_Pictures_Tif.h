@@ -113,7 +113,9 @@ public:
     void Enable_Blank_Page_Commands();
 
     // ---- Dispatch ----------------------------------------------------------------------
-    void Toolbar1_ButtonClick(const QString& key);
+    // Runs the button's command; false for a key without one.
+    bool Toolbar1_ButtonClick(const QString& key);
+    bool Has_Page_Command(const QString& key) const { return m_pageButtons.contains(key); }
     void Toolbar2_ButtonClick(const QString& key);
     // Key codes and shift state as the window's key handler gets them (33 Page Up ... 46 Delete;
     // shift 1 Shift, 2 Ctrl, 4 Alt).
@@ -261,6 +263,7 @@ private:
     // Registrations of menu commands, one group each.
     void registerWindowCommands();
     void registerPageCommands();
+    void registerPageButtons();
     void registerLayoutCommands();
     void registerPictureCommands();
     void registerSourceCommands();
@@ -286,6 +289,7 @@ private:
     QHash<QString, QMenu*> m_menus;
     QList<QMenu*> m_barMenus;
     QHash<QString, std::function<void()>> m_commands;
+    QHash<QString, std::function<void()>> m_pageButtons;  // Toolbar1's commands by key
     bool m_loaded = false;
     bool m_loadTried = false;
     bool m_unloaded = false;

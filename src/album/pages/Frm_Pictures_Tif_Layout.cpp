@@ -134,7 +134,7 @@ void Frm_Pictures_Tif::Arrange_Window()
 
 void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
 {
-    try {
+    Trap("mnuDateFormatVal_Click", [&] {
         const QString previous = gstrAlbumDate_Format;
         if (!Choose_Album_Date_Format(this, index))
             return;
@@ -152,6 +152,5 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
         }
         Show_Page_Summary();
         Show_Picture_Summary();
-    } catch (...) {
-    }
+    });
 }

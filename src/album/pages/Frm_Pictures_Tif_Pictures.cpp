@@ -177,10 +177,9 @@ void Frm_Pictures_Tif::Show_Picture_Details()
 
 void Frm_Pictures_Tif::Show_Picture_Summary()
 {
-    try {
+    Trap("Show_Picture_Summary", [&] {
         Show_Rich_Details(Rich_PicDetails, Txt_PicTitle->text(), Lbl_PicDate->text(), Txt_PicRemarks->toPlainText(), 8);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::NavigatePictures(short direction)
@@ -200,7 +199,7 @@ void Frm_Pictures_Tif::ImgThumbnail1_Click(int thumbNumber)
 // goes to the clicked thumbnail.
 void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
 {
-    try {
+    Trap("Move_To_Picture", [&] {
         if (ImgEdit1->Image().isEmpty())
             return;
         bool imageModified = false, detailsChanged = false;
@@ -220,8 +219,7 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
             ImgThumbnail1->SetThumbSelected(target, true);
         }
         Show_Picture_Details();
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::ShiftPicture(short) {}
