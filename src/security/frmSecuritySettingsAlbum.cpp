@@ -89,40 +89,42 @@ void frmSecuritySettingsAlbum::createControls()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(ui::twipsToPixels(600, 240, 5415, 5295));
 
+    // Texts run to the "..." buttons at the frame's right edge: the desktop's font is wider than the
+    // one the places were drawn for.
     Lbl_AlbumWriteSecurity = control<QLabel>(Frame1, "Lbl_AlbumWriteSecurity",
                                              QStringLiteral("Decide on the security required to view this album"),
-                                             {480, 360, 3855, 255});
+                                             {480, 360, 4815, 255});
     CheckRequireAuth_Read = control<QCheckBox>(Frame1, "CheckRequireAuth_Read",
                                                QStringLiteral("This album requires a password to be viewed"),
-                                               {480, 720, 3735, 255});
+                                               {480, 720, 4815, 255});
     Lbl_ChangeAlbumReadPWD = control<QLabel>(Frame1, "Lbl_ChangeAlbumReadPWD",
                                              QStringLiteral("Change the password for viewing this album:"),
-                                             {840, 1200, 3375, 255});
-    CmdChangeAlbumReadPWD = dotsButton(Frame1, "CmdChangeAlbumReadPWD", {4320, 1080, 375, 375});
+                                             {840, 1200, 3960, 255});
+    CmdChangeAlbumReadPWD = dotsButton(Frame1, "CmdChangeAlbumReadPWD", {4900, 1080, 375, 375});
     Line1 = new ui::Line(Frame1, QStringLiteral("Line1"), 0, 5405, 1800, olecolor::ButtonShadow);
     Line2 = new ui::Line(Frame1, QStringLiteral("Line2"), 0, 5405, 1815, olecolor::ButtonHighlight);
 
     Lbl_AlbumReadSecurity = control<QLabel>(Frame1, "Lbl_AlbumReadSecurity",
                                             QStringLiteral("Decide on the security required to modify this album"),
-                                            {480, 2040, 4095, 255});
+                                            {480, 2040, 4815, 255});
     CheckRequireAuth_Write = control<QCheckBox>(Frame1, "CheckRequireAuth_Write",
                                                 QStringLiteral("This album requires a password to be modified. "),
-                                                {480, 2400, 4095, 375});
+                                                {480, 2400, 4815, 375});
     Lbl_ChangeAlbumWritePWD = control<QLabel>(Frame1, "Lbl_ChangeAlbumWritePWD",
                                               QStringLiteral("Change the password for modifying this album:"),
-                                              {840, 2880, 3375, 255});
-    CmdChangeAlbumWritePWD = dotsButton(Frame1, "CmdChangeAlbumWritePWD", {4320, 2760, 375, 360});
+                                              {840, 2880, 3960, 255});
+    CmdChangeAlbumWritePWD = dotsButton(Frame1, "CmdChangeAlbumWritePWD", {4900, 2760, 375, 360});
     Line3 = new ui::Line(Frame1, QStringLiteral("Line3"), 0, 5405, 3600, olecolor::ButtonShadow);
     Line4 = new ui::Line(Frame1, QStringLiteral("Line4"), 0, 5405, 3615, olecolor::ButtonHighlight);
 
     Lbl_ChangeAlbumOwnerPWD = control<QLabel>(Frame1, "Lbl_ChangeAlbumOwnerPWD",
                                               QStringLiteral("Change the Album Owner's Password:"),
-                                              {840, 3960, 3255, 255});
-    cmdChangeAlbumOwnerPWD = dotsButton(Frame1, "cmdChangeAlbumOwnerPWD", {4320, 3840, 375, 375});
+                                              {840, 3960, 3960, 255});
+    cmdChangeAlbumOwnerPWD = dotsButton(Frame1, "cmdChangeAlbumOwnerPWD", {4900, 3840, 375, 375});
     Lbl_Note = control<QLabel>(Frame1, "Lbl_Note",
                                QStringLiteral("Note: To change any album-level security options, the Album Owner's "
                                               "Password is required !"),
-                               {480, 4440, 4455, 510});
+                               {480, 4440, 4815, 510});
     Lbl_Note->setWordWrap(true);
 
     cmdExit = control<QPushButton>(this, "cmdExit", QStringLiteral("E&xit"), {4920, 5640, 1095, 375});
