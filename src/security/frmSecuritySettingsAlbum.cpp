@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "album/session/AlbumSession.h"
 #include "core/DrawLogo.h"
 #include "core/FormLook.h"
 #include "core/Helpers.h"
@@ -54,7 +55,8 @@ void ownerPasswordFirst()
 
 }  // namespace
 
-frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(QWidget* parent) : QDialog(parent)
+frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(AlbumSession& session, QWidget* parent)
+    : QDialog(parent), m_albumName(session.Name())
 {
     setObjectName(QStringLiteral("frmSecuritySettingsAlbum"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -63,8 +65,8 @@ frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(QWidget* parent) : QDialog(pa
     // Load
     if (const ImageList* images = toolbarImages(); images && images->Contains(QStringLiteral("SECUR02B")))
         setWindowIcon(images->Icon(QStringLiteral("SECUR02B")));
-    setWindowTitle(QStringLiteral("SECURITY FOR '") + gstrAlbumName + QStringLiteral("' "));
-    mdbAlbum = &gdbAlbum;
+    setWindowTitle(QStringLiteral("SECURITY FOR '") + m_albumName + QStringLiteral("' "));
+    mdbAlbum = &session.Database();
     CheckRequireAuth_Read->setChecked(gblnAlbumRequiresReadPWD);
     CheckRequireAuth_Write->setChecked(gblnAlbumRequiresWritePWD);
     Set_Form_Fonts(this);
@@ -73,11 +75,11 @@ frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(QWidget* parent) : QDialog(pa
 
 frmSecuritySettingsAlbum::~frmSecuritySettingsAlbum() = default;
 
-void frmSecuritySettingsAlbum::Show_Album_Security()
+void frmSecuritySettingsAlbum::Show_Album_Security(AlbumSession& session)
 {
-    if (!gdbAlbum.IsOpen())
+    if (!session.Is_Open())
         return;
-    frmSecuritySettingsAlbum window(mainWindow());
+    frmSecuritySettingsAlbum window(session, mainWindow());
     window.exec();
 }
 
@@ -217,6 +219,6 @@ void frmSecuritySettingsAlbum::resizeEvent(QResizeEvent* event)
 
 void frmSecuritySettingsAlbum::Arrange_Album_Security()
 {
-    Draw_Logo(this, QStringLiteral("'") + gstrAlbumName + QStringLiteral("' Security Options"), picLogo);
+    Draw_Logo(this, QStringLiteral("'") + m_albumName + QStringLiteral("' Security Options"), picLogo);
     Lbl_Note->resize(Lbl_Note->width(), 2 * Lbl_AlbumReadSecurity->height());
 }

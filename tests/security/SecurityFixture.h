@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "album/session/AlbumSession.h"
 #include "core/Passwords.h"
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
@@ -35,18 +36,19 @@ protected:
         Load_Application_Properties();
     }
 
-    // Makes the album "Trip" and opens it as the album opener leaves it.
+    // Makes the album "Trip" and opens it as the album opener leaves it: a session with its settings.
     void openAlbum()
     {
         ScriptedMessages quiet;
         ASSERT_TRUE(Create_Database("Trip", "mdb", temp.path(), Password));
         gdbAlbum = gwsMain->OpenDatabase(temp.path("Trip.mdb"), true, false, Password);
-        gstrAlbumName = "Trip";
-        ASSERT_TRUE(Load_Album_Properties());
+        session.emplace("Trip", gdbAlbum, AlbumSession::Rights{});
+        ASSERT_TRUE(session->Load_Settings());
     }
 
     void TearDown() override
     {
+        session.reset();
         gdbAlbum.Close();
         gdbMain.Close();
         gstrAlbumName.clear();
@@ -58,4 +60,5 @@ protected:
     }
 
     TempDir temp;
+    std::optional<AlbumSession> session;
 };
