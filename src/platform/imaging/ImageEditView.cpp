@@ -404,9 +404,10 @@ void ImageEditView::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void ImageEditView::scrollContentsBy(int, int)
+void ImageEditView::scrollContentsBy(int dx, int dy)
 {
-    closeTextEditor(true);
+    if (m_textEditor)
+        m_textEditor->move(m_textEditor->pos() + QPoint(dx, dy));
     viewport()->update();
 }
 
@@ -719,6 +720,7 @@ void ImageEditView::closeTextEditor(bool keep)
     QPlainTextEdit* editor = std::exchange(m_textEditor, nullptr);
     editor->removeEventFilter(this);
     const QString text = editor->toPlainText();
+    editor->setObjectName(QString());  // gone for findChild before its deferred delete
     editor->hide();
     editor->deleteLater();
     if (!keep)
