@@ -1073,16 +1073,10 @@ void ImageEditView::ClipboardPaste()
     MarkList pasted;
     if (data->hasFormat(QString::fromLatin1(kMarksMimeType)) &&
         decodeMarks(data->data(QString::fromLatin1(kMarksMimeType)), pasted) && !pasted.isEmpty()) {
-        QRect bounds;
-        for (const AnnotationMark& m : pasted)
-            bounds = bounds.united(markGeometry(m));
-        // At the selection's corner when one is drawn; else where they were, or beside marks
-        // they would cover exactly.
-        QPoint shift = m_selection.isEmpty() ? QPoint() : corner - bounds.topLeft();
-        if (m_selection.isEmpty() && std::any_of(pasted.begin(), pasted.end(), [this](const AnnotationMark& m) {
-                return m_state.marks.contains(m);
-            }))
-            shift = QPoint(16, 16);
+        // Where they were, or beside the marks they would cover exactly.
+        const bool covers = std::any_of(pasted.begin(), pasted.end(),
+                                        [this](const AnnotationMark& m) { return m_state.marks.contains(m); });
+        const QPoint shift = covers ? QPoint(16, 16) : QPoint();
         EditState after = m_state;
         QList<int> added;
         for (const AnnotationMark& m : pasted) {

@@ -126,8 +126,8 @@ public:
 
     // The system clipboard. Copy takes the given picture rectangle, else the selected marks (in
     // our own format beside a picture of them), else the selected area. Cut removes what it
-    // copied (an area turns white). Paste puts marks back, or a picture at the selection's
-    // corner (the picture's first pixel when none is drawn).
+    // copied (an area turns white). Paste puts marks back where they were (beside marks they
+    // would cover exactly), or a picture at the selection's corner (else the first pixel).
     void ClipboardCopy(const QRect& area = {});
     void ClipboardCut();
     void ClipboardPaste();
