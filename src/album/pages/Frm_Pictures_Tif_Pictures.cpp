@@ -49,11 +49,11 @@ public:
     QAction* Menu_Item(const QString& name) override { return f.Menu_Item(name); }
     QMenu* Menu(const QString& name) override { return f.Menu(name); }
     QAction* Picture_Button(const QString& key) override { return f.Picture_Button(key); }
-    long Page_Key_Value() override { return ::Page_Key_Value(gstrPicture_Cd); }
+    long Page_Key_Value() override { return ::Page_Key_Value(f.Page().Key()); }
     short& mintAnnotationTool() override { return f.mintAnnotationTool; }
     bool& mblnSelectionDrawn() override { return f.mblnSelectionDrawn; }
     bool& mblnToolPaletteShown() override { return f.mblnToolPaletteShown; }
-    void Mark_Pictures_Changed() override { f.mblnPicturesChanged = true; }
+    void Mark_Pictures_Changed() override { f.Page().mblnPicturesChanged = true; }
 
 private:
     Frm_Pictures_Tif& f;
