@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "album/pages/PaneLayout.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"

@@ -31,6 +31,8 @@
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 
+class AnnotationCommands;
+class AnnotationWindow;
 class ButtonBlock;
 class PaneLayout;
 class QAction;
@@ -182,9 +184,11 @@ public:
     // The picture sources (Frm_Pictures_Tif_Sources.cpp): insert, append, files, blank
     // pictures, scans and loading a file into the page.
     PictureSources& Sources() { return *m_sources; }
-    void Select_Annotation_Tool(short tool);  // `mnuSelectPointer` (0) and `mnuNoTool` (1)
+    void Select_Annotation_Tool(short tool);  // the ten tool items by code (0 `mnuSelectPointer`)
     void Show_Tool_Box();                     // `mnuShowTools`
     void Delete_Selected_Annotations();
+    // The Annotation and Edit menus, rotate, flip, convert and gray view (AnnotationCommands.h).
+    AnnotationCommands& Annotation() { return *m_annotation; }
 
     // ---- Detail fields -----------------------------------------------------------------
     void Lbl_Date_Click();
@@ -285,6 +289,8 @@ private:
     std::unique_ptr<AlbumSession> m_session;
     std::unique_ptr<PictureSourceWindow> m_sourceWindow;
     std::unique_ptr<PictureSources> m_sources;
+    std::unique_ptr<AnnotationWindow> m_annotationWindow;
+    std::unique_ptr<AnnotationCommands> m_annotation;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     QList<QMenu*> m_barMenus;

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/PictureDisplay.h"
@@ -23,6 +24,7 @@
 #include "core/Sound.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/moduleConstants.h"
+#include "core/MsgBox.h"
 #include "mainwin/MDI_Project.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
@@ -35,9 +37,27 @@ void setPanel(const char* key, const QString& text)
         m->SetPanelText(QLatin1String(key), text);
 }
 
-const char* const kToolItems[] = {"mnuNoTool",      "mnuSelectPointer", "mnuFreehand", "mnuHilight",
-                                  "mnuStraightLine", "mnuHollowRect",    "mnuFillRect", "mnuTypedText",
-                                  "mnuAttachNote",   "mnuTextFromFile",  "mnuStamp"};
+// What the annotation commands need of the album window, answered by the window itself.
+class AlbumAnnotationWindow : public AnnotationWindow {
+public:
+    explicit AlbumAnnotationWindow(Frm_Pictures_Tif& window) : f(window) {}
+
+    imaging::ImageEditView& ImgEdit1() override { return *f.ImgEdit1; }
+    imaging::ImageAdmin& ImgAdmin1() override { return f.ImgAdmin1; }
+    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.ImgThumbnail1; }
+    QLabel* Label_Cord() override { return f.Label_Cord; }
+    QAction* Menu_Item(const QString& name) override { return f.Menu_Item(name); }
+    QMenu* Menu(const QString& name) override { return f.Menu(name); }
+    QAction* Picture_Button(const QString& key) override { return f.Picture_Button(key); }
+    long Page_Key_Value() override { return ::Page_Key_Value(f.Page().Key()); }
+    short& mintAnnotationTool() override { return f.mintAnnotationTool; }
+    bool& mblnSelectionDrawn() override { return f.mblnSelectionDrawn; }
+    bool& mblnToolPaletteShown() override { return f.mblnToolPaletteShown; }
+    void Mark_Pictures_Changed() override { f.Page().mblnPicturesChanged = true; }
+
+private:
+    Frm_Pictures_Tif& f;
+};
 
 }  // namespace
 
@@ -64,9 +84,33 @@ void Frm_Pictures_Tif::registerPictureCommands()
     Set_Menu_Command(QStringLiteral("mnuLast"), [this] { Move_To_Picture(int(PictureMove::Last)); });
     Set_Menu_Command(QStringLiteral("mnuPrevious"), [this] { NavigatePictures(1); });
     Set_Menu_Command(QStringLiteral("mnuNext"), [this] { NavigatePictures(2); });
-    Set_Menu_Command(QStringLiteral("mnuSelectPointer"), [this] { Select_Annotation_Tool(0); });
-    Set_Menu_Command(QStringLiteral("mnuNoTool"), [this] { Select_Annotation_Tool(1); });
-    Set_Menu_Command(QStringLiteral("mnuShowTools"), [this] { Show_Tool_Box(); });
+    m_annotationWindow = std::make_unique<AlbumAnnotationWindow>(*this);
+    m_annotation = std::make_unique<AnnotationCommands>(*m_annotationWindow);
+    for (short tool = 0; tool <= 9; ++tool)
+        Set_Menu_Command(AnnotationCommands::Tool_Item(tool), [this, tool] { Select_Annotation_Tool(tool); });
+    const std::pair<const char*, void (AnnotationCommands::*)()> commands[] = {
+        {"mnuStamp", &AnnotationCommands::mnuStamp_Click},
+        {"mnuShowTools", &AnnotationCommands::mnuShowTools_Click},
+        {"mnuHideAnnotation", &AnnotationCommands::mnuHideAnnotation_Click},
+        {"mnuBurnIn", &AnnotationCommands::mnuBurnIn_Click},
+        {"mnuUndo", &AnnotationCommands::mnuUndo_Click},
+        {"mnuRedo", &AnnotationCommands::mnuRedo_Click},
+        {"mnuCut", &AnnotationCommands::mnuCut_Click},
+        {"mnuCopy", &AnnotationCommands::mnuCopy_Click},
+        {"mnuPaste", &AnnotationCommands::mnuPaste_Click},
+        {"mnuDelete", &AnnotationCommands::mnuDelete_Click},
+        {"mnuProperties", &AnnotationCommands::mnuProperties_Click},
+        {"mnuCopyPage", &AnnotationCommands::mnuCopyPage_Click},
+        {"mnuLeft", &AnnotationCommands::mnuLeft_Click},
+        {"mnuRight", &AnnotationCommands::mnuRight_Click},
+        {"mnuFlip", &AnnotationCommands::mnuFlip_Click},
+        {"mnuScaleToGray", &AnnotationCommands::mnuScaleToGray_Click},
+    };
+    for (const auto& [item, handler] : commands)
+        Set_Menu_Command(QLatin1String(item), [this, handler = handler] { (m_annotation.get()->*handler)(); });
+    Set_Menu_Command(QStringLiteral("mnuConvert"), [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
+    connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
+            [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
@@ -78,9 +122,6 @@ void Frm_Pictures_Tif::registerPictureCommands()
         Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(Page().Key()) >= 1);
     });
     connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
-    // A rectangle drawn with the selection pointer is what Zoom to Selection zooms to.
-    connect(ImgEdit1, &imaging::ImageEditView::SelectionRectDrawn, this,
-            [this](int, int, int width, int height) { mblnSelectionDrawn = width > 0 && height > 0; });
 }
 
 // ---- Zoom --------------------------------------------------------------------------------
@@ -261,40 +302,15 @@ void Frm_Pictures_Tif::Email_This_Page() {}
 
 void Frm_Pictures_Tif::Select_Annotation_Tool(short tool)
 {
-    ImgEdit1->SelectTool(tool);
-    mintAnnotationTool = tool;
-    ImgEdit1->SetMousePointer(tool == 0 ? 2 : 1);
-    if (QAction* select = Picture_Button(QStringLiteral("Select")))
-        select->setChecked(tool == 0);
-    const QString chosen = tool == 0 ? QStringLiteral("mnuSelectPointer") : QStringLiteral("mnuNoTool");
-    for (const char* item : kToolItems)
-        if (QAction* a = Menu_Item(QLatin1String(item)))
-            a->setChecked(chosen == QLatin1String(item));
+    m_annotation->Choose_Tool(tool);
 }
 
 void Frm_Pictures_Tif::Show_Tool_Box()
 {
-    mblnToolPaletteShown = !mblnToolPaletteShown;
-    if (QAction* item = Menu_Item(QStringLiteral("mnuShowTools")))
-        item->setChecked(mblnToolPaletteShown);
-    if (QAction* button = Picture_Button(QStringLiteral("Annotation")))
-        button->setChecked(mblnToolPaletteShown);
+    m_annotation->mnuShowTools_Click();
 }
 
 void Frm_Pictures_Tif::Delete_Selected_Annotations()
 {
-    // The marks the selection rectangle touches are the selected ones.
-    const QRect selection = ImgEdit1->Selection();
-    if (selection.isEmpty())
-        return;
-    imaging::MarkList kept;
-    for (const imaging::AnnotationMark& mark : ImgEdit1->Marks()) {
-        QRect bounds = mark.rect;
-        for (const QPoint& p : mark.points)
-            bounds = bounds.united(QRect(p, QSize(1, 1)));
-        if (!bounds.intersects(selection))
-            kept.append(mark);
-    }
-    if (kept.size() != ImgEdit1->Marks().size())
-        ImgEdit1->SetMarks(kept);
+    ImgEdit1->DeleteSelectedAnnotations();
 }

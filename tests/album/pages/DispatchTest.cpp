@@ -115,6 +115,7 @@ TEST_F(KeyDispatchTest, DeleteRemovesSelectedMarksOnlyWhenThePictureHasTheFocus)
     w->ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
     w->ImgEdit1->AddMark(boxMark({30, 20, 5, 5}));
     w->ImgEdit1->SetSelection({0, 0, 10, 10});
+    w->ImgEdit1->SelectMarks({0});
     w->mblnSelectionDrawn = true;
 
     // Typing Delete in a title edits the title only.
