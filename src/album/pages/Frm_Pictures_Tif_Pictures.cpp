@@ -14,8 +14,10 @@
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/PictureDisplay.h"
+#include "album/pictures/PictureOrder.h"
 #include "album/pictures/Zoom.h"
 #include "album/pictures/frm_Dlg.h"
+#include "album/pictures/frm_Dlg_BigPicture.h"
 #include "album/pictures/frm_Dlg_StartZoom.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
@@ -33,6 +35,12 @@ void setPanel(const char* key, const QString& text)
 {
     if (auto* m = MDI_Project::instance())
         m->SetPanelText(QLatin1String(key), text);
+}
+
+QIcon imageListIcon(const QString& key)
+{
+    MDI_Project* main = MDI_Project::instance();
+    return main && main->ImageList_Toolbar().Contains(key) ? main->ImageList_Toolbar().Icon(key) : QIcon();
 }
 
 const char* const kToolItems[] = {"mnuNoTool",      "mnuSelectPointer", "mnuFreehand", "mnuHilight",
@@ -67,6 +75,17 @@ void Frm_Pictures_Tif::registerPictureCommands()
     Set_Menu_Command(QStringLiteral("mnuSelectPointer"), [this] { Select_Annotation_Tool(0); });
     Set_Menu_Command(QStringLiteral("mnuNoTool"), [this] { Select_Annotation_Tool(1); });
     Set_Menu_Command(QStringLiteral("mnuShowTools"), [this] { Show_Tool_Box(); });
+    Set_Menu_Command(QStringLiteral("mnuDeletePicture"), [this] {
+        PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).mnuDeletePicture_Click();
+    });
+    Set_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"), [this] {
+        BigPictureOwner owner{ImgEdit1, Txt_Title, Txt_PicTitle, Lbl_PicDate, Txt_PicRemarks,
+                              [this](short direction) { NavigatePictures(direction); },
+                              [] { return MDI_Project::instance() ? MDI_Project::instance()->PanelText("Files") : QString(); },
+                              imageListIcon};
+        frm_Dlg_BigPicture view(owner, this);
+        view.exec();
+    });
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
@@ -224,7 +243,10 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
     }
 }
 
-void Frm_Pictures_Tif::ShiftPicture(short) {}
+void Frm_Pictures_Tif::ShiftPicture(short direction)
+{
+    PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).ShiftPicture(direction);
+}
 
 bool Frm_Pictures_Tif::Read_Attachment_Info()
 {
