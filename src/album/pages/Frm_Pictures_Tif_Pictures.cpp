@@ -14,7 +14,9 @@
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/PictureDisplay.h"
+#include "album/pictures/PictureFileDialogs.h"
 #include "album/pictures/PictureOrder.h"
+#include "album/pictures/PictureOutput.h"
 #include "album/pictures/Zoom.h"
 #include "album/pictures/frm_Dlg.h"
 #include "album/pictures/frm_Dlg_BigPicture.h"
@@ -43,6 +45,24 @@ QIcon imageListIcon(const QString& key)
     return main && main->ImageList_Toolbar().Contains(key) ? main->ImageList_Toolbar().Icon(key) : QIcon();
 }
 
+// The file dialogs of the main window and the printer dialog over this window.
+OutputDialogs outputDialogs(QWidget* window)
+{
+    OutputDialogs d;
+    const auto files = [] {
+        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, gstrTempFolder, gdbAlbum);
+    };
+    if (MDI_Project::instance()) {
+        d.saveImage = [files](short kind, short& type) { return files().Save_Image_Dialog(kind, type, gstrDir_Path); };
+        d.saveOriginal = [files](const QString& source) {
+            return files().Save_Original_Picture_Dialog(source, gstrDir_Path);
+        };
+    }
+    d.choosePrinter = [window](QPrinter& printer, int count) { return Choose_Printer(printer, count, window); };
+    d.lastPrinter = Use_Last_Printer;
+    return d;
+}
+
 const char* const kToolItems[] = {"mnuNoTool",      "mnuSelectPointer", "mnuFreehand", "mnuHilight",
                                   "mnuStraightLine", "mnuHollowRect",    "mnuFillRect", "mnuTypedText",
                                   "mnuAttachNote",   "mnuTextFromFile",  "mnuStamp"};
@@ -68,6 +88,16 @@ ZoomMenu Frm_Pictures_Tif::Zoom_Menu() const
 
 void Frm_Pictures_Tif::registerPictureCommands()
 {
+    const auto output = [this] {
+        PageOutput page{this,         ImgEdit1,         &ImgAdmin1,
+                        &mstrPageDetails, &gdbAlbum,    Page_Key_Value(gstrPicture_Cd) >= 1,
+                        gintPrint_Format, [](const QString& text) { setPanel("Comments", text); }, imageListIcon};
+        return PictureOutput(page, outputDialogs(this));
+    };
+    Set_Menu_Command(QStringLiteral("mnuSaveAs"), [output] { output().Save_Page_To_Disk(1); });
+    Set_Menu_Command(QStringLiteral("mnuSavePictureOrignal"), [output] { output().Save_Picture_To_Disk(); });
+    Set_Menu_Command(QStringLiteral("mnuPrintPage"), [output] { output().Print_Page_Pictures(); });
+    Set_Menu_Command(QStringLiteral("mnuPrintThisPicture"), [output] { output().Print_This_Picture(); });
     Set_Menu_Command(QStringLiteral("mnuFirst"), [this] { Move_To_Picture(int(PictureMove::First)); });
     Set_Menu_Command(QStringLiteral("mnuLast"), [this] { Move_To_Picture(int(PictureMove::Last)); });
     Set_Menu_Command(QStringLiteral("mnuPrevious"), [this] { NavigatePictures(1); });
