@@ -325,9 +325,9 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
     gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
-    Populate_pageDetails(w->mstrPageDetails, gdbAlbum, "000001");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
     w->ImgEdit1->AddMark(blueBlock());
-    const QByteArray pageBytes = bytesOf(w->mstrTempTiffFile);
+    const QByteArray pageBytes = bytesOf(w->Page().mstrTempTiffFile);
     const QString target = temp.path("shown.jpg");
     FileAnswers answers({{target, 2}});
     messages.then(c.answer);
@@ -339,7 +339,7 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     ASSERT_EQ(saved.size(), QSize(40, 30));
     EXPECT_EQ(hueOf(saved.pixel(20, 15)), c.centre);
     // The page and the view are as they were: the marks drawn on a copy only.
-    EXPECT_EQ(bytesOf(w->mstrTempTiffFile), pageBytes);
+    EXPECT_EQ(bytesOf(w->Page().mstrTempTiffFile), pageBytes);
     EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
     EXPECT_TRUE(w->ImgEdit1->ImageModified());
 }
@@ -359,7 +359,7 @@ TEST_F(OutputTest, APictureSavedInItsOriginalFormatIsTheFileInserted)
                      "('     1', '000001', 1, ?)",
                      {source});
     Read_File_To_Field(gdbAlbum, "Pictures_Orignal", "Picture", gdbAlbum.LastInsertRowId(), source);
-    Populate_pageDetails(w->mstrPageDetails, gdbAlbum, "000001");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
     const QString target = temp.path("copy.jpg");
     QFile earlier(target);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
@@ -391,7 +391,7 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
     ASSERT_NE(w, nullptr);
     gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
                      "('     1', '000001', 1, '/pics/sun.jpg')");
-    Populate_pageDetails(w->mstrPageDetails, gdbAlbum, "000001");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
     FileAnswers answers({});
     QStringList offeredOptions;
     const auto answer = [&](bool ok) {
