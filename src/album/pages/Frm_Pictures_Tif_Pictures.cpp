@@ -15,8 +15,12 @@
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/PictureDisplay.h"
+#include "album/pictures/PictureFileDialogs.h"
+#include "album/pictures/PictureOrder.h"
+#include "album/pictures/PictureOutput.h"
 #include "album/pictures/Zoom.h"
 #include "album/pictures/frm_Dlg.h"
+#include "album/pictures/frm_Dlg_BigPicture.h"
 #include "album/pictures/frm_Dlg_StartZoom.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
@@ -59,6 +63,30 @@ private:
     Frm_Pictures_Tif& f;
 };
 
+QIcon imageListIcon(const QString& key)
+{
+    MDI_Project* main = MDI_Project::instance();
+    return main && main->ImageList_Toolbar().Contains(key) ? main->ImageList_Toolbar().Icon(key) : QIcon();
+}
+
+// The file dialogs of the main window and the printer dialog over this window.
+OutputDialogs outputDialogs(QWidget* window)
+{
+    OutputDialogs d;
+    const auto files = [] {
+        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, gstrTempFolder, gdbAlbum);
+    };
+    if (MDI_Project::instance()) {
+        d.saveImage = [files](short kind, short& type) { return files().Save_Image_Dialog(kind, type, gstrDir_Path); };
+        d.saveOriginal = [files](const QString& source) {
+            return files().Save_Original_Picture_Dialog(source, gstrDir_Path);
+        };
+    }
+    d.choosePrinter = [window](QPrinter& printer, int count) { return Choose_Printer(printer, count, window); };
+    d.lastPrinter = Use_Last_Printer;
+    return d;
+}
+
 }  // namespace
 
 ZoomMenu Frm_Pictures_Tif::Zoom_Menu() const
@@ -80,6 +108,22 @@ ZoomMenu Frm_Pictures_Tif::Zoom_Menu() const
 
 void Frm_Pictures_Tif::registerPictureCommands()
 {
+    const auto output = [this] {
+        PageOutput page{this,
+                        ImgEdit1,
+                        &ImgAdmin1,
+                        &Page().mstrPageDetails,
+                        &gdbAlbum,
+                        Page_Key_Value(gstrPicture_Cd) >= 1,
+                        gintPrint_Format,
+                        [](const QString& text) { setPanel("Comments", text); },
+                        imageListIcon};
+        return PictureOutput(page, outputDialogs(this));
+    };
+    Set_Menu_Command(QStringLiteral("mnuSaveAs"), [output] { output().Save_Page_To_Disk(1); });
+    Set_Menu_Command(QStringLiteral("mnuSavePictureOrignal"), [output] { output().Save_Picture_To_Disk(); });
+    Set_Menu_Command(QStringLiteral("mnuPrintPage"), [output] { output().Print_Page_Pictures(); });
+    Set_Menu_Command(QStringLiteral("mnuPrintThisPicture"), [output] { output().Print_This_Picture(); });
     Set_Menu_Command(QStringLiteral("mnuFirst"), [this] { Move_To_Picture(int(PictureMove::First)); });
     Set_Menu_Command(QStringLiteral("mnuLast"), [this] { Move_To_Picture(int(PictureMove::Last)); });
     Set_Menu_Command(QStringLiteral("mnuPrevious"), [this] { NavigatePictures(1); });
@@ -111,6 +155,17 @@ void Frm_Pictures_Tif::registerPictureCommands()
     Set_Menu_Command(QStringLiteral("mnuConvert"), [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
     connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
             [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
+    Set_Menu_Command(QStringLiteral("mnuDeletePicture"), [this] {
+        PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).mnuDeletePicture_Click();
+    });
+    Set_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"), [this] {
+        BigPictureOwner owner{ImgEdit1, Txt_Title, Txt_PicTitle, Lbl_PicDate, Txt_PicRemarks,
+                              [this](short direction) { NavigatePictures(direction); },
+                              [] { return MDI_Project::instance() ? MDI_Project::instance()->PanelText("Files") : QString(); },
+                              imageListIcon};
+        frm_Dlg_BigPicture view(owner, this);
+        view.exec();
+    });
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
@@ -263,7 +318,10 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
     });
 }
 
-void Frm_Pictures_Tif::ShiftPicture(short) {}
+void Frm_Pictures_Tif::ShiftPicture(short direction)
+{
+    PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).ShiftPicture(direction);
+}
 
 bool Frm_Pictures_Tif::Read_Attachment_Info()
 {
