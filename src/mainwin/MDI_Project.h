@@ -16,8 +16,9 @@
 #include "core/ImageList.h"
 #include "mainwin/CommonDialog.h"
 #include "mainwin/Frm_DataBaseAdmin.h"
-#include "mainwin/MailService.h"
 #include "mainwin/MainWindowRules.h"
+#include "mainwin/cMessage.h"
+#include "platform/mail/MailService.h"
 
 class QLabel;
 class QMdiArea;
@@ -67,8 +68,13 @@ public:
 
     ImageList& ImageList_Toolbar() { return m_images; }
     CommonDialog& CommonDialog1() { return m_commonDialog; }
-    MailService& Mail() { return *m_mail; }
+    // The mail session and the message composed over it; every `cMessage` binds to these.
+    MailService& MAPISession1() { return *m_mail; }
+    MailMessages& MAPIMessages1() { return m_mailMessages; }
     void SetMailService(std::unique_ptr<MailService> service);
+    // Sends one mail through them and writes "Email .." into "Comments"; false when the mail
+    // program could not be started (the user has been told).
+    bool Send_Mail(const MailDraft& draft);
 
     QToolBar* Toolbar1() const { return m_toolbar; }
     QMenu* mnuFile() const { return m_mnuFile; }
@@ -148,6 +154,7 @@ private:
     ImageList m_images;
     CommonDialog m_commonDialog;
     std::unique_ptr<MailService> m_mail;
+    MailMessages m_mailMessages;
     QPointer<Frm_DataBaseAdmin> m_manager;
     QTimer m_timer1;
     QString m_helpFile;
