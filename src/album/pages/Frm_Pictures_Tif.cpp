@@ -117,6 +117,7 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(QWidget* parent) : QWidget(parent)
     registerLayoutCommands();
     registerPictureCommands();
     registerSourceCommands();
+    registerAttachmentCommands();
     connectSignals();
 }
 

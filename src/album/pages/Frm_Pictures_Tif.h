@@ -24,6 +24,7 @@
 
 #include "album/pages/AlbumWindowRules.h"
 #include "album/pages/PageSearch.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
@@ -287,6 +288,7 @@ private:
     void registerLayoutCommands();
     void registerPictureCommands();
     void registerSourceCommands();
+    void registerAttachmentCommands();
 
     // `Form_QueryUnload`: true when the window may close.
     bool Form_QueryUnload();
@@ -303,6 +305,8 @@ private:
 
     std::unique_ptr<PictureSourceWindow> m_sourceWindow;
     std::unique_ptr<PictureSources> m_sources;
+    std::unique_ptr<AttachmentWindow> m_attachmentWindow;
+    std::unique_ptr<PageAttachments> m_attachments;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     QList<QMenu*> m_barMenus;

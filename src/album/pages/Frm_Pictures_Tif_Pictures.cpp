@@ -226,57 +226,6 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
 
 void Frm_Pictures_Tif::ShiftPicture(short) {}
 
-bool Frm_Pictures_Tif::Read_Attachment_Info()
-{
-    try {
-        gstrWriteUpFile.clear();
-        gstrWriteUpSourceFile.clear();
-        if (!gdbAlbum.IsOpen() || gstrPicture_Cd.isEmpty())
-            return false;
-        dao::Recordset rs = gdbAlbum.OpenRecordset(
-            QStringLiteral("SELECT DocType, SourceFile, writeUp IS NOT NULL AS HasWriteUp FROM WriteUp WHERE Picture_cd = ?"),
-            {gstrPicture_Cd});
-        if (rs.EOF())
-            return false;
-        if (!rs.Field(QStringLiteral("HasWriteUp")).toBool()) {
-            gintWriteUpDocType = -1;
-            return false;
-        }
-        gintWriteUpDocType = short(rs.Field(QStringLiteral("DocType")).toInt());
-        gstrWriteUpSourceFile = rs.Field(QStringLiteral("SourceFile")).toString();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool Frm_Pictures_Tif::Store_Attachment(const QString& file)
-{
-    try {
-        if (Page_Key_Value(gstrPicture_Cd) < 1 || !File_Exists(file))
-            return false;
-        gdbAlbum.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {gstrPicture_Cd});
-        gdbAlbum.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
-                         {gstrPicture_Cd, gintWriteUpDocType, QFileInfo(file).fileName()});
-        Read_File_To_Field(gdbAlbum, QStringLiteral("WriteUp"), QStringLiteral("writeUp"), gdbAlbum.LastInsertRowId(),
-                           file);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-void Frm_Pictures_Tif::Run_Attachment_Action() {}
-
-bool Frm_Pictures_Tif::Delete_Attachment(bool)
-{
-    return false;
-}
-
-void Frm_Pictures_Tif::Extract_Attachment() {}
-
-void Frm_Pictures_Tif::Email_This_Page() {}
-
 void Frm_Pictures_Tif::Select_Annotation_Tool(short tool)
 {
     ImgEdit1->SelectTool(tool);

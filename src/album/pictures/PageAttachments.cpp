@@ -65,8 +65,7 @@ QString Attachment_Initial_Text(short kind, const QString& title, const QDateTim
     return QStringLiteral("Title: ") + title + end + QStringLiteral("Date: ") + shown + end + remarks;
 }
 
-PageAttachments::PageAttachments(AttachmentWindow& window, dao::Database& album, const QString& tempFolder)
-    : w(window), m_album(album), m_tempFolder(tempFolder)
+PageAttachments::PageAttachments(AttachmentWindow& window, dao::Database& album) : w(window), m_album(album)
 {
 }
 
@@ -169,7 +168,7 @@ bool PageAttachments::New_Attachment()
     const short kind = gintWrite_Up_Format;
     if (kind != writeup::Document && kind != writeup::Text)
         return false;
-    const QString path = Get_Next_Attachment_File_Name(kind, m_tempFolder, glngNumberOfWriteUps, m_album);
+    const QString path = Get_Next_Attachment_File_Name(kind, w.mstrTempDir(), glngNumberOfWriteUps, m_album);
     if (path.isEmpty())
         return false;
     const QString text = Attachment_Initial_Text(kind, w.Page_Title(), w.Page_Date(), w.Page_Remarks());
@@ -210,9 +209,9 @@ bool PageAttachments::Open_Attachment()
     const bool editing = isEditing(w.Record_Mode());
     // The working file of this edit is opened again as it is.
     if (editing && File_Exists(gstrWriteUpFile))
-        return Open_WriteUp(gstrWriteUpFile, 0, gintWriteUpDocType, m_tempFolder);
+        return Open_WriteUp(gstrWriteUpFile, 0, gintWriteUpDocType, w.mstrTempDir());
     const QString path = Extract_WriteUp({}, w.Page_Key(), false);
-    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, gintWriteUpDocType, m_tempFolder))
+    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, gintWriteUpDocType, w.mstrTempDir()))
         return false;
     if (editing) {
         gstrWriteUpFile = path;
@@ -259,7 +258,7 @@ QString PageAttachments::Extract_WriteUp(const QString& path, const QString& pag
             const QString source = rs.Field(QStringLiteral("SourceFile")).toString();
             if (source.trimmed().size() < 5)
                 return {};
-            target = Temp_Path_For(m_tempFolder, source);
+            target = Temp_Path_For(w.mstrTempDir(), source);
             if (target.isEmpty())
                 return {};
         }

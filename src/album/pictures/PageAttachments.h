@@ -26,6 +26,7 @@ public:
     virtual ~AttachmentWindow() = default;
 
     virtual QString Page_Key() = 0;  // `gstrPicture_Cd`
+    virtual QString mstrTempDir() = 0;  // the window's private temp folder
     virtual short Record_Mode() = 0;  // `gintDB_Mode`
     virtual bool& mblnWriteUpChanged() = 0;
     virtual QString Page_Title() = 0;
@@ -41,8 +42,8 @@ public:
 
 class PageAttachments {
 public:
-    // `album` (`gdbAlbum`) and the temp folder are the window's; neither may be outlived.
-    PageAttachments(AttachmentWindow& window, dao::Database& album, const QString& tempFolder);
+    // `album` is the window's (`gdbAlbum`); it must not be outlived.
+    PageAttachments(AttachmentWindow& window, dao::Database& album);
 
     // Toolbar commands: `gintWriteUpAction` 0 new, 1 view or edit, 3 attach; others do nothing.
     void Run_Attachment_Action(short action);
@@ -61,8 +62,6 @@ public:
     // stored name (then also `gstrWriteUpFile`); the path written, "" when nothing complete was.
     QString Extract_WriteUp(const QString& path, const QString& pageKey, bool keepPath);
 
-    const QString& Temp_Folder() const { return m_tempFolder; }
-
 private:
     bool pageStored() const;
     void deleteRow();
@@ -71,7 +70,6 @@ private:
 
     AttachmentWindow& w;
     dao::Database& m_album;
-    QString m_tempFolder;
 };
 
 // The first text of a new attachment: "Title: ", the title, "Date: ", the date (today when

@@ -50,7 +50,7 @@ protected:
     QString temp = dir.path("program/VorliqueTemp");
     QString user = dir.path("user");
     CommonDialog common{nullptr};
-    PageAttachments attachments{*this, album, temp};
+    PageAttachments attachments{*this, album};
     std::vector<QUrl> opened;
     QString chosen;  // the file dialogs' answer
     QString comments;
@@ -91,6 +91,7 @@ protected:
     }
 
     QString Page_Key() override { return gstrPicture_Cd; }
+    QString mstrTempDir() override { return temp; }
     short Record_Mode() override { return mode; }
     bool& mblnWriteUpChanged() override { return writeUpChanged; }
     QString Page_Title() override { return QStringLiteral("Beach {day}"); }

@@ -55,7 +55,7 @@ protected:
     QString temp = dir.path("VorliqueTemp");
     QString pageTiff = dir.path("VorliqueTemp/temp7.tif");
     CommonDialog common{nullptr};
-    PageAttachments attachments{*this, album, temp};
+    PageAttachments attachments{*this, album};
     std::vector<MailDraft> sent;
     std::unique_ptr<frm_Dlg_EmailAddress> dialog;
     bool writeUpChanged = false;
@@ -98,6 +98,7 @@ protected:
     }
 
     QString Page_Key() override { return gstrPicture_Cd; }
+    QString mstrTempDir() override { return temp; }
     short Record_Mode() override { return 4; }
     bool& mblnWriteUpChanged() override { return writeUpChanged; }
     QString Page_Title() override { return {}; }
