@@ -19,12 +19,12 @@ class AlbumAttachmentWindow : public AttachmentWindow {
 public:
     explicit AlbumAttachmentWindow(Frm_Pictures_Tif& window) : f(window) {}
 
-    QString Page_Key() override { return gstrPicture_Cd; }
-    QString mstrTempDir() override { return f.mstrTempDir; }
+    QString Page_Key() override { return f.Page().Key(); }
+    QString mstrTempDir() override { return f.Page().mstrTempDir; }
     short Record_Mode() override { return gintDB_Mode; }
-    bool& mblnWriteUpChanged() override { return f.mblnWriteUpChanged; }
+    bool& mblnWriteUpChanged() override { return f.Page().mblnWriteUpChanged; }
     QString Page_Title() override { return f.Txt_Title->text(); }
-    QDateTime Page_Date() override { return f.Lbl_Date->text().size() > 1 ? f.mdtPageDate : QDateTime(); }
+    QDateTime Page_Date() override { return f.Lbl_Date->text().size() > 1 ? f.Page().mdtPageDate : QDateTime(); }
     QString Page_Remarks() override { return f.Txt_Remarks->toPlainText(); }
     QString Comments() override
     {
@@ -48,7 +48,8 @@ public:
     }
     PictureFileDialogs File_Dialogs() override
     {
-        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, f.mstrTempDir, gdbAlbum);
+        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, f.Page().mstrTempDir,
+                                  f.Session().Database());
     }
 
 private:
@@ -60,17 +61,12 @@ private:
 void Frm_Pictures_Tif::registerAttachmentCommands()
 {
     m_attachmentWindow = std::make_unique<AlbumAttachmentWindow>(*this);
-    m_attachments = std::make_unique<PageAttachments>(*m_attachmentWindow, gdbAlbum);
+    m_attachments = std::make_unique<PageAttachments>(*m_attachmentWindow, Session().Database());
 }
 
 bool Frm_Pictures_Tif::Read_Attachment_Info()
 {
     return m_attachments->Read_Attachment_Info();
-}
-
-bool Frm_Pictures_Tif::Store_Attachment(const QString& file)
-{
-    return m_attachments->Store_Attachment(file);
 }
 
 void Frm_Pictures_Tif::Run_Attachment_Action()
@@ -94,12 +90,12 @@ void Frm_Pictures_Tif::Email_This_Page()
     if (!main)
         return;
     PageMailSources sources;
-    sources.pageKey = gstrPicture_Cd;
-    sources.pageTiff = mstrTempTiffFile;
-    sources.tempFolder = mstrTempDir;
-    sources.album = &gdbAlbum;
+    sources.pageKey = Page().Key();
+    sources.pageTiff = Page().mstrTempTiffFile;
+    sources.tempFolder = Page().mstrTempDir;
+    sources.album = &Session().Database();
     sources.attachments = m_attachments.get();
     sources.send = [main](const MailDraft& mail) { return main->Send_Mail(mail); };
-    ::Email_This_Page(std::move(sources), mstrPageDetails, Txt_Title->text(), Txt_Remarks->toPlainText(), this,
+    ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title->text(), Txt_Remarks->toPlainText(), this,
                       [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
 }

@@ -113,17 +113,17 @@ void PageAttachments::deleteRow()
     m_album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {w.Page_Key()});
 }
 
-bool PageAttachments::Store_Attachment(const QString& file)
+bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file)
 {
     try {
-        if (!pageStored() || !File_Exists(file))
+        if (dao::basicVal(pageKey).toDouble() < 1 || !File_Exists(file))
             return false;
-        Savepoint savepoint(m_album);
-        deleteRow();
+        Savepoint savepoint(album);
+        album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {pageKey});
         // The name the attachment is extracted under again; the column holds at most 50 characters.
-        m_album.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
-                        {w.Page_Key(), gintWriteUpDocType, Get_File_Name_Part(file)});
-        Read_File_To_Field(m_album, kWriteUp, QStringLiteral("writeUp"), m_album.LastInsertRowId(), file);
+        album.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
+                      {pageKey, docType, Get_File_Name_Part(file)});
+        Read_File_To_Field(album, kWriteUp, QStringLiteral("writeUp"), album.LastInsertRowId(), file);
         if (!gblnChunkDone)
             return false;
         savepoint.keep();
@@ -131,6 +131,11 @@ bool PageAttachments::Store_Attachment(const QString& file)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool PageAttachments::Store_Attachment(const QString& file)
+{
+    return ::Store_Attachment(m_album, w.Page_Key(), gintWriteUpDocType, file);
 }
 
 bool PageAttachments::Delete_Attachment(bool ask)

@@ -72,6 +72,10 @@ private:
     dao::Database& m_album;
 };
 
+// Replaces the page's `WriteUp` row by the file, stored under its name with the kind given;
+// false, the old row kept, when the page is not stored, the file is missing or the store fails.
+bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file);
+
 // The first text of a new attachment: "Title: ", the title, "Date: ", the date (today when
 // there is none) in the album date format, and the remarks, on three lines that end in CR for
 // a document (kind 0) and CR LF for a text file (kind 1); no line end for any other kind.

@@ -88,7 +88,7 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         clickPage(w, "PenTip");
         clickPage(w, "WriteUpAddName");
         EXPECT_EQ(messages.asked.back().caption, "ADDING AN ATTACHMENT");
-        const QString working = w->mstrTempDir + "/" + k.name;
+        const QString working = w->Page().mstrTempDir + "/" + k.name;
         EXPECT_EQ(stored("SourceFile").toString(), k.name);
         EXPECT_TRUE(pageOn(w).contains("WriteUpEditName") && pageOn(w).contains("WriteUpDeleteName"));
         EXPECT_FALSE(pageOn(w).contains("WriteUpAddName") || pageOn(w).contains("WriteUpAttach"));
@@ -115,9 +115,9 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         EXPECT_TRUE(gblnHasWriteUp);
         EXPECT_EQ(stored("DocType").toInt(), k.kind);
         clickPage(w, "WriteUpEditName");
-        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->mstrTempDir + "/" + k.name));
-        EXPECT_EQ(bytesOf(w->mstrTempDir + "/" + k.name), edited);
-        EXPECT_FALSE(QFile::permissions(w->mstrTempDir + "/" + k.name).testFlag(QFile::WriteOwner));
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/" + k.name));
+        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/" + k.name), edited);
+        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/" + k.name).testFlag(QFile::WriteOwner));
         chosen = temp.path("user/") + k.name;
         clickPage(w, "WriteUpExtractName");
         EXPECT_EQ(bytesOf(chosen), edited);
@@ -182,7 +182,7 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_TRUE(w);
-    const QByteArray page = bytesOf(w->mstrTempTiffFile);
+    const QByteArray page = bytesOf(w->Page().mstrTempTiffFile);
 
     bool writeUpEnabled = false;
     onNextModal([&](QWidget* modal) {
@@ -211,7 +211,7 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     ASSERT_EQ(got.attachments.size(), 2);
     EXPECT_EQ(bytesOf(got.attachments[0]), "notes");
     EXPECT_EQ(bytesOf(got.attachments[1]), page);
-    EXPECT_EQ(QFileInfo(got.attachments[1]).fileName(), QFileInfo(w->mstrTempTiffFile).fileName());
+    EXPECT_EQ(QFileInfo(got.attachments[1]).fileName(), QFileInfo(w->Page().mstrTempTiffFile).fileName());
 
     gdbMain.Close();
     gstrClient_fname.clear();
