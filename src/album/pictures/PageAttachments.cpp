@@ -157,13 +157,18 @@ bool PageAttachments::Delete_Attachment(bool ask)
     return true;
 }
 
-void PageAttachments::Take_Working_File(const QString& path)
+bool PageAttachments::Take_Working_File(const QString& path, short kind, const QString& prompt, const QString& caption)
 {
+    gintWriteUpDocType = kind;
+    if (!Store_Attachment(path))
+        return false;
     gstrWriteUpFile = path;
     w.mblnWriteUpChanged() = true;
     gblnHasWriteUp = true;
     w.Set_Comments(w.Comments() + QStringLiteral("...Done."));
     w.Show_Attachment_Buttons(true);
+    Msg_Box(prompt, 64, caption, 0, true);
+    return true;
 }
 
 bool PageAttachments::New_Attachment()
@@ -178,15 +183,10 @@ bool PageAttachments::New_Attachment()
         return false;
     const QString text = Attachment_Initial_Text(kind, w.Page_Title(), w.Page_Date(), w.Page_Remarks());
     const bool written = kind == writeup::Document ? Write_Word_Document(path, text, true) : Write_Text_File(path, text, true);
-    if (!written)
-        return false;
-    gintWriteUpDocType = kind;
-    if (!Store_Attachment(path))
-        return false;
-    Take_Working_File(path);
-    Msg_Box(QStringLiteral("A new '") + kindWord(kind) + QStringLiteral("' attachment has been created for this page."), 64,
-            QStringLiteral("ADDING AN ATTACHMENT"), 0, true);
-    return true;
+    return written &&
+           Take_Working_File(path, kind,
+                             QStringLiteral("A new '") + kindWord(kind) + QStringLiteral("' attachment has been created for this page."),
+                             QStringLiteral("ADDING AN ATTACHMENT"));
 }
 
 bool PageAttachments::Attach_File()
@@ -199,13 +199,8 @@ bool PageAttachments::Attach_File()
     const short kind = gintWrite_Up_Format;
     if (kind != writeup::Document && kind != writeup::Text)
         return false;
-    gintWriteUpDocType = kind;
-    if (!Store_Attachment(path))
-        return false;
-    Take_Working_File(path);
-    Msg_Box(QStringLiteral("A '") + kindWord(kind) + QStringLiteral("' file has been attached to this page."), 64,
-            QStringLiteral("ATTACHING A FILE TO THIS PAGE"), 0, true);
-    return true;
+    return Take_Working_File(path, kind, QStringLiteral("A '") + kindWord(kind) + QStringLiteral("' file has been attached to this page."),
+                             QStringLiteral("ATTACHING A FILE TO THIS PAGE"));
 }
 
 bool PageAttachments::Open_Attachment()

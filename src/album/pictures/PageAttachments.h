@@ -65,8 +65,9 @@ public:
 private:
     bool pageStored() const;
     void deleteRow();
-    // After a new or attached file was stored: the working file, the buttons and the status.
-    void Take_Working_File(const QString& path);
+    // Stores a new or attached file of the kind as the page's attachment and makes it the
+    // working file (buttons, status and the message box follow); false when it was not stored.
+    bool Take_Working_File(const QString& path, short kind, const QString& prompt, const QString& caption);
 
     AttachmentWindow& w;
     dao::Database& m_album;

@@ -53,8 +53,8 @@ const QRect kSend(6420, 5520, 1215, 375);
 const QRect kExit(7845, 5520, 1215, 375);
 
 // Hidden columns of the lists.
-constexpr int kAddressEmail = 1, kAddressSortIndex = 3;
-constexpr int kPicSourceFile = 2, kPicCd = 3, kPicSortIndex = 4, kPicFileOption = 5;
+constexpr int kAddressEmail = 1;
+constexpr int kPicSourceFile = 2, kPicCd = 3, kPicFileOption = 5;
 
 void place(QWidget* w, const QRect& twips) { w->setGeometry(ui::twipsToPixels(twips)); }
 
