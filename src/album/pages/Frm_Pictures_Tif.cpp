@@ -532,6 +532,11 @@ void Frm_Pictures_Tif::Failed_Load()
     Msg_Box(QStringLiteral("Error: Couldn't Load Album!!"), 16, QStringLiteral("LOADING ALBUM"), 0, true);
     if (auto* main = mdi(); main && main->Toolbar1())
         main->Toolbar1()->setVisible(true);
+    Close_Album_Window();
+}
+
+void Frm_Pictures_Tif::Close_Album_Window()
+{
     // The close runs whatever the record mode, so the album is freed.
     m_forceClose = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -546,7 +551,8 @@ void Frm_Pictures_Tif::Timer1_Timer()
     try {
         ui::DoEvents();
         Load_All_Pages();
-        Enter_Browse_Mode();
+        if (!m_unloaded)  // a damaged album has closed
+            Enter_Browse_Mode();
     } catch (...) {
     }
 }

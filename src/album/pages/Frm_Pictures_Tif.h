@@ -271,6 +271,7 @@ private:
     bool Form_QueryUnload();
     void Form_Unload();
     void Failed_Load();
+    void Close_Album_Window();
     bool Key_Preview(QKeyEvent* event);
     bool Text_Field_Focused() const;
     void applyMenuStates(const albumwin::ItemStates& states);

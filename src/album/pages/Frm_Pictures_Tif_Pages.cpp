@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/AlbumDamage.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/Colors.h"
@@ -93,6 +94,10 @@ bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
         Enter_Browse_Mode();
         return true;
     } catch (const dao::Error& e) {
+        if (Is_Album_Damage(e.number())) {
+            Close_Damaged_Album(gdbAlbum.Name(), [this] { Close_Album_Window(); });
+            return false;
+        }
         if (e.number() == dao::err::NoCurrentRecord && !firstRun)
             Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
                     QStringLiteral("SEARCHING FOR PAGES"), 0, true);
@@ -369,6 +374,8 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
         if ((Page().mstrLoadedPageCd != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
             mblnReloadImage = false;
             Get_Record_Picture();
+            if (m_unloaded)
+                return;  // the album was damaged and has closed
             Page().mstrLoadedPageCd = Page().Key();
         }
 
@@ -394,6 +401,10 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     const PageImageCopy copy = Copy_Page_Image(Session().Database(), Page().Key(), Page().mstrTempDir, file);
     if (copy == PageImageCopy::NoRow)
         return;
+    if (copy == PageImageCopy::Damaged) {
+        Close_Damaged_Album(gdbAlbum.Name(), [this] { Close_Album_Window(); });
+        return;
+    }
     // The picture pane shows unless the view is thumbnails alone.
     if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
         ImgEdit1->setVisible(true);

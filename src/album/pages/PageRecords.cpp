@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "album/pages/AlbumDamage.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/pictures/PageDetails.h"
@@ -97,13 +98,24 @@ PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, cons
         if (rs.Field(QStringLiteral("size")).toLongLong() <= 0)
             return PageImageCopy::Failed;  // a page without an image shows none
         rowid = rs.Field(QStringLiteral("id")).toLongLong();
+    } catch (const dao::Error& e) {
+        return Is_Album_Damage(e.number()) ? PageImageCopy::Damaged : PageImageCopy::Failed;
     } catch (const std::exception&) {
         return PageImageCopy::Failed;
     }
     QString extension = QStringLiteral("tif");
     const QString name = Get_Temp_File_Name(extension, tempDir);
-    if (!Write_Field_To_File(album, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid, name))
-        return PageImageCopy::Failed;  // the partial file is already gone
+    if (!Write_Field_To_File(album, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid, name)) {
+        // The partial file is already gone. Reading the picture once more tells a damaged album
+        // from a temp folder that could not take the copy.
+        try {
+            album.ReadBlob(QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid, [](const char*, int) {});
+        } catch (const dao::Error& e) {
+            if (Is_Album_Damage(e.number()))
+                return PageImageCopy::Damaged;
+        }
+        return PageImageCopy::Failed;
+    }
     file = name;
     return PageImageCopy::Copied;
 }

@@ -34,6 +34,7 @@ QString New_Picture_Cd(dao::Database& album);
 enum class PageImageCopy {
     NoRow,   // the page has no row: nothing was made
     Failed,  // the copy did not complete: no file is left behind
+    Damaged, // the page cannot be read from the album file: no file is left behind
     Copied,  // `file` names the complete copy
 };
 
