@@ -75,7 +75,12 @@ protected:
         mark.kind = imaging::MarkKind::FilledRectangle;
         mark.rect = QRect(16, 12, 32, 24);
         mark.color = Qt::black;
-        fixtures::writeTiff(pageTiff, {{Qt::red}, {Qt::green}, {Qt::blue}});
+        const auto page = [](QColor color) {
+            fixtures::FixturePage p;
+            p.color = color;
+            return p;
+        };
+        fixtures::writeTiff(pageTiff, {page(Qt::red), page(Qt::green), page(Qt::blue)});
         imaging::setPageMarks(pageTiff, 3, {mark});
         dialog = std::make_unique<frm_Dlg_EmailAddress>(sources(), true);
         dialog->mstrPageTitle = QStringLiteral("Summer at the lake");
