@@ -107,6 +107,7 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidge
     registerLayoutCommands();
     registerPictureCommands();
     registerSourceCommands();
+    registerAttachmentCommands();
     connectSignals();
 }
 

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include "album/pages/AlbumWindowRules.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
 #include "album/session/AlbumSession.h"
@@ -271,6 +272,7 @@ private:
     void registerLayoutCommands();
     void registerPictureCommands();
     void registerSourceCommands();
+    void registerAttachmentCommands();
 
     // `Form_QueryUnload`: true when the window may close.
     bool Form_QueryUnload();
@@ -291,6 +293,8 @@ private:
     std::unique_ptr<PictureSources> m_sources;
     std::unique_ptr<AnnotationWindow> m_annotationWindow;
     std::unique_ptr<AnnotationCommands> m_annotation;
+    std::unique_ptr<AttachmentWindow> m_attachmentWindow;
+    std::unique_ptr<PageAttachments> m_attachments;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     QList<QMenu*> m_barMenus;

@@ -323,41 +323,6 @@ void Frm_Pictures_Tif::ShiftPicture(short direction)
     PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).ShiftPicture(direction);
 }
 
-bool Frm_Pictures_Tif::Read_Attachment_Info()
-{
-    try {
-        gstrWriteUpFile.clear();
-        gstrWriteUpSourceFile.clear();
-        if (!Session().Database().IsOpen() || Page().Key().isEmpty())
-            return false;
-        dao::Recordset rs = Session().Database().OpenRecordset(
-            QStringLiteral("SELECT DocType, SourceFile, writeUp IS NOT NULL AS HasWriteUp FROM WriteUp WHERE Picture_cd = ?"),
-            {Page().Key()});
-        if (rs.EOF())
-            return false;
-        if (!rs.Field(QStringLiteral("HasWriteUp")).toBool()) {
-            gintWriteUpDocType = -1;
-            return false;
-        }
-        gintWriteUpDocType = short(rs.Field(QStringLiteral("DocType")).toInt());
-        gstrWriteUpSourceFile = rs.Field(QStringLiteral("SourceFile")).toString();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-void Frm_Pictures_Tif::Run_Attachment_Action() {}
-
-bool Frm_Pictures_Tif::Delete_Attachment(bool)
-{
-    return false;
-}
-
-void Frm_Pictures_Tif::Extract_Attachment() {}
-
-void Frm_Pictures_Tif::Email_This_Page() {}
-
 void Frm_Pictures_Tif::Select_Annotation_Tool(short tool)
 {
     m_annotation->Choose_Tool(tool);
