@@ -13,7 +13,7 @@
 
 #include <sqlite3.h>
 
-#include "album/pages/PageSearch.h"
+#include "album/session/PageSearch.h"
 #include "common/Pairs.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"

@@ -27,6 +27,32 @@ bool isNameInFolder(const QString& name)
 }
 
 const QString kOpenCaption = QStringLiteral("OPENNING DATA BASE!");
+const QString kRepairCaption = QStringLiteral("REPAIR DATABASE");
+
+// The engine's rollback journal of a database file: it belongs to that file alone.
+QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
+
+// Renames an album file with its journal, if it has one, so that the engine plays the journal
+// back into this album and never into a later one of the old name. A journal already lying at the
+// new name belongs to no file (its file would have stopped the rename) and goes first.
+bool renameWithJournal(const QString& from, const QString& to)
+{
+    const bool journal = QFileInfo::exists(journalOf(from));
+    QFile::remove(journalOf(to));
+    if (!Rename_File(from, to))
+        return false;
+    if (journal && !Rename_File(journalOf(from), journalOf(to))) {
+        Rename_File(to, from);  // the album goes back to its journal
+        return false;
+    }
+    return true;
+}
+
+// What a repair recovered, for its message (short: the box shows 150 characters).
+QString recoveredText(const dao::RepairReport& report)
+{
+    return report.complete ? QString() : QStringLiteral("\n\nOnly %1 records could be recovered.").arg(report.rowsRecovered);
+}
 
 }  // namespace
 
@@ -49,7 +75,9 @@ bool Open_Database(const QString& folder, const QString& fileName, const QString
             Msg_Box(QStringLiteral("Database File Not Found: ") + path, 16, kOpenCaption, 0, true);
             return false;
         case dao::err::NotValidPassword:
-            Msg_Box(QStringLiteral("Wrong Database Password: ") + path, 16, kOpenCaption, 0, true);
+            // The engine cannot tell a wrong key from a damaged first page; a repair cannot
+            // rebuild that page, so none is offered.
+            Msg_Box(QStringLiteral("The file is damaged or uses another database key: ") + path, 16, kOpenCaption, 0, true);
             return false;
         case dao::err::NotDatabase:
             Msg_Box(QStringLiteral("Not A Vorlique Database: ") + path, 16, kOpenCaption, 0, true);
@@ -76,17 +104,32 @@ bool Repair_Database(const QString& folder, const QString& fileName, const QStri
     const QString path = QDir(folder).filePath(fileName);
     if (!QFileInfo(dao::databaseFileName(path)).isFile())
         return false;
+    Msg_Box(QStringLiteral("Repairing Database: ") + path, 64, kRepairCaption, 0, true);
+    QString reason;
     try {
-        Msg_Box(QStringLiteral("Repairing Database: ") + path, 64, QStringLiteral("REPAIR DATABASE"), 0, true);
+        dao::RepairReport report;
         {
             HourglassPointer hourglass;
-            dao::DefaultWorkspace().RepairDatabase(path, password);
+            report = dao::DefaultWorkspace().RepairDatabase(path, password);
         }
-        Msg_Box(path + QStringLiteral(" Repaired !"), 64, QStringLiteral("REPAIR DATABASE"), 0, true);
+        Msg_Box(path + QStringLiteral(" Repaired !") + recoveredText(report), 64, kRepairCaption, 0, true);
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const dao::Error& e) {
+        switch (e.number()) {
+        case dao::err::Corrupt: reason = QStringLiteral("nothing could be recovered from it"); break;
+        case dao::err::NotValidPassword: reason = QStringLiteral("it is damaged or uses another database key"); break;
+        case dao::err::NotDatabase: reason = QStringLiteral("it is not a database"); break;
+        case dao::err::InUse:
+        case dao::err::ExclusiveElsewhere: reason = QStringLiteral("it is in use"); break;
+        default: reason = e.text(); break;
+        }
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
     }
+    // The file stays as it was.
+    Msg_Box(QStringLiteral("Couldn't Repair Database: ") + path + QStringLiteral("\n\n") + reason + u'.', 16, kRepairCaption,
+            0, true);
+    return false;
 }
 
 short Rename_Album(const QString& albumName, const QString& extension, const QString& folder, QStatusBar* statusBar,
@@ -118,7 +161,7 @@ short Rename_Album(const QString& albumName, const QString& extension, const QSt
             && Is_Plain_File_Name(albumName) && Is_Plain_File_Name(extension)) {
             const QString from = QDir(folder).filePath(albumName + u'.' + extension);
             const QString to = QDir(folder).filePath(name + u'.' + extension);
-            if (File_Exists(from) && !File_In_Use(from) && Rename_File(from, to)) {
+            if (File_Exists(from) && !File_In_Use(from) && renameWithJournal(from, to)) {
                 ui::DoEvents();
                 result = 1;
                 status = QStringLiteral("Album Renamed.");
@@ -136,7 +179,12 @@ bool Delete_Album(const QString& albumName, const QString& extension, const QStr
 {
     if (!Is_Plain_File_Name(albumName) || !Is_Plain_File_Name(extension))
         return false;
-    return Kill_File(QDir(folder).filePath(albumName + u'.' + extension));
+    const QString path = QDir(folder).filePath(albumName + u'.' + extension);
+    if (!Kill_File(path))
+        return false;
+    // Its journal goes with it: left behind, it would be played into a later album of this name.
+    QFile::remove(journalOf(path));
+    return true;
 }
 
 bool Compact_Database(const QString& albumName, const QString& newName, const QString& extension,

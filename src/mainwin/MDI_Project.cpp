@@ -427,8 +427,8 @@ void MDI_Project::Fix_Misc_Info()
     gdtPickedDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     gstrNotice = installationSetting(
         QStringLiteral("Notice"),
-        QStringLiteral("This program is protected by copyright law. Copying or distributing it, or any part of it, "
-                       "without permission may result in civil and criminal penalties."));
+        QStringLiteral("Vorlique is made by the Vorlique project. It keeps your photo albums and your address "
+                       "book on this computer."));
     gstrWebAddress = installationSetting(QStringLiteral("WebAddress"), QStringLiteral("https://vorlique.example.org/"));
     glngLinkColor = 0xC00000;
     glngLinkHoverColor = 0x8000;

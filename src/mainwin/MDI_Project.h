@@ -20,6 +20,7 @@
 #include "mainwin/cMessage.h"
 #include "platform/mail/MailService.h"
 
+class AlbumSession;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -43,9 +44,9 @@ public:
         std::function<void()> showPersonalInfo;
         std::function<void()> showSecurityOptions;
         std::function<void()> showAbout;
-        // Shows the album window for the album just opened (`gdbAlbum`, `gstrAlbumName`);
+        // Shows the album window for the album just opened, handing it the album's session;
         // returns false when there is none to show.
-        std::function<bool()> showAlbumWindow;
+        std::function<bool(std::unique_ptr<AlbumSession>)> showAlbumWindow;
     };
 
     explicit MDI_Project(QWidget* parent = nullptr);

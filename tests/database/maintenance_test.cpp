@@ -6,6 +6,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/cFrmInput.h"
 #include "support/LockHolder.h"
 #include "support/Modal.h"
@@ -78,6 +81,12 @@ TEST_P(OpenBadFile, IsReportedAndLeftAlone)
     if (what == "wrong password") {
         makeAlbum("Holidays");
         password = "not-it";
+    } else if (what == "damaged first page") {
+        makeAlbum("Holidays");
+        QFile f(file("Holidays.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(1000);
+        f.write(QByteArray(64, 'x'));
     } else if (what == "foreign file") {
         writeFile(file("Holidays.mdb"), "Dear diary, today we went to the beach.");
     }
@@ -98,7 +107,8 @@ TEST_P(OpenBadFile, IsReportedAndLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile,
                          ::testing::Values(BadFileCase{"missing file", "Database File Not Found: "},
-                                           BadFileCase{"wrong password", "Wrong Database Password: "},
+                                           BadFileCase{"wrong password", "The file is damaged or uses another database key: "},
+                                           BadFileCase{"damaged first page", "The file is damaged or uses another database key: "},
                                            BadFileCase{"foreign file", "Not A Vorlique Database: "}));
 
 TEST_F(OpenDatabase, ADamagedFileIsRepairedOnlyWhenTheUserAgrees)
@@ -152,9 +162,83 @@ TEST_F(OpenDatabase, RepairingAMissingFileOrWithTheWrongPasswordIsNoRepair)
     EXPECT_TRUE(messages.asked.empty());
     const QByteArray before = bytesOf("Holidays.mdb");
     EXPECT_FALSE(Repair_Database(folder(), "Holidays.mdb", "not-it"));
-    EXPECT_EQ(messages.prompts(), QStringList({"Repairing Database: " + file("Holidays.mdb")}));
+    EXPECT_EQ(messages.prompts(),
+              QStringList({"Repairing Database: " + file("Holidays.mdb"),
+                           "Couldn't Repair Database: " + file("Holidays.mdb") + "\n\nit is damaged or uses another database key."}));
     EXPECT_EQ(bytesOf("Holidays.mdb"), before);
     EXPECT_FALSE(QFileInfo::exists(file("Holidays.mdb.bak")));
+}
+
+// A truncated album: what can still be read is kept and the message says how much; when
+// nothing can be read the user is told and the file stays as it was.
+TEST_F(OpenDatabase, RepairOfATruncatedAlbumKeepsWhatCanBeReadAndSaysSo)
+{
+    makeAlbum("Holidays");
+    {
+        dao::Database db = open("Holidays.mdb");
+        for (int i = 0; i < 400; ++i)
+            db.Execute("INSERT INTO AddressBook (Cd, fName) VALUES (?, ?)", {QString::number(i), QString(45, QChar(u'a' + i % 26))});
+    }
+    const QByteArray whole = bytesOf("Holidays.mdb");
+    const qint64 pages = whole.size() / 4096;
+    const struct {
+        const char* what;
+        qint64 size;
+        bool repaired;
+    } cuts[] = {
+        {"last page gone", (pages - 1) * 4096, true},
+        {"half a page gone", whole.size() - 2000, true},
+        {"half the file gone", pages / 2 * 4096 + 1234, true},
+        {"only the first page left", 4096, false},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        writeFile(file("Holidays.mdb"), whole.left(cut.size));
+        ScriptedMessages messages;
+        EXPECT_EQ(Repair_Database(folder(), "Holidays.mdb", Password), cut.repaired);
+        ASSERT_EQ(messages.asked.size(), 2u);
+        const QString said = messages.asked[1].prompt;
+        if (!cut.repaired) {
+            EXPECT_EQ(said, "Couldn't Repair Database: " + file("Holidays.mdb") + "\n\nnothing could be recovered from it.");
+            EXPECT_EQ(messages.asked[1].buttonOption, 16);
+            EXPECT_EQ(bytesOf("Holidays.mdb"), whole.left(cut.size));
+            EXPECT_FALSE(QFileInfo::exists(file("Holidays.mdb.bak")));
+            continue;
+        }
+        dao::Database db = open("Holidays.mdb");
+        EXPECT_TRUE(db.CheckClean());
+        const int kept = db.Scalar("SELECT count(*) FROM AddressBook").toInt() +
+                         db.Scalar("SELECT count(*) FROM Application_Property").toInt();
+        EXPECT_GT(kept, 0);
+        EXPECT_TRUE(said.startsWith(file("Holidays.mdb") + " Repaired !")) << said.toStdString();
+        if (kept < 400 + 73) {
+            EXPECT_TRUE(said.contains(QStringLiteral("Only "))) << said.toStdString();
+        }
+        EXPECT_EQ(bytesOf("Holidays.mdb.bak"), whole.left(cut.size));
+    }
+}
+
+// A repair that leaves a row pointing at a lost row does not count as clean: the reference is
+// cleared (or the row goes) before "Repaired".
+TEST_F(OpenDatabase, RepairSettlesReferencesToLostRows)
+{
+    makeAlbum("Holidays");
+    {
+        dao::Database db = open("Holidays.mdb");
+        db.Execute("PRAGMA foreign_keys = OFF");
+        db.Execute("INSERT INTO Pictures (Cd, Name, Patient_cd) VALUES ('000001', 'Beach', 'nobody')");
+        EXPECT_FALSE(db.CheckClean());
+    }
+    ScriptedMessages messages;
+    EXPECT_TRUE(Repair_Database(folder(), "Holidays.mdb", Password));
+    dao::Database db = open("Holidays.mdb");
+    EXPECT_TRUE(db.CheckClean());
+    EXPECT_EQ(db.Scalar("SELECT Name FROM Pictures WHERE Cd = '000001'").toString(), "Beach");
+    EXPECT_TRUE(db.Scalar("SELECT Patient_cd FROM Pictures WHERE Cd = '000001'").isNull());
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_TRUE(messages.asked[1].prompt.contains("Repaired !"));
 }
 
 // ---- Renaming --------------------------------------------------------------------------------
@@ -272,6 +356,67 @@ TEST_F(RenameAlbum, AnAlbumOpenInAnotherProgramIsNotDeleted)
     LockHolder other(file("Work.mdb"));
     EXPECT_FALSE(Delete_Album("Work", "mdb", folder()));
     EXPECT_EQ(bytesOf("Work.mdb"), "work");
+}
+
+// An album left with a hot journal (its program ended mid-transaction): the journal goes with the
+// album, so the renamed album gets its rollback and a new album of the old name starts clean.
+class AlbumJournal : public AlbumTest {
+protected:
+    // Leaves Holidays.mdb with a hot journal: a child process changes every row and dies.
+    void leaveHotJournal()
+    {
+        makeAlbum("Holidays");
+        {
+            dao::Database db = open("Holidays.mdb");
+            for (int i = 0; i < 300; ++i)
+                db.Execute("INSERT INTO AddressBook (Cd, fName) VALUES (?, 'before')", {QString::number(i)});
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            dao::Database db = dao::DefaultWorkspace().OpenDatabase(file("Holidays.mdb"), true, false, Password);
+            db.Execute("PRAGMA cache_size = 2");  // changed pages reach the file before the commit
+            db.Execute("BEGIN");
+            db.Execute("UPDATE AddressBook SET fName = 'after'");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(QFileInfo(file("Holidays.mdb-journal")).size() > 0);
+    }
+    void expectRolledBack(const QString& name)
+    {
+        dao::Database db = open(name);
+        EXPECT_TRUE(db.CheckClean());
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM AddressBook WHERE fName = 'before'").toInt(), 300);
+    }
+};
+
+TEST_F(AlbumJournal, MovesWithARenamedAlbum)
+{
+    leaveHotJournal();
+    QStatusBar bar;
+    EXPECT_EQ(Rename_Album("Holidays", "mdb", folder(), &bar, "Summer"), 1);
+    EXPECT_EQ(filesHere(), QStringList({"Summer.mdb", "Summer.mdb-journal"}));
+    expectRolledBack("Summer.mdb");
+    makeAlbum("Holidays");
+    EXPECT_TRUE(open("Holidays.mdb").CheckClean());
+}
+
+TEST_F(AlbumJournal, GoesWithADeletedAlbum)
+{
+    leaveHotJournal();
+    EXPECT_TRUE(Delete_Album("Holidays", "mdb", folder()));
+    EXPECT_TRUE(filesHere().isEmpty());
+    makeAlbum("Holidays");
+    EXPECT_TRUE(open("Holidays.mdb").CheckClean());
+}
+
+TEST_F(AlbumJournal, StaysWithARepairedAlbumsBackup)
+{
+    leaveHotJournal();
+    ScriptedMessages messages;
+    EXPECT_TRUE(Repair_Database(folder(), "Holidays.mdb", Password));
+    expectRolledBack("Holidays.mdb");
 }
 
 // ---- Compacting ------------------------------------------------------------------------------

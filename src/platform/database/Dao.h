@@ -186,6 +186,14 @@ private:
     std::unique_ptr<detail::RecordsetImpl> d;
 };
 
+// What a repair recovered.
+struct RepairReport {
+    qint64 rowsRecovered = 0;  // rows in the new file
+    qint64 rowsRefused = 0;    // rows read but refused by the table's rules
+    qint64 rowsRemoved = 0;    // rows whose related row was lost and whose reference cannot be cleared
+    bool complete = true;      // every row was read and kept as it was
+};
+
 // Holds every open database of the program; a transaction begun here begins on every open
 // database, and one opened while it is pending begins at once. Transactions are never nested.
 class Workspace {
@@ -207,9 +215,11 @@ public:
     Database CreateDatabase(const QString& name, const QString& password);
     // Copies source into a new target (refused when it exists); the source stays as it was.
     void CompactDatabase(const QString& source, const QString& target, const QString& password);
-    // Rebuilds a damaged file, keeping the original beside it as ".bak"; throws unless the
-    // result opens and checks clean. A missing file or a wrong password is not repaired.
-    void RepairDatabase(const QString& name, const QString& password);
+    // Rebuilds a damaged file from every row that can still be read, keeping the original
+    // beside it as ".bak"; throws unless the result opens and checks clean (integrity and
+    // foreign keys). A missing file, a wrong password, a file in use or one from which no row
+    // can be read is not repaired (Corrupt for the last) and stays as it was.
+    RepairReport RepairDatabase(const QString& name, const QString& password);
 
     void BeginTrans();
     void CommitTrans();

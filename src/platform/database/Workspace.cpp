@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -147,6 +149,8 @@ Connection connect(const QString& path, const QString& password, bool exclusive,
     if (!readOnly && sqlite3_db_readonly(db.get(), "main") == 1)
         throwOpen(err::CannotOpen, QStringLiteral("The file is read-only."), path);
     configure(db.get(), password, path);
+    if (mode == OpenMode::Salvage)
+        exec(db.get(), "PRAGMA writable_schema = ON");  // a damaged schema entry is passed over, not fatal
     if (exclusive)
         exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE");
     probe(db.get(), path, mode);
@@ -210,78 +214,144 @@ QStringList columnNames(sqlite3_stmt* stmt, int from)
     return names;
 }
 
-// Copies rows of one table; with `salvage` unreadable stretches and refused rows are passed over.
-void copyRows(sqlite3* src, sqlite3* dst, const QString& table, bool salvage)
+// What a copy read and wrote. Under salvage a failed read or a refused row is counted, not thrown.
+struct CopyTally {
+    bool salvage = false;
+    qint64 rows = 0;       // rows written into the new file
+    qint64 refused = 0;    // rows read but refused by the new file
+    bool damaged = false;  // a stretch of the source could not be read
+};
+
+// Copies rows of one table. Under salvage an unreadable stretch is stepped over by row number,
+// further each time it is hit again; the rows just past it that the step jumped over are then read
+// downwards from the first row found, until the damage. A refused row is passed over.
+void copyRows(sqlite3* src, sqlite3* dst, const QString& table, CopyTally& tally)
 {
     const QString name = quoteName(table);
     const bool hasRowid = prepares(src, QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(name));
     const QString select = hasRowid ? QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid").arg(name)
                                     : QStringLiteral("SELECT * FROM %1").arg(name);
-    qint64 last = std::numeric_limits<qint64>::min();
+    const QString backwards = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? AND rowid < ? ORDER BY rowid DESC").arg(name);
+    const int first = hasRowid ? 1 : 0;
+    std::optional<Statement> write;
+    QString insertSql;
+    // Copies the rows `read` gives until it ends (SQLITE_DONE) or fails (its code).
+    const auto copyFrom = [&](Statement& read, const std::function<void(qint64)>& copied) {
+        if (!write) {
+            QStringList quoted;
+            for (const QString& column : columnNames(read.get(), first))
+                quoted << quoteName(column);
+            insertSql = QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)")
+                            .arg(name, hasRowid ? QStringLiteral("rowid, ") : QString(), quoted.join(u','),
+                                 QString(QStringLiteral("?,")).repeated(quoted.size() + first).chopped(1));
+            write.emplace(dst, insertSql);
+        }
+        int rc;
+        while ((rc = sqlite3_step(read.get())) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(read.get()); ++i)
+                check(dst, sqlite3_bind_value(write->get(), i + 1, sqlite3_column_value(read.get(), i)), insertSql);
+            const int wrc = sqlite3_step(write->get());
+            sqlite3_reset(write->get());
+            if (wrc == SQLITE_DONE)
+                ++tally.rows;
+            else if (tally.salvage)
+                ++tally.refused;
+            else
+                fail(dst, wrc, insertSql, Op::Insert, table);
+            if (copied)
+                copied(sqlite3_column_int64(read.get(), 0));
+        }
+        return rc;
+    };
+
+    constexpr qint64 none = std::numeric_limits<qint64>::min();
+    qint64 good = none;  // the last row copied in order
+    qint64 from = none;  // rows after this one are read next
     qint64 skip = 0;
     for (;;) {
         Statement read(src, select);
         if (hasRowid)
-            read.bind(1, last);
-        const int first = hasRowid ? 1 : 0;
-        QStringList quoted;
-        for (const QString& column : columnNames(read.get(), first))
-            quoted << quoteName(column);
-        QString insertSql = QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)")
-                                .arg(name, hasRowid ? QStringLiteral("rowid, ") : QString(), quoted.join(u','),
-                                     QString(QStringLiteral("?,")).repeated(quoted.size() + first).chopped(1));
-        Statement write(dst, insertSql);
-        int rc;
-        while ((rc = sqlite3_step(read.get())) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(read.get()); ++i)
-                check(dst, sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i)), insertSql);
-            if (hasRowid)
-                last = sqlite3_column_int64(read.get(), 0);
-            const int wrc = sqlite3_step(write.get());
-            sqlite3_reset(write.get());
-            if (wrc != SQLITE_DONE && !salvage)
-                fail(dst, wrc, insertSql, Op::Insert, table);
+            read.bind(1, from);
+        bool jumped = skip != 0;
+        const int rc = copyFrom(read, [&](qint64 rowid) {
+            if (jumped && rowid - 1 > good) {
+                jumped = false;
+                Statement back(src, backwards);
+                back.bind(1, good);
+                back.bind(2, rowid);
+                if (copyFrom(back, {}) != SQLITE_DONE)
+                    tally.damaged = true;
+            }
+            jumped = false;
+            good = from = rowid;
             skip = 0;
-        }
+        });
         if (rc == SQLITE_DONE)
             return;
-        if (!salvage || !hasRowid)
+        if (!tally.salvage)
             fail(src, rc, select);
-        // Jump over the damaged stretch: further each time it is hit again.
+        tally.damaged = true;
+        if (!hasRowid)
+            return;  // no key to step over the damage with: the rows read so far are kept
+        if (from < 0) {
+            from = 0;  // row numbers the engine gives start at 1
+            continue;
+        }
         skip = skip ? skip * 2 : 1;
-        if (last > std::numeric_limits<qint64>::max() - skip)
+        if (from > std::numeric_limits<qint64>::max() - skip)
             return;
-        last += skip;
+        from += skip;
     }
 }
 
-// Rebuilds every object of `src` in the empty `dst`: tables and indexes, rows, then views and triggers.
-void copyDatabase(sqlite3* src, sqlite3* dst, bool salvage)
+// Rebuilds every object of `src` in the empty `dst`: tables and indexes, rows, then views and
+// triggers. Under salvage the schema is read as far as it can be and an object that cannot be
+// made again is passed over.
+void copyDatabase(sqlite3* src, sqlite3* dst, CopyTally& tally)
 {
     struct Object { QString type, name, sql; };
     std::vector<Object> objects;
     {
         Statement schema(src, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
                                              "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
-        while (schema.step())
-            objects.push_back({schema.column(0).toString(), schema.column(1).toString(), schema.column(2).toString()});
+        try {
+            while (schema.step())
+                objects.push_back({schema.column(0).toString(), schema.column(1).toString(), schema.column(2).toString()});
+        } catch (const Error&) {
+            if (!tally.salvage)
+                throw;
+            tally.damaged = true;
+        }
     }
+    const auto make = [&](const Object& o) {
+        try {
+            Statement(dst, o.sql).step();
+            return true;
+        } catch (const Error&) {
+            if (!tally.salvage)
+                throw;
+            tally.damaged = true;
+            return false;
+        }
+    };
     exec(dst, "PRAGMA foreign_keys = OFF");
     exec(dst, "BEGIN");
     try {
-        for (const char* kind : {"table", "index"})
-            for (const Object& o : objects)
-                if (o.type == QLatin1String(kind))
-                    Statement(dst, o.sql).step();
+        QStringList tables;
         for (const Object& o : objects)
-            if (o.type == QLatin1String("table"))
-                copyRows(src, dst, o.name, salvage);
+            if (o.type == QLatin1String("table") && make(o))
+                tables << o.name;
+        for (const QString& table : tables)
+            copyRows(src, dst, table, tally);
+        // Indexes after the rows: a unique index refuses nothing the table held.
         for (const Object& o : objects)
-            if (o.type != QLatin1String("table") && o.type != QLatin1String("index"))
-                Statement(dst, o.sql).step();
-        if (prepares(src, QStringLiteral("SELECT 1 FROM sqlite_sequence LIMIT 0"))) {
+            if (o.type != QLatin1String("table"))
+                make(o);
+        if (prepares(src, QStringLiteral("SELECT 1 FROM sqlite_sequence LIMIT 0")) &&
+            prepares(dst, QStringLiteral("SELECT 1 FROM sqlite_sequence LIMIT 0"))) {
             Statement(dst, QStringLiteral("DELETE FROM sqlite_sequence")).step();
-            copyRows(src, dst, QStringLiteral("sqlite_sequence"), salvage);
+            CopyTally sequence{tally.salvage};
+            copyRows(src, dst, QStringLiteral("sqlite_sequence"), sequence);
         }
         for (const char* pragma : {"user_version", "application_id"}) {
             Statement read(src, QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)));
@@ -296,11 +366,50 @@ void copyDatabase(sqlite3* src, sqlite3* dst, bool salvage)
     exec(dst, "PRAGMA foreign_keys = ON");
 }
 
-bool integrityOk(sqlite3* db)
+// Rows of a salvaged copy whose related row was lost: a reference that may be Null is cleared,
+// a row that needs it goes. Returns the number of rows removed.
+qint64 settleReferences(sqlite3* db)
+{
+    exec(db, "PRAGMA foreign_keys = OFF");  // a row that goes may orphan others: the next pass sees them
+    qint64 removed = 0;
+    for (int pass = 0; pass < 8; ++pass) {
+        struct Violation { QString table; qint64 rowid; int fk; };
+        std::vector<Violation> found;
+        {
+            Statement check(db, QStringLiteral("PRAGMA foreign_key_check"));
+            while (check.step())
+                if (!check.column(1).isNull())
+                    found.push_back({check.column(0).toString(), check.column(1).toLongLong(), check.column(3).toInt()});
+        }
+        if (found.empty())
+            break;
+        for (const Violation& v : found) {
+            QStringList columns;
+            Statement list(db, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quoteName(v.table)));
+            while (list.step())
+                if (list.column(0).toInt() == v.fk)
+                    columns << quoteName(list.column(3).toString()) + QStringLiteral(" = NULL");
+            const QString table = quoteName(v.table);
+            if (sqlite3_exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = %3").arg(table, columns.join(u',')).arg(v.rowid).toUtf8().constData(),
+                             nullptr, nullptr, nullptr) != SQLITE_OK) {
+                Statement(db, QStringLiteral("DELETE FROM %1 WHERE rowid = %2").arg(table).arg(v.rowid)).step();
+                ++removed;
+            }
+        }
+    }
+    exec(db, "PRAGMA foreign_keys = ON");
+    return removed;
+}
+
+// integrity_check and foreign_key_check both clean.
+bool checksClean(sqlite3* db)
 {
     try {
-        Statement check(db, QStringLiteral("PRAGMA integrity_check"));
-        return check.step() && check.column(0).toString() == QLatin1String("ok") && !check.step();
+        Statement integrity(db, QStringLiteral("PRAGMA integrity_check"));
+        if (!integrity.step() || integrity.column(0).toString() != QLatin1String("ok") || integrity.step())
+            return false;
+        Statement keys(db, QStringLiteral("PRAGMA foreign_key_check"));
+        return !keys.step();
     } catch (const Error&) {
         return false;
     }
@@ -356,6 +465,8 @@ Database Workspace::CreateDatabase(const QString& name, const QString& password)
     const QString path = absolutePath(name);
     if (QFileInfo::exists(path))
         throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), path);
+    // A journal left without its file belongs to no database: the engine would play it into this one.
+    QFile::remove(path + QStringLiteral("-journal"));
     {
         TempDatabase temp(path);
         createFile(temp.path(), password).reset();
@@ -379,7 +490,8 @@ void Workspace::CompactDatabase(const QString& source, const QString& target, co
     TempDatabase temp(to);
     {
         Connection dst = createFile(temp.path(), password);
-        copyDatabase(src.get(), dst.get(), false);
+        CopyTally tally;
+        copyDatabase(src.get(), dst.get(), tally);
     }
     src.reset();
     if (!platform::renameNoReplace(temp.path(), to)) {
@@ -390,31 +502,43 @@ void Workspace::CompactDatabase(const QString& source, const QString& target, co
     temp.keep();
 }
 
-void Workspace::RepairDatabase(const QString& name, const QString& password)
+RepairReport Workspace::RepairDatabase(const QString& name, const QString& password)
 {
     const QString path = absolutePath(name);
     // A missing file, a wrong password or a file in use throw from here: nothing is touched.
     Connection src = connect(path, password, true, false, OpenMode::Salvage);
     TempDatabase temp(path);
+    CopyTally tally{true};
+    RepairReport report;
     {
         Connection dst = createFile(temp.path(), password);
-        copyDatabase(src.get(), dst.get(), true);
+        copyDatabase(src.get(), dst.get(), tally);
+        report.rowsRemoved = settleReferences(dst.get());
     }
     src.reset();
+    report.rowsRecovered = tally.rows - report.rowsRemoved;
+    report.rowsRefused = tally.refused;
+    report.complete = !tally.damaged && tally.refused == 0 && report.rowsRemoved == 0;
+    if (report.rowsRecovered <= 0 && !report.complete)
+        throw Error(err::Corrupt, QStringLiteral("Nothing could be recovered from the damaged file."), path);
     {
         Connection check = connect(temp.path(), password, true, false, OpenMode::Existing);
-        if (!integrityOk(check.get()))
+        if (!checksClean(check.get()))
             throw Error(err::Corrupt, QStringLiteral("The repaired database does not check clean."), path);
     }
     const QString backup = backupName(path);
     if (!platform::renameNoReplace(path, backup))
         throw Error(err::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)), path);
+    // The damaged file's journal belongs to it, not to the new file.
+    platform::renameNoReplace(path + QStringLiteral("-journal"), backup + QStringLiteral("-journal"));
     if (!platform::renameNoReplace(temp.path(), path)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         platform::renameNoReplace(backup, path);
+        platform::renameNoReplace(backup + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
         throw Error(err::CannotOpen, reason, path);
     }
     temp.keep();
+    return report;
 }
 
 void Workspace::BeginTrans()

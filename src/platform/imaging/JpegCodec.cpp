@@ -106,14 +106,14 @@ int exifOrientation(const unsigned char* data, unsigned length)
     if (length < 14 || std::memcmp(data, "Exif\0\0", 6) != 0)
         return 1;
     const unsigned char* tiff = data + 6;
-    const unsigned size = length - 6;
+    const quint64 size = length - 6;  // 64-bit sums below: offsets from the file never wrap
     const bool little = tiff[0] == 'I';
-    const quint32 ifd = read32(tiff + 4, little);
+    const quint64 ifd = read32(tiff + 4, little);
     if (ifd + 2 > size)
         return 1;
     const unsigned count = read16(tiff + ifd, little);
-    for (unsigned i = 0; i < count; ++i) {
-        const quint32 entry = ifd + 2 + i * 12;
+    for (quint64 i = 0; i < count; ++i) {
+        const quint64 entry = ifd + 2 + i * 12;
         if (entry + 12 > size)
             break;
         if (read16(tiff + entry, little) == 0x0112) {
@@ -204,7 +204,24 @@ struct Decoder::Impl {
     Stored stored;
     int scaleNum;
     QByteArray tables;
+    QSize limit;
     bool created = false;
+
+    // Reads the stream's header into cinfo and checks its size against the limit.
+    void readHeader(const QByteArray& stream)
+    {
+        jpeg_mem_src(&cinfo, bytes(stream), static_cast<unsigned long>(stream.size()));
+        if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+            throw ImageError(Kind::Unreadable, QStringLiteral("A strip holds no JPEG picture"), err.file, err.page);
+        if (limit.isValid() && (cinfo.image_width > unsigned(limit.width()) || cinfo.image_height > unsigned(limit.height())))
+            throw ImageError(Kind::Unreadable,
+                             QStringLiteral("The picture data does not match its size (%1 x %2 pixels where %3 x %4 are declared)")
+                                 .arg(cinfo.image_width)
+                                 .arg(cinfo.image_height)
+                                 .arg(limit.width())
+                                 .arg(limit.height()),
+                             err.file, err.page);
+    }
 };
 
 Decoder::Decoder(const QByteArray& tables, Stored stored, int scaleNum, const QString& file, int page)
@@ -229,10 +246,27 @@ Decoder::Decoder(const QByteArray& tables, Stored stored, int scaleNum, const QS
     }
 }
 
+Decoder::Decoder(Decoder&&) noexcept = default;
+
 Decoder::~Decoder()
 {
     if (d && d->created)
         jpeg_destroy_decompress(&d->cinfo);
+}
+
+void Decoder::setLimit(QSize size) { d->limit = size; }
+
+void Decoder::checkHeader(const QByteArray& stream)
+{
+    d->err.damaged = false;
+    try {
+        d->readHeader(stream);
+        throwIfDamaged(d->err);
+    } catch (...) {
+        jpeg_abort_decompress(&d->cinfo);
+        throw;
+    }
+    jpeg_abort_decompress(&d->cinfo);
 }
 
 QImage Decoder::decode(const QByteArray& stream)
@@ -240,9 +274,7 @@ QImage Decoder::decode(const QByteArray& stream)
     jpeg_decompress_struct& cinfo = d->cinfo;
     d->err.damaged = false;
     try {
-        jpeg_mem_src(&cinfo, bytes(stream), static_cast<unsigned long>(stream.size()));
-        if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
-            throw ImageError(Kind::Unreadable, QStringLiteral("A strip holds no JPEG picture"), d->err.file, d->err.page);
+        d->readHeader(stream);
         cinfo.jpeg_color_space = storedSpace(d->stored, cinfo.jpeg_color_space);
         const bool gray = cinfo.num_components == 1;
         if (!gray && cinfo.num_components != 3)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace imaging::jpeg {
@@ -40,9 +41,15 @@ class Decoder {
 public:
     Decoder(const QByteArray& tables, Stored stored, int scaleNum, const QString& file, int page);
     ~Decoder();
+    Decoder(Decoder&&) noexcept;
+    Decoder& operator=(Decoder&&) = delete;
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
+    // A stream larger than `size` (the strip or tile its tags declare) is refused before decoding.
+    void setLimit(QSize size);
+    // Reads the stream's header alone: throws as decode() does, a stream over the limit included.
+    void checkHeader(const QByteArray& stream);
     QImage decode(const QByteArray& stream);
 
 private:

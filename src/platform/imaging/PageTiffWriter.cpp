@@ -374,14 +374,12 @@ PageTiffWriter::~PageTiffWriter()
 void PageTiffWriter::copyPage(const TiffDocument& source, int page, std::optional<MarkList> marks)
 {
     const PageInfo info = source.pageInfo(page);  // checks the page exists now, not at commit
-    TIFF* in = source.handleAt(page);
     if (!TIFFIsCODECConfigured(uint16_t(info.compression)))
         throw ImageError(Kind::Unsupported,
                          QStringLiteral("The picture's compression (%1) cannot be read").arg(info.compression),
                          source.path(), page);
-    if (qint64(info.size.width()) * info.size.height() > detail::kMaxPagePixels || info.size.width() > detail::kMaxPageSide ||
-        info.size.height() > detail::kMaxPageSide || info.size.isEmpty())
-        throw ImageError(Kind::TooLarge, QStringLiteral("The picture is too large to be read"), source.path(), page);
+    source.checkPage(page);  // size, data inside the file, JPEG streams that agree with the tags
+    TIFF* in = source.handleAt(page);
     const uint32_t n = info.tiled ? TIFFNumberOfTiles(in) : TIFFNumberOfStrips(in);
     for (uint32_t i = 0; i < n; ++i)
         m_estimatedBytes += qint64(TIFFGetStrileByteCount(in, i));

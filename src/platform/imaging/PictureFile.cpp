@@ -1,5 +1,6 @@
 #include "platform/imaging/PictureFile.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -42,13 +43,27 @@ void checkSize(QSize size, const QString& file, int page)
                          file, page);
 }
 
-// Copies `part` into `out` at (x, y), clipped; both of one format.
-void blit(QImage& out, const QImage& part, int x, int y)
+// Copies `part` into `out` at (x, y), clipped; a part of another format is converted first.
+void blit(QImage& out, const QImage& source, int x, int y)
 {
+    const QImage part = source.format() == out.format() ? source : source.convertToFormat(out.format());
     const int bpp = out.depth() / 8;
     const int w = qMin(part.width(), out.width() - x);
+    if (w <= 0 || x < 0 || y < 0)
+        return;
     for (int row = 0; row < part.height() && y + row < out.height(); ++row)
         std::memcpy(out.scanLine(y + row) + x * bpp, part.constScanLine(row), size_t(w) * size_t(bpp));
+}
+
+// A resolution a picture may carry: finite and within what any device has; else none.
+bool plausibleDpi(double dpi) { return std::isfinite(dpi) && dpi >= 1.0 && dpi <= 100000.0; }
+
+void setDpi(QImage& image, QSizeF dpi)
+{
+    if (plausibleDpi(dpi.width()) && plausibleDpi(dpi.height())) {
+        image.setDotsPerMeterX(int(dpi.width() / 0.0254 + 0.5));
+        image.setDotsPerMeterY(int(dpi.height() / 0.0254 + 0.5));
+    }
 }
 
 }  // namespace
@@ -92,6 +107,7 @@ FileType fileTypeOf(const QString& path)
 struct TiffDocument::Impl {
     mutable TiffHandle handle;
     int pages = 0;
+    qint64 fileSize = 0;
     mutable int current = -1;
 
     TIFF* tif() const { return handle.get(); }
@@ -117,6 +133,25 @@ struct TiffDocument::Impl {
         }
         return tif();
     }
+
+    // Compressed bytes of strip or tile i of the selected page, as stored (its place in the file
+    // checked beforehand).
+    QByteArray rawPart(int page, uint32_t i) const
+    {
+        TIFF* t = tif();
+        const uint64_t size = TIFFGetStrileByteCount(t, i);
+        QByteArray data(qsizetype(size), Qt::Uninitialized);
+        const tmsize_t got = TIFFIsTiled(t) ? TIFFReadRawTile(t, i, data.data(), tmsize_t(size))
+                                            : TIFFReadRawStrip(t, i, data.data(), tmsize_t(size));
+        if (got != tmsize_t(size))
+            fail(Kind::Unreadable, QStringLiteral("The picture data is incomplete"), page);
+        return data;
+    }
+
+    jpeg::Decoder jpegDecoder(const PageInfo& info, int page, int scaleNum) const;
+    QImage readJpeg(const PageInfo& info, int page, double scale) const;
+    QImage readBilevel(const PageInfo& info, int page) const;
+    QImage readRgba(const PageInfo& info, int page, double scale) const;
 };
 
 TiffDocument::TiffDocument(const QString& path) : d(std::make_unique<Impl>())
@@ -126,6 +161,7 @@ TiffDocument::TiffDocument(const QString& path) : d(std::make_unique<Impl>())
     if (head.size() == 8 && (head.startsWith("II*") || head.startsWith("MM")) && head.mid(4, 4) == QByteArray(4, '\0'))
         throw ImageError(Kind::NoPictures, QStringLiteral("The TIFF file holds no pictures"), path);
     d->handle = TiffHandle(path, "r");
+    d->fileSize = QFileInfo(path).size();
     d->current = 1;
     const tdir_t n = TIFFNumberOfDirectories(d->tif());
     d->pages = int(n);
@@ -168,7 +204,7 @@ PageInfo TiffDocument::pageInfo(int page) const
     if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres)) {
         TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
         const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
-        if (unit != RESUNIT_NONE && xres > 0 && yres > 0)
+        if (unit != RESUNIT_NONE && plausibleDpi(xres * perInch) && plausibleDpi(yres * perInch))
             info.dpi = QSizeF(xres * perInch, yres * perInch);
     }
     return info;
@@ -194,18 +230,11 @@ MarkList TiffDocument::marks(int page) const
 QList<QByteArray> TiffDocument::rawData(int page) const
 {
     TIFF* tif = d->select(page);
-    const bool tiled = TIFFIsTiled(tif);
-    const uint32_t n = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    detail::checkStoredData(tif, d->fileSize, path(), page);
+    const uint32_t n = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
     QList<QByteArray> out;
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint64_t size = TIFFGetStrileByteCount(tif, i);
-        QByteArray data(qsizetype(size), Qt::Uninitialized);
-        const tmsize_t got = tiled ? TIFFReadRawTile(tif, i, data.data(), tmsize_t(size))
-                                   : TIFFReadRawStrip(tif, i, data.data(), tmsize_t(size));
-        if (got != tmsize_t(size))
-            d->fail(Kind::Unreadable, QStringLiteral("The picture data is incomplete"), page);
-        out.append(data);
-    }
+    for (uint32_t i = 0; i < n; ++i)
+        out.append(d->rawPart(page, i));
     return out;
 }
 
@@ -221,7 +250,184 @@ bool jpegPage(const PageInfo& info, TIFF* tif)
     return info.compression == COMPRESSION_JPEG && info.bitsPerSample == 8 && layout && colour;
 }
 
+// Rows of a strip or the size of a tile, as the tags declare them.
+QSize segmentSize(const PageInfo& info, TIFF* tif)
+{
+    uint32_t w = uint32_t(info.size.width()), h = 0;
+    if (info.tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &h);
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &h);
+    }
+    h = qMin<uint32_t>(h, uint32_t(info.size.height()));
+    return QSize(int(qMin<uint32_t>(w, INT_MAX)), int(h));
+}
+
+struct RgbaImageEnd {
+    TIFFRGBAImage* rgba;
+    ~RgbaImageEnd() { TIFFRGBAImageEnd(rgba); }
+};
+
+// Pixels decoded at once on the general path: whole strips or tiles, up to about this much.
+constexpr qint64 kChunkBytes = qint64(64) << 20;
+
 }  // namespace
+
+jpeg::Decoder TiffDocument::Impl::jpegDecoder(const PageInfo& info, int page, int scaleNum) const
+{
+    TIFF* tif = this->tif();
+    uint32_t count = 0;
+    void* tablesData = nullptr;
+    QByteArray tables;
+    if (TIFFGetField(tif, TIFFTAG_JPEGTABLES, &count, &tablesData) && tablesData && count > 4)
+        tables = QByteArray(static_cast<const char*>(tablesData), qsizetype(count));
+    const jpeg::Stored stored = info.photometric == PHOTOMETRIC_YCBCR ? jpeg::Stored::YCbCr
+                                : info.photometric == PHOTOMETRIC_RGB ? jpeg::Stored::Rgb
+                                                                       : jpeg::Stored::Gray;
+    const QSize segment = segmentSize(info, tif);
+    if (segment.isEmpty())
+        throw ImageError(Kind::Unreadable, QStringLiteral("The picture's strips or tiles have no size"), path(), page);
+    jpeg::Decoder decoder(tables, stored, scaleNum, path(), page);
+    decoder.setLimit(segment);
+    return decoder;
+}
+
+void TiffDocument::checkPage(int page) const
+{
+    TIFF* tif = d->select(page);
+    const PageInfo info = pageInfo(page);
+    checkSize(info.size, path(), page);
+    detail::checkStoredData(tif, d->fileSize, path(), page);
+    if (!jpegPage(info, tif))
+        return;
+    jpeg::Decoder decoder = d->jpegDecoder(info, page, 1);
+    const uint32_t n = info.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (uint32_t i = 0; i < n; ++i)
+        decoder.checkHeader(d->rawPart(page, i));
+}
+
+QImage TiffDocument::Impl::readJpeg(const PageInfo& info, int page, double scale) const
+{
+    // The stored JPEG streams are decoded here, at the reduced scale libjpeg offers.
+    TIFF* tif = this->tif();
+    const int m = jpeg::scaleNumerator(scale);
+    jpeg::Decoder decoder = jpegDecoder(info, page, m);
+    const QSize segment = segmentSize(info, tif);
+    const uint32_t n = info.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    const int outW = int((qint64(info.size.width()) * m + 7) / 8);
+    const int outH = int((qint64(info.size.height()) * m + 7) / 8);
+    QImage image;
+    const auto place = [&](const QImage& part, int x, int y) {
+        if (image.isNull()) {
+            image = QImage(outW, outH, part.format());
+            if (image.isNull())
+                throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), path(), page);
+        }
+        blit(image, part, x, y);
+    };
+    if (info.tiled) {
+        const qint64 across = (qint64(info.size.width()) + segment.width() - 1) / segment.width();
+        for (uint32_t t = 0; t < n; ++t)
+            place(decoder.decode(rawPart(page, t)), int(qint64(t % across) * segment.width() * m / 8),
+                  int(qint64(t / across) * segment.height() * m / 8));
+    } else if (n == 1) {
+        image = decoder.decode(rawPart(page, 0));  // one stream for the whole page: no copy
+    } else {
+        int y = 0;
+        for (uint32_t s = 0; s < n && y < outH; ++s) {
+            const QImage part = decoder.decode(rawPart(page, s));
+            place(part, 0, y);
+            y += part.height();
+        }
+    }
+    if (image.isNull())
+        throw ImageError(Kind::Unreadable, QStringLiteral("The picture holds no data"), path(), page);
+    if (image.format() == QImage::Format_Grayscale8 && info.photometric != PHOTOMETRIC_MINISBLACK)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+QImage TiffDocument::Impl::readBilevel(const PageInfo& info, int page) const
+{
+    // One bit per pixel stays one bit per pixel: a scanned page costs little memory.
+    TIFF* tif = this->tif();
+    QImage image(info.size, QImage::Format_Mono);
+    if (image.isNull())
+        throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), path(), page);
+    const bool whiteIsZero = info.photometric == PHOTOMETRIC_MINISWHITE;
+    image.setColorTable({whiteIsZero ? qRgb(255, 255, 255) : qRgb(0, 0, 0), whiteIsZero ? qRgb(0, 0, 0) : qRgb(255, 255, 255)});
+    uint32_t rps = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
+    rps = qMin<uint32_t>(qMax<uint32_t>(rps, 1), uint32_t(info.size.height()));
+    const tmsize_t rowBytes = (info.size.width() + 7) / 8;
+    QByteArray buffer(qsizetype(qMax<tmsize_t>(TIFFStripSize(tif), 0)), Qt::Uninitialized);
+    const uint32_t strips = TIFFNumberOfStrips(tif);
+    for (uint32_t s = 0; s < strips; ++s) {
+        const tmsize_t got = TIFFReadEncodedStrip(tif, s, buffer.data(), buffer.size());
+        if (got < 0)
+            fail(Kind::Unreadable, QStringLiteral("The picture data is damaged"), page);
+        const qint64 first = qint64(s) * rps;
+        const qint64 rows = qMin<qint64>(rps, got / rowBytes);
+        for (qint64 row = 0; row < rows && first + row < info.size.height(); ++row)
+            std::memcpy(image.scanLine(int(first + row)), buffer.constData() + row * rowBytes, size_t(rowBytes));
+    }
+    return image;
+}
+
+QImage TiffDocument::Impl::readRgba(const PageInfo& info, int page, double scale) const
+{
+    // Everything else through libtiff's RGBA reader, strip by strip (or row of tiles by row of
+    // tiles) into the picture at the asked scale: memory stays bounded by a few strips.
+    TIFF* tif = this->tif();
+    const tmsize_t unitBytes = info.tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+    if (unitBytes <= 0)
+        fail(Kind::Unreadable, QStringLiteral("The picture's layout is damaged"), page);
+    if (unitBytes > detail::kMaxStripBytes)
+        throw ImageError(Kind::TooLarge, QStringLiteral("A strip of the picture is too large to be read"), path(), page);
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message))
+        throw ImageError(Kind::Unsupported, QString::fromLocal8Bit(message), path(), page);
+    TIFFRGBAImage rgba;
+    if (!TIFFRGBAImageBegin(&rgba, tif, 0, message))
+        throw ImageError(Kind::Unsupported, QString::fromLocal8Bit(message), path(), page);
+    RgbaImageEnd end{&rgba};
+    rgba.req_orientation = rgba.orientation;  // rows as stored, top first: no flips here
+    const bool alpha = rgba.alpha != 0;
+    const int w = info.size.width();
+    const int h = info.size.height();
+    // Whole strips (or rows of tiles) at a time where they are small; a larger strip is read in
+    // parts of its rows, each part decoded from the strip's start.
+    const qint64 unitRows = qMax(1, segmentSize(info, tif).height());
+    const qint64 rowBytes = qint64(w) * 4;
+    const qint64 fit = rowBytes * unitRows <= kChunkBytes ? unitRows * (kChunkBytes / (rowBytes * unitRows))
+                                                          : qMax<qint64>(1, kChunkBytes / rowBytes);
+    const int chunkRows = int(qMin<qint64>(h, fit));
+    const bool reduced = scale < 1.0;
+    const QSize outSize = reduced ? QSize(qBound(1, int(std::ceil(w * scale)), w), qBound(1, int(std::ceil(h * scale)), h))
+                                  : info.size;
+    QImage image(outSize, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage chunk(w, chunkRows, alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
+    if (image.isNull() || chunk.isNull())
+        throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), path(), page);
+    for (int row = 0; row < h; row += chunkRows) {
+        const int rows = qMin(chunkRows, h - row);
+        rgba.row_offset = row;
+        rgba.col_offset = 0;
+        if (!TIFFRGBAImageGet(&rgba, reinterpret_cast<uint32_t*>(chunk.bits()), uint32_t(w), uint32_t(rows)))
+            fail(Kind::Unreadable, QStringLiteral("The picture data is damaged"), page);
+        const QImage part(chunk.constBits(), w, rows, chunk.bytesPerLine(), chunk.format());
+        if (!reduced) {
+            blit(image, part, 0, row);
+            continue;
+        }
+        const int y0 = int(qint64(row) * outSize.height() / h);
+        const int y1 = int(qint64(row + rows) * outSize.height() / h);
+        if (y1 > y0)
+            blit(image, part.scaled(outSize.width(), y1 - y0, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 0, y0);
+    }
+    return image;
+}
 
 QImage TiffDocument::readPage(int page, double scale) const
 {
@@ -231,99 +437,16 @@ QImage TiffDocument::readPage(int page, double scale) const
     if (!TIFFIsCODECConfigured(uint16_t(info.compression)))
         throw ImageError(Kind::Unsupported, QStringLiteral("The picture's compression (%1) cannot be read").arg(info.compression),
                          path(), page);
+    detail::checkStoredData(tif, d->fileSize, path(), page);
     QImage image;
-    if (jpegPage(info, tif)) {
-        // Decode the stored JPEG streams ourselves, at the reduced scale libjpeg offers.
-        uint32_t count = 0;
-        void* tablesData = nullptr;
-        QByteArray tables;
-        if (TIFFGetField(tif, TIFFTAG_JPEGTABLES, &count, &tablesData) && tablesData && count > 4)
-            tables = QByteArray(static_cast<const char*>(tablesData), qsizetype(count));
-        const jpeg::Stored stored = info.photometric == PHOTOMETRIC_YCBCR ? jpeg::Stored::YCbCr
-                                    : info.photometric == PHOTOMETRIC_RGB ? jpeg::Stored::Rgb
-                                                                           : jpeg::Stored::Gray;
-        const int m = jpeg::scaleNumerator(scale);
-        jpeg::Decoder decoder(tables, stored, m, path(), page);
-        const QList<QByteArray> parts = rawData(page);
-        const int outW = int((qint64(info.size.width()) * m + 7) / 8);
-        const int outH = int((qint64(info.size.height()) * m + 7) / 8);
-        if (info.tiled) {
-            uint32_t tw = 0, th = 0;
-            TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
-            TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
-            const int across = int((uint32_t(info.size.width()) + tw - 1) / tw);
-            for (int t = 0; t < parts.size(); ++t) {
-                const QImage part = decoder.decode(parts[t]);
-                if (image.isNull())
-                    image = QImage(outW, outH, part.format());
-                blit(image, part, int(qint64(t % across) * tw * m / 8), int(qint64(t / across) * th * m / 8));
-            }
-        } else if (parts.size() == 1) {
-            image = decoder.decode(parts.front());  // one stream for the whole page: no copy
-        } else {
-            int y = 0;
-            for (const QByteArray& strip : parts) {
-                if (y >= outH)
-                    break;
-                const QImage part = decoder.decode(strip);
-                if (image.isNull())
-                    image = QImage(outW, outH, part.format());
-                blit(image, part, 0, y);
-                y += part.height();
-            }
-        }
-        if (image.isNull())
-            throw ImageError(Kind::Unreadable, QStringLiteral("The picture holds no data"), path(), page);
-        if (image.format() == QImage::Format_Grayscale8 && info.photometric != PHOTOMETRIC_MINISBLACK)
-            image = image.convertToFormat(QImage::Format_RGB32);
-    } else if (info.bilevel() && !info.tiled &&
-               (info.photometric == PHOTOMETRIC_MINISWHITE || info.photometric == PHOTOMETRIC_MINISBLACK)) {
-        // One bit per pixel stays one bit per pixel: a scanned page costs little memory.
-        image = QImage(info.size, QImage::Format_Mono);
-        if (image.isNull())
-            throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), path(), page);
-        const bool whiteIsZero = info.photometric == PHOTOMETRIC_MINISWHITE;
-        image.setColorTable({whiteIsZero ? qRgb(255, 255, 255) : qRgb(0, 0, 0), whiteIsZero ? qRgb(0, 0, 0) : qRgb(255, 255, 255)});
-        uint32_t rps = 0;
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
-        rps = qMin<uint32_t>(qMax<uint32_t>(rps, 1), uint32_t(info.size.height()));
-        const tmsize_t rowBytes = (info.size.width() + 7) / 8;
-        QByteArray buffer(qsizetype(TIFFStripSize(tif)), Qt::Uninitialized);
-        const uint32_t strips = TIFFNumberOfStrips(tif);
-        for (uint32_t s = 0; s < strips; ++s) {
-            const tmsize_t got = TIFFReadEncodedStrip(tif, s, buffer.data(), buffer.size());
-            if (got < 0)
-                d->fail(Kind::Unreadable, QStringLiteral("The picture data is damaged"), page);
-            const int first = int(s * rps);
-            for (int row = 0; row < int(rps) && first + row < info.size.height(); ++row)
-                std::memcpy(image.scanLine(first + row), buffer.constData() + row * rowBytes, size_t(rowBytes));
-        }
-    } else {
-        // Everything else through libtiff's RGBA reader, orientation applied by us afterwards.
-        char message[1024] = {};
-        if (!TIFFRGBAImageOK(tif, message))
-            throw ImageError(Kind::Unsupported, QString::fromLocal8Bit(message), path(), page);
-        TIFFRGBAImage rgba;
-        if (!TIFFRGBAImageBegin(&rgba, tif, 0, message))
-            throw ImageError(Kind::Unsupported, QString::fromLocal8Bit(message), path(), page);
-        rgba.req_orientation = rgba.orientation;  // rows as stored, top first: no flips here
-        const bool alpha = rgba.alpha != 0;
-        image = QImage(info.size, alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
-        if (image.isNull()) {
-            TIFFRGBAImageEnd(&rgba);
-            throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), path(), page);
-        }
-        const int ok = TIFFRGBAImageGet(&rgba, reinterpret_cast<uint32_t*>(image.bits()), uint32_t(info.size.width()),
-                                        uint32_t(info.size.height()));
-        TIFFRGBAImageEnd(&rgba);
-        if (!ok)
-            d->fail(Kind::Unreadable, QStringLiteral("The picture data is damaged"), page);
-        image = image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    }
-    if (info.dpi.width() > 0) {
-        image.setDotsPerMeterX(int(info.dpi.width() / 0.0254 + 0.5));
-        image.setDotsPerMeterY(int(info.dpi.height() / 0.0254 + 0.5));
-    }
+    if (jpegPage(info, tif))
+        image = d->readJpeg(info, page, scale);
+    else if (info.bilevel() && !info.tiled &&
+             (info.photometric == PHOTOMETRIC_MINISWHITE || info.photometric == PHOTOMETRIC_MINISBLACK))
+        image = d->readBilevel(info, page);
+    else
+        image = d->readRgba(info, page, scale);
+    setDpi(image, info.dpi);
     return applyOrientation(image, info.orientation);
 }
 
@@ -417,10 +540,7 @@ QImage PictureFile::readPage(int page, double scale) const
     if (d->type == FileType::Jpeg) {
         jpeg::Decoder decoder({}, jpeg::Stored::Auto, jpeg::scaleNumerator(scale), d->path, 1);
         QImage image = decoder.decode(d->jpeg);
-        if (d->jpegInfo.xDpi > 0) {
-            image.setDotsPerMeterX(int(d->jpegInfo.xDpi / 0.0254 + 0.5));
-            image.setDotsPerMeterY(int(d->jpegInfo.yDpi / 0.0254 + 0.5));
-        }
+        setDpi(image, d->single.dpi);
         return applyOrientation(image, d->jpegInfo.orientation);
     }
     QImageReader reader(d->path);

@@ -52,8 +52,12 @@ public:
     int pageCount() const;
     PageInfo pageInfo(int page) const;
     // The picture at `scale` of its full size or a little more, never less; the caller scales the
-    // rest. JPEG pages decode at a reduced DCT scale; 1 gives full resolution.
+    // rest. JPEG pages decode at a reduced DCT scale, others strip by strip into the reduced
+    // picture; 1 gives full resolution.
     QImage readPage(int page, double scale = 1.0) const;
+    // Checks what reading a page relies on without decoding it: its size, that its data lies in
+    // the file, and that each JPEG stream is no larger than the strip or tile it fills.
+    void checkPage(int page) const;
     MarkList marks(int page) const;
     QByteArray rawMarks(int page) const;
     // Compressed bytes of each strip or tile as stored.

@@ -143,6 +143,10 @@ void ThumbnailStrip::makeNext()
         it->setIcon(QIcon(QPixmap::fromImage(picture)));
     } catch (const ImageError& error) {
         it->setToolTip(error.message());  // a damaged page shows an empty square and says why
+    } catch (const std::bad_alloc&) {
+        it->setToolTip(QStringLiteral("Not enough memory for this picture"));
+    } catch (const std::exception& error) {
+        it->setToolTip(QString::fromLocal8Bit(error.what()));
     }
 }
 

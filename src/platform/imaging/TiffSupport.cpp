@@ -58,6 +58,20 @@ int keepError(TIFF*, void* user, const char* module, const char* fmt, va_list ap
 int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 }  // namespace
 
+void checkStoredData(TIFF* tif, qint64 fileSize, const QString& file, int page)
+{
+    const uint64_t limit = uint64_t(qMax<qint64>(fileSize, 0));
+    const uint32_t n = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (uint32_t i = 0; i < n; ++i) {
+        int failed = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
+        const uint64_t size = failed ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &failed);
+        if (failed || size > limit || offset > limit - size)
+            throw ImageError(ImageError::Kind::Unreadable,
+                             QStringLiteral("The picture data is damaged: it lies outside the file"), file, page);
+    }
+}
+
 void TiffCloser::operator()(tiff* handle) const noexcept { TIFFClose(handle); }
 
 TiffHandle::TiffHandle(const QString& path, const char* mode) : m_errors(std::make_unique<Errors>()), m_path(path)
@@ -66,7 +80,7 @@ TiffHandle::TiffHandle(const QString& path, const char* mode) : m_errors(std::ma
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, keepError, &m_errors->last);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(1) << 30);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxStripBytes));
     m_tif.reset(TIFFOpenExt(QFile::encodeName(path).constData(), mode, options));
     TIFFOpenOptionsFree(options);
     if (!m_tif) {

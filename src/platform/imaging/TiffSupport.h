@@ -17,6 +17,12 @@ constexpr unsigned kMarksTag = 65117;
 // Limits that refuse a decompression bomb before anything is allocated.
 constexpr qint64 kMaxPagePixels = 150'000'000;
 constexpr int kMaxPageSide = 65500;
+// The largest single allocation libtiff may make, and so the largest strip or tile decoded at once.
+constexpr qint64 kMaxStripBytes = qint64(256) << 20;
+
+// Throws ImageError unless every strip or tile of the current directory lies inside the file
+// (`fileSize` bytes long): a declared size is never allocated before it is checked.
+void checkStoredData(tiff* tif, qint64 fileSize, const QString& file, int page);
 
 struct TiffCloser {
     void operator()(tiff* handle) const noexcept;

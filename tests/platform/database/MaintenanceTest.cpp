@@ -118,3 +118,31 @@ TEST_F(MaintenanceTest, RepairRefusesMissingWrongPasswordAndInUseFilesAndTouches
     EXPECT_EQ(contents(path("a.mdb")), original);
     EXPECT_EQ(folder(), QStringList{"a.mdb"});
 }
+
+// Damage to any one page but the table's root loses at most that page's rows: the salvage steps
+// over the damage and reads back the rows its step jumped over.
+TEST_F(MaintenanceTest, RepairLosesNoMoreThanTheDamagedPage)
+{
+    makeSample("a.mdb");
+    qint64 root = 0;
+    {
+        Database db = open("a.mdb");
+        root = db.Scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Pictures'").toLongLong();
+    }
+    const QByteArray whole = contents(path("a.mdb"));
+    for (qint64 page = 2; page <= whole.size() / 4096; ++page) {
+        if (page == root)
+            continue;
+        SCOPED_TRACE(page);
+        QDir(temp.path()).removeRecursively();
+        QDir().mkpath(temp.path());
+        QFile f(path("a.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left((page - 1) * 4096 + 1000) + QByteArray(100, 'x') + whole.mid((page - 1) * 4096 + 1100));
+        f.close();
+        ws.RepairDatabase(path("a.mdb"), Password);
+        Database db = open("a.mdb");
+        EXPECT_TRUE(db.CheckClean());
+        EXPECT_GE(db.Scalar("SELECT count(*) FROM Pictures").toInt(), 300 - 20);
+    }
+}

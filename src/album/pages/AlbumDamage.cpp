@@ -1,0 +1,24 @@
+#include "album/pages/AlbumDamage.h"
+
+#include <QFileInfo>
+
+
+#include "core/MsgBox.h"
+#include "database/ModuleDBMaintenance.h"
+#include "platform/database/Dao.h"
+
+bool Is_Album_Damage(int engineNumber)
+{
+    return engineNumber == dao::err::Corrupt || engineNumber == dao::err::NotValidPassword ||
+           engineNumber == dao::err::NotDatabase || engineNumber == dao::err::DiskError;
+}
+
+void Close_Damaged_Album(const QString& path, const std::function<void()>& closeAlbum)
+{
+    closeAlbum();
+    if (Msg_Box(QStringLiteral("This album is damaged and cannot be read: ") + path + QStringLiteral("\n\nRepair it now?"), 4 + 16,
+                QStringLiteral("LOADING ALBUM"), 0, true) != msgbox::Yes)
+        return;
+    const QFileInfo file(path);
+    Repair_Database(file.absolutePath(), file.fileName());
+}
