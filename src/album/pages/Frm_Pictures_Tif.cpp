@@ -520,11 +520,8 @@ bool Frm_Pictures_Tif::Form_Load()
 
         step("TempFolder");
         mstrTempDir = gstrTempFolder;
-        if (!QDir(mstrTempDir).exists()) {
-            if (!Make_Folder(mstrTempDir))
-                throw std::runtime_error("temp folder");
-            QFile::setPermissions(mstrTempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        if (!Make_Private_Folder(mstrTempDir))
+            throw std::runtime_error("temp folder");
 
         ui::DoEvents();
         Arrange_Window();

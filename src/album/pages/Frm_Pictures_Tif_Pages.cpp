@@ -48,8 +48,6 @@ void Frm_Pictures_Tif::Set_Base_Query()
 {
     mstrQuerySelect = Query_Select();
     mstrQueryFrom = Query_From();
-    if (gdbAlbum.IsOpen())
-        Ensure_Page_List_Index(gdbAlbum);
 }
 
 bool Frm_Pictures_Tif::Load_All_Pages()
