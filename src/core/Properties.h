@@ -49,6 +49,10 @@ bool Load_Properties(dao::Database& db, PropertyRow::Load which);
 // database failure give false and leave the row as it was.
 bool Set_Application_Property(const QString& name, const QVariant& value, dao::Database& db);
 
+// As Set_Application_Property, but a known key whose row is missing first gets its row with
+// the key's defaults. True only when the value was stored.
+bool Store_Application_Property(const QString& name, const QVariant& value, dao::Database& db);
+
 // Stores a setting the user has just chosen. When it cannot be stored a message under the
 // caption says so and the result is false: the caller leaves its mirror and tick as they were.
 bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db, const QString& caption);

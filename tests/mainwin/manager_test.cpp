@@ -734,7 +734,7 @@ TEST_F(ManagerTest, AnAlbumWindowThatFailsToLoadLeavesTheAlbumClosedAndSaysSo)
 {
     makeAlbum("Trip");
     start();
-    mdi->hooks().showAlbumWindow = [] { return false; };
+    mdi->hooks().showAlbumWindow = [](std::unique_ptr<AlbumSession>) { return false; };
     click("PTrip");
     ScriptedMessages boxes;
     boxes.then(1);
