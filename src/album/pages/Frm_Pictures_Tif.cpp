@@ -146,6 +146,7 @@ void Frm_Pictures_Tif::createControls()
     Toolbar2->hide();
     cboZoom = makeControl<QComboBox>(this, "cboZoom");
     cboZoom->setEditable(true);
+    cboZoom->lineEdit()->setReadOnly(true);  // shows any zoom; only the list chooses one
     cboZoom->hide();
 
     ImgEdit1 = makeControl<imaging::ImageEditView>(this, "ImgEdit1");
@@ -160,6 +161,7 @@ void Frm_Pictures_Tif::createControls()
         Txt_AlbumTitle->setFont(bold);
     }
     Label_Cord = makeControl<QLabel>(this, "Label_Cord");
+    Label_Cord->setText(QStringLiteral("0x0"));
     LineMoverV = makeControl<QFrame>(this, "LineMoverV");
     LineMoverV->setFrameShape(QFrame::VLine);
     LineMoverV->hide();

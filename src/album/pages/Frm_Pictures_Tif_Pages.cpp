@@ -196,7 +196,7 @@ void Frm_Pictures_Tif::Delete_Page()
     try {
         if (Page_Key_Value(Page().Key()) < 1 || !Pages().mrsPages)
             return;
-        if (Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("DELETING CURRENT PAGE"), 2, true) == msgbox::No)
+        if (Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("DELETING CURRENT PAGE"), 2, true) != msgbox::Yes)
             return;
         const QString deleted = Page().Key();
         Pages().mrsPages->MoveNext();
@@ -452,6 +452,9 @@ void Frm_Pictures_Tif::Show_Album_Title()
 {
     try {
         Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+        QPalette look = Txt_AlbumTitle->palette();
+        look.setColor(QPalette::Base, palette().color(QPalette::Window));
+        Txt_AlbumTitle->setPalette(look);
     } catch (...) {
     }
 }
