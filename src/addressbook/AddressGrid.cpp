@@ -1,5 +1,7 @@
 #include "addressbook/AddressGrid.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "addressbook/AddressRules.h"
@@ -52,8 +54,9 @@ void AddressGrid::Setup_Address_Grid()
     for (int col = 0; col < int(columns.size()); ++col) {
         if (columns[col].widthTwips == 0)
             setColumnHidden(col, true);
-        else
-            setColumnWidth(col, ui::twipsToPixelsX(columns[col].widthTwips));
+        else  // never narrower than its caption
+            setColumnWidth(col, std::max(ui::twipsToPixelsX(columns[col].widthTwips),
+                                         horizontalHeader()->fontMetrics().horizontalAdvance(headers[col]) + 16));
     }
     setRowCount(1);
     SetText(1, 0, QStringLiteral("1"));
@@ -109,6 +112,8 @@ void AddressGrid::SetRow(int row)
         return;
     setCurrentCell(row - 1, 0);
     clearSelection();
+    if (DataRows() == 1 && ContactAt(1).Cd.isEmpty())
+        return;  // the empty book's blank row is no contact to mark
     setRangeSelected(QTableWidgetSelectionRange(row - 1, 0, row - 1, kKeyColumn - 1), true);
     if (QTableWidgetItem* it = item(row - 1, 0))
         scrollToItem(it, QAbstractItemView::PositionAtTop);

@@ -106,6 +106,14 @@ QString Next_Code(const QVariant& largest)
     return QString::number(qlonglong(std::max(value, 0.0)) + 1);
 }
 
+QString Field_Caption(const QString& column)
+{
+    for (const GridColumn& c : Grid_Columns())
+        if (*c.header && column.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
+            return QLatin1String(c.header);
+    return {};
+}
+
 const std::array<GridColumn, 23>& Grid_Columns()
 {
     static const std::array<GridColumn, 23> kColumns = {{

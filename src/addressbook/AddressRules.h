@@ -75,6 +75,8 @@ struct GridColumn {
     const char* field;  // the column of AddressBook; "" for the row number
 };
 const std::array<GridColumn, 23>& Grid_Columns();
+// The grid's caption of a column of AddressBook (any case), or "" for a column it lacks.
+QString Field_Caption(const QString& column);
 
 // ---- Layout -------------------------------------------------------------------------------------
 

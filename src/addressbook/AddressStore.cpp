@@ -1,6 +1,7 @@
 #include "addressbook/AddressStore.h"
 
 #include "addressbook/AddressRules.h"
+#include "core/Helpers.h"
 #include "core/Transactions.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
@@ -147,7 +148,8 @@ bool Committed_At_Once(const std::function<void()>& write, QString* error)
     } catch (const std::exception& e) {
         if (error) {
             const auto* dbError = dynamic_cast<const dao::Error*>(&e);
-            *error = dbError ? dbError->text() : QString::fromUtf8(e.what());
+            const QString plain = dbError ? Field_Rule_Message(*dbError, &Field_Caption) : QString();
+            *error = !plain.isEmpty() ? plain : dbError ? dbError->text() : QString::fromUtf8(e.what());
         }
         try {
             Rollback_Transaction(true);

@@ -63,7 +63,8 @@ void Update_Address(dao::Database& db, const Contact& contact);
 void Delete_Address(dao::Database& db, const QString& cd);
 
 // Runs `write` inside a transaction of the shared workspace and commits it; on failure rolls
-// it back and returns false with the engine's text. Nothing stays pending either way.
+// it back and returns false with the reason: a refused field in plain words, else the engine's
+// text. Nothing stays pending either way.
 bool Committed_At_Once(const std::function<void()>& write, QString* error);
 
 }  // namespace addressbook

@@ -415,9 +415,13 @@ void Frm_AddressBook::mnuDateFormatVal_Click(int index)
     const QList<QAction*> items = Date_Format_Menu_Items(this);
     if (index < 0 || index >= items.size())
         return;
-    gstrDate_Format = items[index]->text();
+    const QString format = items[index]->text();
+    if (!Store_Setting(QStringLiteral("Date_Format"), format, gdbMain, QStringLiteral("ADDRESS BOOK"))) {
+        Check_Date_Format_Menu(this, gstrDate_Format);
+        return;
+    }
+    gstrDate_Format = format;
     gintDate_Width = Get_Date_Width(gstrDate_Format);
-    Set_Application_Property(QStringLiteral("Date_Format"), gstrDate_Format, gdbMain);
     Frame1->ShowDates(mstrBirthDay, mstrAnniversary);
     Check_Date_Format_Menu(this, gstrDate_Format);
     Layout_Address_Book();
@@ -469,8 +473,12 @@ void Frm_AddressBook::Show_Address_Row()
     if (row < 1)
         return;
     ShowContact(MsfG1->ContactAt(row));
-    setStatus(QStringLiteral("Records"),
-              QStringLiteral("Record : %1/%2 ").arg(row).arg(MsfG1->DataRows()));
+    showRecordCount(row);
+}
+
+void Frm_AddressBook::showRecordCount(int row)
+{
+    setStatus(QStringLiteral("Records"), QStringLiteral("Record : %1/%2 ").arg(row).arg(MsfG1->DataRows()));
 }
 
 bool Frm_AddressBook::Validate_Address()
@@ -515,6 +523,7 @@ bool Frm_AddressBook::Save_Address()
     MsfG1->SetRow(row);
     MsfG1->SetText(row, 0, QString::number(MsfG1->DataRows()));
     MsfG1->WriteContact(row, contact);
+    showRecordCount(row);
     return true;
 }
 
@@ -588,8 +597,12 @@ void Frm_AddressBook::deleteAddress()
     MsfG1->Remove_Address_Grid_Row(cd);
     const int row = MsfG1->Row();
     mstrGotoCd = row >= 1 ? MsfG1->ContactAt(row).Cd : QString();
-    Move_To_Address(4);
-    Clear_Address_Fields();
+    // The neighbour the grid marks is the contact shown; an emptied book shows nothing.
+    if (mstrGotoCd.isEmpty()) {
+        Clear_Address_Fields();
+        MsfG1->clearSelection();
+    } else
+        Move_To_Address(4);
     setStatus(QStringLiteral("Comments"), QStringLiteral("Address Deleted!"));
     gblnRefreshReminders = true;
 }

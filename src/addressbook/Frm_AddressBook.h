@@ -60,6 +60,7 @@ public:
 
     void Clear_Address_Fields();
     void Show_Address_Row();
+    void showRecordCount(int row);
     bool Validate_Address();
     bool Save_Address();
     // 0 first, 1 previous, 2 next, 3 last, 4 the row of `mstrGotoCd`.

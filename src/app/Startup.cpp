@@ -13,6 +13,7 @@
 #include "addressbook/Frm_Client_Info.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
+#include "core/FileOperations.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleDBMaintenance.h"
@@ -119,20 +120,24 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
             throw std::runtime_error("no program folder");
 
         if (!readDatabasePassword(gstrAppPath, gstrDBPassword)) {
-            Msg_Box("The settings file " + QDir(gstrAppPath).filePath(kSettingsFile) +
-                        " holds no database password.",
+            Msg_Box(Path_Message("The settings file ", QDir(gstrAppPath).filePath(kSettingsFile),
+                                 " holds no database password."),
                     16, "VORLIQUE", 0, true);
             return false;
         }
         gstrMainDBName = "Album.mdb";
 
         if (!Open_Database(gstrAppPath, gstrMainDBName, gstrDBPassword, gdbMain)) {
-            // A damaged file was repaired (and its original kept): a repaired file opens now.
+            // A damaged file was repaired (and its original kept): a repaired file opens now. Any
+            // other failure has had its message; a damage left unrepaired has not.
             try {
                 gdbMain = gwsMain->OpenDatabase(QDir(gstrAppPath).filePath(gstrMainDBName), true, false, gstrDBPassword);
             } catch (const dao::Error& e) {
-                Msg_Box("The main database " + QDir(gstrAppPath).filePath(gstrMainDBName) +
-                            " cannot be opened: " + e.text() + "\nVorlique will close.",
+                if (e.number() != dao::err::Corrupt)
+                    return false;
+                Msg_Box(Reason_Message(Path_Message("The main database ", QDir(gstrAppPath).filePath(gstrMainDBName),
+                                                    " cannot be opened. Vorlique will close."),
+                                       e.text()),
                         16, "VORLIQUE", 0, true);
                 return false;
             }
@@ -141,6 +146,8 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
         gstrAppParentFolder = Get_Parent_Folder(gstrAppPath);
         gstrAlbumsFolder = gstrAppParentFolder + "VorliqueAlbums";
         gstrTempFolder = gstrAppPath + "/VorliqueTemp";
+        // Left by a run that was killed: the main database is ours alone, so no other run uses it.
+        Remove_Private_Folder(gstrTempFolder);
 
         auto* main = new MDI_Project();
         main->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "core/FileOperations.h"
 
+#include "platform/database/Dao.h"
 #include "platform/database/FileRename.h"
 #include "platform/ui/Events.h"
 
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -60,12 +62,13 @@ short attributesOf(const QFileInfo& info)
 
 bool Is_Plain_File_Name(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(u'.') || name.contains(QStringLiteral("..")))
+    if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     if (hasWildcard(name))
         return false;
     for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+        if (QStringView(u"/\\:\"<>|").contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f
+            || c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -168,6 +171,8 @@ bool Kill_File(const QString& path)
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         return false;
+    if (attributesOf(info) & fileattr::ReadOnly)
+        return false;
     if (File_In_Use(path))
         return false;
     return ::unlink(QFile::encodeName(path).constData()) == 0;
@@ -256,6 +261,45 @@ bool Make_Folder(const QString& path)
     return QDir().mkdir(path);
 }
 
+namespace {
+
+// A real folder (no link) owned by this user.
+bool isOwnFolder(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+}  // namespace
+
+bool Make_Private_Folder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (path.isEmpty())
+        return false;
+    if (::mkdir(native.constData(), 0700) == 0)
+        return true;
+    if (errno != EEXIST || !isOwnFolder(path) || ::chmod(native.constData(), 0700) != 0)
+        return false;
+    bool all = true;
+    for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (info.isSymLink())
+            continue;
+        all = ::chmod(QFile::encodeName(info.filePath()).constData(), 0600) == 0 && all;
+    }
+    return all;
+}
+
+bool Remove_Private_Folder(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    if (!isOwnFolder(path))
+        return false;
+    return QDir(path).removeRecursively();
+}
+
 bool Rename_File(const QString& from, const QString& to)
 {
     return platform::renameNoReplace(from, to);
@@ -263,6 +307,9 @@ bool Rename_File(const QString& from, const QString& to)
 
 bool File_In_Use(const QString& path)
 {
+    // Our own open databases are asked, never opened: closing a descriptor would drop their locks.
+    if (dao::DefaultWorkspace().Holds(path))
+        return true;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -14,8 +14,8 @@ namespace fileattr {
 constexpr short Normal = 0, ReadOnly = 1, Hidden = 2, System = 4, Volume = 8, Folder = 16, Archive = 32;
 }
 
-// A plain file name: not empty, no folder separator, no "..", no wildcard (* ? [ ]), no control
-// character, and not hidden (no leading "."). Album names and typed file names must be plain.
+// A plain file name: not empty, not "." or "..", no folder separator or drive colon, none of
+// * ? [ ] " < > |, no control character. Album names and typed file names must be plain.
 bool Is_Plain_File_Name(const QString& name);
 
 // Folder + "/" + name, or "" when the name is not plain.
@@ -43,7 +43,7 @@ short Get_File_Attributes(const QString& path);
 bool List_Files(const QString& folder, const QString& pattern, QStringList& files, short& count);
 
 // Deletes one literal file: true for an empty path; false when nothing was there, the name holds
-// a wildcard, or the file is held by another program or cannot be removed.
+// a wildcard, or the file is read-only, held open or cannot be removed.
 bool Kill_File(const QString& path);
 
 // Deletes up to 20 of the folder's normal files of each working type (tif, gif, bmp, jpg, awd,
@@ -63,8 +63,16 @@ bool File_Exists(const QString& path);
 // Creates the folder; false when it exists already or its parent is missing.
 bool Make_Folder(const QString& path);
 
+// The program's private working folder (mode 0700), made at once with that mode. An existing
+// folder is taken only when it is a real folder of this user; it and the files in it are then
+// made private. False for a link, another user's folder or anything that is not a folder.
+bool Make_Private_Folder(const QString& path);
+// Removes such a folder with everything in it (one a killed run left behind). A link or
+// another user's folder is left alone. True when nothing of ours is left at the path.
+bool Remove_Private_Folder(const QString& path);
+
 // Renames a file; never replaces an existing file.
 bool Rename_File(const QString& from, const QString& to);
 
-// Another program holds a lock on the file (a database open in it).
+// The file is a database open in this program, or another program holds a lock on it.
 bool File_In_Use(const QString& path);

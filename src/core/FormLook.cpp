@@ -71,6 +71,9 @@ void Set_Form_Fonts(QWidget* frm)
             case ControlKind::TextBox:
                 setFontSize(c, 8);
                 setHeightTwips(c, 295);
+                // Tab moves on in a multi-line box too: the form's tab order holds, no tab is typed.
+                if (auto* box = qobject_cast<QPlainTextEdit*>(c))
+                    box->setTabChangesFocus(true);
                 break;
             case ControlKind::CheckBox:
             case ControlKind::OptionButton:

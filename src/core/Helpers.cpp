@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "core/Sound.h"
+#include "platform/database/Dao.h"
 
 namespace {
 QPointer<QWidget> g_mainWindow;
@@ -134,14 +135,21 @@ void Center_Form(QWidget* window)
 {
     if (!window)
         return;
-    QRect over;
-    if (QWidget* main = mainWindow(); main && main != window)
-        over = main->frameGeometry();
-    else if (const QScreen* screen = window->screen())
-        over = screen->availableGeometry();
-    else
-        return;
     const QRect frame = window->frameGeometry();
+    QRect over;
+    if (!window->isWindow()) {
+        // A child window (an MDI sub-window) moves in its parent's coordinates.
+        QWidget* parent = window->parentWidget();
+        if (!parent)
+            return;
+        over = parent->rect();
+    } else if (QWidget* main = mainWindow(); main && main != window && main->isVisible() && !main->isMinimized()) {
+        over = main->frameGeometry();
+    } else if (const QScreen* screen = (main ? main : window)->screen()) {
+        over = screen->availableGeometry();
+    } else {
+        return;
+    }
     window->move((over.width() - frame.width()) / 2 + over.left(), (over.height() - frame.height()) / 2 + over.top());
 }
 
@@ -182,4 +190,26 @@ HourglassPointer::~HourglassPointer()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
+}
+
+QString Field_Rule_Message(const dao::Error& error, const std::function<QString(const QString& column)>& label)
+{
+    const int number = error.number();
+    if (number != dao::err::ValidationRule && number != dao::err::ZeroLength && number != dao::err::FieldRequired)
+        return {};
+    // "CHECK constraint failed: vr_Name" or "NOT NULL constraint failed: Table.Name".
+    QString column = error.text().section(u':', -1).trimmed();
+    column = column.section(u'.', -1);
+    if (column.startsWith(QLatin1String("vr_")) || column.startsWith(QLatin1String(dao::err::ZeroLengthPrefix)))
+        column = column.mid(3);
+    if (column.isEmpty())
+        return {};
+    QString name = label ? label(column) : QString();
+    if (name.isEmpty())
+        name = column;
+    switch (number) {
+    case dao::err::ZeroLength: return name + QStringLiteral(" cannot be left empty.");
+    case dao::err::FieldRequired: return name + QStringLiteral(" must be filled in.");
+    default: return name + QStringLiteral(" is too long or not a valid value.");
+    }
 }

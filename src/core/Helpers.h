@@ -3,8 +3,14 @@
 // Small procedures the windows share, and the few services of the main window that shared
 // dialogs need (the window to centre over, its status bar, its image list).
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
+
+namespace dao {
+class Error;
+}
 
 class ImageList;
 class QLineEdit;
@@ -68,3 +74,8 @@ public:
     HourglassPointer(const HourglassPointer&) = delete;
     HourglassPointer& operator=(const HourglassPointer&) = delete;
 };
+
+// A value refused by its column's rule (too long, out of range, empty or missing) in plain
+// words, naming the field by `label` (given the column's name; "" leaves the column's name);
+// "" for any other failure.
+QString Field_Rule_Message(const dao::Error& error, const std::function<QString(const QString& column)>& label);

@@ -28,6 +28,13 @@ MessageSink* messageSink();
 int Msg_Box(const QString& Prompt, int ButtonOption = 0, const QString& Caption = {},
             int PromptAlignment = 0, bool MakeASound = true);
 
+// A message box shows at most 150 characters. These compose a message within that, so the part
+// the user must read stays whole:
+// `before` + path + `after`, the path shortened in its middle ("/home/ann/…/Trip.mdb").
+QString Path_Message(const QString& before, const QString& path, const QString& after = {});
+// `text` + `separator` + reason, the reason shortened at its end.
+QString Reason_Message(const QString& text, const QString& reason, const QString& separator = QStringLiteral("\n"));
+
 namespace msgbox {
 constexpr int None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 }

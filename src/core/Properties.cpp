@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "core/DateFormats.h"
+#include "core/MsgBox.h"
 #include "core/cFrmInput.h"
 #include "core/moduleConstants.h"
 
@@ -341,6 +342,14 @@ bool Store_Application_Property(const QString& name, const QVariant& value, dao:
         return false;
     }
     return Set_Application_Property(name, value, db);
+}
+
+bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db, const QString& caption)
+{
+    if (Store_Application_Property(name, value, db))
+        return true;
+    Msg_Box(QStringLiteral("The setting could not be saved; it stays as it was."), 48, caption);
+    return false;
 }
 
 QString Ask_Album_Title()

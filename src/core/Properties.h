@@ -53,6 +53,10 @@ bool Set_Application_Property(const QString& name, const QVariant& value, dao::D
 // the key's defaults. True only when the value was stored.
 bool Store_Application_Property(const QString& name, const QVariant& value, dao::Database& db);
 
+// Stores a setting the user has just chosen. When it cannot be stored a message under the
+// caption says so and the result is false: the caller leaves its mirror and tick as they were.
+bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db, const QString& caption);
+
 // Asks for the album title and stores it in gdbAlbum; the title afterwards (the old one after
 // Cancel or when it could not be stored).
 QString Ask_Album_Title();

@@ -18,7 +18,7 @@ namespace {
 // A name that stays inside its folder: no separator, no "..", no control character.
 bool isNameInFolder(const QString& name)
 {
-    if (name.isEmpty() || name == u"." || name.contains(QStringLiteral("..")))
+    if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     for (const QChar c : name)
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -72,27 +72,28 @@ bool Open_Database(const QString& folder, const QString& fileName, const QString
             End_Program();
             return false;
         case dao::err::FileNotFound:
-            Msg_Box(QStringLiteral("Database File Not Found: ") + path, 16, kOpenCaption, 0, true);
+            Msg_Box(Path_Message(QStringLiteral("Database File Not Found: "), path), 16, kOpenCaption, 0, true);
             return false;
         case dao::err::NotValidPassword:
             // The engine cannot tell a wrong key from a damaged first page; a repair cannot
             // rebuild that page, so none is offered.
-            Msg_Box(QStringLiteral("The file is damaged or uses another database key: ") + path, 16, kOpenCaption, 0, true);
+            Msg_Box(Path_Message(QStringLiteral("The file is damaged or uses another database key: "), path), 16,
+                    kOpenCaption, 0, true);
             return false;
         case dao::err::NotDatabase:
-            Msg_Box(QStringLiteral("Not A Vorlique Database: ") + path, 16, kOpenCaption, 0, true);
+            Msg_Box(Path_Message(QStringLiteral("Not A Vorlique Database: "), path), 16, kOpenCaption, 0, true);
             return false;
         case dao::err::Corrupt:
-            if (Msg_Box(QStringLiteral("Database Damaged, Repair It? ") + path, 4, kOpenCaption, 0, true)
+            if (Msg_Box(Path_Message(QStringLiteral("Database Damaged, Repair It? "), path), 4, kOpenCaption, 0, true)
                 == msgbox::Yes)
                 Repair_Database(folder, fileName, password);
             return false;
         default:
-            Msg_Box(QStringLiteral("Couldn't Open Database: ") + path, 16, kOpenCaption, 0, true);
+            Msg_Box(Path_Message(QStringLiteral("Couldn't Open Database: "), path), 16, kOpenCaption, 0, true);
             return false;
         }
     } catch (const std::exception&) {
-        Msg_Box(QStringLiteral("Couldn't Open Database: ") + path, 16, kOpenCaption, 0, true);
+        Msg_Box(Path_Message(QStringLiteral("Couldn't Open Database: "), path), 16, kOpenCaption, 0, true);
         return false;
     }
 }
@@ -104,7 +105,7 @@ bool Repair_Database(const QString& folder, const QString& fileName, const QStri
     const QString path = QDir(folder).filePath(fileName);
     if (!QFileInfo(dao::databaseFileName(path)).isFile())
         return false;
-    Msg_Box(QStringLiteral("Repairing Database: ") + path, 64, kRepairCaption, 0, true);
+    Msg_Box(Path_Message(QStringLiteral("Repairing Database: "), path), 64, kRepairCaption, 0, true);
     QString reason;
     try {
         dao::RepairReport report;
@@ -112,7 +113,7 @@ bool Repair_Database(const QString& folder, const QString& fileName, const QStri
             HourglassPointer hourglass;
             report = dao::DefaultWorkspace().RepairDatabase(path, password);
         }
-        Msg_Box(path + QStringLiteral(" Repaired !") + recoveredText(report), 64, kRepairCaption, 0, true);
+        Msg_Box(Path_Message({}, path, QStringLiteral(" Repaired !") + recoveredText(report)), 64, kRepairCaption, 0, true);
         return true;
     } catch (const dao::Error& e) {
         switch (e.number()) {
@@ -161,7 +162,7 @@ short Rename_Album(const QString& albumName, const QString& extension, const QSt
             && Is_Plain_File_Name(albumName) && Is_Plain_File_Name(extension)) {
             const QString from = QDir(folder).filePath(albumName + u'.' + extension);
             const QString to = QDir(folder).filePath(name + u'.' + extension);
-            if (File_Exists(from) && !File_In_Use(from) && renameWithJournal(from, to)) {
+            if (QFileInfo(from).isFile() && !File_In_Use(from) && renameWithJournal(from, to)) {
                 ui::DoEvents();
                 result = 1;
                 status = QStringLiteral("Album Renamed.");
@@ -203,7 +204,7 @@ bool Compact_Database(const QString& albumName, const QString& newName, const QS
     const QString temp = QDir(folder).filePath(
         QStringLiteral(".%1.%2.compacting-%3").arg(newName, extension, QUuid::createUuid().toString(QUuid::Id128).left(12)));
     try {
-        Msg_Box(QStringLiteral("Creating Compact Database: ") + source, 64, QStringLiteral("COMPACT DATABASE"), 0, true);
+        Msg_Box(Path_Message(QStringLiteral("Creating Compact Database: "), source), 64, QStringLiteral("COMPACT DATABASE"), 0, true);
         {
             HourglassPointer hourglass;
             dao::DefaultWorkspace().CompactDatabase(source, temp, sourcePassword);
@@ -213,7 +214,7 @@ bool Compact_Database(const QString& albumName, const QString& newName, const QS
             }
             ui::DoEvents();
         }
-        Msg_Box(QStringLiteral("Database ") + source + QStringLiteral(" Created !"), 64,
+        Msg_Box(Path_Message(QStringLiteral("Database "), source, QStringLiteral(" Created !")), 64,
                 QStringLiteral("COMPACT DATABASE"), 0, true);
         ui::DoEvents();
         return true;

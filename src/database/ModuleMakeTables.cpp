@@ -1,5 +1,7 @@
 #include "database/ModuleMakeTables.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,10 +30,12 @@ struct ColumnSpec {
 
 // Each rule is a named constraint, so a refusal names its column: "zl_" marks the zero-length
 // rule (the engine reports it as such), "vr_" the size, range or type rule.
-QString columnSql(const ColumnSpec& c)
+QString columnSql(const ColumnSpec& c, bool key)
 {
     const QString n = QString::fromLatin1(c.name);
     const QString notNull = c.required ? QStringLiteral(" NOT NULL") : QString();
+    // An INTEGER key would be the row number, which fills in a Null key instead of refusing it.
+    const QString integerType = key ? QStringLiteral(" INT") : QStringLiteral(" INTEGER");
     auto rule = [&n](const QString& test) {
         return QStringLiteral(" CONSTRAINT vr_%1 CHECK (%1 IS NULL OR (%2))").arg(n, test.arg(n));
     };
@@ -42,14 +46,20 @@ QString columnSql(const ColumnSpec& c)
             .arg(n, notNull, rule(QStringLiteral("typeof(%1) = 'text' AND length(%1) <= ") + QString::number(c.size)),
                  zeroLength);
     }
+    // The engine checks a value before it converts it to the column's type: a whole number may
+    // still arrive as a real, and a real as an integer.
     case Type::Integer:
-        return n + QStringLiteral(" INTEGER") + notNull
-               + rule(QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767"));
+        return n + integerType + notNull
+               + rule(QStringLiteral("typeof(%1) IN ('integer', 'real') AND %1 = CAST(%1 AS INTEGER) "
+                                     "AND %1 BETWEEN -32768 AND 32767"));
     case Type::Long:
-        return n + QStringLiteral(" INTEGER") + notNull
-               + rule(QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647"));
+        return n + integerType + notNull
+               + rule(QStringLiteral("typeof(%1) IN ('integer', 'real') AND %1 = CAST(%1 AS INTEGER) "
+                                     "AND %1 BETWEEN -2147483648 AND 2147483647"));
     case Type::Single:
-        return n + QStringLiteral(" REAL") + notNull + rule(QStringLiteral("typeof(%1) = 'real'"));
+        return n + QStringLiteral(" REAL") + notNull
+               + rule(QStringLiteral("typeof(%1) IN ('integer', 'real') "
+                                     "AND %1 BETWEEN -3.4028234663852886e38 AND 3.4028234663852886e38"));
     case Type::Date:
         // ISO text: a real calendar day (it survives the round trip through a day number),
         // optionally followed by a time of day.
@@ -66,10 +76,21 @@ QString columnSql(const ColumnSpec& c)
 QString createTable(const QString& table, std::initializer_list<ColumnSpec> columns, const QStringList& constraints)
 {
     QStringList parts;
-    for (const ColumnSpec& c : columns)
-        parts << columnSql(c);
+    for (const ColumnSpec& c : columns) {
+        const QString keyClause = QStringLiteral("PRIMARY KEY (%1)").arg(QLatin1String(c.name));
+        const bool key = std::any_of(constraints.begin(), constraints.end(),
+                                     [&keyClause](const QString& k) { return k.endsWith(keyClause); });
+        parts << columnSql(c, key);
+    }
     parts << constraints;
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table, parts.join(QStringLiteral(",\n  ")));
+}
+
+// Lists pages without reading their images: a page row keeps its image before its title, so a
+// list read from the table itself would pass over every image.
+QString pageListIndexSql()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Pictures_List ON Pictures (Cd, Name, picture_Date, Patient_cd, Remarks)");
 }
 
 void insertDefaultProperties(dao::Database& db, const QString& table)
@@ -158,6 +179,7 @@ QStringList Pictures_Statements()
                          QStringLiteral("CONSTRAINT fk_Pictures_AddressBook FOREIGN KEY (Patient_cd) "
                                         "REFERENCES AddressBook (Cd) ON UPDATE CASCADE ON DELETE NO ACTION")}),
             QStringLiteral("CREATE INDEX idx_pictures_Pateint_cd ON Pictures (Patient_cd)"),
+            pageListIndexSql(),
             QStringLiteral("INSERT INTO Pictures (Cd, Name) VALUES ('Blank', 'ZZZZZZZZZZZZZZ')")};
 }
 
@@ -186,6 +208,11 @@ QStringList WriteUp_Statements()
                          {"SourceFile", Type::Text, 50}},
                         {QStringLiteral("CONSTRAINT pk_WriteUp PRIMARY KEY (Picture_cd)")}),
             QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType) VALUES ('Blank', 1)")};
+}
+
+bool Ensure_Page_List_Index(dao::Database& album)
+{
+    return runAll(album, {pageListIndexSql()});
 }
 
 bool Make_Table_Application_Property(dao::Database& db)
@@ -259,7 +286,7 @@ bool Create_Database(const QString& albumName, const QString& extension, const Q
     const QString temp = QDir(folder).filePath(tempName);
     auto discard = [&temp] { QFile::remove(temp); };
     try {
-        Msg_Box(QStringLiteral("Creating New Database At: ") + target, 64, QStringLiteral("CREATE DATABASE"), 0, true);
+        Msg_Box(Path_Message(QStringLiteral("Creating New Database At: "), target), 64, QStringLiteral("CREATE DATABASE"), 0, true);
         HourglassPointer hourglass;
         bool made = false;
         {

@@ -34,6 +34,10 @@ bool Make_Table_Pictures(const QString& folder, const QString& fileName, const Q
 bool Make_Table_Pictures_Orignal(const QString& folder, const QString& fileName, const QString& password);
 bool Make_Table_WriteUp(const QString& folder, const QString& fileName, const QString& password);
 
+// Adds the page list's index to an album made before it had one; a new album has it. Only for an
+// album opened with the right to change it. False when it could not be made.
+bool Ensure_Page_List_Index(dao::Database& album);
+
 // The statements that make each table, its indexes and its reserved row, in order.
 QStringList Application_Property_Statements(const QString& tableName);
 QStringList AddressBook_Statements();

@@ -14,6 +14,37 @@ void CommonDialog::setAnswerer(Answerer answerer)
     g_answerer = std::move(answerer);
 }
 
+namespace {
+
+// "jpg" -> "[jJ][pP][gG]": the letters in either case, as a wildcard.
+QString anyCase(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+    return out;
+}
+
+// The wildcards one classic pattern stands for.
+QStringList matchingPatterns(const QString& pattern)
+{
+    static const QList<QStringList> variants = {{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe")},
+                                                {QStringLiteral("tif"), QStringLiteral("tiff")}};
+    if (!pattern.startsWith(QStringLiteral("*.")))
+        return {pattern};
+    const QString ext = pattern.mid(2).toLower();
+    QStringList exts{ext};
+    for (const QStringList& group : variants)
+        if (group.contains(ext))
+            exts = group;
+    QStringList out;
+    for (const QString& e : exts)
+        out << QStringLiteral("*.") + anyCase(e);
+    return out;
+}
+
+}  // namespace
+
 QString CommonDialog::qtFilter(const QString& classicFilter)
 {
     if (!classicFilter.contains(QLatin1Char('|')))
@@ -22,8 +53,13 @@ QString CommonDialog::qtFilter(const QString& classicFilter)
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString name = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << (name.contains(QLatin1Char('(')) ? name : name + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList matched;
+        for (const QString& p : patterns)
+            matched << matchingPatterns(p.trimmed());
+        const QString caption =
+            name.contains(QLatin1Char('(')) ? name : name + QStringLiteral(" (") + patterns.join(u' ') + QLatin1Char(')');
+        out << caption + QStringLiteral(" (") + matched.join(u' ') + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }
@@ -39,12 +75,13 @@ std::optional<CommonDialog::Choice> CommonDialog::run(const Request& r)
     QString chosen;
     switch (r.kind) {
     case Kind::Open:
-        chosen = QFileDialog::getOpenFileName(m_parent, r.title, start, filters.join(QStringLiteral(";;")), &selected);
+        chosen = QFileDialog::getOpenFileName(m_parent, r.title, start, filters.join(QStringLiteral(";;")), &selected,
+                                              QFileDialog::HideNameFilterDetails);
         break;
     case Kind::Save:
         // The program asks its own question before a file is replaced.
         chosen = QFileDialog::getSaveFileName(m_parent, r.title, start, filters.join(QStringLiteral(";;")), &selected,
-                                              QFileDialog::DontConfirmOverwrite);
+                                              QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
         break;
     case Kind::Color: {
         const QColor c = QColorDialog::getColor(r.color, m_parent, r.title);

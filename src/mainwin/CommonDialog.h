@@ -48,7 +48,9 @@ public:
 
     static void setAnswerer(Answerer answerer);
 
-    // "Name (*.a)|*.a|Other (*.b)|*.b" becomes "Name (*.a);;Other (*.b)".
+    // "Name (*.a)|*.a|Other (*.b)|*.b" becomes "Name (*.a) (<a>);;Other (*.b) (<b>)": the caption
+    // as it was, then the patterns the dialog matches (shown without them), each extension in any
+    // letter case and with its usual variants ("*.jpg" also matches ".JPEG", "*.tif" ".Tiff").
     static QString qtFilter(const QString& classicFilter);
 
 private:

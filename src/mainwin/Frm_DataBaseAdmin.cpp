@@ -298,7 +298,7 @@ void Frm_DataBaseAdmin::Load_Album_Tree()
         QDir().mkpath(gstrAlbumsFolder);
         // Only the exact extension: the album's file is always built as name + ".mdb".
         QDir folder(gstrAlbumsFolder);
-        folder.setFilter(QDir::Files);
+        folder.setFilter(QDir::Files | QDir::Hidden);  // an album's name may start with "."
         folder.setNameFilters({QStringLiteral("*.mdb")});
         folder.setSorting(QDir::Unsorted);
         mvarAlbumFiles.clear();
@@ -374,10 +374,13 @@ bool Frm_DataBaseAdmin::Show_Album_Properties()
     if (!gstrAlbumName.isEmpty())
         return false;
     const QString name = mstrSelectedAlbum;
+    m_selectedUnreadable = false;
     try {
         gstrAlbumName = name;
-        if (!openAlbumFile(name, QStringLiteral("ALBUM PROPERTIES"))) {
+        bool reported = false;
+        if (!openAlbumFile(name, QStringLiteral("ALBUM PROPERTIES"), reported)) {
             gstrAlbumName.clear();
+            m_selectedUnreadable = true;
             return false;
         }
         gblnAlbumValid = Load_Album_Properties();
@@ -456,9 +459,9 @@ QStatusBar* Frm_DataBaseAdmin::statusBar()
     return mdi ? mdi->statusBar() : nullptr;
 }
 
-bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption)
+bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported)
 {
-    const QString fileName = name + QStringLiteral(".mdb");
+    reported = false;
     try {
         gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
         return true;
@@ -466,11 +469,34 @@ bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& captio
         // Another program's album is only reported: ending the program is for the main database.
         if (isInUse(e.number())) {
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' is in use by another program."), 48, caption);
+            reported = true;
             return false;
         }
+        if (e.number() == dao::err::Corrupt) {
+            reported = true;
+            return repairAndOpen(name, caption);
+        }
     }
-    // Any other failure gets the service's own message; a damaged file is repaired only on Yes.
-    return Open_Database(gstrAlbumsFolder, fileName, gstrDBPassword, gdbAlbum);
+    // Any other failure gets the service's own message.
+    return Open_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword, gdbAlbum);
+}
+
+bool Frm_DataBaseAdmin::repairAndOpen(const QString& name, const QString& caption)
+{
+    if (Msg_Box(Path_Message(QStringLiteral("Database Damaged, Repair It? "), albumPath(name)), 4, caption) != msgbox::Yes) {
+        setStatus(QStringLiteral("Album not repaired: ") + name);
+        return false;
+    }
+    if (Repair_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword)) {
+        try {
+            gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
+            return true;
+        } catch (const dao::Error&) {
+        }
+    }
+    Msg_Box(QStringLiteral("Error: Couldn't Repair Album!"), 16, caption);
+    setStatus(QStringLiteral("Error: Couldn't Repair Album!"));
+    return false;
 }
 
 bool Frm_DataBaseAdmin::Check_Modify_Right(const QString& name)
@@ -557,7 +583,8 @@ bool Frm_DataBaseAdmin::Title_New_Album(const QString& name)
         return false;
     try {
         gstrAlbumName = name;
-        if (!openAlbumFile(name, QStringLiteral("CREATE A NEW ALBUM"))) {
+        bool reported = false;
+        if (!openAlbumFile(name, QStringLiteral("CREATE A NEW ALBUM"), reported)) {
             gstrAlbumName.clear();
             return false;
         }
@@ -626,6 +653,7 @@ void Frm_DataBaseAdmin::followRename(const QString& oldName, const QString& newN
     if (mstrSelectedKey == albumNodeKey(oldName)) {
         mstrSelectedKey = albumNodeKey(newName);
         mstrSelectedAlbum = newName;
+        Show_Album_Properties();  // the list shows the file under its new name
     }
 }
 
@@ -644,6 +672,8 @@ void Frm_DataBaseAdmin::Delete_Album()
     if (!Check_Modify_Right(name))
         return;
     if (::Delete_Album(name, kExt, gstrAlbumsFolder)) {
+        if (mstrSelectedKey == albumNodeKey(name))
+            m_list->clear();
         Load_Album_Tree();
         setStatus(QStringLiteral("Album Deleted."));
     } else {
@@ -712,7 +742,8 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             Msg_Box(QStringLiteral("Cannot Open! \r\nAn album is already open!"), 64, caption);
             return false;
         }
-        if (!gblnAlbumValid) {
+        // A file that could not be opened for its properties is tried again: its own failure is reported then.
+        if (!gblnAlbumValid && !m_selectedUnreadable) {
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' Is Not A Valid Album!!!"), 16, caption);
             return false;
         }
@@ -720,8 +751,10 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             return false;
 
         gstrAlbumName = name;
-        if (!openAlbumFile(name, caption)) {
-            Msg_Box(QStringLiteral("Unexpected Error: Couldn't Open Album!!"), 16, caption);
+        bool reported = false;
+        if (!openAlbumFile(name, caption, reported)) {
+            if (!reported)
+                Msg_Box(QStringLiteral("Unexpected Error: Couldn't Open Album!!"), 16, caption);
             setStatus(QStringLiteral("Couldn't open album: ") + name);
             gstrAlbumName.clear();
             return false;
@@ -741,11 +774,16 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             return false;
         }
         session->Set_Rights({gblnAlbumReadAllowed, gblnAlbumWriteAllowed});
+        if (gblnAlbumWriteAllowed)
+            Ensure_Page_List_Index(session->Database());  // an older album; without it the list is only slower
 
         setStatus(QStringLiteral("Opened album: ") + name);
         auto* mdi = MDI_Project::instance();
-        // Without an album window to show it in, the session closes the album again.
-        return mdi && mdi->hooks().showAlbumWindow && mdi->hooks().showAlbumWindow(std::move(session));
+        // Without an album window to show it in, or when its load fails, the session closes the album again.
+        if (mdi && mdi->hooks().showAlbumWindow && mdi->hooks().showAlbumWindow(std::move(session)))
+            return true;
+        setStatus(QStringLiteral("Couldn't open album: ") + name);
+        return false;
     } catch (const std::exception&) {
         if (gstrAlbumName == name) {
             gstrAlbumName.clear();

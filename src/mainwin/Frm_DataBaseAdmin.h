@@ -75,8 +75,10 @@ private:
     // The album selected in the tree now, or "" when no album node is.
     QString selectedAlbum() const;
     // Opens an album file into gdbAlbum; an album held elsewhere is reported as in use, a damaged
-    // one is repaired only when the user agrees. False when it did not open.
-    bool openAlbumFile(const QString& name, const QString& caption);
+    // one is repaired only when the user agrees. False when it did not open; `reported` then says
+    // whether the user has been told why.
+    bool openAlbumFile(const QString& name, const QString& caption, bool& reported);
+    bool repairAndOpen(const QString& name, const QString& caption);
     // Asks the album's modify (or owner) password when it has one; false when refused.
     bool Check_Modify_Right(const QString& name);
     void followRename(const QString& oldName, const QString& newName);
@@ -89,5 +91,6 @@ private:
     QTreeWidget* m_list = nullptr;
     QString mstrSelectedKey;
     QString mstrSelectedAlbum;
+    bool m_selectedUnreadable = false;  // the clicked album's file could not be opened for its properties
     QStringList mvarAlbumFiles;
 };

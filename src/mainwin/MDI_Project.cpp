@@ -1,5 +1,7 @@
 #include "mainwin/MDI_Project.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -9,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QFileInfo>
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
@@ -167,17 +170,35 @@ void MDI_Project::createMenus()
     menuBar()->addMenu(m_mnuHelp);
 }
 
+namespace {
+
+// A status panel never narrower than its text (nor than 60 pixels): sizes, counts and
+// coordinates are read whole.
+class StatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override
+    {
+        const QSize hint = QLabel::minimumSizeHint();
+        return {std::max(60, hint.width()), hint.height()};
+    }
+};
+
+}  // namespace
+
 void MDI_Project::createStatusBar()
 {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     for (const char* key : kPanelKeys) {
-        auto* panel = new QLabel(statusBar());
+        const bool comments = qstrcmp(key, "Comments") == 0;
+        QLabel* panel = comments ? new QLabel(statusBar()) : new StatusPanel(statusBar());
         panel->setObjectName(QLatin1String(key));
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
-        panel->setMinimumWidth(60);
+        if (comments)
+            panel->setMinimumWidth(60);  // long comments may be cut; the others never
         // The first panel takes the room that is left.
-        statusBar()->addWidget(panel, qstrcmp(key, "Comments") == 0 ? 3 : 1);
+        statusBar()->addWidget(panel, comments ? 3 : 1);
         m_panels.insert(QLatin1String(key), panel);
     }
     m_panels.value(QStringLiteral("Cords"))->setToolTip(tr("Mouse Coordinates"));
@@ -334,7 +355,10 @@ Frm_DataBaseAdmin* MDI_Project::AlbumManager()
             EndProgram(1);
             return nullptr;
         }
-        ShowChild(manager, true);
+        // Kept maximised: it offers no minimise button.
+        QMdiSubWindow* sub = ShowChild(manager, true);
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMinimizeButtonHint);
+        sub->showMaximized();
     }
     return m_manager;
 }
@@ -624,16 +648,22 @@ void MDI_Project::RunCommand(Command command)
 
 void MDI_Project::SoundFX_Click()
 {
-    gstrEnableSoundFX = mainwin::toggledSoundFX(m_mnuSoundFX->isChecked());
+    const QString wanted = mainwin::toggledSoundFX(m_mnuSoundFX->isChecked());
+    if (Store_Setting(QStringLiteral("EnableSoundFX"), wanted, gdbMain, QStringLiteral("OPTIONS")))
+        gstrEnableSoundFX = wanted;
     m_mnuSoundFX->setChecked(gstrEnableSoundFX == QLatin1String("true"));
-    Set_Application_Property(QStringLiteral("EnableSoundFX"), gstrEnableSoundFX, gdbMain);
 }
 
 void MDI_Project::OpenHelp()
 {
+    if (!QFileInfo::exists(m_helpFile)) {
+        Msg_Box(Path_Message(QStringLiteral("The help page is missing: "), m_helpFile), 48, QStringLiteral("HELP"));
+        return;
+    }
     const QUrl url = QUrl::fromLocalFile(m_helpFile);
     if (m_hooks.openUrl)
         m_hooks.openUrl(url);
-    else
-        QDesktopServices::openUrl(url);
+    else if (!QDesktopServices::openUrl(url))
+        Msg_Box(QStringLiteral("The help page could not be shown: no web browser could be started."), 48,
+                QStringLiteral("HELP"));
 }

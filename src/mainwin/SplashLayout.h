@@ -16,7 +16,7 @@ struct Input {
     QSizeF title;    // the product name at its font
     QSizeF version;
     QSizeF platform;
-    double noticeLineHeight = 0;
+    double noticeLineHeight = 0;  // the notice's height: all its wrapped lines
     double barHeight = 0;
 };
 

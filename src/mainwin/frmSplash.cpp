@@ -1,5 +1,7 @@
 #include "mainwin/frmSplash.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -154,6 +156,9 @@ void frmSplash::Arrange_Splash()
     in.platform = twipsSize(lblPlatform);
     in.noticeLineHeight = lblWarning->fontMetrics().height() * ty;
     in.barHeight = ProgressBar1->sizeHint().height() * ty;
+    // The notice wraps: it is as tall as its lines at the width it is given.
+    const double noticeWidth = splash::arrange(in).notice.width();
+    in.noticeLineHeight = std::max(in.noticeLineHeight, lblWarning->heightForWidth(qRound(noticeWidth / tx)) * ty);
     const auto l = splash::arrange(in);
     const auto px = [tx, ty](const QRectF& r) {
         return QRect(qRound(r.left() / tx), qRound(r.top() / ty), qRound(r.width() / tx), qRound(r.height() / ty));

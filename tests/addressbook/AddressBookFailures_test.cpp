@@ -197,3 +197,16 @@ TEST_F(AddressBookTest, ADateFormatChosenHereIsTheApplicationsAndReshowsTheDates
               "dd mmm, yyyy");
     EXPECT_EQ(book->BirthDay(), "1970-03-09");  // the stored form is kept for the next save
 }
+
+TEST_F(AddressBookTest, AValueOverItsColumnsRuleIsNamedInPlainWords)
+{
+    open();
+    ScriptedMessages messages;
+    click("Add3");
+    book->Frame1->Txt_fName->setMaxLength(100);  // a value the box let through
+    type(book->Frame1->Txt_fName, QString(51, 'x'));
+    click("ThumsUp");
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "The address could not be saved.\r\nFirst Name is too long or not a valid value.");
+    EXPECT_EQ(rows(), 0);
+}

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@ TEST_F(AddressBookTest, OpeningAnEmptyBookShowsNoBoxAndTheFirstEmptyRow)
     EXPECT_EQ(book->MsfG1->DataRows(), 1);
     EXPECT_EQ(cell(1, 0), "1");
     EXPECT_EQ(cell(1, 2), "");
+    EXPECT_TRUE(book->MsfG1->selectedItems().isEmpty());  // no blank row marked as a contact
     EXPECT_TRUE(book->CurrentCd().isEmpty());
     EXPECT_FALSE(enabled("First7"));
     EXPECT_FALSE(enabled("Prev7"));
@@ -203,6 +205,31 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     EXPECT_EQ(book->Frame1->CboReminderDays->currentText(), "3");
 }
 
+TEST_F(AddressBookTest, TheRecordCounterCountsANewContactAtOnce)
+{
+    seed("1", "Ann", "Adams");
+    open();
+    ASSERT_EQ(status("Records"), "Record : 1/1 ");
+    ScriptedMessages messages;
+    click("Add3");
+    type(book->Frame1->Txt_fName, "Bob");
+    click("ThumsUp");
+    EXPECT_EQ(status("Records"), "Record : 2/2 ");
+}
+
+TEST_F(AddressBookTest, EveryGridCaptionFitsItsColumn)
+{
+    open();
+    QHeaderView* header = book->MsfG1->horizontalHeader();
+    for (int col = 0; col < book->MsfG1->columnCount(); ++col) {
+        if (book->MsfG1->isColumnHidden(col))
+            continue;
+        const QString caption = book->MsfG1->horizontalHeaderItem(col)->text();
+        EXPECT_GE(book->MsfG1->columnWidth(col), header->fontMetrics().horizontalAdvance(caption) + 8)
+            << caption.toStdString();
+    }
+}
+
 TEST_F(AddressBookTest, TheFirstContactOfAnEmptyBookTakesCodeOneAndTheEmptyRow)
 {
     open();
@@ -313,10 +340,12 @@ TEST_F(AddressBookTest, OnlyYesDeletesAndTheGridClosesTheGap)
     EXPECT_TRUE(stored("2", "Cd").isNull());
     EXPECT_EQ(gridColumn(22), QStringList({"1", "3"}));
     EXPECT_EQ(gridColumn(0), QStringList({"1", "2"}));
-    EXPECT_TRUE(book->CurrentCd().isEmpty());
-    EXPECT_TRUE(book->Frame1->Txt_fName->text().isEmpty());
+    // The neighbour the grid marks is the contact shown.
+    EXPECT_EQ(book->CurrentCd(), "3");
+    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
+    EXPECT_EQ(book->MsfG1->Row(), 2);
     EXPECT_EQ(status("Comments"), "Address Deleted!");
-    EXPECT_EQ(status("Records"), "Record : 2/2 ");  // the neighbour is current
+    EXPECT_EQ(status("Records"), "Record : 2/2 ");
     EXPECT_TRUE(gblnRefreshReminders);
     EXPECT_FALSE(gwsMain->InTransaction());
 }
@@ -333,6 +362,7 @@ TEST_F(AddressBookTest, DeletingTheOnlyContactLeavesTheSingleEmptyRow)
     EXPECT_EQ(cell(1, 0), "1");
     EXPECT_EQ(cell(1, 22), "");
     EXPECT_EQ(status("Comments"), "Address Deleted!");
+    EXPECT_TRUE(book->MsfG1->selectedItems().isEmpty());
 
     // The next contact takes the freed code again.
     click("Add3");

@@ -71,7 +71,7 @@ TEST(Main, AWrongDatabasePasswordIsReportedAndStartUpEndsWithTheFileUntouched)
 
     EXPECT_FALSE(startup::Main(p.folder, p.t.path("data")));
 
-    EXPECT_TRUE(boxes.prompts().join('\n').contains("Password", Qt::CaseInsensitive)) << boxes.prompts().join('|').toStdString();
+    EXPECT_EQ(boxes.prompts(), QStringList({"Wrong Database Password: " + p.db}));
     EXPECT_FALSE(gdbMain.IsOpen());
     QFile f(p.db);
     f.open(QIODevice::ReadOnly);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include "app/Startup.h"
@@ -83,4 +84,17 @@ TEST(DatabasePassword, IsReadFromTheSettingsFileAndMissingValuesAreReported)
     writeFile(t.path("vorlique.conf"), "[Database]\nPassword=Abc-1234567\n");
     ASSERT_TRUE(startup::readDatabasePassword(t.path(), password));
     EXPECT_EQ(password, "Abc-1234567");
+}
+
+TEST(SettingsFile, EveryCopyTheBuildLeavesIsTheOwnersAlone)
+{
+    const QString laidOut = QStringLiteral(VQ_PROGRAM_DIR "/vorlique.conf");
+    ASSERT_TRUE(QFileInfo::exists(laidOut));
+    QDirIterator it(QStringLiteral(VQ_BINARY_DIR), {"vorlique.conf"}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EXPECT_FALSE(QFile::permissions(path) & others) << path.toStdString();
+    }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QTest>
 #include <QPixmap>
 
 #include "core/FormControls.h"
@@ -155,6 +157,19 @@ TEST_F(FormLook, FontsAndHeightsFollowTheKind)
         EXPECT_EQ(bar->property("ButtonHeight").toInt(), 320);
         EXPECT_EQ(bar->widgetForAction(bar->actions().first())->minimumHeight(), ui::twipsToPixelsY(320));
     }
+}
+
+TEST_F(FormLook, TabMovesOnFromAMultiLineBoxAndTypesNoTab)
+{
+    RecordWindow w;
+    Set_Form_Fonts(&w.form);
+    w.form.show();
+    w.txtRemarks->setFocus();
+    QApplication::setActiveWindow(&w.form);
+    w.txtRemarks->setPlainText("Road trip");
+    QTest::keyClick(w.txtRemarks, Qt::Key_Tab);
+    EXPECT_EQ(w.txtRemarks->toPlainText(), "Road trip");
+    EXPECT_TRUE(w.txtRemarks->tabChangesFocus());
 }
 
 // The record toolbar's table: which keys are on in each mode.

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "core/FileOperations.h"
+#include "platform/database/Dao.h"
 #include "support/LockHolder.h"
 #include "support/TempDir.h"
 
@@ -43,9 +44,16 @@ INSTANTIATE_TEST_SUITE_P(Names, PlainName,
                          ::testing::Values(NameCase{"Holidays", true}, NameCase{"My.Trip 2004", true},
                                            NameCase{"Été", true}, NameCase{"", false}, NameCase{"a/b", false},
                                            NameCase{"a\\b", false}, NameCase{"..", false},
-                                           NameCase{"a..b", false}, NameCase{".hidden", false},
+                                           NameCase{"Trip..2024", true}, NameCase{".hidden", true},
+                                           NameCase{".", false}, NameCase{"c:trip", false},
+                                           NameCase{"a\"b", false}, NameCase{"a<b>", false}, NameCase{"a|b", false},
                                            NameCase{"a*", false}, NameCase{"a?", false}, NameCase{"[a]", false},
                                            NameCase{"tab\there", false}, NameCase{"bell\x07", false}));
+
+TEST(PlainNameRule, RefusesTheNulCharacter)
+{
+    EXPECT_FALSE(Is_Plain_File_Name(QString("a") + QChar(0) + "b"));
+}
 
 TEST(InsideFolder, ResolvesParentStepsAndLinksBeforeComparing)
 {
@@ -112,6 +120,19 @@ TEST(KillFile, RefusesAFileAnotherProgramHoldsOpen)
     EXPECT_TRUE(File_In_Use(t.path("album.mdb")));
     EXPECT_FALSE(Kill_File(t.path("album.mdb")));
     EXPECT_TRUE(QFileInfo::exists(t.path("album.mdb")));
+}
+
+TEST(KillFile, AnAlbumOpenHereStaysOpenAndLocked)
+{
+    TempDir t;
+    const QString path = t.path("album.mdb");
+    dao::Database db = dao::DefaultWorkspace().CreateDatabase(path, QStringLiteral("pw"));
+    ASSERT_TRUE(LockedForOtherProcesses(path));
+    EXPECT_TRUE(File_In_Use(path));
+    EXPECT_FALSE(Kill_File(path));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(LockedForOtherProcesses(path));
+    db.Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
 }
 
 TEST(ClearTempFolder, RemovesTwentyOfATypePerCall)
@@ -259,4 +280,61 @@ TEST(OpenFile, ChoosesAFreeNumberAndWritesOrReads)
     Close_File(again);
     short missing = 0;
     EXPECT_EQ(Open_File(missing, 1, "nope.txt", t.path() + "/none/"), 0);
+}
+
+namespace {
+
+QFile::Permissions modeOf(const QString& path)
+{
+    return QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                            | QFile::WriteOther | QFile::ExeOther);
+}
+
+const QFile::Permissions OwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+}  // namespace
+
+TEST(PrivateFolder, IsMadeForTheOwnerAlone)
+{
+    TempDir t;
+    ASSERT_TRUE(Make_Private_Folder(t.path("work")));
+    EXPECT_EQ(modeOf(t.path("work")), OwnerFolder);
+}
+
+TEST(PrivateFolder, AnOpenFolderLeftBeforeIsClosedWithItsFiles)
+{
+    TempDir t;
+    QDir().mkdir(t.path("work"));
+    QFile::setPermissions(t.path("work"), OwnerFolder | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup);
+    touch(t.path("work/page.tif"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    ASSERT_TRUE(Make_Private_Folder(t.path("work")));
+    EXPECT_EQ(modeOf(t.path("work")), OwnerFolder);
+    EXPECT_EQ(modeOf(t.path("work/page.tif")), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(PrivateFolder, ALinkOrAFileInItsPlaceIsNotUsedNorRemoved)
+{
+    TempDir t;
+    QDir().mkdir(t.path("elsewhere"));
+    touch(t.path("elsewhere/keep.txt"));
+    QFile::link(t.path("elsewhere"), t.path("work"));
+    touch(t.path("plain"));
+    EXPECT_FALSE(Make_Private_Folder(t.path("work")));
+    EXPECT_FALSE(Make_Private_Folder(t.path("plain")));
+    EXPECT_FALSE(Remove_Private_Folder(t.path("work")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("elsewhere/keep.txt")));
+    EXPECT_NE(modeOf(t.path("elsewhere")), OwnerFolder);
+}
+
+TEST(PrivateFolder, ALeftOverFolderIsRemovedWithEverythingInIt)
+{
+    TempDir t;
+    ASSERT_TRUE(Make_Private_Folder(t.path("work")));
+    touch(t.path("work/page.tif"));
+    QDir().mkdir(t.path("work/inner"));
+    touch(t.path("work/inner/a.txt"));
+    EXPECT_TRUE(Remove_Private_Folder(t.path("work")));
+    EXPECT_FALSE(QFileInfo::exists(t.path("work")));
+    EXPECT_TRUE(Remove_Private_Folder(t.path("work")));
 }

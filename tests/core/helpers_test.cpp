@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -209,6 +210,35 @@ TEST(CenterForm, PlacesTheWindowOverTheMiddleOfTheMainWindow)
     EXPECT_EQ(frame.left(), (over.width() - frame.width()) / 2 + over.left());
     EXPECT_EQ(frame.top(), (over.height() - frame.height()) / 2 + over.top());
     EXPECT_EQ(dialog.size(), QSize(200, 100));
+    setMainWindow(nullptr);
+}
+
+TEST(CenterForm, PlacesAChildWindowInTheMiddleOfItsParent)
+{
+    QMainWindow main;
+    main.setGeometry(300, 200, 800, 600);
+    main.show();
+    setMainWindow(&main);
+    QWidget area(&main);
+    area.setGeometry(0, 0, 600, 400);
+    QWidget child(&area);
+    child.resize(200, 100);
+    child.show();
+    Center_Form(&child);
+    EXPECT_EQ(child.pos(), QPoint(200, 150));
+    setMainWindow(nullptr);
+}
+
+TEST(CenterForm, AHiddenMainWindowGivesTheScreensMiddle)
+{
+    QMainWindow main;
+    main.setGeometry(10, 10, 300, 200);
+    setMainWindow(&main);
+    QWidget dialog;
+    dialog.resize(200, 100);
+    Center_Form(&dialog);
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_EQ(dialog.frameGeometry().center().x() / 2, screen.center().x() / 2);
     setMainWindow(nullptr);
 }
 

@@ -319,3 +319,25 @@ TEST(MsgBoxFailure, NoExceptionEscapesMsgBox)
 }
 
 }  // namespace
+
+TEST(ComposedMessage, ALongPathLosesItsMiddleAndTheWordsStayWhole)
+{
+    const QString path = "/home/ann/" + QString(200, 'd') + "/Holidays.mdb";
+    const QString message = Path_Message("Database File Not Found: ", path, " (check it)");
+    EXPECT_EQ(message.size(), 150);
+    EXPECT_TRUE(message.startsWith("Database File Not Found: /home/ann/"));
+    EXPECT_TRUE(message.endsWith("/Holidays.mdb (check it)"));
+    EXPECT_TRUE(message.contains(QChar(0x2026)));
+    EXPECT_EQ(Path_Message("Found: ", "/a/b.mdb"), "Found: /a/b.mdb");
+}
+
+TEST(ComposedMessage, ALongReasonIsShortenedAtItsEnd)
+{
+    const QString text = "The address could not be saved.";
+    EXPECT_EQ(Reason_Message(text, "disk full", "\r\n"), text + "\r\ndisk full");
+    const QString message = Reason_Message(text, QString(300, 'r'), "\r\n");
+    EXPECT_EQ(message.size(), 150);
+    EXPECT_TRUE(message.startsWith(text + "\r\nrrr"));
+    EXPECT_TRUE(message.endsWith(QChar(0x2026)));
+    EXPECT_EQ(Reason_Message(text, "  "), text);
+}

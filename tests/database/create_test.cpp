@@ -41,7 +41,7 @@ TEST_F(CreateDatabase, AnExistingFileIsNeverReplaced)
 TEST_F(CreateDatabase, NamesThatAreNotPlainAreRefusedBeforeAnything)
 {
     ScriptedMessages messages;
-    for (const char* name : {"a\\b", "a/b", "..", "../Holidays", "Hol*", "Hol?", "", "tab\there", ".hidden"})
+    for (const char* name : {"a\\b", "a/b", "..", ".", "../Holidays", "Hol*", "Hol?", "", "tab\there", "c:Holidays"})
         EXPECT_FALSE(Create_Database(name, "mdb", folder(), Password)) << name;
     EXPECT_FALSE(Create_Database("Holidays", "m/db", folder(), Password));
     EXPECT_TRUE(messages.asked.empty());

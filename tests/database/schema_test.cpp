@@ -53,13 +53,13 @@ TEST_F(Schema, HoldsTheFiveTablesAndNoStoredQuery)
               QStringList({"AddressBook", "Application_Property", "Pictures", "Pictures_Orignal", "WriteUp"}));
     EXPECT_TRUE(namesOf("view").isEmpty());
     EXPECT_TRUE(namesOf("trigger").isEmpty());
-    EXPECT_EQ(namesOf("index"), QStringList({"idx_Pictures_Orignal_Picture_cd", "idx_pictures_Pateint_cd"}));
+    EXPECT_EQ(namesOf("index"), QStringList({"idx_Pictures_List", "idx_Pictures_Orignal_Picture_cd", "idx_pictures_Pateint_cd"}));
 }
 
 TEST_F(Schema, ColumnsInCreationOrderWithTheirTypes)
 {
     EXPECT_EQ(columns("Application_Property"),
-              QStringList({"property_cd:INTEGER", "property_name:TEXT", "value_long:INTEGER", "value_string:TEXT",
+              QStringList({"property_cd:INT", "property_name:TEXT", "value_long:INTEGER", "value_string:TEXT",
                            "value_single:REAL"}));
     EXPECT_EQ(columns("Pictures"), QStringList({"Cd:TEXT", "Picture_Tiff:BLOB", "Name:TEXT", "picture_Date:DATE",
                                                 "Patient_cd:TEXT", "Remarks:TEXT"}));
@@ -173,7 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"property with a taken key", "INSERT INTO Application_Property (property_cd, property_name) VALUES (100, 'Back_Color')", 0},
         RuleCase{"property with an empty key", "INSERT INTO Application_Property (property_cd, property_name) VALUES (100, '')", dao::err::ZeroLength},
         RuleCase{"property value of 251", "INSERT INTO Application_Property (property_cd, value_string) VALUES (100, printf('%.251c', 'x'))", dao::err::ValidationRule},
-        RuleCase{"property long as text", "INSERT INTO Application_Property (property_cd, value_long) VALUES (100, 'abc')", dao::err::ValidationRule}));
+        RuleCase{"property long as text", "INSERT INTO Application_Property (property_cd, value_long) VALUES (100, 'abc')", dao::err::ValidationRule},
+        RuleCase{"property without a number", "INSERT INTO Application_Property (property_name) VALUES ('X')", dao::err::FieldRequired},
+        RuleCase{"property long as a whole real", "INSERT INTO Application_Property (property_cd, value_long) VALUES (100.0, 5.0)", 0},
+        RuleCase{"property long with a fraction", "INSERT INTO Application_Property (property_cd, value_long) VALUES (100, 5.5)", dao::err::ValidationRule},
+        RuleCase{"reminder days as a whole real", "INSERT INTO AddressBook (Cd, fName, ReminderDays) VALUES ('1', 'A', 7.0)", 0},
+        RuleCase{"property single as the integer 0", "INSERT INTO Application_Property (property_cd, value_single) VALUES (100, 0)", 0},
+        RuleCase{"property single at its largest", "INSERT INTO Application_Property (property_cd, value_single) VALUES (100, -3.4e38)", 0},
+        RuleCase{"property single past its range", "INSERT INTO Application_Property (property_cd, value_single) VALUES (100, 3.5e38)", dao::err::ValidationRule},
+        RuleCase{"property single as text", "INSERT INTO Application_Property (property_cd, value_single) VALUES (100, '1.5')", dao::err::ValidationRule}));
 
 TEST_F(Schema, TheRelationCascadesKeyChangesAndRestrictsDeletes)
 {

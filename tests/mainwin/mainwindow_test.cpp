@@ -2,7 +2,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "MainWindowFixture.h"
@@ -259,12 +262,57 @@ TEST_F(MainWindow, TheSoundSwitchFlipsTheTickAndTheStoredSetting)
 
 TEST_F(MainWindow, HelpOpensTheProgramFoldersHelpPageInTheBrowser)
 {
+    QFile(QDir(gstrAppPath).filePath("vorlique.html")).open(QIODevice::WriteOnly);
     start();
     mdi->action("mnu_help_help")->trigger();
     QTest::keyClick(mdi, Qt::Key_F1);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir(gstrAppPath).filePath("vorlique.html")));
     EXPECT_EQ(opened[1], opened[0]);
+}
+
+TEST_F(MainWindow, StatusPanelsAreWideEnoughForTheirTexts)
+{
+    start();
+    mdi->showNormal();
+    mdi->resize(640, 480);
+    mdi->SetPanelText("Comments", "Manage albums");
+    mdi->SetPanelText("Others", "W=1600 : H=1200");
+    mdi->SetPanelText("Records", "Record : 120/2400 ");
+    mdi->SetPanelText("Cords", "X=1600 : Y=1200");
+    QCoreApplication::processEvents();
+    mdi->statusBar()->layout()->activate();
+    for (const char* key : {"Others", "Records", "Cords"}) {
+        auto* panel = mdi->statusBar()->findChild<QLabel*>(key);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text())) << key;
+    }
+}
+
+TEST_F(MainWindow, HelpThatCannotBeShownSaysSo)
+{
+    start();
+    ScriptedMessages boxes;
+    mdi->action("mnu_help_help")->trigger();
+    EXPECT_EQ(boxes.prompts(), QStringList({"The help page is missing: " + QDir(gstrAppPath).filePath("vorlique.html")}));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // No browser to start (the test platform has none).
+    QFile(QDir(gstrAppPath).filePath("vorlique.html")).open(QIODevice::WriteOnly);
+    mdi->hooks().openUrl = {};
+    boxes.asked.clear();
+    mdi->action("mnu_help_help")->trigger();
+    EXPECT_EQ(boxes.prompts(), QStringList({"The help page could not be shown: no web browser could be started."}));
+}
+
+TEST(HelpPage, TellsHowToUseTheProgram)
+{
+    QFile page(QStringLiteral(VQ_PROGRAM_DIR "/vorlique.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char* topic : {"Creating an album", "Opening an album", "Adding a page", "Adding pictures", "Searching",
+                              "Scanning", "The address book", "Passwords"})
+        EXPECT_TRUE(html.contains(QLatin1String(topic))) << topic;
 }
 
 TEST_F(MainWindow, RecordWindowCommandsActOnlyWhileBrowsing)

@@ -35,6 +35,7 @@ TEST_F(ManagerTest, ListsTheAlbumFilesSortedUnderAnExpandedRoot)
     auto* sub = qobject_cast<QMdiSubWindow*>(manager()->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->isMaximized());
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(manager()->windowTitle(), "Album Manager");
 }
 
@@ -117,7 +118,8 @@ TEST_P(CreateAlbum, MakesTheFileAsksTheTitleAndSelectsTheNewAlbum)
     EXPECT_FALSE(gdbAlbum.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CreateAlbum, ::testing::Values("Trip", "Trip.2004", "Summer in Rome"));
+INSTANTIATE_TEST_SUITE_P(Names, CreateAlbum,
+                         ::testing::Values("Trip", "Trip.2004", "Summer in Rome", "Trip..2024", ".Trip"));
 
 TEST_F(ManagerTest, CreateAsksAgainForATakenOrUnusableName)
 {
@@ -208,6 +210,7 @@ TEST_F(ManagerTest, RenameByDialogAsksFirstAndRebuildsTheTree)
     EXPECT_EQ(treeNames(), QStringList({"Journey", "Zoo"}));
     EXPECT_EQ(manager()->SelectedKey(), "PJourney");
     EXPECT_EQ(comments(), "Album Renamed.");
+    EXPECT_EQ(property("Full Path"), albumFile("Journey"));
 }
 
 TEST_F(ManagerTest, F2AnywhereInTheWindowStartsTheRenameOfTheSelectedAlbum)
@@ -259,6 +262,7 @@ TEST_F(ManagerTest, RenameByLabelKeepsTheNodeAndMovesItsKeyAndTheSelection)
     EXPECT_EQ(manager()->SelectedKey(), "PJourney");
     EXPECT_EQ(manager()->SelectedAlbum(), "Journey");
     EXPECT_EQ(comments(), "Album Renamed.");
+    EXPECT_EQ(property("Full Path"), albumFile("Journey"));
 
     // The stored selection opens the album under its new name.
     boxes.then(1);
@@ -313,6 +317,33 @@ TEST_F(ManagerTest, DeleteAsksAndRemovesOnlyOnYes)
     EXPECT_EQ(albumFiles(), QStringList({"Zoo.mdb"}));
     EXPECT_EQ(treeNames(), QStringList({"Zoo"}));
     EXPECT_EQ(comments(), "Album Deleted.");
+}
+
+TEST_F(ManagerTest, DeletingTheClickedAlbumEmptiesItsProperties)
+{
+    makeAlbum("Trip", {}, "Summer");
+    makeAlbum("Zoo");
+    start();
+    click("PTrip");
+    ASSERT_EQ(property("Title"), "Summer");
+    select("Trip");
+    ScriptedMessages boxes;
+    boxes.then(6);
+    manager()->Action(2);
+    EXPECT_EQ(manager()->ListViewProperties()->topLevelItemCount(), 0);
+}
+
+TEST_F(ManagerTest, AReadOnlyAlbumIsNotDeleted)
+{
+    makeAlbum("Trip");
+    QFile::setPermissions(albumFile("Trip"), QFile::ReadOwner);
+    start();
+    select("Trip");
+    ScriptedMessages boxes;
+    boxes.then(6);
+    manager()->Action(2);
+    EXPECT_EQ(albumFiles(), QStringList({"Trip.mdb"}));
+    EXPECT_EQ(comments(), "Error: Couldn't Delete Album!");
 }
 
 TEST_F(ManagerTest, RepairRebuildsTheAlbumAndKeepsTheOriginal)
@@ -530,6 +561,11 @@ TEST_P(OpenAlbum, AsksThePasswordsTheAlbumRequiresAndSetsThePermissions)
 {
     const OpenCase& c = GetParam();
     makeAlbum("Trip", c.security);
+    {
+        // An album made before the page list had its index.
+        dao::Database db = dao::DefaultWorkspace().OpenDatabase(albumFile("Trip"), true, false, Password);
+        db.Execute("DROP INDEX idx_Pictures_List");
+    }
     start();
     click("PTrip");
     ScriptedMessages boxes;
@@ -555,6 +591,9 @@ TEST_P(OpenAlbum, AsksThePasswordsTheAlbumRequiresAndSetsThePermissions)
         EXPECT_TRUE(gblnAlbumReadAllowed);
         EXPECT_EQ(gblnAlbumWriteAllowed, c.write);
         EXPECT_EQ(comments(), "Opened album: Trip");
+        // Only the right to change the album adds the index.
+        EXPECT_EQ(gdbAlbum.Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'idx_Pictures_List'").toInt(),
+                  c.write ? 1 : 0);
     } else {
         EXPECT_EQ(comments(), "Couldn't open album: Trip");
     }
@@ -639,8 +678,7 @@ TEST_F(ManagerTest, AnAlbumHeldByAnotherProgramIsReportedInUseAndTheProgramGoesO
 
     manager()->Action(13);
 
-    EXPECT_TRUE(boxes.prompts().contains("'Trip' is in use by another program.")) << boxes.prompts().join('|').toStdString();
-    EXPECT_TRUE(boxes.prompts().contains("Unexpected Error: Couldn't Open Album!!"));
+    EXPECT_EQ(boxes.prompts(), QStringList({"Open 'Trip' ?", "'Trip' is in use by another program."}));
     EXPECT_EQ(comments(), "Couldn't open album: Trip");
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(gstrAlbumName.isEmpty());
@@ -654,6 +692,56 @@ TEST_F(ManagerTest, AnAlbumHeldByAnotherProgramIsReportedInUseAndTheProgramGoesO
     click("PZoo");
     EXPECT_EQ(property("Title"), "");
     EXPECT_EQ(programEnds, 0);
+
+    // Opened after a click that could not read it: the same one message, not "not valid".
+    click("PTrip");
+    boxes.asked.clear();
+    boxes.then(1);
+    manager()->Action(13);
+    EXPECT_EQ(boxes.prompts(), QStringList({"Open 'Trip' ?", "'Trip' is in use by another program."}));
+}
+
+TEST_F(ManagerTest, ADamagedAlbumIsRepairedOnAClickOnlyOnYesAndTheTreeStaysAsItWas)
+{
+    makeAlbum("Trip", {}, "Summer");
+    {
+        QFile f(albumFile("Trip"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(100, 'x'));  // not a whole number of pages
+    }
+    start();
+    {
+        ScriptedMessages boxes;
+        boxes.then(7);
+        click("PTrip");
+        ASSERT_EQ(boxes.asked.size(), 1u) << boxes.prompts().join('|').toStdString();
+        EXPECT_EQ(boxes.asked[0].prompt, "Database Damaged, Repair It? " + albumFile("Trip"));
+        EXPECT_EQ(boxes.asked[0].caption, "ALBUM PROPERTIES");
+        EXPECT_EQ(comments(), "Album not repaired: Trip");
+        EXPECT_FALSE(QFileInfo::exists(albumFile("Trip") + ".bak"));
+    }
+    ScriptedMessages boxes;
+    boxes.then(6);
+    click("PTrip");
+    EXPECT_TRUE(QFileInfo::exists(albumFile("Trip") + ".bak"));
+    EXPECT_EQ(property("Title"), "Summer");
+    EXPECT_EQ(treeNames(), QStringList({"Trip"}));
+    EXPECT_TRUE(tree()->findChildren<QLineEdit*>().isEmpty());  // no label edit started
+    EXPECT_FALSE(boxes.prompts().contains("Error: Couldn't Repair Album!"));
+}
+
+TEST_F(ManagerTest, AnAlbumWindowThatFailsToLoadLeavesTheAlbumClosedAndSaysSo)
+{
+    makeAlbum("Trip");
+    start();
+    mdi->hooks().showAlbumWindow = [](std::unique_ptr<AlbumSession>) { return false; };
+    click("PTrip");
+    ScriptedMessages boxes;
+    boxes.then(1);
+    manager()->Action(13);
+    EXPECT_EQ(comments(), "Couldn't open album: Trip");
+    EXPECT_TRUE(gstrAlbumName.isEmpty());
+    EXPECT_FALSE(gdbAlbum.IsOpen());
 }
 
 TEST_F(ManagerTest, ADamagedAlbumIsRepairedOnlyWhenTheUserAgrees)

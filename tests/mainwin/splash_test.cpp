@@ -122,3 +122,16 @@ TEST_F(Splash, ARepeatedIconNameEndsTheProgramAndTheMainWindowStopsLoading)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Timer1().isActive());
 }
+
+TEST_F(Splash, ALongNoticeShowsAllItsLines)
+{
+    addIcon("1", "Snapshot");
+    gstrNotice = "This program is protected by copyright law. Copying or distributing it, or any part of it, "
+                 "without permission may result in civil and criminal penalties.";
+    frmSplash splash(images);
+    splash.show();
+    QLabel* notice = label(splash, "lblWarning");
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    EXPECT_GT(notice->height(), 2 * notice->fontMetrics().height());
+    EXPECT_LE(notice->geometry().bottom(), notice->parentWidget()->height());
+}

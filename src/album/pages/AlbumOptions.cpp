@@ -56,22 +56,29 @@ QString qtPattern(const QString& classic, const QLocale& locale)
     return out;
 }
 
+bool store(const QString& key, const QVariant& value)
+{
+    return Store_Setting(key, value, gdbAlbum, QStringLiteral("OPTIONS"));
+}
+
 }  // namespace
 
 void Choose_Save_Option(QWidget* frm, short option)
 {
     static const char* const items[] = {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"};
-    gintSave_Option = option;
-    Set_Application_Property(QStringLiteral("Save_Option"), option, gdbAlbum);
-    tickOnly(frm, {items[0], items[1], items[2]}, option >= 0 && option <= 2 ? items[option] : "");
+    if (store(QStringLiteral("Save_Option"), option))
+        gintSave_Option = option;
+    const short ticked = gintSave_Option;
+    tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
 }
 
 void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void()>& setAttachmentButtons)
 {
-    gintWrite_Up_Format = format;
-    Set_Application_Property(QStringLiteral("Write_Up_Format"), format, gdbAlbum);
-    tickOnly(frm, {"mnuWriteDoc", "mnuWriteText"}, format == 0 ? "mnuWriteDoc" : "mnuWriteText");
-    if (setAttachmentButtons)
+    const bool stored = store(QStringLiteral("Write_Up_Format"), format);
+    if (stored)
+        gintWrite_Up_Format = format;
+    tickOnly(frm, {"mnuWriteDoc", "mnuWriteText"}, gintWrite_Up_Format == 0 ? "mnuWriteDoc" : "mnuWriteText");
+    if (stored && setAttachmentButtons)
         setAttachmentButtons();
 }
 
@@ -97,9 +104,10 @@ void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin)
 void Choose_Order_By(QWidget* frm, qint32 order)
 {
     static const char* const items[] = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
-    tickOnly(frm, {items[0], items[1], items[2]}, order >= 0 && order <= 2 ? items[order] : "");
-    glngOrder_By = order;
-    Set_Application_Property(QStringLiteral("Order_By"), order, gdbAlbum);
+    if (store(QStringLiteral("Order_By"), order))
+        glngOrder_By = order;
+    const qint32 ticked = glngOrder_By;
+    tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
 }
 
 bool Choose_Album_Date_Format(QWidget* frm, int index)
@@ -107,11 +115,14 @@ bool Choose_Album_Date_Format(QWidget* frm, int index)
     const QList<QAction*> items = Date_Format_Menu_Items(frm);
     if (index < 1 || index > items.size())
         return false;
-    gstrAlbumDate_Format = items.at(index - 1)->text();
-    gintAlbumDate_Width = Get_Date_Width(gstrAlbumDate_Format);
-    Set_Application_Property(QStringLiteral("Date_Format"), gstrAlbumDate_Format, gdbAlbum);
+    const QString format = items.at(index - 1)->text();
+    const bool stored = store(QStringLiteral("Date_Format"), format);
+    if (stored) {
+        gstrAlbumDate_Format = format;
+        gintAlbumDate_Width = Get_Date_Width(gstrAlbumDate_Format);
+    }
     Check_Date_Format_Menu(frm, gstrAlbumDate_Format);
-    return true;
+    return stored;
 }
 
 double Album_Date_Label_Width(short dateWidth, double frameWidth, double labelLeft, double titleLeft)
@@ -166,15 +177,16 @@ bool Choose_Thumb_Color(ThumbColor which, const ColorChooser& choose, imaging::T
             olecolor::toQColor(mirror));
         if (!picked || !picked->isValid())
             return false;
-        mirror = olecolor::fromQColor(*picked);
+        const qint32 chosen = olecolor::fromQColor(*picked);
+        if (!store(back ? QStringLiteral("Thumb_Bgcolor") : QStringLiteral("Thumb_Caption_Color"), chosen))
+            return false;
+        mirror = chosen;
         if (thumbs) {
             if (back)
                 thumbs->SetBackColor(olecolor::toQColor(mirror));
             else
                 thumbs->SetThumbCaptionColor(olecolor::toQColor(mirror));
         }
-        Set_Application_Property(back ? QStringLiteral("Thumb_Bgcolor") : QStringLiteral("Thumb_Caption_Color"),
-                                 mirror, gdbAlbum);
         return true;
     } catch (...) {
         return false;
@@ -189,12 +201,18 @@ bool Choose_Thumb_Size(QWidget* parent, imaging::ThumbnailStrip* thumbs)
         frm_Dlg_ThumbSize dialog(thumbs->ThumbWidth(), thumbs->ThumbHeight(), parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        thumbs->SetThumbSize(dialog.ThumbWidth(), dialog.ThumbHeight());
+        const short height = short(dialog.ThumbHeight()), width = short(dialog.ThumbWidth());
+        // Both or neither: a width that cannot follow takes the stored height back.
+        if (!store(QStringLiteral("Thumb_Height_Pixel"), height))
+            return false;
+        if (!store(QStringLiteral("Thumb_Width_Pixel"), width)) {
+            Set_Application_Property(QStringLiteral("Thumb_Height_Pixel"), gintThumb_Height_Pixel, gdbAlbum);
+            return false;
+        }
+        thumbs->SetThumbSize(width, height);
         thumbs->Refresh();
-        gintThumb_Width_Pixel = short(thumbs->ThumbWidth());
-        gintThumb_Height_Pixel = short(thumbs->ThumbHeight());
-        Set_Application_Property(QStringLiteral("Thumb_Height_Pixel"), gintThumb_Height_Pixel, gdbAlbum);
-        Set_Application_Property(QStringLiteral("Thumb_Width_Pixel"), gintThumb_Width_Pixel, gdbAlbum);
+        gintThumb_Width_Pixel = width;
+        gintThumb_Height_Pixel = height;
         return true;
     } catch (...) {
         return false;

@@ -164,12 +164,12 @@ AttachmentLook attachmentLook(short format, short docType, const AttachmentImage
     return look;
 }
 
-ItemStates pageToolbarState(short state, bool hasWriteUp)
+ItemStates pageToolbarState(short state, bool hasWriteUp, bool hasPage)
 {
     const bool browse = state == cmdstate::Browse;
     const bool edit = state == cmdstate::Edit;
     const bool view = (browse || edit) && hasWriteUp;
-    return {
+    ItemStates out{
         {"SECUR02B", browse},
         {"OPENFOLD1", edit},
         {"DISKS04", browse},
@@ -180,6 +180,9 @@ ItemStates pageToolbarState(short state, bool hasWriteUp)
         {"WriteUpAttach", edit && !hasWriteUp},
         {"WriteUpDeleteName", edit && hasWriteUp},
     };
+    if (browse && !hasPage)
+        append(out, states({"PenTip", "Delete"}, false));
+    return out;
 }
 
 ItemStates pictureToolbarState(short state)

@@ -53,7 +53,8 @@ struct AttachmentLook {
 AttachmentLook attachmentLook(short writeUpFormat, short writeUpDocType, const AttachmentImages& previous);
 
 // Page buttons of `Toolbar1` (security, load-image, save, mail, attachments); A = hasWriteUp.
-ItemStates pageToolbarState(short state, bool hasWriteUp);
+// Browsing without a page (an empty album or list) also turns Modify and Delete off.
+ItemStates pageToolbarState(short state, bool hasWriteUp, bool hasPage = true);
 // All 23 buttons of `Toolbar2`, in the order they are set.
 ItemStates pictureToolbarState(short state);
 

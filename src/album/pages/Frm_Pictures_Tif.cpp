@@ -149,6 +149,7 @@ void Frm_Pictures_Tif::createControls()
     Toolbar2->hide();
     cboZoom = makeControl<QComboBox>(this, "cboZoom");
     cboZoom->setEditable(true);
+    cboZoom->lineEdit()->setReadOnly(true);  // shows any zoom; only the list chooses one
     cboZoom->hide();
 
     ImgEdit1 = makeControl<imaging::ImageEditView>(this, "ImgEdit1");
@@ -163,6 +164,7 @@ void Frm_Pictures_Tif::createControls()
         Txt_AlbumTitle->setFont(bold);
     }
     Label_Cord = makeControl<QLabel>(this, "Label_Cord");
+    Label_Cord->setText(QStringLiteral("0x0"));
     LineMoverV = makeControl<QFrame>(this, "LineMoverV");
     LineMoverV->setFrameShape(QFrame::VLine);
     LineMoverV->hide();
@@ -511,11 +513,8 @@ bool Frm_Pictures_Tif::Form_Load()
         m_session->Check_Step("TempFolder");
         QString& tempDir = Page().mstrTempDir;
         tempDir = gstrTempFolder;
-        if (!QDir(tempDir).exists()) {
-            if (!Make_Folder(tempDir))
-                throw std::runtime_error("temp folder");
-            QFile::setPermissions(tempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        if (!Make_Private_Folder(tempDir))
+            throw std::runtime_error("temp folder");
 
         ui::DoEvents();
         Arrange_Window();

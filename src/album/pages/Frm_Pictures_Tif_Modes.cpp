@@ -72,7 +72,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
             gstrWriteUpFile = editedFile;
             gstrWriteUpSourceFile = editedSource;
         }
-        applyButtonStates(pageToolbarState(state, gblnHasWriteUp), true);
+        applyButtonStates(pageToolbarState(state, gblnHasWriteUp, !Pages().Current_Key().isEmpty()), true);
     });
 }
 
@@ -251,7 +251,7 @@ void Frm_Pictures_Tif::registerPageButtons()
          [this] {
              if (gintDB_Mode == 1) {
                  if (Msg_Box(QStringLiteral("This will delete current Image, continue?"), 4,
-                             QStringLiteral("LOAD IMAGE FROM FILE ONTO PAGE"), 0, true) == 7)
+                             QStringLiteral("LOAD IMAGE FROM FILE ONTO PAGE"), 0, true) != msgbox::Yes)
                      return;
              } else if (gintDB_Mode != 0) {
                  return;

@@ -53,8 +53,7 @@ void Frm_Pictures_Tif::registerPageCommands() {}
 
 void Frm_Pictures_Tif::Set_Base_Query()
 {
-    if (Session().Is_Open())
-        Ensure_Page_List_Index(Session().Database());
+    // The page list's index is made with the album, or added when it is opened to be changed.
 }
 
 bool Frm_Pictures_Tif::Load_All_Pages()
@@ -202,7 +201,7 @@ void Frm_Pictures_Tif::Delete_Page()
     try {
         if (Page_Key_Value(Page().Key()) < 1 || !Pages().mrsPages)
             return;
-        if (Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("DELETING CURRENT PAGE"), 2, true) == msgbox::No)
+        if (Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("DELETING CURRENT PAGE"), 2, true) != msgbox::Yes)
             return;
         const QString deleted = Page().Key();
         Pages().mrsPages->MoveNext();
@@ -469,6 +468,9 @@ void Frm_Pictures_Tif::Show_Album_Title()
 {
     Trap("Show_Album_Title", [&] {
         Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+        QPalette look = Txt_AlbumTitle->palette();
+        look.setColor(QPalette::Base, palette().color(QPalette::Window));
+        Txt_AlbumTitle->setPalette(look);
     });
 }
 

@@ -127,7 +127,7 @@ bool Ask_Save_Original(const QString& file, short saveOption)
     switch (saveOption) {
     case 0: return true;
     case 2:
-        return Msg_Box(QStringLiteral("Do you want to Save ") + file + QStringLiteral(" in its orignal format too?"), 4,
+        return Msg_Box(Path_Message(QStringLiteral("Do you want to Save "), file, QStringLiteral(" in its orignal format too?")), 4,
                        QStringLiteral("ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT"), 0, true) == msgbox::Yes;
     default: return false;
     }

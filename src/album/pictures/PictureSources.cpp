@@ -51,9 +51,9 @@ bool multiPictureFile(const QString& path)
 void Show_Unreadable(const QString& file, const imaging::ImageError& error)
 {
     if (!file.isEmpty() && !QFileInfo::exists(file))
-        Msg_Box(QStringLiteral("The file %1 cannot be found.").arg(file), 16, kLoadingImage);
+        Msg_Box(Path_Message(QStringLiteral("The file "), file, QStringLiteral(" cannot be found.")), 16, kLoadingImage);
     else
-        Msg_Box(kNotValid + QStringLiteral("\n\n") + error.message(), 16, kLoadingImage);
+        Msg_Box(Reason_Message(kNotValid, error.message(), QStringLiteral("\n\n")), 16, kLoadingImage);
 }
 
 QString Dialog_Folder(bool usable)
@@ -441,12 +441,13 @@ bool PictureSources::Start_Scan()
         w.Window()->setEnabled(true);
         switch (error.kind()) {
         case scan::ScanError::Kind::Lost:
-            Msg_Box(QStringLiteral("The scan stopped before the picture was complete; no picture was inserted.\n\n") +
-                        error.what(),
+            Msg_Box(Reason_Message(QStringLiteral("The scan stopped before the picture was complete; no picture was inserted."),
+                                   QString::fromLocal8Bit(error.what()), QStringLiteral("\n\n")),
                     16, QStringLiteral("SCANNING"));
             return false;
         case scan::ScanError::Kind::WriteFailed:
-            Msg_Box(QStringLiteral("The scanned picture could not be saved; no picture was inserted.\n\n") + error.what(),
+            Msg_Box(Reason_Message(QStringLiteral("The scanned picture could not be saved; no picture was inserted."),
+                                   QString::fromLocal8Bit(error.what()), QStringLiteral("\n\n")),
                     16, QStringLiteral("SCANNING"));
             return false;
         case scan::ScanError::Kind::Cancelled:

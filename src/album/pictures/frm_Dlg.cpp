@@ -106,8 +106,10 @@ void frm_Dlg::Set_Up_Custom_Zoom()
     VS1->setRange(-9999, 0);
     VS1->setPageStep(10);
     VS1->setSingleStep(1);
-    VS1->setValue(-int(std::lround(m_view.Zoom())));
-    Txt_ZoomVal->setText(QString::number(m_view.Zoom(), 'g', 7));
+    // Whole percents, as the box takes them and the bar shows them.
+    const long whole = std::lround(m_view.Zoom());
+    VS1->setValue(-int(whole));
+    Txt_ZoomVal->setText(QString::number(whole));
     Label2->setWordWrap(true);
     Label2->setText(QStringLiteral("Specify required Zoom!\r\n(Between %1 and %2.)").arg(kMinZoom).arg(kMaxZoom));
 }

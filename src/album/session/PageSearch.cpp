@@ -82,17 +82,6 @@ QString Search_Order_Clause(qint32 orderBy, const QString& current)
     }
 }
 
-bool Ensure_Page_List_Index(dao::Database& album)
-{
-    try {
-        album.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Pictures_List "
-                                     "ON Pictures (Cd, Name, picture_Date, Patient_cd, Remarks)"));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 dao::Recordset Open_Page_List(dao::Database& album, const PageQuery& query, const QString& orderBy)
 {
     return album.OpenRecordset(query.Sql() + orderBy, query.Params());

@@ -55,10 +55,5 @@ PageQuery Build_Search_Query(const PageSearchCriteria& criteria);
 // The order clause for `Order_By` 0 (key), 1 (title) or 2 (date); any other value keeps `current`.
 QString Search_Order_Clause(qint32 orderBy, const QString& current);
 
-// Makes the index that lists pages without reading their images (once per album file). A page
-// row keeps its image before its title, so a list read from the table itself would pass over
-// every image. False when it could not be made; the list still works, only slower.
-bool Ensure_Page_List_Index(dao::Database& album);
-
 // Opens the query followed by the order clause as an updatable result set (`mrsPages`).
 dao::Recordset Open_Page_List(dao::Database& album, const PageQuery& query, const QString& orderBy);

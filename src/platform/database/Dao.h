@@ -225,6 +225,9 @@ public:
     void CommitTrans();
     void Rollback();
     bool InTransaction() const noexcept;
+    // The file (its literal path) is open in one of this workspace's databases. Such a file is never opened by other
+    // means in this process: closing any descriptor of it drops the engine's locks on it.
+    bool Holds(const QString& name) const;
 
 private:
     friend class Database;

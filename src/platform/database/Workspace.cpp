@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -449,6 +450,8 @@ Workspace& DefaultWorkspace()
 Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password)
 {
     const QString path = absolutePath(name);
+    if (Holds(path))
+        throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
     Connection db = connect(path, password, exclusive, readOnly, OpenMode::Existing);
     if (d->inTransaction)
         exec(db.get(), "BEGIN");
@@ -484,6 +487,8 @@ void Workspace::CompactDatabase(const QString& source, const QString& target, co
 {
     const QString from = absolutePath(source);
     const QString to = absolutePath(target);
+    if (Holds(from))
+        throwOpen(err::InUse, QStringLiteral("The file is already in use."), from);
     if (QFileInfo::exists(to))
         throw Error(err::DatabaseExists, QStringLiteral("Database already exists."), to);
     Connection src = connect(from, password, true, false, OpenMode::Existing);
@@ -597,6 +602,20 @@ void Workspace::Rollback()
 }
 
 bool Workspace::InTransaction() const noexcept { return d->inTransaction; }
+
+bool Workspace::Holds(const QString& name) const
+{
+    struct stat wanted {};
+    if (::stat(QFile::encodeName(QFileInfo(name).absoluteFilePath()).constData(), &wanted) != 0)
+        return false;
+    for (const DatabaseImpl* db : d->open) {
+        struct stat held {};
+        if (::stat(QFile::encodeName(db->path).constData(), &held) == 0 && held.st_dev == wanted.st_dev
+            && held.st_ino == wanted.st_ino)
+            return true;
+    }
+    return false;
+}
 
 namespace detail {
 

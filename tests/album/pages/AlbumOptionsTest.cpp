@@ -391,3 +391,38 @@ TEST_F(AlbumOptions, AChoiceHoldsWhileOpenWhenTheAlbumLacksItsRow)
     reopen();
     EXPECT_EQ(gstrShow_Details, "true");  // the default: nothing was stored
 }
+
+TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
+{
+    Choose_Save_Option(&frm, 0);
+    Choose_Write_Up_Format(&frm, 0, {});
+    Choose_Order_By(&frm, 0);
+    ASSERT_TRUE(Choose_Album_Date_Format(&frm, 1));
+    const qint32 colour = glngThumb_Bgcolor;
+    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+
+    ScriptedMessages boxes;
+    int attachmentButtons = 0;
+    frm["mnuAskMe"]->setChecked(true);  // as a click on the item leaves it
+    Choose_Save_Option(&frm, 2);
+    Choose_Write_Up_Format(&frm, 1, [&] { ++attachmentButtons; });
+    Choose_Order_By(&frm, 2);
+    EXPECT_FALSE(Choose_Album_Date_Format(&frm, 5));
+    EXPECT_FALSE(Choose_Thumb_Color(ThumbColor::Background, [](const QString&, const QColor&) {
+        return std::optional<QColor>(Qt::red);
+    }, nullptr));
+
+    EXPECT_EQ(boxes.prompts(), QStringList(5, "The setting could not be saved; it stays as it was."));
+    EXPECT_EQ(gintSave_Option, 0);
+    EXPECT_EQ(gintWrite_Up_Format, 0);
+    EXPECT_EQ(glngOrder_By, 0);
+    EXPECT_EQ(gstrAlbumDate_Format, "mm/dd/yyyy");
+    EXPECT_EQ(glngThumb_Bgcolor, colour);
+    EXPECT_EQ(attachmentButtons, 0);
+    EXPECT_EQ(frm.ticked({"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"}), QStringList{"mnuSaveAll"});
+    EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteDoc"});
+    EXPECT_EQ(frm.ticked({"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"}), QStringList{"mnuOrderBYCd"});
+    const QList<QAction*> dates = Date_Format_Menu_Items(&frm);
+    EXPECT_TRUE(dates[0]->isChecked());
+    EXPECT_FALSE(dates[4]->isChecked());
+}

@@ -2,6 +2,7 @@
 
 #include "AlbumWindowFixture.h"
 #include "core/Sound.h"
+#include "mainwin/CommonDialog.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/ui/SoundBackend.h"
 
@@ -161,6 +162,22 @@ TEST_F(AlbumWindowTest, LoadingAnImageIntoThePageAsksWhileModifyingOnly)
     EXPECT_EQ(messages.asked[0].caption, "LOAD IMAGE FROM FILE ONTO PAGE");
     EXPECT_EQ(messages.asked[0].buttonOption, 4);
     EXPECT_EQ(w->mintPageCommand, 1);
+
+    // Only Yes goes on to the file dialog: No and a closed box do not.
+    int dialogs = 0;
+    CommonDialog::setAnswerer([&](const CommonDialog::Request&) -> std::optional<CommonDialog::Choice> {
+        ++dialogs;
+        return std::nullopt;
+    });
+    for (int answer : {7, 0}) {
+        messages.then(answer);
+        clickPage(w, "OPENFOLD1");
+    }
+    EXPECT_EQ(dialogs, 0);
+    messages.then(6);
+    clickPage(w, "OPENFOLD1");
+    EXPECT_EQ(dialogs, 1);
+    CommonDialog::setAnswerer({});
 }
 
 TEST_F(AlbumWindowTest, CommandSoundsPlayOnlyWithSoundEffectsOn)
@@ -278,4 +295,28 @@ TEST_F(AlbumWindowTest, EveryPageButtonTheUserSeesRunsACommandAndNoOtherKeyDoes)
     QStringList keys = kPageKeys;
     keys.sort();
     EXPECT_EQ(visible, keys);
+}
+
+TEST_F(AlbumWindowTest, TheAlbumTitleSitsOnTheWindowsColourAndTheCoordinatesStartAtNought)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label_Cord->text(), "0x0");
+    EXPECT_EQ(w->Txt_AlbumTitle->palette().color(QPalette::Base), w->palette().color(QPalette::Window));
+}
+
+TEST_F(AlbumWindowTest, AnEmptyAlbumOffersNoPageToModifyOrDelete)
+{
+    makeAlbum({});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    for (const char* key : {"PenTip", "Delete"}) {
+        QAction* button = w->Page_Button(key);
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_FALSE(button->isEnabled()) << key;
+    }
+    QAction* add = w->Page_Button("Add3");
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isEnabled());
 }

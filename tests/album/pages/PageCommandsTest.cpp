@@ -154,10 +154,12 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000003'"), "Beacon");
     EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray(), tiff);
 
-    // Delete: No keeps it, Yes removes the page, its pictures and leaves the window empty.
-    messages.then(msgbox::No);
-    clickPage(w, "Delete");
-    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 1);
+    // Delete: No or a closed box keeps it, Yes removes the page, its pictures and leaves the window empty.
+    for (int answer : {msgbox::No, msgbox::None}) {
+        messages.then(answer);
+        clickPage(w, "Delete");
+        EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 1);
+    }
     messages.then(msgbox::Yes);
     clickPage(w, "Delete");
     EXPECT_EQ(messages.asked.back().prompt, "Are you sure?");
@@ -533,6 +535,11 @@ TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
     w->cboZoom->setCurrentIndex(0);
     emit w->cboZoom->activated(0);
     EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
+    // Typing in the zoom box changes nothing: only its list chooses.
+    QTest::keyClicks(w->cboZoom, "300");
+    QTest::keyClick(w->cboZoom, Qt::Key_Return);
+    EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
+    EXPECT_EQ(w->cboZoom->currentText(), "25%");
 
     // A rectangle drawn with the selection pointer, then Zoom to Selection.
     w->Run_Menu_Command("mnu100");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -75,6 +76,17 @@ struct PageToolbarCase {
 };
 
 class PageToolbarRule : public ::testing::TestWithParam<PageToolbarCase> {};
+
+TEST(PageToolbarRule, BrowsingWithoutAPageTurnsModifyAndDeleteOff)
+{
+    const auto named = [](const ItemStates& s, const char* name) {
+        return std::count_if(s.begin(), s.end(), [name](const ItemState& i) { return i.name == name && !i.on; });
+    };
+    EXPECT_EQ(named(pageToolbarState(4, false, false), "PenTip"), 1);
+    EXPECT_EQ(named(pageToolbarState(4, false, false), "Delete"), 1);
+    EXPECT_EQ(named(pageToolbarState(4, false, true), "PenTip"), 0);
+    EXPECT_EQ(named(pageToolbarState(1, false, false), "Delete"), 0);
+}
 
 TEST_P(PageToolbarRule, AttachmentsAreViewedInBrowseAndEditButChangedOnlyInEdit)
 {

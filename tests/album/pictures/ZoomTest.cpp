@@ -170,7 +170,7 @@ TEST_F(Zoom, CustomDialogTakesWholeValuesFromTwoTo6554)
         ScriptedMessages messages;
         frm_Dlg dlg(view);
         EXPECT_EQ(dlg.windowTitle(), "CUSTOM ZOOM");
-        EXPECT_EQ(dlg.Txt_ZoomVal->text(), "133.1");
+        EXPECT_EQ(dlg.Txt_ZoomVal->text(), "133");
         EXPECT_EQ(dlg.VS1->value(), -133);
         dlg.Txt_ZoomVal->clear();
         QTest::keyClicks(dlg.Txt_ZoomVal, c.typed);
