@@ -1,7 +1,9 @@
 // Writes then reads one long-binary value through the database layer (30000-byte chunks through
-// the incremental blob API) and, as the baseline, through one raw bind-and-step of the same bytes
-// in the same process, on files with the same settings (keyed, 4096-byte pages, exclusive).
-// Usage: bench_blob [MiB ...]   (default 16 64 256; each size runs three times, best kept)
+// the incremental blob API) and, as the baseline, in the same process on a file with the same
+// settings (keyed, 4096-byte pages, exclusive): the write as one raw bind-and-step of the same
+// bytes, the read as one sqlite3_blob_read into a buffer that already exists.
+// Usage: bench_blob [MiB ...]   (default 16 64 256; seven pairs a size, alternating which side
+// runs first; min and median of the per-pair ratios)
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include "common/Pairs.h"
 #include "platform/database/Dao.h"
 
 namespace {
@@ -87,11 +90,10 @@ Times rawRun(const QString& file, const std::vector<char>& in, std::vector<char>
         sqlite3_finalize(stmt);
     });
     t.read = seconds([&] {
-        sqlite3_stmt* stmt = nullptr;
-        must(sqlite3_prepare_v2(db, "SELECT data FROM t WHERE id = 1", -1, &stmt, nullptr), db, "prepare");
-        must(sqlite3_step(stmt), db, "step");
-        std::memcpy(out.data(), sqlite3_column_blob(stmt, 0), size_t(sqlite3_column_bytes(stmt, 0)));
-        sqlite3_finalize(stmt);
+        sqlite3_blob* blob = nullptr;
+        must(sqlite3_blob_open(db, "main", "t", "data", 1, 0, &blob), db, "blob open");
+        must(sqlite3_blob_read(blob, out.data(), sqlite3_blob_bytes(blob), 0), db, "blob read");
+        sqlite3_blob_close(blob);
     });
     sqlite3_close(db);
     return t;
@@ -109,35 +111,53 @@ int main(int argc, char* argv[])
         sizes = {16, 64, 256};
 
     QTemporaryDir dir(QDir::current().filePath(QStringLiteral("bench_blob.XXXXXX")));
-    std::printf("%8s | %12s %12s %7s | %12s %12s %7s\n", "MiB", "write ms/MiB", "raw ms/MiB", "ratio",
-                "read ms/MiB", "raw ms/MiB", "ratio");
+    std::printf("%6s | %9s %9s %11s | %9s %9s %11s\n", "MiB", "write ms", "raw ms", "ratio", "read ms", "raw ms", "ratio");
+    std::printf("%6s | %9s %9s %11s | %9s %9s %11s\n", "", "median", "median", "min/median", "median", "median",
+                "min/median");
     for (int mib : sizes) {
         const size_t size = size_t(mib) << 20;
         std::vector<char> in(size);
         for (size_t i = 0; i < size; ++i)
             in[i] = char((i * 2654435761u) >> 13);
         std::vector<char> out(size);
-        Times layer, raw;
-        for (int run = 0; run < 3; ++run) {
-            const Times l = layerRun(dir.filePath("layer.mdb"), in, out);
-            if (out != in) {
-                std::fprintf(stderr, "layer read back different bytes\n");
-                return 1;
+        bench::PairResult write, read;
+        for (int pair = 0; pair < 7; ++pair) {
+            Times l, r;
+            const auto layerSide = [&] {
+                std::fill(out.begin(), out.end(), 0);
+                l = layerRun(dir.filePath("layer.mdb"), in, out);
+                if (out != in) {
+                    std::fprintf(stderr, "layer read back different bytes\n");
+                    std::exit(1);
+                }
+            };
+            const auto rawSide = [&] {
+                std::fill(out.begin(), out.end(), 0);
+                r = rawRun(dir.filePath("raw.mdb"), in, out);
+                if (out != in) {
+                    std::fprintf(stderr, "raw read back different bytes\n");
+                    std::exit(1);
+                }
+            };
+            if (pair % 2 == 0) {
+                layerSide();
+                rawSide();
+            } else {
+                rawSide();
+                layerSide();
             }
-            std::fill(out.begin(), out.end(), 0);
-            const Times r = rawRun(dir.filePath("raw.mdb"), in, out);
-            if (out != in) {
-                std::fprintf(stderr, "raw read back different bytes\n");
-                return 1;
-            }
-            layer.write = std::min(layer.write, l.write);
-            layer.read = std::min(layer.read, l.read);
-            raw.write = std::min(raw.write, r.write);
-            raw.read = std::min(raw.read, r.read);
+            write.ours.push_back(l.write * 1000);
+            write.base.push_back(r.write * 1000);
+            write.ratios.push_back(l.write / r.write);
+            read.ours.push_back(l.read * 1000);
+            read.base.push_back(r.read * 1000);
+            read.ratios.push_back(l.read / r.read);
         }
-        const auto perMib = [&](double s) { return s * 1000.0 / mib; };
-        std::printf("%8d | %12.2f %12.2f %7.2f | %12.2f %12.2f %7.2f\n", mib, perMib(layer.write), perMib(raw.write),
-                    layer.write / raw.write, perMib(layer.read), perMib(raw.read), layer.read / raw.read);
+        using bench::PairResult;
+        std::printf("%6d | %9.1f %9.1f %5.2f/%5.2f | %9.1f %9.1f %5.2f/%5.2f\n", mib, PairResult::medianOf(write.ours),
+                    PairResult::medianOf(write.base), write.minRatio(), write.medianRatio(), PairResult::medianOf(read.ours),
+                    PairResult::medianOf(read.base), read.minRatio(), read.medianRatio());
+        std::fflush(stdout);
     }
     return 0;
 }

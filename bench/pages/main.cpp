@@ -24,7 +24,7 @@
 
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
-#include "album/pages/PageSearch.h"
+#include "album/session/PageSearch.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureDisplay.h"
@@ -210,7 +210,8 @@ int main(int argc, char* argv[])
         readAndDecode(QStringLiteral("000002"));
         const double base = timer.nsecsElapsed() / 1e6;
         timer.restart();
-        Frm_Pictures_Tif::Show_Album_Window();
+        Frm_Pictures_Tif::Show_Album_Window(
+            std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             return 1;

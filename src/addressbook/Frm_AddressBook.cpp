@@ -9,11 +9,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPainter>
 #include <QPrinter>
 #include <QToolBar>
 
 #include "addressbook/AddressRules.h"
+#include "addressbook/PrintForm.h"
 #include "core/Colors.h"
 #include "core/DateFormats.h"
 #include "core/DatePicker.h"
@@ -47,6 +47,7 @@ Frm_AddressBook::Frm_AddressBook(QWidget* parent) : QWidget(parent)
     createMenus();
     Build_Address_Toolbar();
     connectSignals();
+    connectContactClicks();
 }
 
 Frm_AddressBook::~Frm_AddressBook() = default;
@@ -206,7 +207,7 @@ void Frm_AddressBook::Form_Load()
         const QList<QAction*> items = Date_Format_Menu_Items(this);
         for (int i = 0; i < items.size(); ++i)
             connect(items[i], &QAction::triggered, this, [this, i] { mnuDateFormatVal_Click(i); });
-        // The reminders decide whether the bell shows; none is due until they are read.
+        mblnReminderDue = Find_Reminders();
         ImgReminder->setVisible(mblnReminderDue);
         if (mblnReminderDue)
             Timer1.start();
@@ -222,6 +223,14 @@ void Frm_AddressBook::childActivated()
     Play_Sound(QStringLiteral("start.wav"));
     mnuAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
     Layout_Address_Book();
+    // Shown once the activation is over, not from inside it.
+    if (mnuAutoRemind->isChecked() && mblnReminderDue && !m_reminderQueued) {
+        m_reminderQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_reminderQueued = false;
+            Show_Reminders();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void Frm_AddressBook::resizeEvent(QResizeEvent* event)
@@ -351,8 +360,13 @@ void Frm_AddressBook::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("Binoculr_Cancel1")) {
         Cancel_Address_Search();
         Play_Sound(kMenuSound);
+    } else if (key == QLatin1String("MAIL01B")) {
+        Txt_Email_Click();
+    } else if (key == QLatin1String("IE")) {
+        Txt_URL_Click();
+    } else if (key == QLatin1String("MISC07")) {
+        mnuBirthdayReminder_Click();
     }
-    // Mail, web and reminder buttons come with their own commands.
 }
 
 void Frm_AddressBook::enterSearchMode()
@@ -724,19 +738,5 @@ bool Frm_AddressBook::Print_Record()
 
 bool Frm_AddressBook::printWindow()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (m_printerSetup)
-        m_printerSetup(printer);
-    if (!printer.isValid())
-        return false;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    // The window's image, as large as the page allows with its proportions kept.
-    const QRect page = painter.viewport();
-    const double scale = std::min(double(page.width()) / std::max(1, width()),
-                                  double(page.height()) / std::max(1, height()));
-    painter.scale(scale, scale);
-    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return painter.end();
+    return Print_Form_Image(this, m_printerSetup);
 }

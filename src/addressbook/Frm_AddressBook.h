@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include <QDate>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "addressbook/AddressFields.h"
 #include "addressbook/AddressGrid.h"
 #include "addressbook/AddressStore.h"
+#include "core/Reminders.h"
 #include "mainwin/MdiChild.h"
 
 class MDI_Project;
@@ -26,6 +28,7 @@ class QLabel;
 class QMenu;
 class QPrinter;
 class QToolBar;
+class QTreeWidget;
 
 class Frm_AddressBook : public QWidget, public MdiChild {
     Q_OBJECT
@@ -76,6 +79,29 @@ public:
     // Prepares the printer before each print (tests print into a PDF file).
     void setPrinterSetup(std::function<void(QPrinter&)> setup) { m_printerSetup = std::move(setup); }
 
+    // Reminders: reads the rows afresh and marks the due ones (true when one is); the list of
+    // the marked rows; the reminder dialog (the bell stops for good).
+    bool Find_Reminders();
+    void Fill_Reminder_List(QTreeWidget* list) const;
+    void Show_Reminders();
+    void mnuBirthdayReminder_Click();
+    void mnuAutoRemind_Click();
+    // One step of the bell's picture cycle.
+    void Timer1_Timer();
+    bool ReminderDue() const { return mblnReminderDue; }
+    const QList<ReminderRow>& ReminderRows() const { return mstrReminderRows; }
+    // The day the reminders count from (tests fix it).
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+    // A contact's mail, web, dates and telephone numbers (clicks on its fields).
+    void Txt_Email_Click();
+    void Txt_URL_Click();
+    void Mail_Address();
+    void Lbl_BirthDay_Click();
+    void Lbl_Anniversary_Click();
+    // A click on one of the three voice numbers or its area code: dials while browsing.
+    void Phone_Click(QLineEdit* box);
+
     QAction* button(const QString& key) const;
     QString CurrentCd() const { return mstrCurrentCd; }
     QString BirthDay() const { return mstrBirthDay; }
@@ -103,6 +129,7 @@ public:
     QAction* mnuAutoRemind = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -122,6 +149,8 @@ private:
     void enterSearchMode();
     bool onKey(QKeyEvent* event);
     void setStatus(const QString& key, const QString& text) const;
+    void connectContactClicks();
+    void pickDate(QString& stored, QLabel* label);
     bool printWindow();
 
     // Form-level state
@@ -139,4 +168,11 @@ private:
     QString m_shownBeforeEdit;
 
     std::function<void(QPrinter&)> m_printerSetup;
+
+    QList<ReminderRow> mstrReminderRows;
+    short mintReminderRowCount = 0;
+    int m_bellStep = 0;
+    bool m_reminderQueued = false;
+    bool m_showingReminders = false;
+    std::function<QDate()> m_today;
 };

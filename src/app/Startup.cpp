@@ -8,13 +8,17 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "about/frmAbout.h"
 #include "addressbook/Frm_AddressBook.h"
+#include "addressbook/Frm_Client_Info.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleDBMaintenance.h"
 #include "mainwin/MDI_Project.h"
+#include "security/frmSecuritySettings.h"
+#include "security/frmSecuritySettingsAlbum.h"
 
 namespace startup {
 
@@ -90,7 +94,13 @@ QString Get_Parent_Folder(const QString& path)
 void Connect_Windows(MDI_Project& main)
 {
     main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
-    main.hooks().showAlbumWindow = [] { return Frm_Pictures_Tif::Show_Album_Window(); };
+    main.hooks().showAlbumWindow = [](std::unique_ptr<AlbumSession> session) {
+        return Frm_Pictures_Tif::Show_Album_Window(std::move(session));
+    };
+    main.hooks().showPersonalInfo = [&main] { Frm_Client_Info::Show_Personal_Info_Window(&main); };
+    main.hooks().showSecurityOptions = [] { frmSecuritySettings::Show_Security_Options(); };
+    main.hooks().showAbout = [] { frmAbout::Show_About(); };
+    Frm_Pictures_Tif::hooks().showAlbumSecurity = [] { frmSecuritySettingsAlbum::Show_Album_Security(); };
 }
 
 bool Main(const QString& exeFolder, const QString& dataFolder)

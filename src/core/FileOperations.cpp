@@ -211,6 +211,37 @@ bool Delete_File(const QString& path)
     return Kill_File(path) && !QFileInfo::exists(path);
 }
 
+namespace {
+
+// The absolute, cleaned path with the links of its longest existing head resolved.
+QString resolvedPath(const QString& path)
+{
+    QString head = QDir::cleanPath(QDir(path).absolutePath());
+    QString tail;
+    while (!head.isEmpty()) {
+        const QString canonical = QFileInfo(head).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return QDir::cleanPath(canonical + tail);
+        const int cut = head.lastIndexOf(u'/');
+        if (cut < 0 || head == u"/")
+            break;
+        tail.prepend(head.mid(cut));
+        head = cut == 0 ? QStringLiteral("/") : head.left(cut);
+    }
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+}  // namespace
+
+bool Is_Inside_Folder(const QString& path, const QString& folder)
+{
+    if (folder.trimmed().isEmpty() || path.trimmed().isEmpty())
+        return false;
+    const QString p = resolvedPath(path);
+    const QString f = resolvedPath(folder);
+    return p == f || p.startsWith(f.endsWith(u'/') ? f : f + u'/');
+}
+
 bool File_Exists(const QString& path)
 {
     if (path.trimmed().isEmpty())

@@ -21,6 +21,10 @@ bool Is_Plain_File_Name(const QString& name);
 // Folder + "/" + name, or "" when the name is not plain.
 QString Join_Path(const QString& folder, const QString& name);
 
+// The path is the folder itself or lies below it, after resolving "..", "." and symbolic links
+// of the parts that exist. False for an empty folder.
+bool Is_Inside_Folder(const QString& path, const QString& folder);
+
 // Opens folder prefix + file name as a text file on a file number: mode 1 read, 2 write (creates
 // or empties). A number of 0 is replaced by the lowest free one. 1 on success, 0 on failure.
 short Open_File(short& fileNumber, short mode, const QString& fileName, const QString& folderPrefix);

@@ -91,8 +91,6 @@ QString Web_Address(const QString& address)
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https")
         return url.host().isEmpty() ? QString() : url.toString();
-    if (scheme == u"mailto")
-        return url.path().isEmpty() ? QString() : url.toString();
     return {};
 }
 

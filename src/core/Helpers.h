@@ -37,11 +37,10 @@ QString SQL_Value(const QString& value, short form);
 // a key equal to the first character of an allowed element; digits. Refused keys become 0.
 void Filter_KeyAscii(const QLineEdit* box, short& keyAscii, short maximum, const QStringList& allowed);
 
-// The address as it is opened: http, https and mailto addresses as given, a bare host with
-// "http://" in front; "" for anything else (other schemes, blanks).
+// The address as it is opened: http and https addresses as given, a bare host with "http://"
+// in front; "" for anything else (other schemes, blanks).
 QString Web_Address(const QString& address);
-// Plays "start.wav" and opens a web or mail address with the desktop's program; other
-// addresses do nothing.
+// Plays "start.wav" and opens a web address in the desktop's browser; other addresses do nothing.
 void Open_URL(const QString& address);
 
 // Moves the selected items (key in column 0's user data, text, sub-items 1..columns-1) from one

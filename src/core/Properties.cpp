@@ -321,6 +321,28 @@ bool Set_Application_Property(const QString& name, const QVariant& value, dao::D
     }
 }
 
+bool Store_Application_Property(const QString& name, const QVariant& value, dao::Database& db)
+{
+    if (Set_Application_Property(name, value, db))
+        return true;
+    const PropertyRow* row = Find_Property(name);
+    if (!row)
+        return false;
+    try {
+        const QVariant found = db.Scalar(
+            QStringLiteral("SELECT COUNT(*) FROM application_property WHERE property_name = ? COLLATE NOCASE"), {name});
+        if (found.toLongLong() != 0)
+            return false;  // the row is there: the value itself could not be stored
+        db.Execute(QStringLiteral("INSERT INTO application_property (property_cd, property_name, value_long, "
+                                  "value_string, value_single) VALUES (?, ?, ?, ?, 0.0)"),
+                   {row->property_cd, QString::fromLatin1(row->property_name), row->value_long,
+                    QString::fromLatin1(row->value_string)});
+    } catch (const std::exception&) {
+        return false;
+    }
+    return Set_Application_Property(name, value, db);
+}
+
 QString Ask_Album_Title()
 {
     QString title = gstrAlbumTitle;

@@ -49,6 +49,10 @@ bool Load_Properties(dao::Database& db, PropertyRow::Load which);
 // database failure give false and leave the row as it was.
 bool Set_Application_Property(const QString& name, const QVariant& value, dao::Database& db);
 
+// As Set_Application_Property, but a known key whose row is missing first gets its row with
+// the key's defaults. True only when the value was stored.
+bool Store_Application_Property(const QString& name, const QVariant& value, dao::Database& db);
+
 // Asks for the album title and stores it in gdbAlbum; the title afterwards (the old one after
 // Cancel or when it could not be stored).
 QString Ask_Album_Title();

@@ -17,18 +17,40 @@ bool askedYes(const char* prompt, const char* caption, int alignment)
     return Msg_Box(QString::fromLatin1(prompt), 4, QString::fromLatin1(caption), alignment, true) == msgbox::Yes;
 }
 
+// The flag follows the workspace: a failed commit or rollback has ended the transaction there
+// (everything rolled back), so nothing written later runs outside one unnoticed.
+void followWorkspace() noexcept
+{
+    gblnInTransaction = gwsMain && gwsMain->InTransaction();
+}
+
+void commitPending()
+{
+    try {
+        workspace().CommitTrans();
+    } catch (...) {
+        followWorkspace();
+        throw;
+    }
+    gblnInTransaction = false;
+}
+
 void endAsking(const char* caption)
 {
     if (!gblnInTransaction)
         return;
+    const bool commit = askedYes("Save Changes?", caption, 2);
     try {
-        if (askedYes("Save Changes?", caption, 2))
-            workspace().CommitTrans();
+        if (commit)
+            commitPending();
         else
             workspace().Rollback();
         gblnInTransaction = false;
     } catch (const std::exception&) {
-        // The transaction stays pending; the next commit or rollback decides it.
+        followWorkspace();
+        if (commit)
+            Msg_Box(QStringLiteral("The changes could not be saved and were undone."), 16, QString::fromLatin1(caption),
+                    0, true);
     }
 }
 
@@ -58,16 +80,14 @@ void Ask_Commit_Transaction()
         return;
     if (!askedYes("Commit Changes?", "COMMITTING TRANSACTION", 2))
         return;
-    workspace().CommitTrans();
-    gblnInTransaction = false;
+    commitPending();
 }
 
 void Commit_Transaction()
 {
     if (!gblnInTransaction)
         return;
-    workspace().CommitTrans();
-    gblnInTransaction = false;
+    commitPending();
 }
 
 bool Rollback_Transaction(bool silent)
@@ -76,7 +96,12 @@ bool Rollback_Transaction(bool silent)
         return false;
     if (!silent && !askedYes("Rollback Changes?", "ROLLING BACK TRANSACTION", 0))
         return false;
-    workspace().Rollback();
+    try {
+        workspace().Rollback();
+    } catch (...) {
+        followWorkspace();
+        throw;
+    }
     gblnInTransaction = false;
     return true;
 }

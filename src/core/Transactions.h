@@ -6,14 +6,15 @@
 
 // Begins a transaction unless one is pending. Engine failures reach the caller.
 void Begin_Transaction();
-// Asks "Save Changes?": commits on Yes, rolls back otherwise. Failures are trapped and leave
-// the transaction pending.
+// Asks "Save Changes?": commits on Yes, rolls back otherwise. Failures are trapped; a failed
+// commit has rolled everything back, which the user is told.
 void End_Transaction();
 // As End_Transaction, under the caption of entering search mode.
 void End_Transaction_Search();
 // Asks "Commit Changes?": commits on Yes; on No the transaction stays pending.
 void Ask_Commit_Transaction();
-// Commits a pending transaction without asking.
+// Commits a pending transaction without asking. A failed commit throws after rolling
+// everything back: nothing is pending afterwards.
 void Commit_Transaction();
 // Rolls back a pending transaction, asking "Rollback Changes?" unless silent. True when it
 // rolled back.

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include "album/session/AlbumSession.h"
 #include "core/Colors.h"
 #include "core/DrawLogo.h"
 #include "core/FormLook.h"
@@ -725,31 +726,26 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             gstrAlbumName.clear();
             return false;
         }
-        const auto giveUp = [&](const QString& status) {
-            gstrAlbumName.clear();
-            gdbAlbum.Close();
-            setStatus(status + name);
-            return false;
-        };
-        gblnAlbumValid = Load_Album_Properties();
+        // From here the session owns the open album: dropping it closes the file.
+        auto session = std::make_unique<AlbumSession>(name, gdbAlbum, AlbumSession::Rights{false, false});
+        gblnAlbumValid = session->Load_Settings();
         if (!gblnAlbumValid) {
-            gstrAlbumName.clear();
-            gdbAlbum.Close();
+            session.reset();
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' Is Not A Valid Album!!!"), 16, caption);
             setStatus(QStringLiteral("Invalid album: ") + name);
             return false;
         }
-        if (!Check_Album_Passwords() || !gblnAlbumReadAllowed)
-            return giveUp(QStringLiteral("Couldn't open album: "));
+        if (!Check_Album_Passwords() || !gblnAlbumReadAllowed) {
+            session.reset();
+            setStatus(QStringLiteral("Couldn't open album: ") + name);
+            return false;
+        }
+        session->Set_Rights({gblnAlbumReadAllowed, gblnAlbumWriteAllowed});
 
         setStatus(QStringLiteral("Opened album: ") + name);
         auto* mdi = MDI_Project::instance();
-        if (mdi && mdi->hooks().showAlbumWindow && mdi->hooks().showAlbumWindow())
-            return true;
-        // No album window to show it in: the album is not left open and locked.
-        gstrAlbumName.clear();
-        gdbAlbum.Close();
-        return false;
+        // Without an album window to show it in, the session closes the album again.
+        return mdi && mdi->hooks().showAlbumWindow && mdi->hooks().showAlbumWindow(std::move(session));
     } catch (const std::exception&) {
         if (gstrAlbumName == name) {
             gstrAlbumName.clear();

@@ -24,6 +24,7 @@
 #include "mainwin/MdiChild.h"
 #include "mainwin/frmLogin.h"
 #include "mainwin/frmSplash.h"
+#include "platform/mail/XdgEmail.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
 
@@ -57,7 +58,7 @@ QString appTitle()
 }  // namespace
 
 MDI_Project::MDI_Project(QWidget* parent)
-    : QMainWindow(parent), m_commonDialog(this), m_mail(std::make_unique<MailService>())
+    : QMainWindow(parent), m_commonDialog(this), m_mail(std::make_unique<XdgEmailService>()), m_mailMessages(m_mail.get())
 {
     g_instance = this;
     setObjectName(QStringLiteral("MDI_Project"));
@@ -228,8 +229,17 @@ void MDI_Project::Clear_StatusBar()
 
 void MDI_Project::SetMailService(std::unique_ptr<MailService> service)
 {
-    if (service)
-        m_mail = std::move(service);
+    if (!service)
+        return;
+    m_mail = std::move(service);
+    m_mailMessages = MailMessages(m_mail.get());
+}
+
+bool MDI_Project::Send_Mail(const MailDraft& draft)
+{
+    const bool sent = Send_Mail_Draft(*m_mail, m_mailMessages, draft);
+    SetPanelText(QStringLiteral("Comments"), QStringLiteral("Email .."));
+    return sent;
 }
 
 void MDI_Project::SetBackColor(qint32 classicColor)
@@ -417,8 +427,8 @@ void MDI_Project::Fix_Misc_Info()
     gdtPickedDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     gstrNotice = installationSetting(
         QStringLiteral("Notice"),
-        QStringLiteral("This program is protected by copyright law. Copying or distributing it, or any part of it, "
-                       "without permission may result in civil and criminal penalties."));
+        QStringLiteral("Vorlique is made by the Vorlique project. It keeps your photo albums and your address "
+                       "book on this computer."));
     gstrWebAddress = installationSetting(QStringLiteral("WebAddress"), QStringLiteral("https://vorlique.example.org/"));
     glngLinkColor = 0xC00000;
     glngLinkHoverColor = 0x8000;

@@ -16,9 +16,11 @@
 #include "core/ImageList.h"
 #include "mainwin/CommonDialog.h"
 #include "mainwin/Frm_DataBaseAdmin.h"
-#include "mainwin/MailService.h"
 #include "mainwin/MainWindowRules.h"
+#include "mainwin/cMessage.h"
+#include "platform/mail/MailService.h"
 
+class AlbumSession;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -42,9 +44,9 @@ public:
         std::function<void()> showPersonalInfo;
         std::function<void()> showSecurityOptions;
         std::function<void()> showAbout;
-        // Shows the album window for the album just opened (`gdbAlbum`, `gstrAlbumName`);
+        // Shows the album window for the album just opened, handing it the album's session;
         // returns false when there is none to show.
-        std::function<bool()> showAlbumWindow;
+        std::function<bool(std::unique_ptr<AlbumSession>)> showAlbumWindow;
     };
 
     explicit MDI_Project(QWidget* parent = nullptr);
@@ -67,8 +69,13 @@ public:
 
     ImageList& ImageList_Toolbar() { return m_images; }
     CommonDialog& CommonDialog1() { return m_commonDialog; }
-    MailService& Mail() { return *m_mail; }
+    // The mail session and the message composed over it; every `cMessage` binds to these.
+    MailService& MAPISession1() { return *m_mail; }
+    MailMessages& MAPIMessages1() { return m_mailMessages; }
     void SetMailService(std::unique_ptr<MailService> service);
+    // Sends one mail through them and writes "Email .." into "Comments"; false when the mail
+    // program could not be started (the user has been told).
+    bool Send_Mail(const MailDraft& draft);
 
     QToolBar* Toolbar1() const { return m_toolbar; }
     QMenu* mnuFile() const { return m_mnuFile; }
@@ -148,6 +155,7 @@ private:
     ImageList m_images;
     CommonDialog m_commonDialog;
     std::unique_ptr<MailService> m_mail;
+    MailMessages m_mailMessages;
     QPointer<Frm_DataBaseAdmin> m_manager;
     QTimer m_timer1;
     QString m_helpFile;

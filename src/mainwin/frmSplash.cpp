@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
-#include <QVersionNumber>
 
 #include "core/Colors.h"
 #include "core/EndProgram.h"
@@ -14,6 +13,7 @@
 #include "core/ImageList.h"
 #include "core/LoadIcons.h"
 #include "core/MsgBox.h"
+#include "core/Version.h"
 #include "core/cFrmMsgBox.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
@@ -39,14 +39,6 @@ void setTextColor(QLabel* label, const QColor& color)
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
-}
-
-QString programVersion()
-{
-    QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    if (v.isNull())
-        v = QVersionNumber(0, 1, 0);
-    return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 
 }  // namespace
@@ -135,7 +127,7 @@ void frmSplash::Fill_Splash_Labels()
     lblProductName->setText(title);
     lblProductNameShaddow->setText(title);
     lblPlatform->setText(QStringLiteral("For Linux"));
-    lblVersion->setText(QStringLiteral("Version ") + programVersion());
+    lblVersion->setText(QStringLiteral("Version ") + Program_Version());
     lblWarning->setText(gstrNotice);
     for (QLabel* l : {lblProductName, lblVersion, lblPlatform, lblWarning})
         setTextColor(l, m_text);

@@ -47,6 +47,23 @@ INSTANTIATE_TEST_SUITE_P(Names, PlainName,
                                            NameCase{"a*", false}, NameCase{"a?", false}, NameCase{"[a]", false},
                                            NameCase{"tab\there", false}, NameCase{"bell\x07", false}));
 
+TEST(InsideFolder, ResolvesParentStepsAndLinksBeforeComparing)
+{
+    TempDir t;
+    QDir().mkpath(t.path("prog/VorliqueTemp"));
+    QDir().mkpath(t.path("user"));
+    QFile::link(t.path("prog"), t.path("user/link"));
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {{"prog", true},           {"prog/", true},        {"prog/VorliqueTemp/a.jpg", true},
+                 {"prog/new/sub/", true},  {"user/link/a", true},  {"user/../prog/x", true},
+                 {"prog2/a", false},       {"user/a.jpg", false},  {"prog/../user/a", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Is_Inside_Folder(t.path(c.path), t.path("prog")), c.inside) << c.path;
+    EXPECT_FALSE(Is_Inside_Folder(t.path("prog"), ""));
+}
+
 TEST(DeleteFile, MissingOrHiddenFileIsNothingToDelete)
 {
     TempDir t;

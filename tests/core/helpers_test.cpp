@@ -77,7 +77,7 @@ TEST(FilterKeyAscii, DigitsBackspaceAndAllowedUpToTheMaximum)
     EXPECT_EQ(filtered("", '.', {"", ".5"}), '.');
 }
 
-TEST(WebAddress, OnlyWebAndMailAddressesAreOpened)
+TEST(WebAddress, OnlyWebAddressesAreOpened)
 {
     const struct {
         const char* given;
@@ -87,7 +87,7 @@ TEST(WebAddress, OnlyWebAndMailAddressesAreOpened)
         {"  https://example.com/a?b=1 ", "https://example.com/a?b=1"},
         {"HTTP://Example.com", "http://example.com"},
         {"example.com:8080/x", "http://example.com:8080/x"},
-        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"mailto:someone@example.com", ""},
         {"", ""},
         {"   ", ""},
         {"file:///etc/passwd", ""},

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "album/session/AlbumSession.h"
 #include "core/EndProgram.h"
 #include "core/Passwords.h"
 #include "core/Properties.h"
@@ -142,6 +143,7 @@ protected:
             gblnEndingProgram = true;
             delete mdi;
         }
+        session.reset();
         gdbAlbum.Close();
         gdbMain.Close();
         gstrAlbumName.clear();
@@ -158,8 +160,9 @@ protected:
             return true;
         };
         mdi->hooks().openUrl = [this](const QUrl& url) { opened << url; };
-        mdi->hooks().showAlbumWindow = [this] {
+        mdi->hooks().showAlbumWindow = [this](std::unique_ptr<AlbumSession> s) {
             ++albumWindows;
+            session = std::move(s);
             return true;
         };
         EXPECT_TRUE(mdi->Start());
@@ -252,5 +255,6 @@ protected:
     MDI_Project* mdi = nullptr;
     int programEnds = 0;
     int albumWindows = 0;
+    std::unique_ptr<AlbumSession> session;  // the album handed to the album window
     QList<QUrl> opened;
 };

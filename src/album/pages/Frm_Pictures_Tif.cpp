@@ -44,14 +44,6 @@
 namespace {
 
 QPointer<Frm_Pictures_Tif> g_window;
-QString g_failStep;
-
-// A step that a test asked to fail.
-void step(const char* name)
-{
-    if (!g_failStep.isEmpty() && g_failStep == QLatin1String(name))
-        throw std::runtime_error(name);
-}
 
 MDI_Project* mdi()
 {
@@ -101,12 +93,8 @@ Frm_Pictures_Tif* Frm_Pictures_Tif::instance()
     return g_window.data();
 }
 
-void Frm_Pictures_Tif::Inject_Failure(const QString& stepName)
-{
-    g_failStep = stepName;
-}
-
-Frm_Pictures_Tif::Frm_Pictures_Tif(QWidget* parent) : QWidget(parent)
+Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidget* parent)
+    : QWidget(parent), m_session(std::move(session))
 {
     setObjectName(QStringLiteral("Frm_Pictures_Tif"));
     g_window = this;
@@ -128,12 +116,12 @@ Frm_Pictures_Tif::~Frm_Pictures_Tif()
     qDeleteAll(m_barMenus);
 }
 
-bool Frm_Pictures_Tif::Show_Album_Window()
+bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session)
 {
     MDI_Project* main = mdi();
-    if (!main)
+    if (!main || !session)
         return false;
-    auto* window = new Frm_Pictures_Tif;
+    auto* window = new Frm_Pictures_Tif(std::move(session));
     QMdiSubWindow* sub = main->ShowChild(window, true);
     // No minimise button; the window stays maximised.
     sub->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -493,16 +481,16 @@ bool Frm_Pictures_Tif::Form_Load()
         if (main)
             main->UnloadAlbumManager();
         End_Transaction();
-        mblnInserting = false;
+        Page().mblnInserting = false;
         mblnShifting = false;
         if (const ImageList* list = images(); list && list->Contains(QStringLiteral("Snapshot")))
             setWindowIcon(list->Icon(QStringLiteral("Snapshot")));
-        mstrBaseCaption = QStringLiteral("The '") + gstrAlbumName + QStringLiteral("' Album");
+        mstrBaseCaption = QStringLiteral("The '") + m_session->Name() + QStringLiteral("' Album");
         setWindowTitle(mstrBaseCaption);
         Check_Option_Menus();
         mblnSelectionDrawn = false;
         mblnToolPaletteShown = false;
-        mintPictureCount = 1;
+        Page().mintPictureCount = 1;
         mintColorDepth = short(screen() ? screen()->depth() : 24);
         mlngMinSplitterX = 3400;
         mlngMinSplitterY = 3000;
@@ -518,12 +506,13 @@ bool Frm_Pictures_Tif::Form_Load()
         new ui::KeyPreview(this, [this](QKeyEvent* e) { return Key_Preview(e); });
         Set_Base_Query();
 
-        step("TempFolder");
-        mstrTempDir = gstrTempFolder;
-        if (!QDir(mstrTempDir).exists()) {
-            if (!Make_Folder(mstrTempDir))
+        m_session->Check_Step("TempFolder");
+        QString& tempDir = Page().mstrTempDir;
+        tempDir = gstrTempFolder;
+        if (!QDir(tempDir).exists()) {
+            if (!Make_Folder(tempDir))
                 throw std::runtime_error("temp folder");
-            QFile::setPermissions(mstrTempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(tempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
 
         ui::DoEvents();
@@ -539,7 +528,6 @@ bool Frm_Pictures_Tif::Form_Load()
 
 void Frm_Pictures_Tif::Failed_Load()
 {
-    gstrAlbumName.clear();
     Msg_Box(QStringLiteral("Error: Couldn't Load Album!!"), 16, QStringLiteral("LOADING ALBUM"), 0, true);
     if (auto* main = mdi(); main && main->Toolbar1())
         main->Toolbar1()->setVisible(true);
@@ -575,13 +563,13 @@ void Frm_Pictures_Tif::childActivated()
             main->Toolbar1()->setVisible(false);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
             sub->showMaximized();
-        if (mvarBookmark.isEmpty() || !mrsPages)
+        if (Pages().mvarBookmark.isEmpty() || !Pages().mrsPages)
             return;
         // Only a browsing window shows its page again: an add, a modify or a search in progress
         // (a modal dialog just closed over it) keeps its fields.
         if (gintDB_Mode != 4)
             return;
-        mrsPages->SetBookmark(mvarBookmark);
+        Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
         Show_Page_Record(false);
     } catch (...) {
     }
@@ -642,34 +630,28 @@ void Frm_Pictures_Tif::Form_Unload()
     MDI_Project* main = mdi();
     // Every step runs even when one before it failed: the album is always closed, the temp
     // folder removed and the album manager shown, so the album can be opened again.
-    auto run = [](const char* name, const std::function<void()>& body) {
-        try {
-            step(name);
+    auto run = [this](const char* name, const std::function<void()>& body) {
+        Trap(name, [&] {
+            m_session->Check_Step(name);
             body();
-        } catch (...) {
-        }
+        });
     };
     run("ReleaseImages", [this] {
         ImgEdit1->SetImage(QString());
         ImgThumbnail1->SetImage(QString());
     });
-    run("ClearTempFolder", [this] { Clear_Temp_Folder(mstrTempDir); });
+    run("ClearTempFolder", [this] { Clear_Temp_Folder(Page().mstrTempDir); });
     run("ClearStatusBar", [main] {
         if (main)
             main->Clear_StatusBar();
     });
-    run("DirPath", [] {
-        if (!gstrDir_Path.isEmpty() && gdbAlbum.IsOpen())
-            Set_Application_Property(QStringLiteral("Dir_Path"), gstrDir_Path, gdbAlbum);
+    run("DirPath", [this] {
+        if (!gstrDir_Path.isEmpty() && m_session->Is_Open())
+            Set_Application_Property(QStringLiteral("Dir_Path"), gstrDir_Path, m_session->Database());
     });
     run("EndTransaction", [] { End_Transaction(); });
-    run("ClosePages", [this] {
-        if (mrsPages)
-            mrsPages->Close();
-        mrsPages.reset();
-    });
-    gstrAlbumName.clear();
-    gdbAlbum.Close();
+    run("ClosePages", [this] { Pages().Close(); });
+    m_session->Close();
     run("Caption", [main] {
         if (main)
             main->setWindowTitle(QCoreApplication::applicationName());
@@ -679,8 +661,8 @@ void Frm_Pictures_Tif::Form_Unload()
             main->Toolbar1()->setVisible(true);
     });
     run("RemoveTempFolder", [this] {
-        if (!mstrTempDir.isEmpty())
-            QDir(mstrTempDir).removeRecursively();
+        if (!Page().mstrTempDir.isEmpty())
+            QDir(Page().mstrTempDir).removeRecursively();
     });
     if (main && !gblnEndingProgram) {
         // Shown once this window has gone from the MDI area.
@@ -718,7 +700,7 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
         Toolbar1->move(0, 0);
         Toolbar1->clear();
         const QSize buttonSize = toolButtonSize();
-        for (const albumwin::ToolbarEntry& e : albumwin::pageToolbarEntries(gstrAlbumName)) {
+        for (const albumwin::ToolbarEntry& e : albumwin::pageToolbarEntries(m_session->Name())) {
             if (e.style == 3) {
                 QAction* sep = Toolbar1->addSeparator();
                 sep->setObjectName(e.key);
@@ -851,14 +833,14 @@ void Frm_Pictures_Tif::Check_Option_Menus()
 
 void Frm_Pictures_Tif::Lbl_Date_Click()
 {
-    Pick_Date(mdtPageDate, Lbl_Date);
+    Pick_Date(Page().mdtPageDate, Lbl_Date);
 }
 
 void Frm_Pictures_Tif::Lbl_PicDate_Click()
 {
     QDateTime date = Today_Date();
-    if (!mstrPicDate.isEmpty()) {
-        const QDate stored = dao::dateOfIsoText(mstrPicDate);
+    if (!Page().mstrPicDate.isEmpty()) {
+        const QDate stored = dao::dateOfIsoText(Page().mstrPicDate);
         if (stored.isValid())
             date = QDateTime(stored, QTime(0, 0));
     }
@@ -866,7 +848,7 @@ void Frm_Pictures_Tif::Lbl_PicDate_Click()
     Pick_Date(date, Lbl_PicDate);
     // The picture's date stays a date (ISO text), whatever format the label shows it in.
     if (editing)
-        mstrPicDate = Lbl_PicDate->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
+        Page().mstrPicDate = Lbl_PicDate->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 
-// `Frm_Pictures_Tif`: the album window, the MDI child in which the open album (`gdbAlbum`,
-// `gstrAlbumName`) is worked on. It owns the page toolbar `Toolbar1`, the picture toolbar
+// `Frm_Pictures_Tif`: the album window, the MDI child in which the open album is worked on. It
+// owns the album's AlbumSession (handed to it by the album opener), whose PageEdit holds the
+// state of the page on show. It owns the page toolbar `Toolbar1`, the picture toolbar
 // `Toolbar2`, the zoom box, the picture view, the thumbnails, the page and picture detail panes
 // and its menus, which take the main window's menu bar while it is active. Only the album opener
 // shows it (`Show_Album_Window`); it closes the album and shows the album manager again when it
@@ -23,10 +24,9 @@
 #include <QWidget>
 
 #include "album/pages/AlbumWindowRules.h"
-#include "album/pages/PageSearch.h"
-#include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
+#include "album/session/AlbumSession.h"
 #include "mainwin/MdiChild.h"
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
@@ -56,13 +56,13 @@ class ImageScan;
 class Frm_Pictures_Tif : public QWidget, public MdiChild {
     Q_OBJECT
 public:
-    explicit Frm_Pictures_Tif(QWidget* parent = nullptr);
+    explicit Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidget* parent = nullptr);
     ~Frm_Pictures_Tif() override;
 
     // Makes the window for the album just opened and shows it as a maximised child of the main
-    // window; the load runs as it shows. False when there is no main window to show it in. A
-    // failed load reports, closes the window and frees the album.
-    static bool Show_Album_Window();
+    // window; the load runs as it shows. False when there is no main window to show it in (the
+    // session then closes the album). A failed load reports, closes the window and frees the album.
+    static bool Show_Album_Window(std::unique_ptr<AlbumSession> session);
     // The open album window, or nullptr.
     static Frm_Pictures_Tif* instance();
 
@@ -81,8 +81,11 @@ public:
     QTimer Timer1;
     // The Close Album command: a close request that `Form_QueryUnload` may refuse.
     void mnuExit_Click();
-    // Fails the named load or unload step, for tests of the failure paths ("" none).
-    static void Inject_Failure(const QString& step);
+
+    // The open album and the page on show.
+    AlbumSession& Session() noexcept { return *m_session; }
+    PageEdit& Page() noexcept { return m_session->Page(); }
+    PageList& Pages() noexcept { return m_session->Pages(); }
 
     // ---- Toolbars ----------------------------------------------------------------------
     void Build_Album_Toolbars();
@@ -143,12 +146,10 @@ public:
     void Show_Page_Summary();
     // Copies the shown page's TIFF into a new temp file and shows it.
     void Get_Record_Picture();
-    // Writes the page being added or modified; false after a failure it has reported.
-    bool Save_Page();
+    // Writes the page being added or modified; fails after a failure it has reported.
+    Outcome Save_Page();
     PageSearchCriteria Search_Criteria() const;
     void Set_Search_Order();
-    // Opens `mrsPages` again on the last query and order.
-    void Reopen_Page_List();
 
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
     // Places the panes for the window's size, view and settings.
@@ -164,8 +165,6 @@ public:
     void NavigatePictures(short direction);  // 1 previous, 2 next
     void ShiftPicture(short direction);      // 0 up, 1 down
     bool Read_Attachment_Info();
-    // Replaces the page's attachment row by the file; false when nothing could be stored.
-    bool Store_Attachment(const QString& file);
     // The Picture menu's moves and a thumbnail click.
     void Move_To_Picture(int move, int clicked = 0);
     void ImgThumbnail1_Click(int thumbNumber);
@@ -221,40 +220,18 @@ public:
     QTextEdit* Rich_PicDetails = nullptr;
 
     // ---- Window state (names as the design gives them) ------------------------------------
-    QString mstrTempTiffFile;
     QString mstrBaseCaption;
-    QString mstrTempDir;
     bool mblnShowDetails = false;
     bool mblnShowToolbar2 = false;
-    bool mblnInserting = false;
     bool mblnShifting = false;
     bool mblnSelectionDrawn = false;
     bool mblnToolPaletteShown = false;
     bool mblnReloadImage = true;
-    bool mblnImageReplaced = false;
-    bool mblnPicturesChanged = false;
-    bool mblnWriteUpChanged = false;
-    bool mblnNoPictureYet = false;
-    bool mblnAppend = false;  // the pending insertion appends after the last picture
-    short mintPictureCount = 1;
     short mintColorDepth = 24;
     short mintAnnotationTool = 1;
     short mintPageCommand = 0;
     qint32 mlngMinSplitterX = 3400;
     qint32 mlngMinSplitterY = 3000;
-
-    // The page list and its query.
-    QString mstrQuerySelect, mstrQueryFrom, mstrOrderBy;
-    PageQuery mstrQuery;  // the last query that found pages, with the pages added since
-    std::optional<dao::Recordset> mrsPages;
-    QByteArray mvarBookmark;  // empty until a page is shown
-    QString mstrLoadedPageCd;
-    QDateTime mdtPageDate;
-
-    // The shown page's pictures.
-    PageDetails mstrPageDetails;
-    short mintCurrentPicture = 0;
-    QString mstrPicDate;
 
     // Toolbar counts the layout sizes by.
     short mintPageButtonCount = 0, mintPageSeparatorCount = 0;
@@ -302,6 +279,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = false);
     void addSeparator(QMenu* menu, const QString& name = {});
 
+    std::unique_ptr<AlbumSession> m_session;
     std::unique_ptr<PictureSourceWindow> m_sourceWindow;
     std::unique_ptr<PictureSources> m_sources;
     QHash<QString, QAction*> m_items;

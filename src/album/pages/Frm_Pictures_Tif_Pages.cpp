@@ -33,6 +33,10 @@ void setPanel(const char* key, const QString& text)
         m->SetPanelText(QLatin1String(key), text);
 }
 
+const QString kSaveFailed = QStringLiteral("An error occured while saving this page!");
+const QString kCommitFailed =
+    QStringLiteral("The page could not be saved, and nothing of it was stored. Save it again or cancel.");
+
 QString textOf(const dao::Recordset& rs, const char* field)
 {
     const QVariant v = rs.Field(QLatin1String(field));
@@ -47,15 +51,13 @@ void Frm_Pictures_Tif::registerPageCommands() {}
 
 void Frm_Pictures_Tif::Set_Base_Query()
 {
-    mstrQuerySelect = Query_Select();
-    mstrQueryFrom = Query_From();
-    if (gdbAlbum.IsOpen())
-        Ensure_Page_List_Index(gdbAlbum);
+    if (Session().Is_Open())
+        Ensure_Page_List_Index(Session().Database());
 }
 
 bool Frm_Pictures_Tif::Load_All_Pages()
 {
-    mstrQuery = PageQuery();
+    Pages().mstrQuery = PageQuery();
     return Run_Page_Search(true, true);
 }
 
@@ -66,44 +68,34 @@ PageSearchCriteria Frm_Pictures_Tif::Search_Criteria() const
 
 void Frm_Pictures_Tif::Set_Search_Order()
 {
-    mstrOrderBy = Search_Order_Clause(glngOrder_By, mstrOrderBy);
-}
-
-void Frm_Pictures_Tif::Reopen_Page_List()
-{
-    if (mrsPages)
-        mrsPages->Close();
-    mrsPages.reset();
-    mrsPages = Open_Page_List(gdbAlbum, mstrQuery, mstrOrderBy);
+    Pages().mstrOrderBy = Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy);
 }
 
 bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
 {
     try {
-        if (!firstRun && mrsPages) {
-            mrsPages->Close();
-            mrsPages.reset();
-        }
-        const PageQuery query = repeat ? mstrQuery : Build_Search_Query(Search_Criteria());
+        if (!firstRun)
+            Pages().Close();
+        const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
         Set_Search_Order();
-        mrsPages = Open_Page_List(gdbAlbum, query, mstrOrderBy);
-        if (mrsPages->RecordCount() > 0 || firstRun) {
-            mstrQuery = query;
-            mstrLoadedPageCd.clear();
+        Pages().Open(Session().Database(), query);
+        if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
+            Pages().mstrQuery = query;
+            Page().mstrLoadedPageCd.clear();
             Move_To_Page(0);
             return true;
         }
         // Nothing found: the criteria go with the page display, so browse mode shows no page
         // made of typed criteria.
         Clear_Page_Display();
-        mvarBookmark.clear();
+        Pages().mvarBookmark.clear();
         Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
                 QStringLiteral("SEARCHING FOR PAGES"), 0, true);
         Enter_Browse_Mode();
         return true;
     } catch (const dao::Error& e) {
         if (Is_Album_Damage(e.number())) {
-            Close_Damaged_Album(gdbAlbum.Name(), [this] { Close_Album_Window(); });
+            Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
             return false;
         }
         if (e.number() == dao::err::NoCurrentRecord && !firstRun)
@@ -129,31 +121,31 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
     try {
         ImgEdit1->setEnabled(true);
         mintPageCommand = 1;
-        if (!mrsPages || mrsPages->RecordCount() == 0)
+        if (!Pages().mrsPages || Pages().mrsPages->RecordCount() == 0)
             return;
         switch (direction) {
         case 0:
-            mrsPages->MoveFirst();
+            Pages().mrsPages->MoveFirst();
             setPanel("Comments", QStringLiteral("First Page"));
             break;
         case 1:
-            mrsPages->MovePrevious();
-            if (mrsPages->BOF()) {
+            Pages().mrsPages->MovePrevious();
+            if (Pages().mrsPages->BOF()) {
                 Move_To_Page(0);
                 break;
             }
             setPanel("Comments", QStringLiteral("Previous Page"));
             break;
         case 2:
-            mrsPages->MoveNext();
-            if (mrsPages->EOF()) {
+            Pages().mrsPages->MoveNext();
+            if (Pages().mrsPages->EOF()) {
                 Move_To_Page(3);
                 break;
             }
             setPanel("Comments", QStringLiteral("Next Page"));
             break;
         case 3:
-            mrsPages->MoveLast();
+            Pages().mrsPages->MoveLast();
             setPanel("Comments", QStringLiteral("Last Page"));
             break;
         default: break;
@@ -166,23 +158,23 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
 void Frm_Pictures_Tif::Add_New_Page()
 {
     try {
-        mblnImageReplaced = true;
+        Page().mblnImageReplaced = true;
         gintWriteUpDocType = -1;
-        Begin_Transaction();
+        Session().Begin_Page_Edit();
         Clear_Page_Display();
         gintDB_Mode = 0;
-        gstrPicture_Cd = New_Page_Cd(gdbAlbum);
+        Page().Set_Key(New_Page_Cd(Session().Database()));
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage({});
         if (!ImgThumbnail1->Image().isEmpty())
             ImgThumbnail1->SetImage({});
         ImgAdmin1.SetImage({});
-        mblnNoPictureYet = true;
-        mintPictureCount = 0;
+        Page().mblnNoPictureYet = true;
+        Page().mintPictureCount = 0;
         Enter_Page_Edit_Mode();
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
         gstrWriteUpFile.clear();
-        mblnWriteUpChanged = false;
+        Page().mblnWriteUpChanged = false;
         gblnHasWriteUp = false;
         setPanel("Comments", QStringLiteral("Add A New Page"));
     } catch (...) {
@@ -192,14 +184,14 @@ void Frm_Pictures_Tif::Add_New_Page()
 void Frm_Pictures_Tif::Modify_Page()
 {
     try {
-        if (Page_Key_Value(gstrPicture_Cd) < 1)
+        if (Page_Key_Value(Page().Key()) < 1)
             return;
-        mblnImageReplaced = false;
+        Page().mblnImageReplaced = false;
         gblnHasWriteUp = Read_Attachment_Info();
-        Begin_Transaction();
+        Session().Begin_Page_Edit();
         gintDB_Mode = 1;
         Enter_Page_Edit_Mode();
-        mblnWriteUpChanged = false;
+        Page().mblnWriteUpChanged = false;
         setPanel("Comments", QStringLiteral("Modifying this page"));
     } catch (...) {
     }
@@ -208,32 +200,31 @@ void Frm_Pictures_Tif::Modify_Page()
 void Frm_Pictures_Tif::Delete_Page()
 {
     try {
-        if (Page_Key_Value(gstrPicture_Cd) < 1 || !mrsPages)
+        if (Page_Key_Value(Page().Key()) < 1 || !Pages().mrsPages)
             return;
         if (Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("DELETING CURRENT PAGE"), 2, true) == msgbox::No)
             return;
-        const QString deleted = gstrPicture_Cd;
-        mrsPages->MoveNext();
-        const bool wasLast = mrsPages->EOF();
-        const QString nextKey = wasLast ? QString() : textOf(*mrsPages, "cd");
-        mrsPages->Close();
-        mrsPages.reset();
+        const QString deleted = Page().Key();
+        Pages().mrsPages->MoveNext();
+        const bool wasLast = Pages().mrsPages->EOF();
+        const QString nextKey = wasLast ? QString() : textOf(*Pages().mrsPages, "cd");
+        Pages().Close();
 
         // A failed delete rolls back and says so; the page list comes back with the page in it.
-        const bool removed = Delete_Page_Rows(gdbAlbum, deleted);
-        Reopen_Page_List();
-        if (mrsPages->RecordCount() == 0) {
+        const bool removed = Delete_Page_Rows(Session().Database(), deleted);
+        Pages().Open(Session().Database(), Pages().mstrQuery);
+        if (Pages().mrsPages->RecordCount() == 0) {
             Clear_Page_Display();
-            mvarBookmark.clear();
+            Pages().mvarBookmark.clear();
             setPanel("Comments", QStringLiteral("Page deleted!"));
             return;
         }
         if (!removed)
-            mrsPages->FindFirst(QStringLiteral("cd"), deleted);
+            Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted);
         else if (wasLast)
-            mrsPages->MoveLast();
+            Pages().mrsPages->MoveLast();
         else
-            mrsPages->FindFirst(QStringLiteral("cd"), nextKey);
+            Pages().mrsPages->FindFirst(QStringLiteral("cd"), nextKey);
         Show_Page_Record(true);
     } catch (const dao::Error& e) {
         if (e.number() == dao::err::NoCurrentRecord)
@@ -244,101 +235,109 @@ void Frm_Pictures_Tif::Delete_Page()
 
 void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
 {
+    PageEdit& page = Page();
     try {
         bool saved = false;
         if (action == 0) {
             if (ImgEdit1->Image().isEmpty())
                 return;
-            saved = Save_Page();
-            if (saved) {
+            if (Save_Page()) {
+                if (const Outcome committed = page.Commit(); !committed) {
+                    // Everything was rolled back: the edit stays on screen, to be saved again or cancelled.
+                    Msg_Box(kCommitFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+                    setPanel("Comments", QStringLiteral("Operation Failed!"));
+                    Session().Begin_Page_Edit();
+                    return;
+                }
+                saved = true;
                 setPanel("Comments", QStringLiteral("Saved"));
-                Commit_Transaction();
             } else {
-                gstrPicture_Cd = mstrLoadedPageCd;
-                Rollback_Transaction(true);
+                page.Set_Key(page.mstrLoadedPageCd);
+                page.Rollback();
                 setPanel("Comments", QStringLiteral("Operation Failed!"));
             }
         } else if (action == 1) {
-            Rollback_Transaction(true);
+            page.Rollback();
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
         }
-        if (mrsPages)
-            mrsPages->Close();
-        mrsPages.reset();
         if (saved && gintDB_Mode == 0)
-            mstrQuery.Add_Page(gstrPicture_Cd);
-        mrsPages = Open_Page_List(gdbAlbum, mstrQuery, mstrOrderBy);
+            Pages().mstrQuery.Add_Page(page.Key());
+        Pages().Open(Session().Database(), Pages().mstrQuery);
         // After a cancelled add the page is not in the album: the page shown before comes back.
-        if (!mrsPages->FindFirst(QStringLiteral("cd"), gstrPicture_Cd) && !mstrLoadedPageCd.isEmpty())
-            mrsPages->FindFirst(QStringLiteral("cd"), mstrLoadedPageCd);
+        if (!Pages().mrsPages->FindFirst(QStringLiteral("cd"), Page().Key()) && !Page().mstrLoadedPageCd.isEmpty())
+            Pages().mrsPages->FindFirst(QStringLiteral("cd"), Page().mstrLoadedPageCd);
         if (!saved) {
             Show_Page_Record(true);
         } else {
             // The image on show is the saved page's own.
-            mstrLoadedPageCd = gstrPicture_Cd;
-            if (!mrsPages->EOF() && !mrsPages->BOF())
-                mvarBookmark = mrsPages->Bookmark();
+            Page().mstrLoadedPageCd = Page().Key();
+            if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
+                Pages().mvarBookmark = Pages().mrsPages->Bookmark();
         }
         gblnHasWriteUp = Read_Attachment_Info();
-        Populate_pageDetails(mstrPageDetails, gdbAlbum, gstrPicture_Cd);
+        Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
         Show_Picture_Details();
-        mblnWriteUpChanged = false;
+        Page().mblnWriteUpChanged = false;
         Enter_Browse_Mode();
-        mblnPicturesChanged = false;
-        mblnNoPictureYet = false;
+        Page().mblnPicturesChanged = false;
+        Page().mblnNoPictureYet = false;
         gstrWriteUpFile.clear();
     } catch (...) {
         gstrWriteUpFile.clear();
-        mblnNoPictureYet = false;
+        Page().mblnNoPictureYet = false;
         Enter_Browse_Mode();
     }
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
 
-bool Frm_Pictures_Tif::Save_Page()
+Outcome Frm_Pictures_Tif::Save_Page()
 {
-    if (!mrsPages)
-        return false;
+    PageEdit& page = Page();
+    dao::Recordset* rows = Pages().mrsPages ? &*Pages().mrsPages : nullptr;
+    if (!rows)
+        return Outcome::Failed(QStringLiteral("no page list"));
     // A modify writes the row of the page being modified, wherever the list stands.
-    if (gintDB_Mode != 0 && (mrsPages->EOF() || mrsPages->BOF() || textOf(*mrsPages, "cd") != gstrPicture_Cd)
-        && !mrsPages->FindFirst(QStringLiteral("cd"), gstrPicture_Cd)) {
-        Msg_Box(QStringLiteral("An error occured while saving this page!"), 16, QStringLiteral("SAVING CHANGES"), 0, true);
-        return false;
+    if (gintDB_Mode != 0 && Pages().Current_Key() != page.Key() && !rows->FindFirst(QStringLiteral("cd"), page.Key())) {
+        Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+        return Outcome::Failed(QStringLiteral("page row"));
     }
-    PageSaveRequest r;
-    r.adding = gintDB_Mode == 0;
-    r.pageKey = gstrPicture_Cd;
-    r.title = Txt_Title->text();
-    r.remarks = Txt_Remarks->toPlainText();
-    r.date = Lbl_Date->text().isEmpty() ? QDate() : mdtPageDate.date();
-    r.writeImage = ImgEdit1->ImageModified() || mblnImageReplaced || gintDB_Mode == 0 || mblnPicturesChanged;
-    r.tempTiffFile = mstrTempTiffFile;
-    r.saveViewEdits = [this] {
-        if (ImgEdit1->ImageModified())
-            ImgEdit1->Save();
-    };
-    r.writeUpChanged = mblnWriteUpChanged;
-    r.writeUpFile = gstrWriteUpFile;
-    r.storeAttachment = [this](const QString& file) { return Store_Attachment(file); };
-    r.commitPictureChanges = [this] {
-        bool imageModified = false, detailsChanged = false;
-        if (!Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
-                                    mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
-                                    detailsChanged))
-            return false;
+    PageFields fields;
+    fields.adding = gintDB_Mode == 0;
+    fields.title = Txt_Title->text();
+    fields.remarks = Txt_Remarks->toPlainText();
+    fields.date = Lbl_Date->text().isEmpty() ? QDate() : page.mdtPageDate.date();
+    fields.viewEdited = ImgEdit1->ImageModified();
+    fields.writeUpFile = gstrWriteUpFile;
+    fields.writeUpDocType = gintWriteUpDocType;
+    fields.saveOption = gintSave_Option;
+    fields.albumTitle = Txt_AlbumTitle->toPlainText();
+
+    // The shown picture's boxes go into the table and its edits into the temp TIFF first; edits
+    // that cannot reach the TIFF fail the save.
+    bool imageModified = false, detailsChanged = false;
+    if (!ImgEdit1->Image().isEmpty()) {
+        const bool committed =
+            Commit_Picture_Changes(page.mstrPageDetails, *ImgEdit1, gintDB_Mode, page.mintCurrentPicture,
+                                   Txt_PicTitle->text(), page.mstrPicDate, Txt_PicRemarks->toPlainText(),
+                                   page.mblnPicturesChanged, imageModified, detailsChanged);
         // The boxes belong to the picture on show, whatever the last refresh of the details knew.
-        mintCurrentPicture = short(ImgEdit1->Page());
-        return Store_Picture_Details(mstrPageDetails, mintCurrentPicture, Txt_PicTitle->text(), mstrPicDate,
-                                     Txt_PicRemarks->toPlainText());
-    };
-    r.details = &mstrPageDetails;
-    r.saveOption = gintSave_Option;
-    r.albumTitle = Txt_AlbumTitle->toPlainText();
-    if (!::Save_Page(gdbAlbum, *mrsPages, r))
-        return false;
-    gstrAlbumTitle = r.albumTitle;
-    return true;
+        page.mintCurrentPicture = short(ImgEdit1->Page());
+        if (!committed || !Store_Picture_Details(page.mstrPageDetails, page.mintCurrentPicture, Txt_PicTitle->text(),
+                                                 page.mstrPicDate, Txt_PicRemarks->toPlainText())) {
+            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+            return Outcome::Failed(QStringLiteral("picture changes"));
+        }
+        if (Writes_Page_Image(page, fields) && ImgEdit1->ImageModified()
+            && !Trap("Save view edits", [this] { ImgEdit1->Save(); })) {
+            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), 0, true);
+            return Outcome::Failed(QStringLiteral("page image"));
+        }
+    }
+    const Outcome saved = ::Save_Page(Session().Database(), *rows, page, fields);
+    if (saved)
+        gstrAlbumTitle = fields.albumTitle;
+    return saved;
 }
 
 // ---- Showing a page --------------------------------------------------------------------------
@@ -346,47 +345,47 @@ bool Frm_Pictures_Tif::Save_Page()
 void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
 {
     try {
-        if (!mrsPages || mrsPages->EOF() || mrsPages->BOF()) {
+        if (!Pages().mrsPages || Pages().mrsPages->EOF() || Pages().mrsPages->BOF()) {
             Clear_Page_Display();
             return;
         }
         Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
-        mblnPicturesChanged = false;
+        Page().mblnPicturesChanged = false;
         ImgEdit1->setEnabled(true);
-        gstrPicture_Cd = textOf(*mrsPages, "cd");
-        if (Page_Key_Value(gstrPicture_Cd) < 1) {
+        Page().Set_Key(textOf(*Pages().mrsPages, "cd"));
+        if (Page_Key_Value(Page().Key()) < 1) {
             Clear_Page_Display();
-            mstrLoadedPageCd = gstrPicture_Cd;
+            Page().mstrLoadedPageCd = Page().Key();
             return;
         }
-        Txt_Title->setText(textOf(*mrsPages, "Name"));
-        const QString date = textOf(*mrsPages, "picture_Date");
+        Txt_Title->setText(textOf(*Pages().mrsPages, "Name"));
+        const QString date = textOf(*Pages().mrsPages, "picture_Date");
         const QDate day = dao::dateOfIsoText(date);
         if (!day.isValid()) {
-            mdtPageDate = Today_Date();
+            Page().mdtPageDate = Today_Date();
             Lbl_Date->clear();
         } else {
-            mdtPageDate = QDateTime(day, QTime(0, 0));
-            Lbl_Date->setText(Format_Album_Date(mdtPageDate));
+            Page().mdtPageDate = QDateTime(day, QTime(0, 0));
+            Lbl_Date->setText(Format_Album_Date(Page().mdtPageDate));
         }
-        Txt_Remarks->setPlainText(textOf(*mrsPages, "Remarks"));
+        Txt_Remarks->setPlainText(textOf(*Pages().mrsPages, "Remarks"));
         Set_Page_Caption();
 
-        if ((mstrLoadedPageCd != gstrPicture_Cd && mintPageCommand == 1) || mblnReloadImage || forceReload) {
+        if ((Page().mstrLoadedPageCd != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
             mblnReloadImage = false;
             Get_Record_Picture();
             if (m_unloaded)
                 return;  // the album was damaged and has closed
-            mstrLoadedPageCd = gstrPicture_Cd;
+            Page().mstrLoadedPageCd = Page().Key();
         }
 
-        mvarBookmark = mrsPages->Bookmark();
-        mrsPages->MoveFirst();
-        mrsPages->MoveLast();
-        mrsPages->SetBookmark(mvarBookmark);
+        Pages().mvarBookmark = Pages().mrsPages->Bookmark();
+        Pages().mrsPages->MoveFirst();
+        Pages().mrsPages->MoveLast();
+        Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
         gblnHasWriteUp = Read_Attachment_Info();
-        setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(mrsPages->AbsolutePosition() + 1).arg(mrsPages->RecordCount()));
-        Populate_pageDetails(mstrPageDetails, gdbAlbum, gstrPicture_Cd);
+        setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
+        Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
         Show_Picture_Details();
         Enter_Browse_Mode();
         Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
@@ -399,21 +398,21 @@ void Frm_Pictures_Tif::Get_Record_Picture()
 {
     HourglassPointer hourglass;
     QString file;
-    const PageImageCopy copy = Copy_Page_Image(gdbAlbum, gstrPicture_Cd, mstrTempDir, file);
+    const PageImageCopy copy = Copy_Page_Image(Session().Database(), Page().Key(), Page().mstrTempDir, file);
     if (copy == PageImageCopy::NoRow)
         return;
     if (copy == PageImageCopy::Damaged) {
-        Close_Damaged_Album(gdbAlbum.Name(), [this] { Close_Album_Window(); });
+        Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
         return;
     }
     // The picture pane shows unless the view is thumbnails alone.
     if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
         ImgEdit1->setVisible(true);
-    const QString old = mstrTempTiffFile;
+    const QString old = Page().mstrTempTiffFile;
     if (copy == PageImageCopy::Failed) {
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
-        mstrTempTiffFile.clear();
+        Page().mstrTempTiffFile.clear();
         try {
             ImgEdit1->ClearDisplay();
             ImgEdit1->SetImage({});
@@ -421,12 +420,12 @@ void Frm_Pictures_Tif::Get_Record_Picture()
             ImgAdmin1.SetImage({});
         } catch (...) {
         }
-        mintPictureCount = 0;
+        Page().mintPictureCount = 0;
         Kill_File(old);
         return;
     }
-    mstrTempTiffFile = file;
-    Display_Image_File(false, mstrTempTiffFile);
+    Page().mstrTempTiffFile = file;
+    Display_Image_File(false, Page().mstrTempTiffFile);
     Kill_File(old);
     Show_Picture_Summary();
 }
@@ -434,7 +433,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
 void Frm_Pictures_Tif::Clear_Page_Display()
 {
     Txt_Title->clear();
-    gstrPicture_Cd.clear();
+    Page().Set_Key({});
     Lbl_Date->clear();
     Txt_Remarks->clear();
     try {
@@ -448,9 +447,9 @@ void Frm_Pictures_Tif::Clear_Page_Display()
     Txt_PicTitle->clear();
     Txt_PicRemarks->clear();
     Lbl_PicDate->clear();
-    mstrPicDate.clear();
-    mstrPageDetails.clear();
-    mintCurrentPicture = 0;
+    Page().mstrPicDate.clear();
+    Page().mstrPageDetails.clear();
+    Page().mintCurrentPicture = 0;
 }
 
 void Frm_Pictures_Tif::Set_Page_Caption()

@@ -75,7 +75,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
         dialog.exec();
     });
     connect(cboZoom, &QComboBox::activated, this, [this](int index) {
-        Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(gstrPicture_Cd) >= 1);
+        Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(Page().Key()) >= 1);
     });
     connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
     // A rectangle drawn with the selection pointer is what Zoom to Selection zooms to.
@@ -87,7 +87,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
 
 void Frm_Pictures_Tif::Zoom_Command(const QString& item)
 {
-    const bool hasPage = Page_Key_Value(gstrPicture_Cd) >= 1;
+    const bool hasPage = Page_Key_Value(Page().Key()) >= 1;
     const ZoomMenu menu = Zoom_Menu();
     static const QHash<QString, int> presets = {{"mnu25", 25},   {"mnu50", 50},   {"mnu75", 75},
                                                 {"mnu100", 100}, {"mnu200", 200}, {"mnu400", 400}};
@@ -132,7 +132,7 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
         controls.mnuLast = Menu_Item(QStringLiteral("mnuLast"));
         controls.zoom = Zoom_Menu();
         const bool shown = ::Display_Image_File(controls, fixedScale, path, gintStart_Zoom_Type, gintStart_Zoom_Val,
-                                                mintColorDepth, mintPictureCount);
+                                                mintColorDepth, Page().mintPictureCount);
         setEnabled(true);
         return shown;
     } catch (...) {
@@ -148,19 +148,19 @@ void Frm_Pictures_Tif::Show_Picture_Details()
                 setPanel(panel, QString());
             return;
         }
-        mintCurrentPicture = short(std::max(1, ImgEdit1->Page()));
-        const short row = Find_Picture_Row(mstrPageDetails, mintCurrentPicture, 1);
-        const QString source = row > 0 ? mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();
+        Page().mintCurrentPicture = short(std::max(1, ImgEdit1->Page()));
+        const short row = Find_Picture_Row(Page().mstrPageDetails, Page().mintCurrentPicture, 1);
+        const QString source = row > 0 ? Page().mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();
         const PicturePanelTexts texts =
-            Picture_Panel_Texts(mintCurrentPicture, mintPictureCount, ImgEdit1->ImageWidth(), ImgEdit1->ImageHeight(),
+            Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(), ImgEdit1->ImageHeight(),
                                 source, gblnHasWriteUp, gstrWriteUpSourceFile);
-        if (!mblnInserting) {
+        if (!Page().mblnInserting) {
             // A picture without a row of its own shows empty details.
-            const auto cell = [&](int column) { return row > 0 ? mstrPageDetails.cell(row, column) : QString(); };
+            const auto cell = [&](int column) { return row > 0 ? Page().mstrPageDetails.cell(row, column) : QString(); };
             Txt_PicTitle->setText(cell(PageDetails::Title));
             Txt_PicRemarks->setPlainText(cell(PageDetails::Remarks));
             const QString date = cell(PageDetails::Date);
-            mstrPicDate = date.size() < 2 ? QString() : date;
+            Page().mstrPicDate = date.size() < 2 ? QString() : date;
             Lbl_PicDate->setText(Picture_Date_Caption(date));
         }
         setPanel("Files", texts.files);
@@ -204,14 +204,14 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
         if (ImgEdit1->Image().isEmpty())
             return;
         bool imageModified = false, detailsChanged = false;
-        if (!Commit_Picture_Changes(mstrPageDetails, *ImgEdit1, gintDB_Mode, mintCurrentPicture, Txt_PicTitle->text(),
-                                    mstrPicDate, Txt_PicRemarks->toPlainText(), mblnPicturesChanged, imageModified,
+        if (!Commit_Picture_Changes(Page().mstrPageDetails, *ImgEdit1, gintDB_Mode, Page().mintCurrentPicture, Txt_PicTitle->text(),
+                                    Page().mstrPicDate, Txt_PicRemarks->toPlainText(), Page().mblnPicturesChanged, imageModified,
                                     detailsChanged))
             return;
         if (move >= 0)
             Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
         const int target = move < 0 ? clicked
-                                    : Picture_Move_Target(PictureMove(move), ImgEdit1->Page(), mintPictureCount,
+                                    : Picture_Move_Target(PictureMove(move), ImgEdit1->Page(), Page().mintPictureCount,
                                                           ImgEdit1->PageCount());
         if (target >= 1 && target <= ImgEdit1->PageCount()) {
             ImgEdit1->SetPage(target);
@@ -231,11 +231,11 @@ bool Frm_Pictures_Tif::Read_Attachment_Info()
     try {
         gstrWriteUpFile.clear();
         gstrWriteUpSourceFile.clear();
-        if (!gdbAlbum.IsOpen() || gstrPicture_Cd.isEmpty())
+        if (!Session().Database().IsOpen() || Page().Key().isEmpty())
             return false;
-        dao::Recordset rs = gdbAlbum.OpenRecordset(
+        dao::Recordset rs = Session().Database().OpenRecordset(
             QStringLiteral("SELECT DocType, SourceFile, writeUp IS NOT NULL AS HasWriteUp FROM WriteUp WHERE Picture_cd = ?"),
-            {gstrPicture_Cd});
+            {Page().Key()});
         if (rs.EOF())
             return false;
         if (!rs.Field(QStringLiteral("HasWriteUp")).toBool()) {
@@ -244,22 +244,6 @@ bool Frm_Pictures_Tif::Read_Attachment_Info()
         }
         gintWriteUpDocType = short(rs.Field(QStringLiteral("DocType")).toInt());
         gstrWriteUpSourceFile = rs.Field(QStringLiteral("SourceFile")).toString();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool Frm_Pictures_Tif::Store_Attachment(const QString& file)
-{
-    try {
-        if (Page_Key_Value(gstrPicture_Cd) < 1 || !File_Exists(file))
-            return false;
-        gdbAlbum.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {gstrPicture_Cd});
-        gdbAlbum.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
-                         {gstrPicture_Cd, gintWriteUpDocType, QFileInfo(file).fileName()});
-        Read_File_To_Field(gdbAlbum, QStringLiteral("WriteUp"), QStringLiteral("writeUp"), gdbAlbum.LastInsertRowId(),
-                           file);
         return true;
     } catch (...) {
         return false;

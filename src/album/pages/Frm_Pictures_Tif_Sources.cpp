@@ -26,23 +26,23 @@ public:
     imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.ImgThumbnail1; }
     imaging::ImageAdmin& ImgAdmin1() override { return f.ImgAdmin1; }
     scan::ImageScan& ImgScan1() override { return *f.ImgScan1; }
-    PageDetails& mstrPageDetails() override { return f.mstrPageDetails; }
-    QString& mstrTempTiffFile() override { return f.mstrTempTiffFile; }
-    QString mstrTempDir() override { return f.mstrTempDir; }
-    bool& mblnAppend() override { return f.mblnAppend; }
-    bool& mblnInserting() override { return f.mblnInserting; }
-    bool& mblnNoPictureYet() override { return f.mblnNoPictureYet; }
-    bool& mblnPicturesChanged() override { return f.mblnPicturesChanged; }
-    bool& mblnImageReplaced() override { return f.mblnImageReplaced; }
-    short& mintPictureCount() override { return f.mintPictureCount; }
+    PageDetails& mstrPageDetails() override { return f.Page().mstrPageDetails; }
+    QString& mstrTempTiffFile() override { return f.Page().mstrTempTiffFile; }
+    QString mstrTempDir() override { return f.Page().mstrTempDir; }
+    bool& mblnAppend() override { return f.Page().mblnAppend; }
+    bool& mblnInserting() override { return f.Page().mblnInserting; }
+    bool& mblnNoPictureYet() override { return f.Page().mblnNoPictureYet; }
+    bool& mblnPicturesChanged() override { return f.Page().mblnPicturesChanged; }
+    bool& mblnImageReplaced() override { return f.Page().mblnImageReplaced; }
+    short& mintPictureCount() override { return f.Page().mintPictureCount; }
     short mintColorDepth() override { return f.mintColorDepth; }
 
     bool Commit_Picture_Changes() override
     {
         bool imageModified = false, detailsChanged = false;
-        return ::Commit_Picture_Changes(f.mstrPageDetails, *f.ImgEdit1, gintDB_Mode, f.mintCurrentPicture,
-                                        f.Txt_PicTitle->text(), f.mstrPicDate, f.Txt_PicRemarks->toPlainText(),
-                                        f.mblnPicturesChanged, imageModified, detailsChanged);
+        return ::Commit_Picture_Changes(f.Page().mstrPageDetails, *f.ImgEdit1, gintDB_Mode, f.Page().mintCurrentPicture,
+                                        f.Txt_PicTitle->text(), f.Page().mstrPicDate, f.Txt_PicRemarks->toPlainText(),
+                                        f.Page().mblnPicturesChanged, imageModified, detailsChanged);
     }
     void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
     void Enter_Page_Edit_Mode() override { f.Enter_Page_Edit_Mode(); }
@@ -59,7 +59,7 @@ public:
         f.Txt_PicTitle->clear();
         f.Txt_PicRemarks->clear();
         f.Lbl_PicDate->clear();
-        f.mstrPicDate.clear();
+        f.Page().mstrPicDate.clear();
     }
     std::optional<QString> Show_Open(const QString& title, const QString& filter, const QString& folder) override
     {

@@ -3,9 +3,12 @@
 #include <limits>
 #include <optional>
 
+#include <QFileInfo>
+
 #include "album/pages/AlbumDamage.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
+#include "album/session/PageEdit.h"
 #include "core/FileOperations.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
@@ -129,18 +132,18 @@ bool Ask_Save_Original(const QString& file, short saveOption)
     }
 }
 
-void Write_Page_Row(dao::Recordset& pages, const PageSaveRequest& request)
+void Write_Page_Row(dao::Recordset& pages, const QString& pageKey, const PageFields& fields)
 {
-    if (request.adding) {
+    if (fields.adding) {
         pages.AddNew();
-        pages.SetField(QStringLiteral("Cd"), request.pageKey);
+        pages.SetField(QStringLiteral("Cd"), pageKey);
     } else {
         pages.Edit();
     }
-    pages.SetField(QStringLiteral("Name"), textOrNull(request.title));
-    pages.SetField(QStringLiteral("picture_Date"), request.date.isValid() ? QVariant(request.date) : QVariant());
+    pages.SetField(QStringLiteral("Name"), textOrNull(fields.title));
+    pages.SetField(QStringLiteral("picture_Date"), fields.date.isValid() ? QVariant(fields.date) : QVariant());
     pages.SetField(QStringLiteral("Patient_Cd"), QVariant());
-    pages.SetField(QStringLiteral("Remarks"), textOrNull(request.remarks));
+    pages.SetField(QStringLiteral("Remarks"), textOrNull(fields.remarks));
     try {
         pages.Update();
     } catch (...) {
@@ -196,52 +199,59 @@ void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const 
     }
 }
 
-bool Save_Page(dao::Database& album, dao::Recordset& pages, const PageSaveRequest& request)
+bool Writes_Page_Image(const PageEdit& page, const PageFields& fields)
+{
+    if (page.mblnImageMissing && !page.mblnImageReplaced)
+        return false;
+    return fields.viewEdited || page.mblnImageReplaced || fields.adding || page.mblnPicturesChanged;
+}
+
+bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file)
+{
+    return Trap("Store_Attachment", [&] {
+        if (Page_Key_Value(pageKey) < 1 || !File_Exists(file))
+            return false;
+        album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {pageKey});
+        album.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
+                      {pageKey, docType, QFileInfo(file).fileName()});
+        Read_File_To_Field(album, QStringLiteral("WriteUp"), QStringLiteral("writeUp"), album.LastInsertRowId(), file);
+        return true;
+    }).ok();
+}
+
+Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, const PageFields& fields)
 {
     HourglassPointer hourglass;
-    try {
-        Write_Page_Row(pages, request);
-    } catch (const std::exception&) {
-        Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
-        return false;
+    const QString& key = page.Key();
+    const auto failed = [](const QString& caption, const char* step) {
+        Msg_Box(kSaveFailed, 16, caption, 0, true);
+        return Outcome::Failed(QString::fromLatin1(step));
+    };
+    if (!Trap("Write_Page_Row", [&] { Write_Page_Row(pages, key, fields); }))
+        return failed(QStringLiteral("SAVING CHANGES"), "page row");
+
+    if (Writes_Page_Image(page, fields)) {
+        bool stored = false;
+        if (!Trap("Store_Page_Image", [&] { stored = Store_Page_Image(album, key, page.mstrTempTiffFile); }))
+            return failed(QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), "page image");
+        if (!stored)
+            return Outcome::Failed(QStringLiteral("page image"));
     }
 
-    // The shown picture's details and edits go into the table and the temp TIFF before either
-    // is stored; edits that cannot reach the TIFF fail the save.
-    if (request.commitPictureChanges && !request.commitPictureChanges()) {
-        Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
-        return false;
-    }
+    if (page.mblnWriteUpChanged && File_Exists(fields.writeUpFile)
+        && !Store_Attachment(album, key, fields.writeUpDocType, fields.writeUpFile))
+        return Outcome::Failed(QStringLiteral("attachment"));
 
-    if (request.writeImage) {
-        try {
-            if (request.saveViewEdits)
-                request.saveViewEdits();
-            if (!Store_Page_Image(album, request.pageKey, request.tempTiffFile))
-                return false;
-        } catch (const std::exception&) {
-            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), 0, true);
-            return false;
-        }
-    }
+    if (!Trap("Write_Picture_Rows", [&] {
+            Write_Picture_Rows(album, page.mstrPageDetails, key,
+                               [&](const QString& file) { return Ask_Save_Original(file, fields.saveOption); });
+        }))
+        return failed(QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), "picture rows");
 
-    if (request.writeUpChanged && File_Exists(request.writeUpFile)) {
-        if (!request.storeAttachment || !request.storeAttachment(request.writeUpFile))
-            return false;
-    }
-
-    if (request.details) {
-        try {
-            Write_Picture_Rows(album, *request.details, request.pageKey,
-                               [&](const QString& file) { return Ask_Save_Original(file, request.saveOption); });
-        } catch (const std::exception&) {
-            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), 0, true);
-            return false;
-        }
-    }
-
-    Set_Application_Property(QStringLiteral("AlbumTitle"), request.albumTitle, album);
-    return true;
+    // A title that was not stored is no saved page either.
+    if (!Set_Application_Property(QStringLiteral("AlbumTitle"), fields.albumTitle, album))
+        return failed(QStringLiteral("SAVING CHANGES"), "album title");
+    return Outcome::Ok();
 }
 
 bool Delete_Page_Rows(dao::Database& album, const QString& pageKey)

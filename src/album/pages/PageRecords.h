@@ -2,15 +2,19 @@
 
 // Page records of an open album: new page and picture keys, the copy of a page's TIFF into a temp
 // file, the page save (page row, page TIFF, picture rows, album title) and the page delete.
-// Procedures over the album database; the album window passes what it holds and reports through
-// their results. The save runs inside the caller's transaction; the delete runs in its own.
+// Procedures over the album database; the album window passes its PageEdit and what its boxes
+// hold, and reports through their results. The save runs inside the page's transaction; the
+// delete runs in its own.
 
 #include <functional>
 
 #include <QDate>
 #include <QString>
 
+#include "album/session/Outcome.h"
+
 class PageDetails;
+class PageEdit;
 
 namespace dao {
 class Database;
@@ -42,33 +46,34 @@ PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, cons
 // 1 never, 2 asks. A blank path or one that names no ordinary file is never stored.
 bool Ask_Save_Original(const QString& file, short saveOption);
 
-// What the album window holds of the page being saved.
-struct PageSaveRequest {
-    bool adding = false;          // `gintDB_Mode` 0: a new row, else the current row is edited
-    QString pageKey;              // `gstrPicture_Cd`
-    QString title;                // `Txt_Title`; empty stores Null
-    QString remarks;              // `Txt_Remarks`; empty stores Null
-    QDate date;                   // `mdtPageDate` when `Lbl_Date` shows one; invalid stores Null
-    bool writeImage = false;      // the image write rule: edits, a replaced image, a new page, changed pictures
-    QString tempTiffFile;         // `mstrTempTiffFile`
-    std::function<void()> saveViewEdits;        // the edit control writes its edits into the temp TIFF
-    bool writeUpChanged = false;  // `mblnWriteUpChanged`
-    QString writeUpFile;          // `gstrWriteUpFile`
-    std::function<bool(const QString& file)> storeAttachment;  // `Store_Attachment`
-    std::function<bool()> commitPictureChanges;                // `Commit_Picture_Changes`
-    const PageDetails* details = nullptr;  // read after the commit
-    short saveOption = 1;                  // `gintSave_Option`, for Ask_Save_Original
-    QString albumTitle;                    // `Txt_AlbumTitle`
+// What the album window's boxes hold of the page being saved; the rest is in its PageEdit.
+struct PageFields {
+    bool adding = false;       // `gintDB_Mode` 0: a new row, else the current row is edited
+    QString title;             // `Txt_Title`; empty stores Null
+    QString remarks;           // `Txt_Remarks`; empty stores Null
+    QDate date;                // `mdtPageDate` when `Lbl_Date` shows one; invalid stores Null
+    bool viewEdited = false;   // the picture view held edits (saved into the temp TIFF before)
+    QString writeUpFile;       // `gstrWriteUpFile`, the attachment being edited
+    short writeUpDocType = -1; // `gintWriteUpDocType`
+    short saveOption = 1;      // `gintSave_Option`, for Ask_Save_Original
+    QString albumTitle;        // `Txt_AlbumTitle`
 };
+
+// The image write rule: the page TIFF is stored for a new page, a replaced image, changed
+// pictures or edits in the view, and never when the page's image could not be read.
+bool Writes_Page_Image(const PageEdit& page, const PageFields& fields);
 
 // Writes the page (`Save_Page`): the page row through `pages`, the page TIFF under the write rule,
 // the attachment when it changed, the picture rows, the album title. Shows one error message and
-// returns false at the first failing step; what was written stays for the caller to roll back.
-// A picture whose edits cannot be saved into the page TIFF fails the save.
-bool Save_Page(dao::Database& album, dao::Recordset& pages, const PageSaveRequest& request);
+// fails at the first failing step (an attachment that cannot be stored fails without one); what
+// was written stays for the page's transaction to roll back.
+Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, const PageFields& fields);
 
 // Writes the page row alone: a new row with `Cd` when adding, else the current row. Throws.
-void Write_Page_Row(dao::Recordset& pages, const PageSaveRequest& request);
+void Write_Page_Row(dao::Recordset& pages, const QString& pageKey, const PageFields& fields);
+
+// Replaces the page's attachment row by the file. False when nothing could be stored.
+bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file);
 
 // Replaces `Picture_Tiff` of the page with the file's bytes (`Set_Record_Picture` without the
 // rule). False when the page has no row; throws on a failed transfer.

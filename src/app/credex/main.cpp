@@ -1,11 +1,12 @@
 #include <QApplication>
-#include <QLabel>
+
+#include "about/frmCredex.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLabel about(QStringLiteral("Credex"));
-    about.setWindowTitle(QStringLiteral("About"));
-    about.show();
+    frmCredex window;
+    QObject::connect(&window, &frmCredex::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.show();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "platform/database/DaoPrivate.h"
 
@@ -442,8 +443,17 @@ struct BlobClose {
 };
 using BlobHandle = std::unique_ptr<sqlite3_blob, BlobClose>;
 
-// Room for up to this much of a value being written stays in memory.
-constexpr qint64 BlobCacheLimitKiB = 96 * 1024;
+// Room for a value being written stays in memory up to a quarter of the machine's memory (at
+// least 96 MiB): within it every page of the value is written to the file once.
+qint64 blobCacheLimitKiB()
+{
+    static const qint64 limit = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+        const qint64 quarterKiB = pages > 0 && size > 0 ? qint64(pages) / 4 * (size / 1024) : 0;
+        return std::max<qint64>(quarterKiB, 96 * 1024);
+    }();
+    return limit;
+}
 
 // Grows a connection's page cache to hold a value of `size` bytes (within the limit) while it lives.
 class CacheGrowth {
@@ -453,7 +463,7 @@ public:
         Statement read(db, QStringLiteral("PRAGMA cache_size"));
         m_old = read.step() ? read.column(0).toLongLong() : -2000;
         const qint64 oldKiB = m_old < 0 ? -m_old : m_old * 4;
-        const qint64 wantKiB = std::min(size / 1024 + size / 8192 + 1024, BlobCacheLimitKiB);
+        const qint64 wantKiB = std::min(size / 1024 + size / 8192 + 1024, blobCacheLimitKiB());
         if (wantKiB > oldKiB)
             set(-wantKiB);
         else
@@ -520,9 +530,10 @@ void Database::WriteBlob(const QString& table, const QString& column, qint64 row
     const QString where = blobWhere(table, column, rowid);
     if (size < 0 || size > std::numeric_limits<int>::max() || chunk <= 0)
         throw Error(err::InvalidArgument, QStringLiteral("Invalid argument."), where);
-    // The zero-filled value is written first and its pages then overwritten: while they stay in the
+    // The zero-filled value is made first and its pages then overwritten: while they stay in the
     // page cache that costs nothing extra, once they spill every page is written twice and read
-    // back. The cache may grow for the write, up to a fixed bound, and shrinks again afterwards.
+    // back. So the cache grows to hold the value for the write, within its bound, and shrinks again
+    // afterwards (the pages written stay until the transaction ends or they spill).
     const CacheGrowth growth(db, size);
     // All or nothing: a failing source leaves the field as it was.
     exec(db, "SAVEPOINT dao_blob");

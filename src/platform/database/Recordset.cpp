@@ -142,10 +142,11 @@ SqlShape scan(const QString& sql)
 }
 
 // The base table when the query reads one table through plain columns, else empty.
-QString baseTable(sqlite3_stmt* stmt)
+// The one main-database table the first `columns` columns come from, or empty.
+QString baseTable(sqlite3_stmt* stmt, int columns)
 {
     QString table;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+    for (int i = 0; i < columns; ++i) {
         const char* t = sqlite3_column_table_name(stmt, i);
         if (!t)
             continue;
@@ -156,6 +157,16 @@ QString baseTable(sqlite3_stmt* stmt)
         table = name;
     }
     return table;
+}
+
+// The statement, or none where the text does not prepare (the caller then prepares another form).
+std::optional<Statement> preparedOrNone(sqlite3* db, const QString& sql)
+{
+    try {
+        return Statement(db, sql);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -205,19 +216,20 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
                    || w == QLatin1String("INTERSECT") || w == QLatin1String("EXCEPT") || w == QLatin1String("JOIN");
            });
     if (plain) {
-        Statement original(db, sql);
-        const QString table = baseTable(original.get());
+        // Prepared once where it can be: with the row id added, the original only where that
+        // does not prepare or the columns do not come from one table.
         QString withRowid = sql;
         withRowid.insert(shape.from, QLatin1String(", rowid AS dao_rowid_ "));
-        if (!table.isEmpty() && prepares(db, withRowid)) {
-            stmt.emplace(db, withRowid);
-            rs->table = table;
-        } else {
-            stmt.emplace(std::move(original));
+        if (std::optional<Statement> keyed = preparedOrNone(db, withRowid)) {
+            const QString table = baseTable(keyed->get(), keyed->columnCount() - 1);
+            if (!table.isEmpty()) {
+                stmt = std::move(keyed);
+                rs->table = table;
+            }
         }
-    } else {
-        stmt.emplace(db, sql);
     }
+    if (!stmt)
+        stmt.emplace(db, sql);
     stmt->bindAll(params);
 
     const int count = stmt->columnCount() - (rs->table.isEmpty() ? 0 : 1);  // the row id is last

@@ -38,6 +38,33 @@ QVariant radixVal(const QString& s, int i, int radix)
     return qlonglong(value);
 }
 
+// Reads one code point of UTF-8 at `p` (before `end`) and moves past it; a malformed byte reads
+// as U+FFFD and moves one byte on, so any text can be matched.
+char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80)
+        return c;
+    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? (c < 0xF0 ? 2 : -1) : c >= 0xC2 ? 1 : -1;
+    if (extra < 0 || end - p < extra)
+        return 0xFFFD;
+    char32_t value = c & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0xFFFD;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    p += extra;
+    return value;
+}
+
+char32_t folded(char32_t c)
+{
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
 struct PatternItem {
     enum Kind { Literal, One, Digit, Any, Set } kind;
     char32_t ch = 0;
@@ -47,12 +74,12 @@ struct PatternItem {
     bool matches(char32_t c) const
     {
         switch (kind) {
-        case Literal: return QChar::toCaseFolded(c) == ch;
+        case Literal: return folded(c) == ch;
         case One: return true;
         case Digit: return c >= U'0' && c <= U'9';
         case Any: return true;
         case Set: {
-            const char32_t f = QChar::toCaseFolded(c);
+            const char32_t f = folded(c);
             bool in = false;
             for (const auto& [lo, hi] : ranges)
                 in = in || (f >= lo && f <= hi) || (c >= lo && c <= hi);
@@ -63,10 +90,21 @@ struct PatternItem {
     }
 };
 
-std::vector<PatternItem> parsePattern(const QList<uint>& p)
+using Pattern = std::vector<PatternItem>;
+
+Pattern parsePattern(const char* utf8, size_t size)
 {
-    std::vector<PatternItem> items;
-    for (qsizetype i = 0; i < p.size(); ++i) {
+    std::vector<char32_t> p;
+    for (auto* s = reinterpret_cast<const unsigned char*>(utf8), *end = s + size; s < end;)
+        p.push_back(nextCodePoint(s, end));
+    const auto closeAfter = [&](size_t i) {
+        for (size_t j = i + 1; j < p.size(); ++j)
+            if (p[j] == U']')
+                return j;
+        return size_t(0);
+    };
+    Pattern items;
+    for (size_t i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
         if (c == U'*') {
             if (items.empty() || items.back().kind != PatternItem::Any)
@@ -75,10 +113,9 @@ std::vector<PatternItem> parsePattern(const QList<uint>& p)
             items.push_back({PatternItem::One, 0, false, {}});
         } else if (c == U'#') {
             items.push_back({PatternItem::Digit, 0, false, {}});
-        } else if (c == U'[' && p.indexOf(U']', i + 1) > i) {
-            const qsizetype close = p.indexOf(U']', i + 1);
+        } else if (const size_t close = c == U'[' ? closeAfter(i) : 0; close > 0) {
             PatternItem set{PatternItem::Set, 0, false, {}};
-            qsizetype j = i + 1;
+            size_t j = i + 1;
             if (j < close && p[j] == U'!') {
                 set.negate = true;
                 ++j;
@@ -89,10 +126,10 @@ std::vector<PatternItem> parsePattern(const QList<uint>& p)
                 continue;
             }
             for (; j < close; ++j) {
-                char32_t lo = QChar::toCaseFolded(p[j]);
+                char32_t lo = folded(p[j]);
                 char32_t hi = lo;
                 if (j + 2 < close && p[j + 1] == U'-') {
-                    hi = QChar::toCaseFolded(p[j + 2]);
+                    hi = folded(p[j + 2]);
                     j += 2;
                 }
                 set.ranges.emplace_back(lo, hi);
@@ -100,10 +137,52 @@ std::vector<PatternItem> parsePattern(const QList<uint>& p)
             items.push_back(std::move(set));
             i = close;
         } else {
-            items.push_back({PatternItem::Literal, QChar::toCaseFolded(c), false, {}});
+            items.push_back({PatternItem::Literal, folded(c), false, {}});
         }
     }
     return items;
+}
+
+// Matches UTF-8 text against a parsed pattern without converting the text: greedy, with
+// backtracking to the last `*`. After a `*` followed by a plain ASCII character, the text is
+// scanned ahead to the next place that character (or any non-ASCII one) stands.
+bool matchUtf8(const char* utf8, size_t size, const Pattern& p)
+{
+    const auto* t = reinterpret_cast<const unsigned char*>(utf8);
+    const auto* const end = t + size;
+    const auto skipToCandidate = [&](const unsigned char* from, size_t item) {
+        if (item >= p.size() || p[item].kind != PatternItem::Literal || p[item].ch >= 0x80)
+            return from;
+        const auto want = static_cast<unsigned char>(p[item].ch);
+        while (from < end && *from < 0x80 && (*from >= 'A' && *from <= 'Z' ? *from + 32 : *from) != want)
+            ++from;
+        return from;
+    };
+    size_t pi = 0;
+    size_t starP = SIZE_MAX;
+    const unsigned char* starT = nullptr;
+    while (t < end) {
+        if (pi < p.size() && p[pi].kind == PatternItem::Any) {
+            starP = pi++;
+            t = starT = skipToCandidate(t, pi);
+            continue;
+        }
+        const unsigned char* next = t;
+        const char32_t c = nextCodePoint(next, end);
+        if (pi < p.size() && p[pi].matches(c)) {
+            ++pi;
+            t = next;
+        } else if (starP != SIZE_MAX) {
+            pi = starP + 1;
+            nextCodePoint(starT, end);
+            t = starT = skipToCandidate(starT, pi);
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi].kind == PatternItem::Any)
+        ++pi;
+    return pi == p.size();
 }
 
 void valFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -140,15 +219,25 @@ void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    // "x LIKE y" calls like(y, x): the pattern comes first.
+    // "x LIKE y" calls like(y, x): the pattern comes first. It stays the same for a whole query, so
+    // it is parsed once and kept with the statement; the row's text is matched as the engine holds it.
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto text = [](sqlite3_value* v) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    };
-    sqlite3_result_int(ctx, likeMatch(text(argv[1]), text(argv[0])) ? 1 : 0);
+    auto* pattern = static_cast<Pattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        pattern = new Pattern(parsePattern(text, size_t(sqlite3_value_bytes(argv[0]))));
+        sqlite3_set_auxdata(ctx, 0, pattern, [](void* p) { delete static_cast<Pattern*>(p); });
+        pattern = static_cast<Pattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    sqlite3_result_int(ctx, matchUtf8(text, size_t(sqlite3_value_bytes(argv[1])), *pattern) ? 1 : 0);
 }
 
 }  // namespace
@@ -218,28 +307,8 @@ QVariant basicVal(const QString& s)
 
 bool likeMatch(const QString& text, const QString& pattern)
 {
-    const QList<uint> t = text.toUcs4();
-    const std::vector<PatternItem> p = parsePattern(pattern.toUcs4());
-    // Greedy match with backtracking to the last `*`.
-    size_t ti = 0, pi = 0;
-    size_t starP = SIZE_MAX, starT = 0;
-    while (ti < size_t(t.size())) {
-        if (pi < p.size() && p[pi].kind == PatternItem::Any) {
-            starP = pi++;
-            starT = ti;
-        } else if (pi < p.size() && p[pi].matches(t[ti])) {
-            ++pi;
-            ++ti;
-        } else if (starP != SIZE_MAX) {
-            pi = starP + 1;
-            ti = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi].kind == PatternItem::Any)
-        ++pi;
-    return pi == p.size();
+    const QByteArray t = text.toUtf8(), p = pattern.toUtf8();
+    return matchUtf8(t.constData(), size_t(t.size()), parsePattern(p.constData(), size_t(p.size())));
 }
 
 namespace detail {

@@ -12,6 +12,8 @@ namespace olecolor {
 constexpr qint32 SystemFlag = qint32(0x80000000u);
 constexpr qint32 ButtonFace = qint32(0x8000000Fu);
 constexpr qint32 WindowBackground = qint32(0x80000005u);
+constexpr qint32 ButtonShadow = qint32(0x80000010u);
+constexpr qint32 ButtonHighlight = qint32(0x80000014u);
 
 // The plain colour a value stands for; false (and 0) for a system index the desktop lacks
 // or a value with stray high bits.

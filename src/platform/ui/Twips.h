@@ -26,5 +26,10 @@ int pixelsToTwipsY(double pixels);
 QSize twipsToPixels(const QSize& twips);
 // Converts the edges, not the size, so that rectangles that share an edge in twips still share it.
 QRect twipsToPixels(const QRect& twips);
+// The same for a rectangle given by its left, top, width and height in twips.
+inline QRect twipsToPixels(int left, int top, int width, int height)
+{
+    return twipsToPixels(QRect(left, top, width, height));
+}
 
 }  // namespace ui

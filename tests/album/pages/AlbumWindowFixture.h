@@ -94,12 +94,10 @@ protected:
         gblnAlbumWriteAllowed = true;
         gblnAlbumReadAllowed = true;
         gstrEnableSoundFX = QStringLiteral("false");
-        Frm_Pictures_Tif::Inject_Failure({});
     }
 
     void TearDown() override
     {
-        Frm_Pictures_Tif::Inject_Failure({});
         if (auto* w = Frm_Pictures_Tif::instance()) {
             gblnEndingProgram = true;
             w->mnuExit_Click();
@@ -152,14 +150,21 @@ protected:
         gblnAlbumWriteAllowed = writeAllowed;
     }
 
+    // The session the album opener hands to the window, on the album made last.
+    static std::unique_ptr<AlbumSession> session()
+    {
+        return std::make_unique<AlbumSession>(gstrAlbumName, gdbAlbum,
+                                              AlbumSession::Rights{gblnAlbumReadAllowed, gblnAlbumWriteAllowed});
+    }
+
     // Shows the window and waits for its start step.
     Frm_Pictures_Tif* openWindow()
     {
-        EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window());
+        EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             return nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Timer1.isActive() && w->mrsPages.has_value(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Timer1.isActive() && w->Pages().mrsPages.has_value(); }, 3000));
         QCoreApplication::processEvents();
         return w;
     }

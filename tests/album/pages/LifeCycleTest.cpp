@@ -93,7 +93,7 @@ TEST_P(FailedCloseStep, ClosingStillFreesTheAlbum)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    Frm_Pictures_Tif::Inject_Failure(GetParam());
+    w->Session().Fail_Step(GetParam());
 
     w->mnuExit_Click();
     QCoreApplication::processEvents();
@@ -115,7 +115,7 @@ TEST_F(AlbumWindowTest, AFailedLoadReportsAndFreesTheAlbum)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     gstrTempFolder = temp.path("missing/VorliqueTemp");  // its parent does not exist
 
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window());
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 

@@ -29,13 +29,13 @@ protected:
     void putPictures(Frm_Pictures_Tif* w, int count)
     {
         QString tif = QStringLiteral("tif");
-        const QString file = Get_Temp_File_Name(tif, w->mstrTempDir);
+        const QString file = Get_Temp_File_Name(tif, w->Page().mstrTempDir);
         QFile::copy(makeTiff(count, QStringLiteral("new%1.tif").arg(count)), file);
-        w->mstrTempTiffFile = file;
-        w->mstrPageDetails.clear();
-        SetPageDetailsAfterInsert(w->mstrPageDetails, gstrPicture_Cd, {}, 1, short(count), false, short(count));
+        w->Page().mstrTempTiffFile = file;
+        w->Page().mstrPageDetails.clear();
+        SetPageDetailsAfterInsert(w->Page().mstrPageDetails, gstrPicture_Cd, {}, 1, short(count), false, short(count));
         ASSERT_TRUE(w->Display_Image_File(false, file));
-        w->mblnNoPictureYet = false;
+        w->Page().mblnNoPictureYet = false;
         w->Enter_Page_Edit_Mode();
         w->Show_Picture_Details();
     }
@@ -51,10 +51,10 @@ protected:
     QStringList listed(Frm_Pictures_Tif* w)
     {
         QStringList keys;
-        const QByteArray here = w->mrsPages->Bookmark();
-        for (w->mrsPages->MoveFirst(); !w->mrsPages->EOF(); w->mrsPages->MoveNext())
-            keys << w->mrsPages->Field("Cd").toString();
-        w->mrsPages->SetBookmark(here);
+        const QByteArray here = w->Pages().mrsPages->Bookmark();
+        for (w->Pages().mrsPages->MoveFirst(); !w->Pages().mrsPages->EOF(); w->Pages().mrsPages->MoveNext())
+            keys << w->Pages().mrsPages->Field("Cd").toString();
+        w->Pages().mrsPages->SetBookmark(here);
         return keys;
     }
 };
@@ -69,7 +69,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_EQ(panel("Records"), "Page: 1/3 ");
     EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 07/14/2001");
     EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
-    const QString first = w->mstrTempTiffFile;
+    const QString first = w->Page().mstrTempTiffFile;
     EXPECT_EQ(bytesOf(first), value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray());
 
     clickPage(w, "Next7");
@@ -77,7 +77,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_EQ(panel("Records"), "Page: 2/3 ");
     EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album");  // no date, no " Dated: "
     EXPECT_TRUE(w->Txt_Title->text().isEmpty());
-    EXPECT_NE(w->mstrTempTiffFile, first);
+    EXPECT_NE(w->Page().mstrTempTiffFile, first);
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_EQ(w->ImgEdit1->PageCount(), 1);
 
@@ -114,7 +114,7 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000003'"), "Lighthouse");
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray(), bytesOf(w->mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray(), bytesOf(w->Page().mstrTempTiffFile));
     EXPECT_EQ(value("SELECT group_concat(Cd || ':' || Page || ':' || ifnull(Title, ''), '|') FROM "
                     "(SELECT * FROM Pictures_Orignal WHERE Picture_Cd = '000003' ORDER BY Page)"),
               " 1:1:Tower| 2:2:");
@@ -178,7 +178,7 @@ TEST_F(PageCommands, APageAddedWithABlankPictureFromThePictureSourcesIsStored)
     QTest::keyClicks(w->Txt_PicTitle, "Empty sky");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray(), bytesOf(w->mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray(), bytesOf(w->Page().mstrTempTiffFile));
     EXPECT_EQ(value("SELECT Title FROM Pictures_Orignal WHERE Picture_Cd = '000002' AND Page = 1"), "Empty sky");
     EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
 }
@@ -247,6 +247,37 @@ TEST_F(PageCommands, PagesAddedAfterASearchStayInItsList)
     EXPECT_EQ(listed(w), QStringList({"000001", "000003", "000004"}));
 }
 
+TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // The engine refuses the commit: a deferred key that names no contact.
+    w->Session().Before_Commit([] {
+        gdbAlbum.Execute("PRAGMA defer_foreign_keys = ON");
+        gdbAlbum.Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
+    });
+    clickPage(w, "Add3");
+    putPictures(w, 1);
+    QTest::keyClicks(w->Txt_Title, "Lighthouse");
+    clickPage(w, "ThumsUp");
+
+    EXPECT_EQ(messages.prompts(), QStringList({"The page could not be saved, and nothing of it was stored. Save it "
+                                               "again or cancel."}));
+    EXPECT_EQ(panel("Comments"), "Operation Failed!");
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
+    EXPECT_EQ(gintDB_Mode, 0);
+    EXPECT_EQ(w->Txt_Title->text(), "Lighthouse");
+    EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
+    // A transaction of its own again: saving once more stores the page.
+    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
+    w->Session().Before_Commit({});
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Lighthouse");
+}
+
 TEST_F(PageCommands, CancellingAnAddShowsThePageShownBefore)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
@@ -267,10 +298,10 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     makeAlbum({{"000001", "Beach", "", "", 2}, {"000002", "Empty", "", "", 0}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    const QString shown = w->mstrTempTiffFile;
+    const QString shown = w->Page().mstrTempTiffFile;
     clickPage(w, "Next7");
     EXPECT_EQ(w->Txt_Title->text(), "Empty");
-    EXPECT_TRUE(w->mstrTempTiffFile.isEmpty());
+    EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_FALSE(QFile::exists(shown));
     clickPage(w, "PenTip");
@@ -285,7 +316,7 @@ TEST_F(PageCommands, AModifyWritesItsOwnPageWhereverTheListStands)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->mrsPages->MoveLast();
+    w->Pages().mrsPages->MoveLast();
     w->Txt_Title->setText("Dunes");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -305,7 +336,7 @@ TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
     mark.rect = QRect(2, 2, 10, 10);
     w->ImgEdit1->AddMark(mark);
     ASSERT_TRUE(w->ImgEdit1->ImageModified());
-    QFile::remove(w->mstrTempTiffFile);  // the page TIFF the edit must go into is gone
+    QFile::remove(w->Page().mstrTempTiffFile);  // the page TIFF the edit must go into is gone
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Operation Failed!");
     EXPECT_EQ(messages.prompts(), QStringList({"An error occured while saving this page!"}));
@@ -327,7 +358,7 @@ TEST_F(PageCommands, AnAttachmentEditedBeforeReenteringTheEditStateIsStored)
     f.close();
     gstrWriteUpFile = note;
     gintWriteUpDocType = 1;
-    w->mblnWriteUpChanged = true;
+    w->Page().mblnWriteUpChanged = true;
     clickPicture(w, "Palm");  // back to the edit state
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -349,7 +380,7 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
     EXPECT_EQ(panel("Others"), "W=40 : H=30 ");
     EXPECT_EQ(panel("Cords"), "Src=sun.jpg ");
     EXPECT_EQ(w->Txt_PicTitle->text(), "Sun");
-    EXPECT_EQ(w->mstrPicDate, "2002-03-04");
+    EXPECT_EQ(w->Page().mstrPicDate, "2002-03-04");
     EXPECT_TRUE(w->Menu_Item("mnu100")->isChecked());
 
     w->Run_Menu_Command("mnuNext");
@@ -406,7 +437,7 @@ TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT picDate FROM Pictures_Orignal WHERE Cd = ' 1'"), "2003-02-01");
-    EXPECT_EQ(w->mstrPicDate, "2003-02-01");
+    EXPECT_EQ(w->Page().mstrPicDate, "2003-02-01");
     gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
 }
 
@@ -441,12 +472,12 @@ TEST_F(PageCommands, ANewSearchReloadsItsFirstPageAndActivationDoesNot)
     makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    const QString before = w->mstrTempTiffFile;
+    const QString before = w->Page().mstrTempTiffFile;
     w->childActivated();
-    EXPECT_EQ(w->mstrTempTiffFile, before);
+    EXPECT_EQ(w->Page().mstrTempTiffFile, before);
     search(w, "Beach");
     EXPECT_EQ(gstrPicture_Cd, "000001");
-    EXPECT_NE(w->mstrTempTiffFile, before);
+    EXPECT_NE(w->Page().mstrTempTiffFile, before);
     EXPECT_FALSE(QFile::exists(before));
 }
 

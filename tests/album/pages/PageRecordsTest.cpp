@@ -6,6 +6,7 @@
 
 #include "album/pages/PageRecords.h"
 #include "album/pictures/PageDetails.h"
+#include "album/session/PageEdit.h"
 #include "album/pages/PagesFixture.h"
 #include "platform/imaging/PictureFile.h"
 
@@ -95,29 +96,35 @@ TEST_F(PageImage, AFailedCopyNamesNoFileAndLeavesNoneBehind)
 class SavePage : public PagesTest {
 protected:
     // A new page of `pictures` pictures, with one table row per picture.
-    PageSaveRequest newPage(int pictures)
+    PageFields newPage(int pictures)
     {
-        PageSaveRequest r;
+        PageFields r;
         r.adding = true;
-        r.pageKey = New_Page_Cd(album);
-        r.writeImage = true;
+        page.Set_Key(New_Page_Cd(album));
         std::vector<QColor> colors(size_t(pictures), QColor(Qt::blue));
-        r.tempTiffFile = makeTiff("new.tif", colors);
+        page.mstrTempTiffFile = makeTiff("new.tif", colors);
         for (int i = 1; i <= pictures; ++i)
-            details.append({"", r.pageKey, "", "", QString::number(i), "", "", ""});
-        r.details = &details;
+            details.append({"", page.Key(), "", "", QString::number(i), "", "", ""});
         r.albumTitle = "Summer";
         return r;
     }
 
-    bool save(const PageSaveRequest& r)
+    // A stored page being modified.
+    PageFields modify(const QString& key)
+    {
+        page.Set_Key(key);
+        Populate_pageDetails(details, album, key);
+        return {};
+    }
+
+    bool save(const PageFields& r)
     {
         Begin_Transaction();
         dao::Recordset pages = album.OpenRecordset("SELECT p.Cd,p.Name,p.Picture_date,p.Patient_Cd,p.Remarks "
                                                    "FROM Pictures p WHERE p.Cd <> 'Blank' ORDER BY p.Cd");
         if (!r.adding)
-            pages.FindFirst("Cd", r.pageKey);
-        const bool saved = Save_Page(album, pages, r);
+            pages.FindFirst("Cd", page.Key());
+        const bool saved = Save_Page(album, pages, page, r).ok();
         if (saved)
             Commit_Transaction();
         else
@@ -141,13 +148,14 @@ protected:
         return out;
     }
 
-    PageDetails details;
+    PageEdit page;
+    PageDetails& details = page.mstrPageDetails;
     ScriptedMessages messages;
 };
 
 TEST_F(SavePage, ANewPageStoresItsRowTiffPicturesAndAlbumTitle)
 {
-    PageSaveRequest r = newPage(2);
+    PageFields r = newPage(2);
     r.title = "Beach";
     r.remarks = "It's warm";
     r.date = QDate(2001, 7, 14);
@@ -157,7 +165,7 @@ TEST_F(SavePage, ANewPageStoresItsRowTiffPicturesAndAlbumTitle)
 
     EXPECT_EQ(value("SELECT Name || '|' || Remarks || '|' || picture_Date FROM Pictures WHERE Cd = '000001'"),
               "Beach|It's warm|2001-07-14");
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(r.tempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(page.mstrTempTiffFile));
     EXPECT_EQ(pictureRows("000001"),
               QStringList({" 1|1|Sand|<null>|<null>|<null>", " 2|2|<null>|2001-07-15|<null>|<null>"}));
     EXPECT_EQ(value("SELECT value_string FROM Application_Property WHERE property_name = 'AlbumTitle'"), "Summer");
@@ -166,7 +174,7 @@ TEST_F(SavePage, ANewPageStoresItsRowTiffPicturesAndAlbumTitle)
 
 TEST_F(SavePage, EmptyBoxesStoreNull)
 {
-    PageSaveRequest r = newPage(1);
+    PageFields r = newPage(1);
     ASSERT_TRUE(save(r));
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001' AND Name IS NULL AND Remarks IS NULL "
                     "AND picture_Date IS NULL AND Patient_Cd IS NULL"),
@@ -177,7 +185,7 @@ TEST_F(SavePage, PictureDatesAreStoredAsIsoWhateverTheAlbumFormat)
 {
     const QString before = gstrAlbumDate_Format;
     gstrAlbumDate_Format = "dd mmm, yyyy";
-    PageSaveRequest r = newPage(1);
+    PageFields r = newPage(1);
     details.setCell(1, PageDetails::Date, "2003-02-01");
     ASSERT_TRUE(save(r));
     EXPECT_EQ(value("SELECT picDate FROM Pictures_Orignal WHERE Picture_Cd = '000001'"), "2003-02-01");
@@ -188,13 +196,10 @@ TEST_F(SavePage, ModifyingFieldsAloneLeavesTheStoredTiff)
 {
     addPage("000001", "Old", {}, {}, 2, 1);
     const QByteArray stored = value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray();
-    Populate_pageDetails(details, album, "000001");
+    PageFields r = modify("000001");
     details.setCell(2, PageDetails::Remarks, "O'Neil's");
-    PageSaveRequest r;
-    r.pageKey = "000001";
     r.title = "New";
-    r.tempTiffFile = makeTiff("other.tif", {Qt::green});
-    r.details = &details;
+    page.mstrTempTiffFile = makeTiff("other.tif", {Qt::green});
     ASSERT_TRUE(save(r));
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000001'"), "New");
     EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), stored);
@@ -204,20 +209,17 @@ TEST_F(SavePage, ModifyingFieldsAloneLeavesTheStoredTiff)
 TEST_F(SavePage, DeletedPicturesLoseTheirRowsAndNewOnesGetKeysInTurn)
 {
     addPage("000001", "a", {}, {}, 2, 12);  // keys 12 and 13
-    Populate_pageDetails(details, album, "000001");
+    PageFields r = modify("000001");
     SetPageDetailsAfterDelete(details, {}, 1);                            // stored " 12" goes
     SetPageDetailsAfterInsert(details, "000001", "", 2, 2, true, 3);      // two appended
     SetPageDetailsAfterInsert(details, "000001", "", 4, 1, true, 4);      // one more ...
     SetPageDetailsAfterDelete(details, {}, 4);                            // ... taken out again
-    PageSaveRequest r;
-    r.pageKey = "000001";
-    r.writeImage = true;
-    r.tempTiffFile = makeTiff("three.tif", {Qt::red, Qt::green, Qt::blue});
-    r.details = &details;
+    page.mblnPicturesChanged = true;
+    page.mstrTempTiffFile = makeTiff("three.tif", {Qt::red, Qt::green, Qt::blue});
     ASSERT_TRUE(save(r));
     EXPECT_EQ(pictureRows("000001"), QStringList({" 13|1|<null>|<null>|<null>|<null>", " 14|2|<null>|<null>|<null>|<null>",
                                                   " 15|3|<null>|<null>|<null>|<null>"}));
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(r.tempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(page.mstrTempTiffFile));
 }
 
 TEST_F(SavePage, KeysPastTheirLimitFailWithTheirMessageAndRollBack)
@@ -238,7 +240,7 @@ TEST_F(SavePage, KeysPastTheirLimitFailWithTheirMessageAndRollBack)
         details.clear();
         messages.asked.clear();
         const int pagesBefore = value("SELECT count(*) FROM Pictures").toInt();
-        PageSaveRequest r = newPage(1);
+        PageFields r = newPage(1);
         EXPECT_FALSE(save(r)) << c.caption;
         ASSERT_EQ(messages.asked.size(), 1u) << c.caption;
         EXPECT_EQ(messages.asked[0].prompt, "An error occured while saving this page!");
@@ -249,19 +251,10 @@ TEST_F(SavePage, KeysPastTheirLimitFailWithTheirMessageAndRollBack)
     }
 }
 
-TEST_F(SavePage, AFailedPictureCommitFailsTheSave)
-{
-    PageSaveRequest r = newPage(1);
-    r.commitPictureChanges = [] { return false; };
-    EXPECT_FALSE(save(r));
-    EXPECT_EQ(messages.prompts(), QStringList({"An error occured while saving this page!"}));
-    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 0);
-}
-
 TEST_F(SavePage, AnImageThatCannotBeReadFailsWithTheImageMessage)
 {
-    PageSaveRequest r = newPage(1);
-    r.tempTiffFile = temp.path("gone.tif");
+    PageFields r = newPage(1);
+    page.mstrTempTiffFile = temp.path("gone.tif");
     EXPECT_FALSE(save(r));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].caption, "SAVING THIS PAGE TO THE DATABASE");
@@ -277,18 +270,49 @@ TEST_F(SavePage, AChangedAttachmentIsStoredAndItsFailureFailsTheSaveSilently)
     f.close();
     for (bool stores : {true, false}) {
         details.clear();
-        PageSaveRequest r = newPage(1);
-        r.writeUpChanged = true;
+        if (!stores)
+            album.Execute("CREATE TRIGGER refuse BEFORE INSERT ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        PageFields r = newPage(1);
+        page.mblnWriteUpChanged = true;
         r.writeUpFile = note;
-        QString handed;
-        r.storeAttachment = [&](const QString& file) {
-            handed = file;
-            return stores;
-        };
+        r.writeUpDocType = 1;
         messages.asked.clear();
         EXPECT_EQ(save(r), stores);
-        EXPECT_EQ(handed, note);
+        EXPECT_EQ(value("SELECT writeUp FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toByteArray(),
+                  stores ? QByteArray("hello") : QByteArray());
         EXPECT_TRUE(messages.asked.empty());
+    }
+}
+
+TEST_F(SavePage, AnAlbumTitleThatCannotBeStoredFailsTheSave)
+{
+    album.Execute("DELETE FROM Application_Property WHERE property_name = 'AlbumTitle'");
+    EXPECT_FALSE(save(newPage(1)));
+    EXPECT_EQ(messages.prompts(), QStringList({"An error occured while saving this page!"}));
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 0);
+}
+
+TEST(ImageWriteRule, StoresTheTiffOnlyForANewChangedOrReplacedImage)
+{
+    const struct {
+        bool adding, viewEdited, replaced, picturesChanged, missing;
+        bool writes;
+    } cases[] = {
+        {false, false, false, false, false, false}, {true, false, false, false, false, true},
+        {false, true, false, false, false, true},   {false, false, true, false, false, true},
+        {false, false, false, true, false, true},   {false, true, false, true, true, false},
+        {false, false, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        PageEdit page;
+        page.mblnImageReplaced = c.replaced;
+        page.mblnPicturesChanged = c.picturesChanged;
+        page.mblnImageMissing = c.missing;
+        PageFields fields;
+        fields.adding = c.adding;
+        fields.viewEdited = c.viewEdited;
+        EXPECT_EQ(Writes_Page_Image(page, fields), c.writes)
+            << c.adding << c.viewEdited << c.replaced << c.picturesChanged << c.missing;
     }
 }
 
@@ -307,7 +331,7 @@ TEST_F(SavePage, TheStorageOptionDecidesWhetherASourceFileIsKept)
         details.clear();
         ScriptedMessages messages;
         messages.then(c.answer);
-        PageSaveRequest r = newPage(1);
+        PageFields r = newPage(1);
         details.setCell(1, PageDetails::SourceFile, source);
         r.saveOption = c.option;
         ASSERT_TRUE(save(r));

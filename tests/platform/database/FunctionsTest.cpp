@@ -80,6 +80,10 @@ TEST_F(FunctionsTest, LikeUsesTheEnginePatternsWithoutRegardToCase)
         {"a_c", "a_c", true},      {"abc", "a_c", false},    {"", "*", true},
         {"", "", true},            {"abc", "", false},       {"[x", "[x", true},
         {"Ünïcode", "ü*", true},   {"ab", "a[]b", true},     {"Smith", "sm*h", true},
+        // Scanning ahead after `*` must not skip a place the next character could match.
+        {"aab", "*ab", true},      {"abab", "*b*b", true},   {"xyz", "*z", true},
+        {"façade", "*Ç*", true},   {"mañana", "*ñ?na", true}, {"\u212Aelvin", "*k*", true},
+        {"日本語の写真", "*写真", true}, {"日本語", "*ab*", false}, {"a\xFF\xFE" "b", "a??b", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(likeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match) << c.text << " / " << c.pattern;

@@ -1,7 +1,7 @@
 // The page list: the search criteria, their patterns as bound parameters, the three orders and
 // the pages added since the last search.
 
-#include "album/pages/PageSearch.h"
+#include "album/session/PageSearch.h"
 #include "album/pages/PagesFixture.h"
 
 namespace {

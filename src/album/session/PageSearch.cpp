@@ -1,4 +1,4 @@
-#include "album/pages/PageSearch.h"
+#include "album/session/PageSearch.h"
 
 #include "platform/database/Dao.h"
 

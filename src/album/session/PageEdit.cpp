@@ -1,0 +1,91 @@
+#include "album/session/PageEdit.h"
+
+#include "core/Transactions.h"
+#include "core/moduleConstants.h"
+
+PageTransaction::PageTransaction(std::function<void()> beforeCommit) : m_beforeCommit(std::move(beforeCommit))
+{
+    Begin_Transaction();
+}
+
+PageTransaction::~PageTransaction()
+{
+    Rollback();
+}
+
+bool PageTransaction::Pending() const noexcept
+{
+    return m_open && gblnInTransaction;
+}
+
+Outcome PageTransaction::Commit()
+{
+    if (!Pending())
+        return Outcome::Failed(QStringLiteral("No transaction is pending."));
+    m_open = false;
+    const Outcome committed = Trap("Commit", [this] {
+        if (m_beforeCommit)
+            m_beforeCommit();
+        Commit_Transaction();
+    });
+    // A seam that failed before the commit leaves it pending: end it the same way.
+    if (!committed)
+        Trap("Rollback", [] { Rollback_Transaction(true); });
+    return committed;
+}
+
+void PageTransaction::Rollback() noexcept
+{
+    if (!Pending())
+        return;
+    m_open = false;
+    Trap("Rollback", [] { Rollback_Transaction(true); });
+}
+
+void PageEdit::Set_Key(const QString& key)
+{
+    m_key = key;
+    gstrPicture_Cd = key;
+}
+
+void PageEdit::Clear_Changes()
+{
+    mblnImageReplaced = false;
+    mblnPicturesChanged = false;
+    mblnWriteUpChanged = false;
+    mblnNoPictureYet = false;
+}
+
+void PageEdit::Clear_Pictures()
+{
+    mstrPageDetails.clear();
+    mstrPicDate.clear();
+    mintCurrentPicture = 0;
+}
+
+void PageEdit::Begin(std::function<void()> beforeCommit)
+{
+    if (In_Transaction())
+        return;
+    m_transaction.reset();
+    m_transaction.emplace(std::move(beforeCommit));
+}
+
+Outcome PageEdit::Commit()
+{
+    if (!m_transaction)
+        return Outcome::Failed(QStringLiteral("No transaction is pending."));
+    const Outcome committed = m_transaction->Commit();
+    m_transaction.reset();
+    return committed;
+}
+
+void PageEdit::Rollback() noexcept
+{
+    m_transaction.reset();
+}
+
+bool PageEdit::In_Transaction() const noexcept
+{
+    return m_transaction && m_transaction->Pending();
+}

@@ -1,6 +1,0 @@
-#include "mainwin/MailService.h"
-
-bool MailService::Send(const MailMessage& /*message*/)
-{
-    return false;
-}

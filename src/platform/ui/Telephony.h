@@ -1,0 +1,26 @@
+#pragma once
+
+// The telephone service: a call request handed to the desktop's handler of `tel:` addresses
+// (a softphone, a paired phone), which dials it. The program does not wait for the call.
+
+#include <QString>
+
+namespace telephony {
+// Result codes of a call request.
+constexpr long kRequestOk = 0;
+constexpr long kNoRequestRecipient = -2;
+constexpr long kRequestQueueFull = -3;
+constexpr long kInvalidDestAddress = -4;
+constexpr int kMaxDialDigits = 32;
+
+// Whether a destination is one the request accepts: an optional leading "+" and 1 to
+// `kMaxDialDigits` digits, nothing else.
+bool Valid_Destination(const QString& destination);
+}  // namespace telephony
+
+// Requests a call to the destination: 0 when the desktop's handler took it,
+// `kInvalidDestAddress` for a destination that is not a plain number, `kNoRequestRecipient`
+// when no handler could be started. The names only describe the call; the handler gets the
+// number alone.
+long tapiRequestMakeCall(const QString& destAddress, const QString& appName, const QString& calledParty,
+                         const QString& comment);

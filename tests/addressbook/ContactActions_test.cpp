@@ -1,0 +1,314 @@
+// Reminders, greeting mail, mail to a contact, web address, dates and dialling, driven
+// through the real address book with a recording mail session and recording URL handlers.
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "AddressBookFixture.h"
+#include "addressbook/frm_Dlg_BirthDay.h"
+#include "support/Modal.h"
+#include "support/RecordingMail.h"
+
+namespace {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlRecorder(const QStringList& schemes) : m_schemes(schemes)
+    {
+        for (const QString& s : m_schemes)
+            QDesktopServices::setUrlHandler(s, this, "open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const QString& s : m_schemes)
+            QDesktopServices::unsetUrlHandler(s);
+    }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+
+private:
+    QStringList m_schemes;
+};
+
+// Runs `act` on the next popup menu that opens.
+void onNextPopup(std::function<void(QMenu*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(menu);
+        }
+    });
+    timer->start();
+}
+
+QString iso(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+}  // namespace
+
+class ContactActions : public AddressBookTest {
+protected:
+    void SetUp() override
+    {
+        AddressBookTest::SetUp();
+        auto recording = std::make_unique<RecordingMailService>();
+        mail = recording.get();
+        main->SetMailService(std::move(recording));
+        gstrAutoBirthdayRemind = "false";
+        for (QString* mirror : {&gstrClient_fname, &gstrClient_lname, &gstrClient_Company, &gstrClient_Address1,
+                                &gstrClient_Address2, &gstrClient_City, &gstrClient_State, &gstrClient_Zip,
+                                &gstrClient_Country, &gstrClient_Phone, &gstrClient_Cell, &gstrClient_Fax,
+                                &gstrClient_Phone_Office, &gstrClient_Fax_Office, &gstrClient_Email})
+            mirror->clear();
+        gstrClient_fname = "Pat";
+        gstrClient_lname = "Doe";
+        gstrClient_Email = "pat@example.org";
+    }
+
+    void contact(const QString& cd, const QString& title, const QString& first, const QString& last,
+                 const QString& email, const QVariant& birthDay, const QVariant& anniversary, const QVariant& days,
+                 const QString& url = {}, const QString& telResidence = {}, const QString& mobile = {})
+    {
+        auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+        gdbMain.Execute("INSERT INTO AddressBook (Cd, Title, fName, lName, Email, BirthDay, Anniversary, ReminderDays,"
+                        " URL, tel_residence, Mobile) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {cd, orNull(title), first, orNull(last), orNull(email), birthDay, anniversary, days, orNull(url),
+                         orNull(telResidence), orNull(mobile)});
+    }
+
+    void clickOn(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
+
+    QString signature() const { return "Pat Doe\r\nEmail: pat@example.org"; }
+
+    RecordingMailService* mail = nullptr;
+};
+
+TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
+{
+    const QDate today = QDate::currentDate();
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(today.addYears(-30)), QVariant(), 1);
+    contact("000002", "Mr", "Bo", "Berg", "", QVariant(), iso(today.addDays(1).addYears(-5)), 1);
+    contact("000003", "", "Cy", "Cole", "cy@example.org", iso(today.addDays(20).addYears(-20)), QVariant(), 7);
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(book->ImgReminder->isVisible());
+    EXPECT_TRUE(book->Timer1.isActive());
+
+    QStringList names, which;
+    bool firstSelected = false;
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<frm_Dlg_BirthDay*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Reminder");
+        QTreeWidget* list = dialog->ListViewSelectFrom;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            names << list->topLevelItem(i)->text(frm_Dlg_BirthDay::Name);
+            which << list->topLevelItem(i)->text(frm_Dlg_BirthDay::WhichDate);
+        }
+        firstSelected = list->topLevelItem(0)->isSelected();
+        // Both chosen: the second with Ctrl held, and that click mails.
+        const QRect second = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+        EXPECT_TRUE(dialog->isVisible());  // the list stays open after a greeting
+        QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
+    });
+    click("MISC07");
+
+    // No birthday sorts first.
+    EXPECT_EQ(names, QStringList({"Mr Bo Berg", "Ann Lee"}));
+    EXPECT_EQ(which, QStringList({"1", "0"}));
+    EXPECT_TRUE(firstSelected);
+    ASSERT_EQ(mail->sent.size(), 1);
+    const MailMessage& sent = mail->sent[0];
+    ASSERT_EQ(sent.recipients.size(), 1);  // Bo has no address
+    EXPECT_EQ(MailboxText(sent.recipients[0]), "Ann Lee <ann@example.org>");
+    EXPECT_EQ(sent.subject, "Happy Bithday");
+    EXPECT_EQ(sent.body, "To: Ann Lee\r\n\r\n\r\n\r\n" + signature());
+    EXPECT_EQ(mail->calls, QStringList({"SignOn", "Send", "SignOff"}));
+    EXPECT_FALSE(book->ImgReminder->isVisible());
+    EXPECT_FALSE(book->Timer1.isActive());
+    EXPECT_EQ(status("Comments"), "Reminder...");
+}
+
+TEST_F(ContactActions, NothingDueSaysSoAndShowsNoBell)
+{
+    const QDate today = QDate::currentDate();
+    contact("000001", "", "Cy", "Cole", "cy@example.org", iso(today.addDays(20).addYears(-20)), QVariant(), 7);
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(book->ImgReminder->isVisible());
+    EXPECT_FALSE(book->Timer1.isActive());
+    ScriptedMessages boxes;
+    click("MISC07");
+    book->mnuBirthdayReminder->trigger();
+    ASSERT_EQ(boxes.asked.size(), 2u);
+    for (const MessageRequest& r : boxes.asked) {
+        EXPECT_EQ(r.prompt, "Nothing to remind today !!!");
+        EXPECT_EQ(r.buttonOption, 64);
+        EXPECT_EQ(r.caption, "REMINDER");
+    }
+}
+
+TEST_F(ContactActions, BellCyclesWhileSomethingIsDue)
+{
+    contact("000001", "", "Ann", "Lee", "", iso(QDate::currentDate()), QVariant(), 0);
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(book->Timer1.isActive());
+    EXPECT_EQ(book->Timer1.interval(), 1000);
+    QStringList shown;
+    for (int i = 0; i < 8; ++i) {
+        book->Timer1_Timer();
+        shown << book->ImgReminder->property("imageKey").toString();
+    }
+    EXPECT_EQ(shown, QStringList({"MISC07mid", "MISC07left", "MISC07mid", "MISC07", "MISC07mid", "MISC07left",
+                                  "MISC07mid", "MISC07"}));
+}
+
+TEST_F(ContactActions, AutoRemindOpensTheListOnceWhenTheBookOpens)
+{
+    contact("000001", "", "Ann", "Lee", "", iso(QDate::currentDate()), QVariant(), 0);
+    gstrAutoBirthdayRemind = "TRUE";
+    int shown = 0;
+    onNextModal([&](QWidget* w) {
+        ++shown;
+        static_cast<QDialog*>(w)->reject();
+    });
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(book->mnuAutoRemind->isChecked());
+    QTRY_COMPARE(shown, 1);
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Switching it off is stored.
+    book->mnuAutoRemind->trigger();
+    EXPECT_EQ(gstrAutoBirthdayRemind, "false");
+    EXPECT_EQ(gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'AutoBirthdayRemind'")
+                  .toString(),
+              "false");
+}
+
+TEST_F(ContactActions, MailToTheShownContact)
+{
+    contact("000001", "Dr", "Ann", "", "ann@example.org", QVariant(), QVariant(), 1);
+    ASSERT_TRUE(open());
+    clickOn(book->Frame1->Txt_Email);
+    click("MAIL01B");
+    ASSERT_EQ(mail->sent.size(), 2);
+    for (const MailMessage& sent : mail->sent) {
+        ASSERT_EQ(sent.recipients.size(), 1);
+        EXPECT_EQ(MailboxText(sent.recipients[0]), "Ann <ann@example.org>");
+        EXPECT_EQ(sent.subject, "");
+        EXPECT_EQ(sent.body, "Dr Ann\r\n\r\n\r\n\r\n" + signature());
+    }
+    EXPECT_EQ(status("Comments"), "Email ..");
+
+    // Not while modifying.
+    click("PenTip");
+    clickOn(book->Frame1->Txt_Email);
+    EXPECT_EQ(mail->sent.size(), 2);
+}
+
+TEST_F(ContactActions, RefusedMailSaysTheMailProgramCouldNotStart)
+{
+    contact("000001", "", "Ann", "Lee", "ann@example.org", QVariant(), QVariant(), 1);
+    ASSERT_TRUE(open());
+    mail->failSend = true;
+    ScriptedMessages boxes;
+    clickOn(book->Frame1->Txt_Email);
+    EXPECT_EQ(boxes.prompts(), QStringList{"Could not start the mail program !! "});
+    EXPECT_EQ(mail->calls.last(), "SignOff");
+}
+
+TEST_F(ContactActions, WebAddressOpensInTheBrowser)
+{
+    contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, "www.example.org/ann");
+    ASSERT_TRUE(open());
+    UrlRecorder browser({"http", "https"});
+    clickOn(book->Frame1->Txt_URL);
+    click("IE");
+    click("PenTip");
+    clickOn(book->Frame1->Txt_URL);
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened[0], QUrl("http://www.example.org/ann"));
+}
+
+TEST_F(ContactActions, DatePickedWhileModifying)
+{
+    contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1);
+    ASSERT_TRUE(open());
+    clickOn(book->Frame1->Lbl_BirthDay);  // browsing: no picker
+    EXPECT_EQ(book->BirthDay(), "");
+
+    click("PenTip");
+    onNextModal([](QWidget* w) {
+        auto* ok = w->findChild<QPushButton*>("Cmd_ok");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    clickOn(book->Frame1->Lbl_BirthDay);
+    EXPECT_EQ(book->BirthDay(), iso(QDate::currentDate()));  // opened on today, no date before
+    EXPECT_FALSE(book->Frame1->Lbl_BirthDay->text().isEmpty());
+    click("ThumsUp");
+    EXPECT_EQ(stored("000001", "BirthDay").toString(), iso(QDate::currentDate()));
+}
+
+TEST_F(ContactActions, DialsThroughTheTelephoneService)
+{
+    contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "212-5551234", "-5551234 or 5559876");
+    ASSERT_TRUE(open());
+    UrlRecorder phone({"tel"});
+    ScriptedMessages boxes;
+    boxes.then(msgbox::OK).then(msgbox::OK).then(msgbox::Cancel).then(msgbox::None).then(msgbox::OK);
+
+    clickOn(book->Frame1->Txt_Tel_Residence_Code);  // area code joined: 212 and the one candidate
+    clickOn(book->Frame1->Txt_Tel_Residence);
+    clickOn(book->Frame1->Txt_Tel_Residence);  // Cancel
+    clickOn(book->Frame1->Txt_Tel_Residence);  // closed: Cancel too
+    onNextPopup([](QMenu* menu) {
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(items.size(), 3);
+        EXPECT_EQ(items[1]->text(), "5551234");
+        items[2]->trigger();
+        menu->hide();
+    });
+    clickOn(book->Frame1->Txt_mobile);
+
+    ASSERT_EQ(phone.opened.size(), 3);
+    EXPECT_EQ(phone.opened[0], QUrl("tel:2125551234"));
+    EXPECT_EQ(phone.opened[1], QUrl("tel:5551234"));
+    EXPECT_EQ(phone.opened[2], QUrl("tel:5559876"));
+    ASSERT_EQ(boxes.asked.size(), 5u);
+    EXPECT_EQ(boxes.asked[0].prompt, "Number to dial:  2125551234\r\n\r\nGo ahead and dial?\r\n\r\n"
+                                     "Note: Make sure that the microphone and speakers are free!");
+    EXPECT_EQ(boxes.asked[0].caption, "CALLING:  Ann Lee");
+    EXPECT_EQ(boxes.asked[0].buttonOption, 1);
+    EXPECT_EQ(main->Mnu_Dialer_Main()->actions().size(), 1);  // the numbers are gone again
+    EXPECT_EQ(gintDialNumberCount, 0);
+}
+
+TEST_F(ContactActions, NumbersThatCannotBeDialled)
+{
+    contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "12-34 56", "-12");
+    ASSERT_TRUE(open());
+    UrlRecorder phone({"tel"});
+    ScriptedMessages boxes;
+    clickOn(book->Frame1->Txt_Tel_Residence);  // no run of 4 digits
+    clickOn(book->Frame1->Txt_mobile);         // too short to try
+    clickOn(book->Frame1->Txt_Tel_Office);     // empty
+    EXPECT_EQ(boxes.prompts(), QStringList{"InCorrect Number"});
+    EXPECT_EQ(boxes.asked[0].caption, "DIALER");
+    EXPECT_TRUE(phone.opened.isEmpty());
+}
+
+#include "ContactActions_test.moc"

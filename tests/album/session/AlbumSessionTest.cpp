@@ -1,0 +1,82 @@
+// The open album without a window: what the session takes over, keeps current and frees.
+
+#include "SessionFixture.h"
+
+#include "core/MsgBox.h"
+#include "core/Properties.h"
+
+TEST_F(SessionTest, TakesOverTheOpenAlbumAndKeepsItsNameAndRightsCurrent)
+{
+    session = makeSession({true, false});
+    EXPECT_TRUE(session->Is_Open());
+    EXPECT_EQ(session->Name(), "Trip");
+    EXPECT_EQ(gstrAlbumName, "Trip");
+    EXPECT_TRUE(gblnAlbumReadAllowed);
+    EXPECT_FALSE(gblnAlbumWriteAllowed);
+
+    session->Set_Rights({true, true});
+    EXPECT_TRUE(session->Rights_Granted().modify);
+    EXPECT_TRUE(gblnAlbumWriteAllowed);
+}
+
+TEST_F(SessionTest, LoadsTheAlbumsSettingsIntoTheirMirrors)
+{
+    ASSERT_TRUE(Set_Application_Property("AlbumTitle", "Summer 2024", gdbAlbum));
+    gstrAlbumTitle = "another album";
+    session = makeSession();
+    EXPECT_TRUE(session->Load_Settings());
+    EXPECT_EQ(gstrAlbumTitle, "Summer 2024");
+}
+
+TEST_F(SessionTest, ClosingFreesTheFileAndRollsBackAnUnsavedPage)
+{
+    session = makeSession();
+    session->Begin_Page_Edit();
+    addPage("000001", "unsaved");
+    session->Pages().Open(gdbAlbum, PageQuery());
+
+    session->Close();
+
+    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_TRUE(gstrAlbumName.isEmpty());
+    EXPECT_FALSE(session->Pages().Is_Open());
+    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
+    open();  // exclusive: only a freed file opens again
+    EXPECT_EQ(pages("000001"), 0);
+}
+
+TEST_F(SessionTest, ItsEndFreesTheFileToo)
+{
+    makeSession().reset();
+    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_NO_THROW(open());
+}
+
+TEST_F(SessionTest, ThePageListFollowsItsRows)
+{
+    addPage("000002", "b");
+    addPage("000001", "a");
+    session = makeSession();
+    PageList& list = session->Pages();
+    EXPECT_EQ(list.Current_Key(), "");
+    list.mstrOrderBy = Search_Order_Clause(0, {});
+    list.Open(gdbAlbum, PageQuery());
+    ASSERT_TRUE(list.Is_Open());
+    EXPECT_EQ(list.mrsPages->RecordCount(), 2);
+    EXPECT_EQ(list.Current_Key(), "000001");
+    list.mrsPages->MoveNext();
+    list.mrsPages->MoveNext();
+    EXPECT_EQ(list.Current_Key(), "");  // past the last row
+    list.Close();
+    EXPECT_FALSE(list.Is_Open());
+}
+
+TEST_F(SessionTest, AStepATestNamesFailsAndNoOther)
+{
+    session = makeSession();
+    EXPECT_NO_THROW(session->Check_Step("ClosePages"));
+    session->Fail_Step("ClosePages");
+    EXPECT_THROW(session->Check_Step("ClosePages"), std::runtime_error);
+    EXPECT_NO_THROW(session->Check_Step("DirPath"));
+}

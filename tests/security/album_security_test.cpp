@@ -1,0 +1,136 @@
+#include <QCheckBox>
+#include <QLabel>
+
+#include "security/SecurityFixture.h"
+#include "security/frmSecuritySettingsAlbum.h"
+
+using namespace security;
+
+namespace {
+
+const QString OwnerHash = Hash_Password("own");
+const QString OwnerFirst = "This album has no owner's password yet. Please set the Album Owner's Password first: "
+                           "every other security option of the album needs it.";
+
+class AlbumSecurity : public SecurityTest {
+protected:
+    void SetUp() override
+    {
+        SecurityTest::SetUp();
+        openAlbum();
+    }
+
+    void setOwner()
+    {
+        gstrAlbumOwnerPWD = OwnerHash;
+        ASSERT_TRUE(Set_Application_Property("AlbumOwnerPWD", OwnerHash, gdbAlbum));
+    }
+};
+
+}  // namespace
+
+TEST_F(AlbumSecurity, OpensAsksNothingAndShowsTheStoredFlags)
+{
+    gblnAlbumRequiresReadPWD = false;
+    gblnAlbumRequiresWritePWD = true;
+    frmSecuritySettingsAlbum w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "SECURITY FOR 'Trip' ");
+    EXPECT_FALSE(w.CheckRequireAuth_Read->isChecked());
+    EXPECT_TRUE(w.CheckRequireAuth_Write->isChecked());
+    EXPECT_EQ(w.Lbl_Note->height(), 2 * w.Lbl_AlbumReadSecurity->height());
+    EXPECT_EQ(QApplication::activeModalWidget(), &w);  // no prompt over it
+}
+
+TEST_F(AlbumSecurity, WithoutAnOwnersPasswordOnlyTheOwnersPasswordCanBeSet)
+{
+    ScriptedMessages boxes;
+    frmSecuritySettingsAlbum w;
+    w.show();
+    QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
+    QTest::mouseClick(w.CheckRequireAuth_Write, Qt::LeftButton);
+    QTest::mouseClick(w.CmdChangeAlbumReadPWD, Qt::LeftButton);
+    QTest::mouseClick(w.CmdChangeAlbumWritePWD, Qt::LeftButton);
+    EXPECT_EQ(boxes.prompts(), QStringList({OwnerFirst, OwnerFirst, OwnerFirst, OwnerFirst}));
+    EXPECT_FALSE(w.CheckRequireAuth_Read->isChecked());
+    EXPECT_FALSE(w.CheckRequireAuth_Write->isChecked());
+    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "False");
+    EXPECT_EQ(stored(gdbAlbum, "AlbumReadPWD"), "");
+
+    // The empty owner's password authorises setting the first one.
+    QString caption;
+    answerChange("", "own", "own", &caption);
+    QTest::mouseClick(w.cmdChangeAlbumOwnerPWD, Qt::LeftButton);
+    EXPECT_EQ(caption, "Change Album Owner's Pwd");
+    EXPECT_TRUE(Password_Matches("own", stored(gdbAlbum, "AlbumOwnerPWD")));
+    EXPECT_EQ(gstrAlbumOwnerPWD, stored(gdbAlbum, "AlbumOwnerPWD"));
+}
+
+TEST_F(AlbumSecurity, ARequirementNeedsTheOwnersPasswordAndACancelledPromptPutsTheBoxBack)
+{
+    setOwner();
+    ScriptedMessages boxes;
+    frmSecuritySettingsAlbum w;
+    w.show();
+    QString caption;
+    answerLogin({"bad", "worse"}, &caption);  // wrong twice, then Cancel
+    QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
+    EXPECT_EQ(caption, "ALBUM OWNER PASSWORD");
+    EXPECT_FALSE(w.CheckRequireAuth_Read->isChecked());
+    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "False");
+
+    answerLogin({"own"});
+    QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
+    EXPECT_TRUE(w.CheckRequireAuth_Read->isChecked());
+    EXPECT_TRUE(gblnAlbumRequiresReadPWD);
+    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "True");
+
+    answerLogin({"own"});
+    QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
+    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "False");
+}
+
+TEST_F(AlbumSecurity, ViewAndModifyPasswordsAreAuthorisedByTheOwnerNeverByTheirOldValue)
+{
+    setOwner();
+    gstrAlbumReadPWD = Hash_Password("oldview");
+    ASSERT_TRUE(Set_Application_Property("AlbumReadPWD", gstrAlbumReadPWD, gdbAlbum));
+    ScriptedMessages boxes;
+    frmSecuritySettingsAlbum w;
+    w.show();
+    const QString before = gstrAlbumReadPWD;
+    answerChange("oldview", "v2", "v2");
+    QTest::mouseClick(w.CmdChangeAlbumReadPWD, Qt::LeftButton);
+    EXPECT_EQ(gstrAlbumReadPWD, before);
+
+    QString caption;
+    answerChange("own", "v2", "v2", &caption);
+    QTest::mouseClick(w.CmdChangeAlbumReadPWD, Qt::LeftButton);
+    EXPECT_EQ(caption, "Change View Password");
+    answerChange("own", "m2", "m2", &caption);
+    QTest::mouseClick(w.CmdChangeAlbumWritePWD, Qt::LeftButton);
+    EXPECT_EQ(caption, "Change Modify Password");
+    EXPECT_EQ(boxes.prompts(), QStringList({"Incorrect Password.", "Password changed successfully.",
+                                            "Password changed successfully."}));
+    EXPECT_TRUE(Password_Matches("v2", stored(gdbAlbum, "AlbumReadPWD")));
+    EXPECT_TRUE(Password_Matches("m2", stored(gdbAlbum, "AlbumWritePWD")));
+    EXPECT_EQ(gstrAlbumReadPWD, stored(gdbAlbum, "AlbumReadPWD"));
+    EXPECT_EQ(gstrAlbumWritePWD, stored(gdbAlbum, "AlbumWritePWD"));
+}
+
+TEST_F(AlbumSecurity, ARequirementThatCannotBeStoredIsReportedAndTheBoxGoesBack)
+{
+    setOwner();
+    gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = 'AlbumRequiresWritePWD'");
+    ScriptedMessages boxes;
+    frmSecuritySettingsAlbum w;
+    w.show();
+    answerLogin({"own"});
+    QTest::mouseClick(w.CheckRequireAuth_Write, Qt::LeftButton);
+    EXPECT_EQ(boxes.prompts(),
+              QStringList({"The setting could not be stored in the album. The album keeps its previous setting."}));
+    EXPECT_FALSE(w.CheckRequireAuth_Write->isChecked());
+    EXPECT_FALSE(gblnAlbumRequiresWritePWD);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+// A temporary desktop whose handler for one URL scheme ("mailto", "tel") is a script on PATH
+// that records each URL it is given, as xdg-open and xdg-email find it through the XDG
+// folders. Sets PATH and the XDG variables while it lives and restores them afterwards.
+class RecordingDesktopHandler {
+public:
+    explicit RecordingDesktopHandler(const QString& scheme, bool installed = true)
+    {
+        const QString root = m_dir.path();
+        QDir(root).mkpath(QStringLiteral("bin"));
+        QDir(root).mkpath(QStringLiteral("config"));
+        QDir(root).mkpath(QStringLiteral("data/applications"));
+        m_record = root + QStringLiteral("/record.txt");
+        if (installed) {
+            const QString script = root + QStringLiteral("/bin/vq-recording-handler");
+            write(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_record.toUtf8() + "'\n");
+            QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+            write(root + QStringLiteral("/data/applications/vq-recording-handler.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Recorder\nExec=vq-recording-handler %u\n"
+                  "MimeType=x-scheme-handler/" + scheme.toUtf8() + ";\n");
+            write(root + QStringLiteral("/config/mimeapps.list"),
+                  "[Default Applications]\nx-scheme-handler/" + scheme.toUtf8() + "=vq-recording-handler.desktop\n");
+        }
+        set("PATH", root.toUtf8() + "/bin:" + qgetenv("PATH"));
+        set("XDG_CONFIG_HOME", root.toUtf8() + "/config");
+        set("XDG_CONFIG_DIRS", root.toUtf8() + "/config");
+        set("XDG_DATA_HOME", root.toUtf8() + "/data");
+        set("XDG_DATA_DIRS", root.toUtf8() + "/data");
+        set("WAYLAND_DISPLAY", "vq-test");  // the tools only look for handlers with a display
+        set("BROWSER", "false");            // no browser fallback
+        set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root.toUtf8() + "/no-bus");  // no desktop session to ask
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                                 "MATE_DESKTOP_SESSION_ID", "MAILER"})
+            set(name, QByteArray());
+    }
+    ~RecordingDesktopHandler()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            if (it.value().isNull())
+                qunsetenv(it.key().constData());
+            else
+                qputenv(it.key().constData(), it.value());
+        }
+    }
+    RecordingDesktopHandler(const RecordingDesktopHandler&) = delete;
+    RecordingDesktopHandler& operator=(const RecordingDesktopHandler&) = delete;
+
+    // The URLs the handler received, in order.
+    QStringList urls() const
+    {
+        QFile f(m_record);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    void set(const char* name, const QByteArray& value)
+    {
+        if (!m_saved.contains(name))
+            m_saved.insert(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_record;
+    QHash<QByteArray, QByteArray> m_saved;
+};
+
+// A mailto: URL as the mail program receives it from xdg-email.
+struct RecordedMail {
+    QStringList to;
+    QString subject;
+    QString body;
+    QStringList attachments;
+
+    static RecordedMail fromUrl(const QString& url)
+    {
+        const QUrl u(url);
+        const QUrlQuery q(u);
+        RecordedMail mail;
+        if (!u.path().isEmpty())
+            mail.to << u.path(QUrl::FullyDecoded);
+        mail.to << q.allQueryItemValues(QStringLiteral("to"), QUrl::FullyDecoded);
+        mail.subject = q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded);
+        mail.body = q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+        mail.attachments = q.allQueryItemValues(QStringLiteral("attach"), QUrl::FullyDecoded);
+        return mail;
+    }
+};
