@@ -1,8 +1,11 @@
 // Benchmark of the imaging engine on a 20-page TIFF of 12-megapixel JPEG pictures.
 //  (a) page 10 at best fit in a 1280 x 1024 view, against TIFFReadRGBAImage of the same page;
 //  (b) one picture inserted before page 2, against a plain copy of the resulting file and
-//      against tiffcp building the same file.
-// Prints the ratios; each measurement is the median of several runs.
+//      against tiffcp building the same file;
+//  (c) page 10 turned right in the picture view and saved, against `cp` of the resulting file,
+//      in alternating pairs; checks the turned page is the same JPEG data, blocks moved.
+// Prints the ratios; each measurement is the median of several runs. The photos are 4032 x 3024
+// (12.2 megapixels), a camera's size, whole 16-pixel blocks both ways.
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <tiffio.h>
 
 #include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PageOperations.h"
 #include "platform/imaging/PageTiffWriter.h"
 #include "platform/imaging/PictureFile.h"
@@ -28,7 +32,7 @@
 namespace {
 
 constexpr int kPages = 20;
-constexpr int kWidth = 4000, kHeight = 3000;
+constexpr int kWidth = 4032, kHeight = 3024;
 constexpr int kRuns = 5;
 
 // A synthetic photo: smooth light and colour, a few shapes, and sensor-like noise.
@@ -152,7 +156,45 @@ int main(int argc, char* argv[])
     std::printf("(b) insert one picture before page 2: %.1f ms; plain copy of the %.1f MB result: %.1f ms; "
                 "tiffcp: %.1f ms\n",
                 inserted, QFileInfo(work).size() / 1e6, plainCopy, tiffcp);
-    std::printf("    ratio to copy %.2f (target at most 3.00) %s; ratio to tiffcp %.3f\n", inserted / plainCopy,
+    std::printf("    ratio to copy %.2f (target at most 3.00) %s; ratio to tiffcp %.3f\n\n", inserted / plainCopy,
                 inserted / plainCopy <= 3.0 ? "OK" : "OVER", inserted / tiffcp);
+
+    // (c) Turning page 10 and saving, each run paired with `cp` of the file it wrote.
+    const QByteArray before = imaging::TiffDocument(fixture).rawData(10).front();
+    std::vector<double> turns, copies;
+    bool lossless = true;
+    for (int i = 0; i < kRuns; ++i) {
+        copyFile(fixture, work);
+        view.SetImage(work);
+        view.SetPage(10);
+        view.FitTo(imaging::ImageEditView::BestFit);
+        view.Display();  // the picture on show before the command, not timed
+        QElapsedTimer timer;
+        timer.start();
+        view.RotateRight();
+        view.Save();
+        turns.push_back(timer.nsecsElapsed() / 1e6);
+        lossless = lossless && view.LastSaveWasLossless();
+        QFile::remove(copy);
+        timer.restart();
+        QProcess::execute("cp", {work, copy});
+        copies.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    view.SetImage({});
+    std::sort(turns.begin(), turns.end());
+    std::sort(copies.begin(), copies.end());
+    // Turned back block by block, the saved page decodes to the very pixels of the original.
+    const auto back = imaging::jpeg::turnLosslessly(imaging::TiffDocument(work).rawData(10).front(),
+                                                    imaging::PictureTurn::left());
+    const bool sameData = back && imaging::jpeg::Decoder({}, imaging::jpeg::Stored::Auto, 8, {}, 10).decode(*back) ==
+                                      imaging::jpeg::Decoder({}, imaging::jpeg::Stored::Auto, 8, {}, 10).decode(before);
+    const double turnMedian = turns[turns.size() / 2], copyMedian = copies[copies.size() / 2];
+    std::printf("(c) turn page 10 right and save: min %.1f ms, median %.1f ms; cp of the %.1f MB result: min %.1f ms, "
+                "median %.1f ms\n",
+                turns.front(), turnMedian, QFileInfo(work).size() / 1e6, copies.front(), copyMedian);
+    std::printf("    ratio of medians %.2f, of minimums %.2f (target at most 3.00) %s; lossless %s, same JPEG data "
+                "turned: %s\n",
+                turnMedian / copyMedian, turns.front() / copies.front(), turnMedian / copyMedian <= 3.0 ? "OK" : "OVER",
+                lossless ? "yes" : "no", sameData ? "yes" : "no");
     return 0;
 }

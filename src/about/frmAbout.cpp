@@ -93,7 +93,7 @@ void frmAbout::createControls()
     ImgCompany->setCursor(Qt::PointingHandCursor);
     ImgCompany->installEventFilter(this);
 
-    lblDisclaimer = label(this, "lblDisclaimer", {960, 3840, 3615, 585});
+    lblDisclaimer = label(this, "lblDisclaimer", {960, 3840, 3615, 750});
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColour(lblDisclaimer, Qt::black);

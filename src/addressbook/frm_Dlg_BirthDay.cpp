@@ -145,9 +145,11 @@ void frm_Dlg_BirthDay::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible())
         return;
-    // It closes when another window of the program becomes active, though never under a
-    // greeting still being handed over (a message box over it, say).
-    if (!QApplication::activeWindow())
+    // It closes when another window of the program comes up over it (a message box, say),
+    // though never under a greeting still being handed over. The windows it blocks do not
+    // count, nor do other programs' windows.
+    const QWidget* active = QApplication::activeWindow();
+    if (!active || active == this || !active->isModal())
         return;
     if (m_mailing)
         m_closeAfterMail = true;

@@ -100,7 +100,10 @@ void Connect_Windows(MDI_Project& main)
     main.hooks().showPersonalInfo = [&main] { Frm_Client_Info::Show_Personal_Info_Window(&main); };
     main.hooks().showSecurityOptions = [] { frmSecuritySettings::Show_Security_Options(); };
     main.hooks().showAbout = [] { frmAbout::Show_About(); };
-    Frm_Pictures_Tif::hooks().showAlbumSecurity = [] { frmSecuritySettingsAlbum::Show_Album_Security(); };
+    Frm_Pictures_Tif::hooks().showAlbumSecurity = [] {
+        if (Frm_Pictures_Tif* album = Frm_Pictures_Tif::instance())
+            frmSecuritySettingsAlbum::Show_Album_Security(album->Session());
+    };
 }
 
 bool Main(const QString& exeFolder, const QString& dataFolder)

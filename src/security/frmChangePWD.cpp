@@ -66,13 +66,13 @@ void frmChangePWD::createControls()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(ui::twipsToPixels(600, 120, 6255, 3375));
 
-    Label_OldPWD = rightLabel(Frame1, "Label_OldPWD", {200, 480, 2350, 255});
+    Label_OldPWD = rightLabel(Frame1, "Label_OldPWD", {60, 480, 2640, 255});
     Txt_OldPWD = passwordBox(Frame1, "Txt_OldPWD", {2760, 480, 3015, 300});
     Line1 = new ui::Line(Frame1, QStringLiteral("Line1"), 0, 6240, 1200, olecolor::ButtonShadow);
     Line2 = new ui::Line(Frame1, QStringLiteral("Line2"), 0, 6240, 1215, olecolor::ButtonHighlight);
-    Label_NewPWD = rightLabel(Frame1, "Label_NewPWD", {240, 1560, 2355, 255});
+    Label_NewPWD = rightLabel(Frame1, "Label_NewPWD", {60, 1560, 2640, 255});
     Txt_NewPWD = passwordBox(Frame1, "Txt_NewPWD", {2760, 1560, 3015, 300});
-    Label_ConfirmPWD = rightLabel(Frame1, "Label_ConfirmPWD", {200, 2040, 2350, 255});
+    Label_ConfirmPWD = rightLabel(Frame1, "Label_ConfirmPWD", {60, 2040, 2640, 255});
     Txt_ConfirmPWD = passwordBox(Frame1, "Txt_ConfirmPWD", {2760, 2040, 3015, 300});
     Label_OldPWD->setBuddy(Txt_OldPWD);
     Label_NewPWD->setBuddy(Txt_NewPWD);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "album/session/AlbumSession.h"
 #include "core/DrawLogo.h"
 #include "core/FormLook.h"
 #include "core/Helpers.h"
@@ -54,7 +55,8 @@ void ownerPasswordFirst()
 
 }  // namespace
 
-frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(QWidget* parent) : QDialog(parent)
+frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(AlbumSession& session, QWidget* parent)
+    : QDialog(parent), m_albumName(session.Name())
 {
     setObjectName(QStringLiteral("frmSecuritySettingsAlbum"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -63,8 +65,8 @@ frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(QWidget* parent) : QDialog(pa
     // Load
     if (const ImageList* images = toolbarImages(); images && images->Contains(QStringLiteral("SECUR02B")))
         setWindowIcon(images->Icon(QStringLiteral("SECUR02B")));
-    setWindowTitle(QStringLiteral("SECURITY FOR '") + gstrAlbumName + QStringLiteral("' "));
-    mdbAlbum = &gdbAlbum;
+    setWindowTitle(QStringLiteral("SECURITY FOR '") + m_albumName + QStringLiteral("' "));
+    mdbAlbum = &session.Database();
     CheckRequireAuth_Read->setChecked(gblnAlbumRequiresReadPWD);
     CheckRequireAuth_Write->setChecked(gblnAlbumRequiresWritePWD);
     Set_Form_Fonts(this);
@@ -73,11 +75,11 @@ frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(QWidget* parent) : QDialog(pa
 
 frmSecuritySettingsAlbum::~frmSecuritySettingsAlbum() = default;
 
-void frmSecuritySettingsAlbum::Show_Album_Security()
+void frmSecuritySettingsAlbum::Show_Album_Security(AlbumSession& session)
 {
-    if (!gdbAlbum.IsOpen())
+    if (!session.Is_Open())
         return;
-    frmSecuritySettingsAlbum window(mainWindow());
+    frmSecuritySettingsAlbum window(session, mainWindow());
     window.exec();
 }
 
@@ -89,40 +91,42 @@ void frmSecuritySettingsAlbum::createControls()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(ui::twipsToPixels(600, 240, 5415, 5295));
 
+    // Texts run to the "..." buttons at the frame's right edge: the desktop's font is wider than the
+    // one the places were drawn for.
     Lbl_AlbumWriteSecurity = control<QLabel>(Frame1, "Lbl_AlbumWriteSecurity",
                                              QStringLiteral("Decide on the security required to view this album"),
-                                             {480, 360, 3855, 255});
+                                             {480, 360, 4815, 255});
     CheckRequireAuth_Read = control<QCheckBox>(Frame1, "CheckRequireAuth_Read",
                                                QStringLiteral("This album requires a password to be viewed"),
-                                               {480, 720, 3735, 255});
+                                               {480, 720, 4815, 255});
     Lbl_ChangeAlbumReadPWD = control<QLabel>(Frame1, "Lbl_ChangeAlbumReadPWD",
                                              QStringLiteral("Change the password for viewing this album:"),
-                                             {840, 1200, 3375, 255});
-    CmdChangeAlbumReadPWD = dotsButton(Frame1, "CmdChangeAlbumReadPWD", {4320, 1080, 375, 375});
+                                             {840, 1200, 3960, 255});
+    CmdChangeAlbumReadPWD = dotsButton(Frame1, "CmdChangeAlbumReadPWD", {4900, 1080, 375, 375});
     Line1 = new ui::Line(Frame1, QStringLiteral("Line1"), 0, 5405, 1800, olecolor::ButtonShadow);
     Line2 = new ui::Line(Frame1, QStringLiteral("Line2"), 0, 5405, 1815, olecolor::ButtonHighlight);
 
     Lbl_AlbumReadSecurity = control<QLabel>(Frame1, "Lbl_AlbumReadSecurity",
                                             QStringLiteral("Decide on the security required to modify this album"),
-                                            {480, 2040, 4095, 255});
+                                            {480, 2040, 4815, 255});
     CheckRequireAuth_Write = control<QCheckBox>(Frame1, "CheckRequireAuth_Write",
                                                 QStringLiteral("This album requires a password to be modified. "),
-                                                {480, 2400, 4095, 375});
+                                                {480, 2400, 4815, 375});
     Lbl_ChangeAlbumWritePWD = control<QLabel>(Frame1, "Lbl_ChangeAlbumWritePWD",
                                               QStringLiteral("Change the password for modifying this album:"),
-                                              {840, 2880, 3375, 255});
-    CmdChangeAlbumWritePWD = dotsButton(Frame1, "CmdChangeAlbumWritePWD", {4320, 2760, 375, 360});
+                                              {840, 2880, 3960, 255});
+    CmdChangeAlbumWritePWD = dotsButton(Frame1, "CmdChangeAlbumWritePWD", {4900, 2760, 375, 360});
     Line3 = new ui::Line(Frame1, QStringLiteral("Line3"), 0, 5405, 3600, olecolor::ButtonShadow);
     Line4 = new ui::Line(Frame1, QStringLiteral("Line4"), 0, 5405, 3615, olecolor::ButtonHighlight);
 
     Lbl_ChangeAlbumOwnerPWD = control<QLabel>(Frame1, "Lbl_ChangeAlbumOwnerPWD",
                                               QStringLiteral("Change the Album Owner's Password:"),
-                                              {840, 3960, 3255, 255});
-    cmdChangeAlbumOwnerPWD = dotsButton(Frame1, "cmdChangeAlbumOwnerPWD", {4320, 3840, 375, 375});
+                                              {840, 3960, 3960, 255});
+    cmdChangeAlbumOwnerPWD = dotsButton(Frame1, "cmdChangeAlbumOwnerPWD", {4900, 3840, 375, 375});
     Lbl_Note = control<QLabel>(Frame1, "Lbl_Note",
                                QStringLiteral("Note: To change any album-level security options, the Album Owner's "
                                               "Password is required !"),
-                               {480, 4440, 4455, 510});
+                               {480, 4440, 4815, 510});
     Lbl_Note->setWordWrap(true);
 
     cmdExit = control<QPushButton>(this, "cmdExit", QStringLiteral("E&xit"), {4920, 5640, 1095, 375});
@@ -215,6 +219,6 @@ void frmSecuritySettingsAlbum::resizeEvent(QResizeEvent* event)
 
 void frmSecuritySettingsAlbum::Arrange_Album_Security()
 {
-    Draw_Logo(this, QStringLiteral("'") + gstrAlbumName + QStringLiteral("' Security Options"), picLogo);
+    Draw_Logo(this, QStringLiteral("'") + m_albumName + QStringLiteral("' Security Options"), picLogo);
     Lbl_Note->resize(Lbl_Note->width(), 2 * Lbl_AlbumReadSecurity->height());
 }

@@ -3,13 +3,14 @@
 // `frmSecuritySettingsAlbum`: the modal window in which the owner of the open album decides
 // whether the album asks a password to be viewed and to be modified, and changes its owner's,
 // view and modify passwords. Every change needs the owner's password and is written to the
-// open album (`gdbAlbum`) and its mirrors at once; the album window that is open keeps its rights.
+// session's album and its settings mirrors at once; the session keeps the rights it was opened with.
 
 #include <QDialog>
 #include <QString>
 
 #include "security/SecurityRules.h"
 
+class AlbumSession;
 class PictureBox;
 class QCheckBox;
 class QGroupBox;
@@ -26,13 +27,14 @@ class Line;
 class frmSecuritySettingsAlbum : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSecuritySettingsAlbum(QWidget* parent = nullptr);
+    // The session must outlive the window.
+    explicit frmSecuritySettingsAlbum(AlbumSession& session, QWidget* parent = nullptr);
     ~frmSecuritySettingsAlbum() override;
 
-    // Shows the window modally over the main window for the open album.
-    static void Show_Album_Security();
+    // Shows the window modally over the main window for the session's album.
+    static void Show_Album_Security(AlbumSession& session);
 
-    dao::Database* mdbAlbum = nullptr;  // the open album as it was when the window loaded
+    dao::Database* mdbAlbum = nullptr;  // the session's album
 
     PictureBox* picLogo = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -65,4 +67,6 @@ protected:
 private:
     void createControls();
     void Arrange_Album_Security();
+
+    QString m_albumName;
 };

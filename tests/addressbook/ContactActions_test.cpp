@@ -2,6 +2,7 @@
 // through the real address book with a recording mail session and recording URL handlers.
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -118,6 +119,7 @@ TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
             which << list->topLevelItem(i)->text(frm_Dlg_BirthDay::WhichDate);
         }
         firstSelected = list->topLevelItem(0)->isSelected();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         // Both chosen: the second with Ctrl held, and that click mails.
         const QRect second = list->visualItemRect(list->topLevelItem(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
@@ -140,6 +142,44 @@ TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
     EXPECT_FALSE(book->ImgReminder->isVisible());
     EXPECT_FALSE(book->Timer1.isActive());
     EXPECT_EQ(status("Comments"), "Reminder...");
+}
+
+TEST_F(ContactActions, ReminderListClosesWhenAnotherWindowComesUpButNotUnderAGreeting)
+{
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(QDate::currentDate()), QVariant(), 0);
+    ASSERT_TRUE(open());
+    QPointer<frm_Dlg_BirthDay> list;
+    bool openUnderTheGreeting = false;
+    mail->duringSend = [&] {
+        // A window of the program comes up over the list while the mail is handed over.
+        QDialog box(list);
+        QTimer::singleShot(0, &box, [&box] {
+            box.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            box.accept();
+        });
+        box.exec();
+        QTest::qWait(50);
+        openUnderTheGreeting = list && list->isVisible();
+    };
+    onNextModal([&](QWidget* w) {
+        list = qobject_cast<frm_Dlg_BirthDay*>(w);
+        ASSERT_NE(list, nullptr);
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+        QTreeWidget* entries = list->ListViewSelectFrom;
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                          entries->visualItemRect(entries->topLevelItem(0)).center());
+        if (list && list->isVisible())
+            QTimer::singleShot(2000, list, &QDialog::reject);  // do not hang if it stays
+    });
+    QElapsedTimer clock;
+    clock.start();
+    click("MISC07");  // returns once the list has closed
+    EXPECT_LT(clock.elapsed(), 2000);  // closed by the other window, not by the fallback
+    EXPECT_EQ(mail->sent.size(), 1);
+    EXPECT_TRUE(openUnderTheGreeting);
+    EXPECT_TRUE(list.isNull());
 }
 
 TEST_F(ContactActions, NothingDueSaysSoAndShowsNoBell)

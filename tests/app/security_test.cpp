@@ -5,7 +5,7 @@
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "app/Startup.h"
 #include "mainwin/MainWindowFixture.h"
-#include "security/frmChangePWD.h"
+#include "security/SecurityDialogs.h"
 #include "security/frmSecuritySettings.h"
 #include "security/frmSecuritySettingsAlbum.h"
 
@@ -22,26 +22,6 @@ void onNext(std::function<void(T*)> act)
         T* window = qobject_cast<T*>(w);
         ASSERT_NE(window, nullptr) << w->metaObject()->className();
         act(window);
-    });
-}
-
-void change(const QString& old, const QString& typedNew)
-{
-    onNext<frmChangePWD>([=](frmChangePWD* d) {
-        QTest::keyClicks(d->Txt_OldPWD, old);
-        QTest::keyClicks(d->Txt_NewPWD, typedNew);
-        QTest::keyClicks(d->Txt_ConfirmPWD, typedNew);
-        QTest::mouseClick(d->cmdChangePassword, Qt::LeftButton);
-        if (d->isVisible())
-            QTest::mouseClick(d->cmdExit, Qt::LeftButton);
-    });
-}
-
-void type(const QString& entry)
-{
-    onNext<FrmInput>([=](FrmInput* box) {
-        QTest::keyClicks(box->TxtInput, entry);
-        QTest::mouseClick(box->cmdOk, Qt::LeftButton);
     });
 }
 
@@ -91,9 +71,9 @@ TEST_F(SecurityWindows, TheApplicationPasswordSetFromTheFileMenuIsAskedAtTheNext
         EXPECT_TRUE(w->Option1[1]->isChecked());
         QTest::mouseClick(w->Option1[0], Qt::LeftButton);  // no password yet: refused
         EXPECT_TRUE(w->Option1[1]->isChecked());
-        change("", "Op3n Sesame");
+        answerChange("", "Op3n Sesame", "Op3n Sesame");
         QTest::mouseClick(w->cmdChangePassword, Qt::LeftButton);
-        type("Op3n Sesame");
+        answerInput(QString("Op3n Sesame"));
         QTest::mouseClick(w->Option1[0], Qt::LeftButton);
         EXPECT_TRUE(w->Option1[0]->isChecked());
         QTest::mouseClick(w->cmdExit, Qt::LeftButton);
@@ -150,7 +130,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
     QStringList seen;
     Frm_Pictures_Tif* album = open({}, &seen);
     ASSERT_NE(album, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([album] { return album->mrsPages.has_value(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([album] { return album->Pages().Is_Open(); }, 3000));
 
     // The menu command and the toolbar button both open the window.
     bool fromMenu = false;
@@ -165,11 +145,11 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
     bool fromButton = false;
     onNext<frmSecuritySettingsAlbum>([&](frmSecuritySettingsAlbum* w) {
         fromButton = true;
-        change("", "own");
+        answerChange("", "own", "own");
         QTest::mouseClick(w->cmdChangeAlbumOwnerPWD, Qt::LeftButton);
-        change("own", "see");
+        answerChange("own", "see", "see");
         QTest::mouseClick(w->CmdChangeAlbumReadPWD, Qt::LeftButton);
-        change("own", "edit");
+        answerChange("own", "edit", "edit");
         QTest::mouseClick(w->CmdChangeAlbumWritePWD, Qt::LeftButton);
         for (QCheckBox* box : {w->CheckRequireAuth_Read, w->CheckRequireAuth_Write}) {
             answerPrompts(std::make_shared<std::deque<Prompt>>(std::deque<Prompt>{{{"own"}}}),

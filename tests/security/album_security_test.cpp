@@ -33,7 +33,7 @@ TEST_F(AlbumSecurity, OpensAsksNothingAndShowsTheStoredFlags)
 {
     gblnAlbumRequiresReadPWD = false;
     gblnAlbumRequiresWritePWD = true;
-    frmSecuritySettingsAlbum w;
+    frmSecuritySettingsAlbum w(*session);
     w.show();
     EXPECT_EQ(w.windowTitle(), "SECURITY FOR 'Trip' ");
     EXPECT_FALSE(w.CheckRequireAuth_Read->isChecked());
@@ -45,7 +45,7 @@ TEST_F(AlbumSecurity, OpensAsksNothingAndShowsTheStoredFlags)
 TEST_F(AlbumSecurity, WithoutAnOwnersPasswordOnlyTheOwnersPasswordCanBeSet)
 {
     ScriptedMessages boxes;
-    frmSecuritySettingsAlbum w;
+    frmSecuritySettingsAlbum w(*session);
     w.show();
     QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
     QTest::mouseClick(w.CheckRequireAuth_Write, Qt::LeftButton);
@@ -70,7 +70,7 @@ TEST_F(AlbumSecurity, ARequirementNeedsTheOwnersPasswordAndACancelledPromptPutsT
 {
     setOwner();
     ScriptedMessages boxes;
-    frmSecuritySettingsAlbum w;
+    frmSecuritySettingsAlbum w(*session);
     w.show();
     QString caption;
     answerLogin({"bad", "worse"}, &caption);  // wrong twice, then Cancel
@@ -98,7 +98,7 @@ TEST_F(AlbumSecurity, ViewAndModifyPasswordsAreAuthorisedByTheOwnerNeverByTheirO
     gstrAlbumReadPWD = Hash_Password("oldview");
     ASSERT_TRUE(Set_Application_Property("AlbumReadPWD", gstrAlbumReadPWD, gdbAlbum));
     ScriptedMessages boxes;
-    frmSecuritySettingsAlbum w;
+    frmSecuritySettingsAlbum w(*session);
     w.show();
     const QString before = gstrAlbumReadPWD;
     answerChange("oldview", "v2", "v2");
@@ -125,7 +125,7 @@ TEST_F(AlbumSecurity, ARequirementThatCannotBeStoredIsReportedAndTheBoxGoesBack)
     setOwner();
     gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = 'AlbumRequiresWritePWD'");
     ScriptedMessages boxes;
-    frmSecuritySettingsAlbum w;
+    frmSecuritySettingsAlbum w(*session);
     w.show();
     answerLogin({"own"});
     QTest::mouseClick(w.CheckRequireAuth_Write, Qt::LeftButton);

@@ -19,7 +19,7 @@ using namespace security;
 namespace {
 
 // What one showing of the change dialog did.
-struct Outcome {
+struct DialogRun {
     bool changed = false;
     std::vector<MessageRequest> messages;
     QStringList labels;           // old, new, confirm, note, as the dialog showed them
@@ -31,10 +31,10 @@ enum class Then { Nothing, Exit, Esc };
 
 // Shows the dialog for `use`, types the three entries, presses Submit, then Exit or Esc when the
 // dialog is still open.
-Outcome change(PasswordUse use, const QString& storedOld, const QString& old, const QString& typedNew,
+DialogRun change(PasswordUse use, const QString& storedOld, const QString& old, const QString& typedNew,
                const QString& confirm, Then then = Then::Exit, bool storeWorks = true)
 {
-    Outcome out;
+    DialogRun out;
     ScriptedMessages boxes;
     onNextModal([&](QWidget* w) {
         auto* d = qobject_cast<frmChangePWD*>(w);
@@ -115,7 +115,7 @@ class ChangeDialog : public ::testing::TestWithParam<DialogCase> {};
 TEST_P(ChangeDialog, SubmitShowsTheMessageOfTheFirstFailingCheckOrStoresTheNewPassword)
 {
     const DialogCase& c = GetParam();
-    const Outcome out = change(PasswordUse::AlbumView, OwnerHash, c.old, c.typedNew, c.confirm);
+    const DialogRun out = change(PasswordUse::AlbumView, OwnerHash, c.old, c.typedNew, c.confirm);
     ASSERT_EQ(out.messages.size(), 1u);
     EXPECT_EQ(out.messages[0].prompt, c.message);
     EXPECT_EQ(out.messages[0].buttonOption, c.buttonOption);
@@ -161,14 +161,14 @@ TEST(ChangeDialog, ShowsTheTextsOfEachUse)
 
 TEST(ChangeDialog, AnEmptyStoredPasswordIsMatchedByAnEmptyFirstBoxAndAnEmptyNewOneStaysEmpty)
 {
-    const Outcome set = change(PasswordUse::AlbumOwner, QString(), "", "first", "first");
+    const DialogRun set = change(PasswordUse::AlbumOwner, QString(), "", "first", "first");
     EXPECT_TRUE(set.changed);
     ASSERT_TRUE(set.stored);
     EXPECT_TRUE(Is_Hashed_Password(*set.stored));
     EXPECT_TRUE(Password_Matches("first", *set.stored));
 
     // The empty password is stored as "no password", not as a hash of nothing.
-    const Outcome cleared = change(PasswordUse::AlbumOwner, *set.stored, "first", "", "");
+    const DialogRun cleared = change(PasswordUse::AlbumOwner, *set.stored, "first", "", "");
     EXPECT_TRUE(cleared.changed);
     EXPECT_EQ(cleared.stored, QString());
 }
@@ -176,7 +176,7 @@ TEST(ChangeDialog, AnEmptyStoredPasswordIsMatchedByAnEmptyFirstBoxAndAnEmptyNewO
 TEST(ChangeDialog, ExitOrEscAfterARefusedAttemptStoresNothing)
 {
     for (const Then then : {Then::Exit, Then::Esc}) {
-        const Outcome out = change(PasswordUse::Application, OwnerHash, "wrong", "a", "a", then);
+        const DialogRun out = change(PasswordUse::Application, OwnerHash, "wrong", "a", "a", then);
         EXPECT_FALSE(out.changed);
         EXPECT_FALSE(out.stored.has_value());
         ASSERT_EQ(out.messages.size(), 1u);
@@ -186,7 +186,7 @@ TEST(ChangeDialog, ExitOrEscAfterARefusedAttemptStoresNothing)
 
 TEST(ChangeDialog, AFailedStoreIsReportedAndNeverCalledSuccess)
 {
-    const Outcome out = change(PasswordUse::Application, OwnerHash, "own3r", "b", "b", Then::Exit, false);
+    const DialogRun out = change(PasswordUse::Application, OwnerHash, "own3r", "b", "b", Then::Exit, false);
     EXPECT_FALSE(out.changed);
     EXPECT_TRUE(out.openAfterSubmit);
     ASSERT_EQ(out.messages.size(), 1u);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QStringList>
 
@@ -22,6 +24,8 @@ public:
     bool Send(const MailMessage& message) override
     {
         calls << QStringLiteral("Send");
+        if (duringSend)
+            duringSend();
         if (failSend)
             return false;
         sent.append(message);
@@ -31,6 +35,8 @@ public:
     bool failSignOn = false;
     bool failSignOff = false;
     bool failSend = false;
+    std::function<void()> duringSend;  // what happens while the mail program has the mail
+
     QStringList calls;
     QList<MailMessage> sent;
 };

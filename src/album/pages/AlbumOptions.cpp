@@ -12,6 +12,7 @@
 #include "core/DatePicker.h"
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
+#include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ThumbnailStrip.h"
 #include "platform/ui/ClassicFormat.h"
 #include "platform/ui/OleColor.h"
@@ -72,6 +73,25 @@ void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void
     tickOnly(frm, {"mnuWriteDoc", "mnuWriteText"}, format == 0 ? "mnuWriteDoc" : "mnuWriteText");
     if (setAttachmentButtons)
         setAttachmentButtons();
+}
+
+void Choose_Print_Format(QWidget* frm, short format)
+{
+    static const char* const items[] = {"mnuPrintPixel", "mnuPrintInch", "mnuPrintFit"};
+    gintPrint_Format = format;
+    Set_Application_Property(QStringLiteral("Print_Format"), format, gdbAlbum);
+    tickOnly(frm, {items[0], items[1], items[2]}, format >= 0 && format <= 2 ? items[format] : "");
+}
+
+void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin)
+{
+    // The flag always follows the option; a click has already moved the item's tick.
+    const bool print = !admin.PrintAnnotations();
+    admin.SetPrintAnnotations(print);
+    gstrPrint_Annotation = print ? QStringLiteral("true") : QStringLiteral("false");
+    Set_Application_Property(QStringLiteral("Print_Annotation"), gstrPrint_Annotation, gdbAlbum);
+    if (QAction* a = item(frm, "mnuPrintWithAnno"))
+        a->setChecked(print);
 }
 
 void Choose_Order_By(QWidget* frm, qint32 order)

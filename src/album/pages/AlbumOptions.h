@@ -15,6 +15,7 @@
 class QWidget;
 
 namespace imaging {
+class ImageAdmin;
 class ThumbnailStrip;
 }
 
@@ -23,6 +24,10 @@ class ThumbnailStrip;
 void Choose_Save_Option(QWidget* frm, short option);
 // mnuWriteDoc (0), mnuWriteText (1); then the attachment buttons follow the new kind.
 void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void()>& setAttachmentButtons);
+// mnuPrintPixel (0), mnuPrintInch (1), mnuPrintFit (2).
+void Choose_Print_Format(QWidget* frm, short format);
+// mnuPrintWithAnno: switches whether prints carry annotations; the item is ticked when they do.
+void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin);
 // mnuOrderBYCd (0), mnuOrderByName (1), mnuOrderByDate (2). The page list on screen keeps its
 // order until the page query runs again.
 void Choose_Order_By(QWidget* frm, qint32 order);

@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "album/pages/PaneLayout.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
@@ -102,9 +103,11 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidge
     createMenus();
     registerWindowCommands();
     registerPageCommands();
+    registerPageButtons();
     registerLayoutCommands();
     registerPictureCommands();
     registerSourceCommands();
+    registerAttachmentCommands();
     connectSignals();
 }
 
@@ -423,11 +426,10 @@ void Frm_Pictures_Tif::Set_Menu_Command(const QString& name, std::function<void(
 void Frm_Pictures_Tif::Run_Menu_Command(const QString& name)
 {
     // Menu handlers trap their own failures and end without a message.
-    try {
+    Trap("Run_Menu_Command", [&] {
         if (const auto it = m_commands.constFind(name); it != m_commands.constEnd() && *it)
             (*it)();
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::registerWindowCommands()
@@ -473,7 +475,7 @@ bool Frm_Pictures_Tif::Form_Load()
         return m_loaded;
     m_loadTried = true;
     MDI_Project* main = mdi();
-    try {
+    const Outcome loaded = Trap("Form_Load", [&] {
         Play_Sound(QStringLiteral("start.wav"));
         if (main && main->Toolbar1())
             main->Toolbar1()->setVisible(false);
@@ -520,9 +522,9 @@ bool Frm_Pictures_Tif::Form_Load()
         ui::DoEvents();
         Timer1.start();
         m_loaded = true;
-    } catch (...) {
+    });
+    if (!loaded)
         Failed_Load();
-    }
     return m_loaded;
 }
 
@@ -547,18 +549,17 @@ void Frm_Pictures_Tif::Close_Album_Window()
 void Frm_Pictures_Tif::Timer1_Timer()
 {
     Timer1.stop();
-    try {
+    Trap("Timer1_Timer", [this] {
         ui::DoEvents();
         Load_All_Pages();
         if (!m_unloaded)  // a damaged album has closed
             Enter_Browse_Mode();
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::childActivated()
 {
-    try {
+    Trap("childActivated", [&] {
         if (auto* main = mdi(); main && main->Toolbar1())
             main->Toolbar1()->setVisible(false);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
@@ -571,20 +572,15 @@ void Frm_Pictures_Tif::childActivated()
             return;
         Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
         Show_Page_Record(false);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    try {
-        if (isMinimized() || width() < 1 || height() < 1)
-            return;
-        if (m_loaded)
-            Arrange_Window();
-    } catch (...) {
-    }
+    if (isMinimized() || width() < 1 || height() < 1 || !m_loaded)
+        return;
+    Trap("Arrange_Window", [this] { Arrange_Window(); });
 }
 
 void Frm_Pictures_Tif::mnuExit_Click()
@@ -599,11 +595,10 @@ bool Frm_Pictures_Tif::Form_QueryUnload()
 {
     if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, gintDB_Mode))
         return true;
-    try {
+    Trap("Form_QueryUnload", [this] {
         if (gintDB_Mode != 0 && ImgEdit1->PageCount() > 0)
             ImgEdit1->Refresh();
-    } catch (...) {
-    }
+    });
     return false;
 }
 
@@ -685,16 +680,15 @@ void Frm_Pictures_Tif::Build_Album_Toolbars()
 
 void Frm_Pictures_Tif::Fill_Zoom_Box()
 {
-    try {
+    Trap("Fill_Zoom_Box", [&] {
         cboZoom->clear();
         cboZoom->addItems(albumwin::zoomPresets());
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Build_Page_Toolbar()
 {
-    try {
+    Trap("Build_Page_Toolbar", [&] {
         mintPageButtonCount = 0;
         mintPageSeparatorCount = 0;
         Toolbar1->move(0, 0);
@@ -721,13 +715,12 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
         }
         Toolbar1->setVisible(true);
         Set_Attachment_Buttons();
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Build_Picture_Toolbar()
 {
-    try {
+    Trap("Build_Picture_Toolbar", [&] {
         mintPictureButtonCount = 0;
         mintPictureSeparatorCount = 0;
         Toolbar2->hide();
@@ -746,13 +739,12 @@ void Frm_Pictures_Tif::Build_Picture_Toolbar()
             ++mintPictureButtonCount;
         }
         Toolbar2->setVisible(true);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Set_Attachment_Buttons()
 {
-    try {
+    Trap("Set_Attachment_Buttons", [&] {
         const albumwin::AttachmentLook look = albumwin::attachmentLook(
             gintWrite_Up_Format, gintWriteUpDocType,
             {mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage});
@@ -784,8 +776,7 @@ void Frm_Pictures_Tif::Set_Attachment_Buttons()
         image("WriteUpDeleteName", mstrAttachDeleteImage);
         image("WriteUpExtractName", mstrAttachExtractImage);
         image("WriteUpAttach", QStringLiteral("Attach1"));
-    } catch (...) {
-    }
+    });
 }
 
 QAction* Frm_Pictures_Tif::Page_Button(const QString& key) const
@@ -805,7 +796,7 @@ QAction* Frm_Pictures_Tif::Picture_Button(const QString& key) const
 
 void Frm_Pictures_Tif::Check_Option_Menus()
 {
-    try {
+    Trap("Check_Option_Menus", [&] {
         albumwin::AlbumSettings s;
         s.showPage = gstrShow_Page;
         s.showThumb = gstrShow_Thumb;
@@ -825,8 +816,7 @@ void Frm_Pictures_Tif::Check_Option_Menus()
             if (QAction* a = Menu_Item(tick.name))
                 a->setChecked(tick.on);
         Fill_Date_Format_Menu(this, gstrAlbumDate_Format);
-    } catch (...) {
-    }
+    });
 }
 
 // ---- Detail fields ------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include "album/pages/AlbumWindowRules.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
 #include "album/session/AlbumSession.h"
@@ -31,6 +32,8 @@
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 
+class AnnotationCommands;
+class AnnotationWindow;
 class ButtonBlock;
 class PaneLayout;
 class QAction;
@@ -113,7 +116,9 @@ public:
     void Enable_Blank_Page_Commands();
 
     // ---- Dispatch ----------------------------------------------------------------------
-    void Toolbar1_ButtonClick(const QString& key);
+    // Runs the button's command; false for a key without one.
+    bool Toolbar1_ButtonClick(const QString& key);
+    bool Has_Page_Command(const QString& key) const { return m_pageButtons.contains(key); }
     void Toolbar2_ButtonClick(const QString& key);
     // Key codes and shift state as the window's key handler gets them (33 Page Up ... 46 Delete;
     // shift 1 Shift, 2 Ctrl, 4 Alt).
@@ -180,9 +185,11 @@ public:
     // The picture sources (Frm_Pictures_Tif_Sources.cpp): insert, append, files, blank
     // pictures, scans and loading a file into the page.
     PictureSources& Sources() { return *m_sources; }
-    void Select_Annotation_Tool(short tool);  // `mnuSelectPointer` (0) and `mnuNoTool` (1)
+    void Select_Annotation_Tool(short tool);  // the ten tool items by code (0 `mnuSelectPointer`)
     void Show_Tool_Box();                     // `mnuShowTools`
     void Delete_Selected_Annotations();
+    // The Annotation and Edit menus, rotate, flip, convert and gray view (AnnotationCommands.h).
+    AnnotationCommands& Annotation() { return *m_annotation; }
 
     // ---- Detail fields -----------------------------------------------------------------
     void Lbl_Date_Click();
@@ -261,9 +268,11 @@ private:
     // Registrations of menu commands, one group each.
     void registerWindowCommands();
     void registerPageCommands();
+    void registerPageButtons();
     void registerLayoutCommands();
     void registerPictureCommands();
     void registerSourceCommands();
+    void registerAttachmentCommands();
 
     // `Form_QueryUnload`: true when the window may close.
     bool Form_QueryUnload();
@@ -282,10 +291,15 @@ private:
     std::unique_ptr<AlbumSession> m_session;
     std::unique_ptr<PictureSourceWindow> m_sourceWindow;
     std::unique_ptr<PictureSources> m_sources;
+    std::unique_ptr<AnnotationWindow> m_annotationWindow;
+    std::unique_ptr<AnnotationCommands> m_annotation;
+    std::unique_ptr<AttachmentWindow> m_attachmentWindow;
+    std::unique_ptr<PageAttachments> m_attachments;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     QList<QMenu*> m_barMenus;
     QHash<QString, std::function<void()>> m_commands;
+    QHash<QString, std::function<void()>> m_pageButtons;  // Toolbar1's commands by key
     bool m_loaded = false;
     bool m_loadTried = false;
     bool m_unloaded = false;

@@ -100,6 +100,10 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     Set_Menu_Command("mnuSaveAll", [this] { Choose_Save_Option(this, 0); });
     Set_Menu_Command("mnuSaveTiffOnly", [this] { Choose_Save_Option(this, 1); });
     Set_Menu_Command("mnuAskMe", [this] { Choose_Save_Option(this, 2); });
+    Set_Menu_Command("mnuPrintPixel", [this] { Choose_Print_Format(this, 0); });
+    Set_Menu_Command("mnuPrintInch", [this] { Choose_Print_Format(this, 1); });
+    Set_Menu_Command("mnuPrintFit", [this] { Choose_Print_Format(this, 2); });
+    Set_Menu_Command("mnuPrintWithAnno", [this] { Switch_Print_Annotation(this, ImgAdmin1); });
     Set_Menu_Command("mnuWriteDoc", [this] { Choose_Write_Up_Format(this, 0, [this] { Set_Attachment_Buttons(); }); });
     Set_Menu_Command("mnuWriteText", [this] { Choose_Write_Up_Format(this, 1, [this] { Set_Attachment_Buttons(); }); });
     Set_Menu_Command("mnuOrderBYCd", [this] { Choose_Order_By(this, 0); });
@@ -134,7 +138,7 @@ void Frm_Pictures_Tif::Arrange_Window()
 
 void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
 {
-    try {
+    Trap("mnuDateFormatVal_Click", [&] {
         const QString previous = gstrAlbumDate_Format;
         if (!Choose_Album_Date_Format(this, index))
             return;
@@ -152,6 +156,5 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
         }
         Show_Page_Summary();
         Show_Picture_Summary();
-    } catch (...) {
-    }
+    });
 }

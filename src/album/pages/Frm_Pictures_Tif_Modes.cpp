@@ -63,7 +63,7 @@ void Frm_Pictures_Tif::applyButtonStates(const ItemStates& states, bool pageTool
 
 void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
 {
-    try {
+    Trap("Set_Page_Toolbar_State", [&] {
         Set_Attachment_Buttons();
         // An attachment opened for editing earlier in this add or modify is still to be stored.
         const QString editedFile = gstrWriteUpFile, editedSource = gstrWriteUpSourceFile;
@@ -73,8 +73,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
             gstrWriteUpSourceFile = editedSource;
         }
         applyButtonStates(pageToolbarState(state, gblnHasWriteUp), true);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
@@ -105,10 +104,9 @@ void Frm_Pictures_Tif::Set_View_Menu_State(short state)
 
 void Frm_Pictures_Tif::Set_Edit_Menu_State(short state)
 {
-    try {
+    Trap("Set_Edit_Menu_State", [&] {
         applyMenuStates(editMenuState(state));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Set_Picture_Menu_State(short state)
@@ -147,7 +145,7 @@ void Frm_Pictures_Tif::Enable_Blank_Page_Commands()
 
 void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
 {
-    try {
+    Trap("Enter_Page_Edit_Mode", [&] {
         Set_Form_Mode(this, 1);
         Set_Toolbar_Mode(this, 1, false);
         cboZoom->setVisible(true);
@@ -168,14 +166,13 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Txt_AlbumTitle->setVisible(true);
         Set_Control_Cursor(Lbl_Date, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
         Set_Control_Cursor(Lbl_PicDate, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Enter_Browse_Mode()
 {
     gintDB_Mode = 4;
-    try {
+    Trap("Enter_Browse_Mode", [&] {
         Set_Form_Mode(this, 4);
         Set_Toolbar_Mode(this, 4, true);
         Select_Annotation_Tool(0);
@@ -201,13 +198,12 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Show_Picture_Summary();
         Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
         Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Enter_Search_Mode()
 {
-    try {
+    Trap("Enter_Search_Mode", [&] {
         Clear_Page_Display();
         End_Transaction_Search();
         Set_Form_Mode(this, 5);
@@ -228,73 +224,71 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         setComments(QStringLiteral("Search for a page!"));
         Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
         Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
-    } catch (...) {
-    }
+    });
 }
 
 // ---- Dispatch ------------------------------------------------------------------------------
 
-void Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
+void Frm_Pictures_Tif::registerPageButtons()
+{
+    const auto menu = [this](const char* item) { return [this, item] { Run_Menu_Command(QLatin1String(item)); }; };
+    const auto attachment = [this](short action) {
+        return [this, action] {
+            gintWriteUpAction = action;
+            Run_Attachment_Action();
+        };
+    };
+    m_pageButtons = {
+        {"SECUR02B", menu("mnuAuthentication")},
+        {"First7", [this] { Move_To_Page(0); }},
+        {"Prev7", [this] { Move_To_Page(1); }},
+        {"Next7", [this] { Move_To_Page(2); }},
+        {"Last7", [this] { Move_To_Page(3); }},
+        {"Add3", [this] { Add_New_Page(); }},
+        {"PenTip", [this] { Modify_Page(); }},
+        {"Delete", [this] { Delete_Page(); }},
+        {"OPENFOLD1",
+         [this] {
+             if (gintDB_Mode == 1) {
+                 if (Msg_Box(QStringLiteral("This will delete current Image, continue?"), 4,
+                             QStringLiteral("LOAD IMAGE FROM FILE ONTO PAGE"), 0, true) == 7)
+                     return;
+             } else if (gintDB_Mode != 0) {
+                 return;
+             }
+             Load_Page_Image_File();
+         }},
+        {"Close1", [this] { mnuExit_Click(); }},
+        {"ThumsUp", [this] { Save_Or_Cancel_Page(0); }},
+        {"ThumsDn", [this] { Save_Or_Cancel_Page(1); }},
+        {"Binoculr", [this] { Enter_Search_Mode(); }},
+        {"Binoculr_Start1", [this] { Run_Page_Search(false, false); }},
+        {"Binoculr_Cancel1", [this] { Cancel_Search(); }},
+        {"kvx_print2", menu("mnuPrintPage")},
+        {"DISKS04", menu("mnuSaveAs")},
+        {"WriteUpAttach", attachment(3)},
+        {"WriteUpEditName", attachment(1)},
+        {"WriteUpAddName", attachment(0)},
+        {"WriteUpDeleteName", [this] { Delete_Attachment(true); }},
+        {"WriteUpExtractName", [this] { Extract_Attachment(); }},
+        {"MAIL01B", [this] { Email_This_Page(); }},
+    };
+}
+
+bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
 {
     mintPageCommand = 1;
-    try {
-        if (key == QLatin1String("SECUR02B"))
-            Run_Menu_Command(QStringLiteral("mnuAuthentication"));
-        else if (key == QLatin1String("First7"))
-            Move_To_Page(0);
-        else if (key == QLatin1String("Prev7"))
-            Move_To_Page(1);
-        else if (key == QLatin1String("Next7"))
-            Move_To_Page(2);
-        else if (key == QLatin1String("Last7"))
-            Move_To_Page(3);
-        else if (key == QLatin1String("Add3"))
-            Add_New_Page();
-        else if (key == QLatin1String("PenTip"))
-            Modify_Page();
-        else if (key == QLatin1String("Delete"))
-            Delete_Page();
-        else if (key == QLatin1String("OPENFOLD1")) {
-            if (gintDB_Mode == 1) {
-                if (Msg_Box(QStringLiteral("This will delete current Image, continue?"), 4,
-                            QStringLiteral("LOAD IMAGE FROM FILE ONTO PAGE"), 0, true) == 7)
-                    return;
-            } else if (gintDB_Mode != 0) {
-                return;
-            }
-            Load_Page_Image_File();
-        } else if (key == QLatin1String("Close1"))
-            mnuExit_Click();
-        else if (key == QLatin1String("ThumsUp"))
-            Save_Or_Cancel_Page(0);
-        else if (key == QLatin1String("ThumsDn"))
-            Save_Or_Cancel_Page(1);
-        else if (key == QLatin1String("Binoculr"))
-            Enter_Search_Mode();
-        else if (key == QLatin1String("Binoculr_Start1"))
-            Run_Page_Search(false, false);
-        else if (key == QLatin1String("Binoculr_Cancel1"))
-            Cancel_Search();
-        else if (key == QLatin1String("kvx_print2"))
-            Run_Menu_Command(QStringLiteral("mnuPrintPage"));
-        else if (key == QLatin1String("DISKS04"))
-            Run_Menu_Command(QStringLiteral("mnuSaveAs"));
-        else if (key == QLatin1String("WriteUpAttach") || key == QLatin1String("WriteUpEditName")
-                 || key == QLatin1String("WriteUpAddName")) {
-            gintWriteUpAction = key == QLatin1String("WriteUpAttach") ? 3 : key == QLatin1String("WriteUpEditName") ? 1 : 0;
-            Run_Attachment_Action();
-        } else if (key == QLatin1String("WriteUpDeleteName"))
-            Delete_Attachment(true);
-        else if (key == QLatin1String("WriteUpExtractName"))
-            Extract_Attachment();
-        else if (key == QLatin1String("MAIL01B"))
-            Email_This_Page();
-        else
-            return;
+    const auto it = m_pageButtons.constFind(key);
+    if (it == m_pageButtons.constEnd()) {
+        Log_Failure("Toolbar1", QStringLiteral("no command for ") + key);
+        return false;
+    }
+    Trap("Toolbar1", [&] {
+        (*it)();
         if (pageCommandSounds(key))
             Play_Sound(kMenuSound);
-    } catch (...) {
-    }
+    });
+    return true;
 }
 
 void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
@@ -340,7 +334,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
 
 void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
 {
-    try {
+    Trap("Form_KeyDown", [&] {
         const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
         switch (command.kind) {
         case KeyCommand::PictureCommand:
@@ -356,8 +350,7 @@ void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
         case KeyCommand::None:
             break;
         }
-    } catch (...) {
-    }
+    });
 }
 
 bool Frm_Pictures_Tif::Text_Field_Focused() const

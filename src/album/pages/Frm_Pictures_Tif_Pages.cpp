@@ -34,6 +34,8 @@ void setPanel(const char* key, const QString& text)
 }
 
 const QString kSaveFailed = QStringLiteral("An error occured while saving this page!");
+const QString kImageMissing =
+    QStringLiteral("This page's picture could not be read. Save its details without changing the picture?");
 const QString kCommitFailed =
     QStringLiteral("The page could not be saved, and nothing of it was stored. Save it again or cancel.");
 
@@ -118,7 +120,7 @@ void Frm_Pictures_Tif::Cancel_Search()
 
 void Frm_Pictures_Tif::Move_To_Page(short direction)
 {
-    try {
+    Trap("Move_To_Page", [&] {
         ImgEdit1->setEnabled(true);
         mintPageCommand = 1;
         if (!Pages().mrsPages || Pages().mrsPages->RecordCount() == 0)
@@ -151,14 +153,14 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
         default: break;
         }
         Show_Page_Record(false);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Add_New_Page()
 {
-    try {
+    Trap("Add_New_Page", [&] {
         Page().mblnImageReplaced = true;
+        Page().mblnImageMissing = false;
         gintWriteUpDocType = -1;
         Session().Begin_Page_Edit();
         Clear_Page_Display();
@@ -177,13 +179,12 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().mblnWriteUpChanged = false;
         gblnHasWriteUp = false;
         setPanel("Comments", QStringLiteral("Add A New Page"));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Modify_Page()
 {
-    try {
+    Trap("Modify_Page", [&] {
         if (Page_Key_Value(Page().Key()) < 1)
             return;
         Page().mblnImageReplaced = false;
@@ -193,8 +194,7 @@ void Frm_Pictures_Tif::Modify_Page()
         Enter_Page_Edit_Mode();
         Page().mblnWriteUpChanged = false;
         setPanel("Comments", QStringLiteral("Modifying this page"));
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Delete_Page()
@@ -229,7 +229,10 @@ void Frm_Pictures_Tif::Delete_Page()
     } catch (const dao::Error& e) {
         if (e.number() == dao::err::NoCurrentRecord)
             Move_To_Page(1);
-    } catch (...) {
+        else
+            Log_Failure("Delete_Page", e.text());
+    } catch (const std::exception& e) {
+        Log_Failure("Delete_Page", QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -239,7 +242,11 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
     try {
         bool saved = false;
         if (action == 0) {
-            if (ImgEdit1->Image().isEmpty())
+            // A new page needs its first picture; a page whose picture could not be read keeps
+            // its stored picture and rows, and may save its details without it.
+            if (ImgEdit1->Image().isEmpty()
+                && (!page.mblnImageMissing || gintDB_Mode != 1
+                    || Msg_Box(kImageMissing, 4, QStringLiteral("SAVING CHANGES"), 0, true) != msgbox::Yes))
                 return;
             if (Save_Page()) {
                 if (const Outcome committed = page.Commit(); !committed) {
@@ -344,7 +351,7 @@ Outcome Frm_Pictures_Tif::Save_Page()
 
 void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
 {
-    try {
+    Trap("Show_Page_Record", [&] {
         if (!Pages().mrsPages || Pages().mrsPages->EOF() || Pages().mrsPages->BOF()) {
             Clear_Page_Display();
             return;
@@ -390,8 +397,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
         Enter_Browse_Mode();
         Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
         ImgEdit1->setEnabled(true);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Get_Record_Picture()
@@ -405,6 +411,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
         return;
     }
+    Page().mblnImageMissing = copy == PageImageCopy::Failed;
     // The picture pane shows unless the view is thumbnails alone.
     if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
         ImgEdit1->setVisible(true);
@@ -413,13 +420,12 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
         Page().mstrTempTiffFile.clear();
-        try {
+        Trap("Get_Record_Picture", [this] {
             ImgEdit1->ClearDisplay();
             ImgEdit1->SetImage({});
             ImgThumbnail1->SetImage({});
             ImgAdmin1.SetImage({});
-        } catch (...) {
-        }
+        });
         Page().mintPictureCount = 0;
         Kill_File(old);
         return;
@@ -436,12 +442,11 @@ void Frm_Pictures_Tif::Clear_Page_Display()
     Page().Set_Key({});
     Lbl_Date->clear();
     Txt_Remarks->clear();
-    try {
+    Trap("Clear_Page_Display", [this] {
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage(QString());
         ImgThumbnail1->SetImage(QString());
-    } catch (...) {
-    }
+    });
     for (const char* panel : {"Comments", "Records", "Others", "Files"})
         setPanel(panel, QString());
     Txt_PicTitle->clear();
@@ -462,16 +467,14 @@ void Frm_Pictures_Tif::Set_Page_Caption()
 
 void Frm_Pictures_Tif::Show_Album_Title()
 {
-    try {
+    Trap("Show_Album_Title", [&] {
         Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Show_Page_Summary()
 {
-    try {
+    Trap("Show_Page_Summary", [&] {
         Show_Rich_Details(Rich_Details, Txt_Title->text(), Lbl_Date->text(), Txt_Remarks->toPlainText(), 8);
-    } catch (...) {
-    }
+    });
 }

@@ -11,11 +11,16 @@
 #include <QTextEdit>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/PictureDisplay.h"
+#include "album/pictures/PictureFileDialogs.h"
+#include "album/pictures/PictureOrder.h"
+#include "album/pictures/PictureOutput.h"
 #include "album/pictures/Zoom.h"
 #include "album/pictures/frm_Dlg.h"
+#include "album/pictures/frm_Dlg_BigPicture.h"
 #include "album/pictures/frm_Dlg_StartZoom.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
@@ -23,6 +28,7 @@
 #include "core/Sound.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/moduleConstants.h"
+#include "core/MsgBox.h"
 #include "mainwin/MDI_Project.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
@@ -35,9 +41,51 @@ void setPanel(const char* key, const QString& text)
         m->SetPanelText(QLatin1String(key), text);
 }
 
-const char* const kToolItems[] = {"mnuNoTool",      "mnuSelectPointer", "mnuFreehand", "mnuHilight",
-                                  "mnuStraightLine", "mnuHollowRect",    "mnuFillRect", "mnuTypedText",
-                                  "mnuAttachNote",   "mnuTextFromFile",  "mnuStamp"};
+// What the annotation commands need of the album window, answered by the window itself.
+class AlbumAnnotationWindow : public AnnotationWindow {
+public:
+    explicit AlbumAnnotationWindow(Frm_Pictures_Tif& window) : f(window) {}
+
+    imaging::ImageEditView& ImgEdit1() override { return *f.ImgEdit1; }
+    imaging::ImageAdmin& ImgAdmin1() override { return f.ImgAdmin1; }
+    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.ImgThumbnail1; }
+    QLabel* Label_Cord() override { return f.Label_Cord; }
+    QAction* Menu_Item(const QString& name) override { return f.Menu_Item(name); }
+    QMenu* Menu(const QString& name) override { return f.Menu(name); }
+    QAction* Picture_Button(const QString& key) override { return f.Picture_Button(key); }
+    long Page_Key_Value() override { return ::Page_Key_Value(f.Page().Key()); }
+    short& mintAnnotationTool() override { return f.mintAnnotationTool; }
+    bool& mblnSelectionDrawn() override { return f.mblnSelectionDrawn; }
+    bool& mblnToolPaletteShown() override { return f.mblnToolPaletteShown; }
+    void Mark_Pictures_Changed() override { f.Page().mblnPicturesChanged = true; }
+
+private:
+    Frm_Pictures_Tif& f;
+};
+
+QIcon imageListIcon(const QString& key)
+{
+    MDI_Project* main = MDI_Project::instance();
+    return main && main->ImageList_Toolbar().Contains(key) ? main->ImageList_Toolbar().Icon(key) : QIcon();
+}
+
+// The file dialogs of the main window and the printer dialog over this window.
+OutputDialogs outputDialogs(QWidget* window)
+{
+    OutputDialogs d;
+    const auto files = [] {
+        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, gstrTempFolder, gdbAlbum);
+    };
+    if (MDI_Project::instance()) {
+        d.saveImage = [files](short kind, short& type) { return files().Save_Image_Dialog(kind, type, gstrDir_Path); };
+        d.saveOriginal = [files](const QString& source) {
+            return files().Save_Original_Picture_Dialog(source, gstrDir_Path);
+        };
+    }
+    d.choosePrinter = [window](QPrinter& printer, int count) { return Choose_Printer(printer, count, window); };
+    d.lastPrinter = Use_Last_Printer;
+    return d;
+}
 
 }  // namespace
 
@@ -60,13 +108,64 @@ ZoomMenu Frm_Pictures_Tif::Zoom_Menu() const
 
 void Frm_Pictures_Tif::registerPictureCommands()
 {
+    const auto output = [this] {
+        PageOutput page{this,
+                        ImgEdit1,
+                        &ImgAdmin1,
+                        &Page().mstrPageDetails,
+                        &gdbAlbum,
+                        Page_Key_Value(gstrPicture_Cd) >= 1,
+                        gintPrint_Format,
+                        [](const QString& text) { setPanel("Comments", text); },
+                        imageListIcon};
+        return PictureOutput(page, outputDialogs(this));
+    };
+    Set_Menu_Command(QStringLiteral("mnuSaveAs"), [output] { output().Save_Page_To_Disk(1); });
+    Set_Menu_Command(QStringLiteral("mnuSavePictureOrignal"), [output] { output().Save_Picture_To_Disk(); });
+    Set_Menu_Command(QStringLiteral("mnuPrintPage"), [output] { output().Print_Page_Pictures(); });
+    Set_Menu_Command(QStringLiteral("mnuPrintThisPicture"), [output] { output().Print_This_Picture(); });
     Set_Menu_Command(QStringLiteral("mnuFirst"), [this] { Move_To_Picture(int(PictureMove::First)); });
     Set_Menu_Command(QStringLiteral("mnuLast"), [this] { Move_To_Picture(int(PictureMove::Last)); });
     Set_Menu_Command(QStringLiteral("mnuPrevious"), [this] { NavigatePictures(1); });
     Set_Menu_Command(QStringLiteral("mnuNext"), [this] { NavigatePictures(2); });
-    Set_Menu_Command(QStringLiteral("mnuSelectPointer"), [this] { Select_Annotation_Tool(0); });
-    Set_Menu_Command(QStringLiteral("mnuNoTool"), [this] { Select_Annotation_Tool(1); });
-    Set_Menu_Command(QStringLiteral("mnuShowTools"), [this] { Show_Tool_Box(); });
+    m_annotationWindow = std::make_unique<AlbumAnnotationWindow>(*this);
+    m_annotation = std::make_unique<AnnotationCommands>(*m_annotationWindow);
+    for (short tool = 0; tool <= 9; ++tool)
+        Set_Menu_Command(AnnotationCommands::Tool_Item(tool), [this, tool] { Select_Annotation_Tool(tool); });
+    const std::pair<const char*, void (AnnotationCommands::*)()> commands[] = {
+        {"mnuStamp", &AnnotationCommands::mnuStamp_Click},
+        {"mnuShowTools", &AnnotationCommands::mnuShowTools_Click},
+        {"mnuHideAnnotation", &AnnotationCommands::mnuHideAnnotation_Click},
+        {"mnuBurnIn", &AnnotationCommands::mnuBurnIn_Click},
+        {"mnuUndo", &AnnotationCommands::mnuUndo_Click},
+        {"mnuRedo", &AnnotationCommands::mnuRedo_Click},
+        {"mnuCut", &AnnotationCommands::mnuCut_Click},
+        {"mnuCopy", &AnnotationCommands::mnuCopy_Click},
+        {"mnuPaste", &AnnotationCommands::mnuPaste_Click},
+        {"mnuDelete", &AnnotationCommands::mnuDelete_Click},
+        {"mnuProperties", &AnnotationCommands::mnuProperties_Click},
+        {"mnuCopyPage", &AnnotationCommands::mnuCopyPage_Click},
+        {"mnuLeft", &AnnotationCommands::mnuLeft_Click},
+        {"mnuRight", &AnnotationCommands::mnuRight_Click},
+        {"mnuFlip", &AnnotationCommands::mnuFlip_Click},
+        {"mnuScaleToGray", &AnnotationCommands::mnuScaleToGray_Click},
+    };
+    for (const auto& [item, handler] : commands)
+        Set_Menu_Command(QLatin1String(item), [this, handler = handler] { (m_annotation.get()->*handler)(); });
+    Set_Menu_Command(QStringLiteral("mnuConvert"), [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
+    connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
+            [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
+    Set_Menu_Command(QStringLiteral("mnuDeletePicture"), [this] {
+        PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).mnuDeletePicture_Click();
+    });
+    Set_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"), [this] {
+        BigPictureOwner owner{ImgEdit1, Txt_Title, Txt_PicTitle, Lbl_PicDate, Txt_PicRemarks,
+                              [this](short direction) { NavigatePictures(direction); },
+                              [] { return MDI_Project::instance() ? MDI_Project::instance()->PanelText("Files") : QString(); },
+                              imageListIcon};
+        frm_Dlg_BigPicture view(owner, this);
+        view.exec();
+    });
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
@@ -78,9 +177,6 @@ void Frm_Pictures_Tif::registerPictureCommands()
         Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(Page().Key()) >= 1);
     });
     connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
-    // A rectangle drawn with the selection pointer is what Zoom to Selection zooms to.
-    connect(ImgEdit1, &imaging::ImageEditView::SelectionRectDrawn, this,
-            [this](int, int, int width, int height) { mblnSelectionDrawn = width > 0 && height > 0; });
 }
 
 // ---- Zoom --------------------------------------------------------------------------------
@@ -177,10 +273,9 @@ void Frm_Pictures_Tif::Show_Picture_Details()
 
 void Frm_Pictures_Tif::Show_Picture_Summary()
 {
-    try {
+    Trap("Show_Picture_Summary", [&] {
         Show_Rich_Details(Rich_PicDetails, Txt_PicTitle->text(), Lbl_PicDate->text(), Txt_PicRemarks->toPlainText(), 8);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::NavigatePictures(short direction)
@@ -200,7 +295,7 @@ void Frm_Pictures_Tif::ImgThumbnail1_Click(int thumbNumber)
 // goes to the clicked thumbnail.
 void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
 {
-    try {
+    Trap("Move_To_Picture", [&] {
         if (ImgEdit1->Image().isEmpty())
             return;
         bool imageModified = false, detailsChanged = false;
@@ -220,83 +315,25 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
             ImgThumbnail1->SetThumbSelected(target, true);
         }
         Show_Picture_Details();
-    } catch (...) {
-    }
+    });
 }
 
-void Frm_Pictures_Tif::ShiftPicture(short) {}
-
-bool Frm_Pictures_Tif::Read_Attachment_Info()
+void Frm_Pictures_Tif::ShiftPicture(short direction)
 {
-    try {
-        gstrWriteUpFile.clear();
-        gstrWriteUpSourceFile.clear();
-        if (!Session().Database().IsOpen() || Page().Key().isEmpty())
-            return false;
-        dao::Recordset rs = Session().Database().OpenRecordset(
-            QStringLiteral("SELECT DocType, SourceFile, writeUp IS NOT NULL AS HasWriteUp FROM WriteUp WHERE Picture_cd = ?"),
-            {Page().Key()});
-        if (rs.EOF())
-            return false;
-        if (!rs.Field(QStringLiteral("HasWriteUp")).toBool()) {
-            gintWriteUpDocType = -1;
-            return false;
-        }
-        gintWriteUpDocType = short(rs.Field(QStringLiteral("DocType")).toInt());
-        gstrWriteUpSourceFile = rs.Field(QStringLiteral("SourceFile")).toString();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).ShiftPicture(direction);
 }
-
-void Frm_Pictures_Tif::Run_Attachment_Action() {}
-
-bool Frm_Pictures_Tif::Delete_Attachment(bool)
-{
-    return false;
-}
-
-void Frm_Pictures_Tif::Extract_Attachment() {}
-
-void Frm_Pictures_Tif::Email_This_Page() {}
 
 void Frm_Pictures_Tif::Select_Annotation_Tool(short tool)
 {
-    ImgEdit1->SelectTool(tool);
-    mintAnnotationTool = tool;
-    ImgEdit1->SetMousePointer(tool == 0 ? 2 : 1);
-    if (QAction* select = Picture_Button(QStringLiteral("Select")))
-        select->setChecked(tool == 0);
-    const QString chosen = tool == 0 ? QStringLiteral("mnuSelectPointer") : QStringLiteral("mnuNoTool");
-    for (const char* item : kToolItems)
-        if (QAction* a = Menu_Item(QLatin1String(item)))
-            a->setChecked(chosen == QLatin1String(item));
+    m_annotation->Choose_Tool(tool);
 }
 
 void Frm_Pictures_Tif::Show_Tool_Box()
 {
-    mblnToolPaletteShown = !mblnToolPaletteShown;
-    if (QAction* item = Menu_Item(QStringLiteral("mnuShowTools")))
-        item->setChecked(mblnToolPaletteShown);
-    if (QAction* button = Picture_Button(QStringLiteral("Annotation")))
-        button->setChecked(mblnToolPaletteShown);
+    m_annotation->mnuShowTools_Click();
 }
 
 void Frm_Pictures_Tif::Delete_Selected_Annotations()
 {
-    // The marks the selection rectangle touches are the selected ones.
-    const QRect selection = ImgEdit1->Selection();
-    if (selection.isEmpty())
-        return;
-    imaging::MarkList kept;
-    for (const imaging::AnnotationMark& mark : ImgEdit1->Marks()) {
-        QRect bounds = mark.rect;
-        for (const QPoint& p : mark.points)
-            bounds = bounds.united(QRect(p, QSize(1, 1)));
-        if (!bounds.intersects(selection))
-            kept.append(mark);
-    }
-    if (kept.size() != ImgEdit1->Marks().size())
-        ImgEdit1->SetMarks(kept);
+    ImgEdit1->DeleteSelectedAnnotations();
 }

@@ -7,6 +7,7 @@
 
 #include "album/pages/AlbumDamage.h"
 #include "album/pictures/ModulePictureOperations.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/PageDetails.h"
 #include "album/session/PageEdit.h"
 #include "core/FileOperations.h"
@@ -204,19 +205,6 @@ bool Writes_Page_Image(const PageEdit& page, const PageFields& fields)
     if (page.mblnImageMissing && !page.mblnImageReplaced)
         return false;
     return fields.viewEdited || page.mblnImageReplaced || fields.adding || page.mblnPicturesChanged;
-}
-
-bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file)
-{
-    return Trap("Store_Attachment", [&] {
-        if (Page_Key_Value(pageKey) < 1 || !File_Exists(file))
-            return false;
-        album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {pageKey});
-        album.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
-                      {pageKey, docType, QFileInfo(file).fileName()});
-        Read_File_To_Field(album, QStringLiteral("WriteUp"), QStringLiteral("writeUp"), album.LastInsertRowId(), file);
-        return true;
-    }).ok();
 }
 
 Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, const PageFields& fields)

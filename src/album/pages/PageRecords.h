@@ -72,9 +72,6 @@ Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, c
 // Writes the page row alone: a new row with `Cd` when adding, else the current row. Throws.
 void Write_Page_Row(dao::Recordset& pages, const QString& pageKey, const PageFields& fields);
 
-// Replaces the page's attachment row by the file. False when nothing could be stored.
-bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file);
-
 // Replaces `Picture_Tiff` of the page with the file's bytes (`Set_Record_Picture` without the
 // rule). False when the page has no row; throws on a failed transfer.
 bool Store_Page_Image(dao::Database& album, const QString& pageKey, const QString& file);

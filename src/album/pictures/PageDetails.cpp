@@ -144,7 +144,7 @@ bool Picture_Details_Changed(const PageDetails& details, short mode, short curre
 
 bool Picture_Image_Modified(short mode, const imaging::ImageEditView& view)
 {
-    return editing(mode) && view.ImageModified() && view.PageCount() > 1;
+    return editing(mode) && view.ImageModified();
 }
 
 bool Save_Picture_In_Place(imaging::ImageEditView& view, bool& picturesChanged)

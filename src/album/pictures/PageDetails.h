@@ -69,8 +69,8 @@ bool Store_Picture_Details(PageDetails& details, short currentPicture, const QSt
 // Whether the shown details differ from the picture's row; false unless adding (0) or modifying (1).
 bool Picture_Details_Changed(const PageDetails& details, short mode, short currentPicture, const QString& title,
                              const QString& date, const QString& remarks);
-// Whether the view holds unsaved edits that a commit should save: adding or modifying, and the
-// page TIFF holds more than one picture.
+// Whether the view holds unsaved edits that a commit should save: adding or modifying, whatever
+// the number of pictures.
 bool Picture_Image_Modified(short mode, const imaging::ImageEditView& view);
 // Saves the view's edits into its page TIFF and shows the file again; sets `picturesChanged`.
 // False on failure, without a message.

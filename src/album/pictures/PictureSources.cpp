@@ -497,7 +497,10 @@ bool PictureSources::Load_Page_Image_File()
 
     imaging::ImageEditView& view = w.ImgEdit1();
     const QString previous = w.mstrTempTiffFile();
-    const int previousCount = view.ImageDisplayed() ? view.PageCount() : 0;
+    // Every picture row of the page goes, also those of a picture that could not be shown.
+    int previousCount = view.ImageDisplayed() ? view.PageCount() : 0;
+    for (short r = 1; r <= w.mstrPageDetails().Count(); ++r)
+        previousCount = std::max(previousCount, w.mstrPageDetails().cell(r, PageDetails::Number).toInt());
     QString tif = QStringLiteral("tif");
     w.mstrTempTiffFile() = Get_Temp_File_Name(tif, w.mstrTempDir());
 

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QSet>
 
+#include <cmath>
+
 namespace imaging {
 
 namespace {
@@ -105,6 +107,83 @@ int markGroupCount(const MarkList& marks)
     for (const AnnotationMark& m : marks)
         groups.insert(m.group);
     return int(groups.size());
+}
+
+QRect markGeometry(const AnnotationMark& mark)
+{
+    if (mark.points.isEmpty())
+        return mark.rect.normalized();
+    int left = mark.points.front().x(), right = left, top = mark.points.front().y(), bottom = top;
+    for (const QPoint& p : mark.points) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect markPaintBounds(const AnnotationMark& mark)
+{
+    const int pen = mark.kind == MarkKind::HighlightLine ? qMax(mark.lineWidth, 8) : mark.lineWidth;
+    const int grow = pen / 2 + 2;
+    return markGeometry(mark).adjusted(-grow, -grow, grow, grow);
+}
+
+namespace {
+
+double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / length2, 1.0) : 0.0;
+    const QPointF d = p - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+}  // namespace
+
+bool markHit(const AnnotationMark& mark, QPoint p, int tolerance)
+{
+    if (mark.points.isEmpty())
+        return mark.rect.normalized().adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(p);
+    const double reach = tolerance + mark.lineWidth / 2.0 + (mark.kind == MarkKind::HighlightLine ? 4 : 0);
+    if (mark.points.size() == 1)
+        return distanceToSegment(p, mark.points.front(), mark.points.front()) <= reach;
+    for (qsizetype i = 1; i < mark.points.size(); ++i)
+        if (distanceToSegment(p, mark.points.at(i - 1), mark.points.at(i)) <= reach)
+            return true;
+    return false;
+}
+
+AnnotationMark markMoved(const AnnotationMark& mark, QPoint delta)
+{
+    AnnotationMark out = mark;
+    for (QPoint& p : out.points)
+        p += delta;
+    if (!out.rect.isNull())
+        out.rect.translate(delta);
+    return out;
+}
+
+AnnotationMark markResized(const AnnotationMark& mark, const QRect& from, const QRect& to)
+{
+    const double sx = from.width() > 0 ? double(to.width()) / from.width() : 1.0;
+    const double sy = from.height() > 0 ? double(to.height()) / from.height() : 1.0;
+    const auto map = [&](QPoint p) {
+        return QPoint(int(std::lround(to.left() + (p.x() - from.left()) * sx)),
+                      int(std::lround(to.top() + (p.y() - from.top()) * sy)));
+    };
+    AnnotationMark out = mark;
+    for (QPoint& p : out.points)
+        p = map(p);
+    if (!out.rect.isNull()) {
+        const QRect r = out.rect.normalized();
+        const QPoint a = map(r.topLeft()), b = map(r.topLeft() + QPoint(r.width(), r.height()));
+        out.rect = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                         QSize(qMax(1, qAbs(b.x() - a.x())), qMax(1, qAbs(b.y() - a.y()))));
+    }
+    return out;
 }
 
 void paintMarks(QPainter& painter, const MarkList& marks)

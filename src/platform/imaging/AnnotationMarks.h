@@ -55,6 +55,19 @@ bool decodeMarks(const QByteArray& bytes, MarkList& out);
 // Number of distinct groups among the marks.
 int markGroupCount(const MarkList& marks);
 
+// The clipboard format of copied marks (the stored form), offered beside a picture of them.
+inline constexpr char kMarksMimeType[] = "application/x-vorlique-marks";
+
+// The rectangle a mark's points or box span (without its pen).
+QRect markGeometry(const AnnotationMark& mark);
+// What drawing the mark can touch: the geometry grown by the pen and a margin for antialiasing.
+QRect markPaintBounds(const AnnotationMark& mark);
+// True when `p` lies on the mark: within `tolerance` of a line, or inside a box.
+bool markHit(const AnnotationMark& mark, QPoint p, int tolerance);
+AnnotationMark markMoved(const AnnotationMark& mark, QPoint delta);
+// The mark stretched so that its geometry `from` becomes `to`.
+AnnotationMark markResized(const AnnotationMark& mark, const QRect& from, const QRect& to);
+
 // Draws the marks; the painter's transform maps picture pixels to the device.
 void paintMarks(QPainter& painter, const MarkList& marks);
 

@@ -2,12 +2,20 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTransform>
+#include <QUndoStack>
 
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/PageOperations.h"
@@ -20,6 +28,10 @@ using Kind = ImageError::Kind;
 namespace {
 
 constexpr int kJpegCompression = 7;
+constexpr int kHandleSize = 7;         // viewport pixels
+constexpr int kHitTolerance = 4;       // viewport pixels
+constexpr qint64 kMaxTextFileBytes = 64 * 1024;
+const QSize kDefaultTextBox(240, 60);  // picture pixels, for a text placed with a click
 
 int shiftOf(Qt::KeyboardModifiers m)
 {
@@ -67,8 +79,26 @@ QImage asPageType(const QImage& image, int pageType)
 
 }  // namespace
 
-ImageEditView::ImageEditView(QWidget* parent) : QAbstractScrollArea(parent)
+class ImageEditView::EditCommand : public QUndoCommand {
+public:
+    EditCommand(ImageEditView& view, EditState before, EditState after, const QString& text)
+        : QUndoCommand(text), m_view(view), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void redo() override { m_view.setState(m_after); }
+    void undo() override { m_view.setState(m_before); }
+
+private:
+    ImageEditView& m_view;
+    EditState m_before, m_after;
+};
+
+ImageEditView::ImageEditView(QWidget* parent) : QAbstractScrollArea(parent), m_undo(new QUndoStack(this))
 {
+    chooseTextFile = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Text From File"), QString(),
+                                            QStringLiteral("Text files (*.txt);;All files (*)"));
+    };
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Dark);
@@ -122,8 +152,8 @@ void ImageEditView::Display()
 {
     if (!m_file && !m_blank)
         throw ImageError(Kind::BadArgument, QStringLiteral("No picture file is shown"));
-    if (m_file && !m_pixelsModified && !m_marksModified)
-        m_marks = m_file->marks(m_page);
+    if (m_file && m_undo->count() == 0)
+        m_state.marks = m_file->marks(m_page);
     m_displayed = true;
     render();
 }
@@ -159,10 +189,12 @@ void ImageEditView::SetZoom(double percent)
 
 double ImageEditView::pictureDpi() const
 {
-    if (!m_edited.isNull() && m_edited.dotsPerMeterX() > 0)
-        return m_edited.dotsPerMeterX() * 0.0254;
-    if (m_file && m_page > 0)
-        return m_file->pageInfo(m_page).dpi.width();
+    if (!m_state.pixels.isNull() && m_state.pixels.dotsPerMeterX() > 0)
+        return m_state.pixels.dotsPerMeterX() * 0.0254;
+    if (m_file && m_page > 0) {
+        const QSizeF dpi = m_file->pageInfo(m_page).dpi;
+        return m_state.turn.swapsSides() ? dpi.height() : dpi.width();
+    }
     return 0;
 }
 
@@ -215,11 +247,11 @@ void ImageEditView::ZoomToSelection()
 }
 
 bool ImageEditView::ImageDisplayed() const { return m_displayed; }
-bool ImageEditView::ImageModified() const { return m_pixelsModified || m_marksModified; }
+bool ImageEditView::ImageModified() const { return !m_undo->isClean(); }
 int ImageEditView::ImageWidth() const { return pictureSize().width(); }
 int ImageEditView::ImageHeight() const { return pictureSize().height(); }
-int ImageEditView::AnnotationGroupCount() const { return markGroupCount(m_marks); }
-int ImageEditView::GetAnnotationMarkCount() const { return int(m_marks.size()); }
+int ImageEditView::AnnotationGroupCount() const { return markGroupCount(m_state.marks); }
+int ImageEditView::GetAnnotationMarkCount() const { return int(m_state.marks.size()); }
 
 void ImageEditView::SetDisplayScaleAlgorithm(int algorithm)
 {
@@ -236,10 +268,10 @@ void ImageEditView::SetMousePointer(int pointer)
 
 QSize ImageEditView::pictureSize() const
 {
-    if (!m_edited.isNull())
-        return m_edited.size();
+    if (!m_state.pixels.isNull())
+        return m_state.pixels.size();
     if (m_file && m_page > 0)
-        return m_file->pageInfo(m_page).shownSize();
+        return m_state.turn.applied(m_file->pageInfo(m_page).shownSize());
     return {};
 }
 
@@ -256,13 +288,13 @@ void ImageEditView::render()
     if (full.isEmpty())
         return;
     const double need = std::min(DisplayScale(), 1.0);
-    if (!m_edited.isNull()) {
-        m_decoded = m_edited;
+    if (!m_state.pixels.isNull()) {
+        m_decoded = m_state.pixels;
         m_decodedScale = 1.0;
     } else if (m_decoded.isNull() || m_decodedScale + 1e-9 < need || m_decodedScale > need * 4) {
         // Decode at the scale shown where the compression allows it; full resolution when zoomed in.
         try {
-            m_decoded = m_file->readPage(m_page, need);
+            m_decoded = m_state.turn.applied(m_file->readPage(m_page, need));
         } catch (...) {
             ClearDisplay();  // a picture that cannot be read shows nothing rather than half
             throw;
@@ -304,19 +336,23 @@ QPointF ImageEditView::PictureOrigin() const
     return {x, y};
 }
 
-void ImageEditView::paintEvent(QPaintEvent*)
+void ImageEditView::paintEvent(QPaintEvent* event)
 {
     if (!m_displayed || m_decoded.isNull())
         return;
     QPainter painter(viewport());
     const QPointF origin = PictureOrigin();
     const QSize content = displaySize();
+    const QRect exposed = event->rect();
     if (!m_shown.isNull()) {
-        painter.drawImage(origin, m_shown);
+        // Only the exposed part: a mark dragged over a large picture redraws a small rectangle.
+        const QRect target = exposed.intersected(QRectF(origin, QSizeF(m_shown.size())).toAlignedRect());
+        if (!target.isEmpty())
+            painter.drawImage(target, m_shown, target.translated(-origin.toPoint()));
     } else {
         // Zoomed in: only the part in view, from the full-resolution pixels.
         const double s = DisplayScale() * m_decodedScale;
-        const QRectF visible = QRectF(QPointF(0, 0), viewport()->size()).intersected(QRectF(origin, content));
+        const QRectF visible = QRectF(exposed).intersected(QRectF(origin, content));
         const QRectF source((visible.left() - origin.x()) / DisplayScale() * m_decodedScale,
                             (visible.top() - origin.y()) / DisplayScale() * m_decodedScale, visible.width() / s * m_decodedScale,
                             visible.height() / s * m_decodedScale);
@@ -329,16 +365,36 @@ void ImageEditView::paintEvent(QPaintEvent*)
                             aligned.width() / m_decodedScale * DisplayScale(), aligned.height() / m_decodedScale * DisplayScale());
         painter.drawImage(target, part);
     }
+    painter.save();
     painter.translate(origin);
     painter.scale(DisplayScale(), DisplayScale());
-    if (m_marksShown)
-        paintMarks(painter, m_marks);
+    if (m_marksShown) {
+        paintMarks(painter, m_state.marks);
+        if (m_drag == Drag::Draw)
+            paintMarks(painter, {m_drawing});
+    }
     if (!m_selection.isEmpty()) {
         QPen pen(Qt::DashLine);
         pen.setCosmetic(true);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(m_selection);
+    }
+    painter.restore();
+    if (m_marksShown && !m_selectedMarks.isEmpty()) {
+        // Selected marks: a dotted frame with eight handles, the same size at any zoom.
+        const QRect frame = toViewport(selectedGeometry());
+        painter.setPen(QPen(Qt::blue, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::white);
+        for (int h = 0; h < 8; ++h) {
+            const int xs[] = {frame.left(), frame.center().x(), frame.right()};
+            const int ys[] = {frame.top(), frame.center().y(), frame.bottom()};
+            static const int hx[] = {0, 1, 2, 2, 2, 1, 0, 0}, hy[] = {0, 0, 0, 1, 2, 2, 2, 1};
+            painter.drawRect(QRect(xs[hx[h]] - kHandleSize / 2, ys[hy[h]] - kHandleSize / 2, kHandleSize, kHandleSize));
+        }
     }
 }
 
@@ -348,7 +404,12 @@ void ImageEditView::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void ImageEditView::scrollContentsBy(int, int) { viewport()->update(); }
+void ImageEditView::scrollContentsBy(int dx, int dy)
+{
+    if (m_textEditor)
+        m_textEditor->move(m_textEditor->pos() + QPoint(dx, dy));
+    viewport()->update();
+}
 
 QPoint ImageEditView::toPicture(const QPoint& pos) const
 {
@@ -356,15 +417,122 @@ QPoint ImageEditView::toPicture(const QPoint& pos) const
     return QPoint(int(std::floor((pos.x() - origin.x()) / DisplayScale())), int(std::floor((pos.y() - origin.y()) / DisplayScale())));
 }
 
+QRect ImageEditView::toViewport(const QRect& r) const
+{
+    const QPointF origin = PictureOrigin();
+    const double s = DisplayScale();
+    return QRectF(origin.x() + r.left() * s, origin.y() + r.top() * s, r.width() * s, r.height() * s).toAlignedRect();
+}
+
+void ImageEditView::updatePicture(const QRect& pictureRect)
+{
+    const int grow = kHandleSize + 2;
+    viewport()->update(toViewport(pictureRect).adjusted(-grow, -grow, grow, grow));
+}
+
+QRect ImageEditView::selectedGeometry() const
+{
+    QRect bounds;
+    for (int i : m_selectedMarks)
+        if (i >= 0 && i < m_state.marks.size())
+            bounds = bounds.united(markGeometry(m_state.marks.at(i)));
+    return bounds;
+}
+
+int ImageEditView::handleAt(const QPoint& pos) const
+{
+    if (m_selectedMarks.isEmpty() || !m_marksShown)
+        return -1;
+    const QRect frame = toViewport(selectedGeometry());
+    const int xs[] = {frame.left(), frame.center().x(), frame.right()};
+    const int ys[] = {frame.top(), frame.center().y(), frame.bottom()};
+    static const int hx[] = {0, 1, 2, 2, 2, 1, 0, 0}, hy[] = {0, 0, 0, 1, 2, 2, 2, 1};
+    for (int h = 0; h < 8; ++h)
+        if (qAbs(pos.x() - xs[hx[h]]) <= kHandleSize / 2 + 1 && qAbs(pos.y() - ys[hy[h]]) <= kHandleSize / 2 + 1)
+            return h;
+    return -1;
+}
+
+int ImageEditView::markAt(const QPoint& p) const
+{
+    if (!m_marksShown)
+        return -1;
+    const int tolerance = qMax(1, int(std::ceil(kHitTolerance / DisplayScale())));
+    for (qsizetype i = m_state.marks.size() - 1; i >= 0; --i)
+        if (markHit(m_state.marks.at(i), p, tolerance))
+            return int(i);
+    return -1;
+}
+
+AnnotationMark ImageEditView::newMark(MarkKind kind) const
+{
+    AnnotationMark m;
+    m.kind = kind;
+    m.color = m_attributes.color;
+    m.lineWidth = m_attributes.lineWidth;
+    m.fontFamily = m_attributes.fontFamily;
+    m.fontPointSize = m_attributes.fontPointSize;
+    return m;
+}
+
 void ImageEditView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = toPicture(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    const QPoint p = toPicture(pos);
+    closeTextEditor(true);
     emit MouseDown(buttonOf(event->button()), shiftOf(event->modifiers()), p.x(), p.y());
-    if (m_displayed && m_tool == SelectionPointer && event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragStart = p;
+    if (!m_displayed || event->button() != Qt::LeftButton || m_drag != Drag::None)
+        return;
+    m_dragStart = p;
+    switch (m_tool) {
+    case SelectionPointer: {
+        m_dragBefore = m_state;
+        if (const int handle = handleAt(pos); handle >= 0) {
+            m_drag = Drag::Resize;
+            m_handle = handle;
+            m_resizeFrom = selectedGeometry();
+            return;
+        }
+        if (const int hit = markAt(p); hit >= 0) {
+            if (event->modifiers() & Qt::ControlModifier) {
+                if (!m_selectedMarks.removeOne(hit))
+                    m_selectedMarks.append(hit);
+            } else if (!m_selectedMarks.contains(hit)) {
+                m_selectedMarks = {hit};
+            }
+            m_drag = Drag::Move;
+            viewport()->update();
+            return;
+        }
+        m_selectedMarks.clear();
+        m_drag = Drag::Area;
         m_selection = QRect();
         viewport()->update();
+        return;
+    }
+    case NoTool:
+        return;
+    case StampTool: {
+        AnnotationMark stamp = newMark(MarkKind::RubberStamp);
+        stamp.text = m_stampText;
+        QFont font(stamp.fontFamily);
+        font.setPointSize(qMax(1, stamp.fontPointSize));
+        // The box is measured at the picture's resolution, where the mark is drawn.
+        const QSize size = QFontMetrics(font).size(0, stamp.text) + QSize(8, 4);
+        stamp.rect = QRect(p, size);
+        AddMark(stamp);
+        return;
+    }
+    default:
+        m_drag = Drag::Draw;
+        m_drawing = newMark(MarkKind(m_tool));
+        if (m_tool == int(MarkKind::FreehandLine) || m_tool == int(MarkKind::HighlightLine))
+            m_drawing.points = {p};
+        else if (m_tool == int(MarkKind::StraightLine))
+            m_drawing.points = {p, p};
+        else
+            m_drawing.rect = QRect(p, QSize(1, 1));
+        return;
     }
 }
 
@@ -377,22 +545,216 @@ void ImageEditView::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() & Qt::RightButton)
         button |= 2;
     emit MouseMove(button, shiftOf(event->modifiers()), p.x(), p.y());
-    if (m_dragging) {
+    switch (m_drag) {
+    case Drag::None:
+        return;
+    case Drag::Area:
         m_selection = spanned(m_dragStart, p).intersected(QRect(QPoint(0, 0), pictureSize()));
         viewport()->update();
+        return;
+    case Drag::Draw: {
+        const QRect before = markPaintBounds(m_drawing);
+        if (m_drawing.kind == MarkKind::FreehandLine || m_drawing.kind == MarkKind::HighlightLine)
+            m_drawing.points.append(p);
+        else if (m_drawing.kind == MarkKind::StraightLine)
+            m_drawing.points.back() = p;
+        else
+            m_drawing.rect = spanned(m_dragStart, p);
+        updatePicture(before.united(markPaintBounds(m_drawing)));
+        return;
+    }
+    case Drag::Move:
+    case Drag::Resize: {
+        QRect touched;
+        for (int i : m_selectedMarks)
+            touched = touched.united(markPaintBounds(m_state.marks.at(i)));
+        if (m_drag == Drag::Move) {
+            for (int i : m_selectedMarks)
+                m_state.marks[i] = markMoved(m_dragBefore.marks.at(i), p - m_dragStart);
+        } else {
+            // The handle follows the mouse; the opposite side stays.
+            static const int hx[] = {0, 1, 2, 2, 2, 1, 0, 0}, hy[] = {0, 0, 0, 1, 2, 2, 2, 1};
+            int left = m_resizeFrom.left(), right = m_resizeFrom.left() + m_resizeFrom.width();
+            int top = m_resizeFrom.top(), bottom = m_resizeFrom.top() + m_resizeFrom.height();
+            if (hx[m_handle] == 0)
+                left = qMin(p.x(), right - 1);
+            if (hx[m_handle] == 2)
+                right = qMax(p.x(), left + 1);
+            if (hy[m_handle] == 0)
+                top = qMin(p.y(), bottom - 1);
+            if (hy[m_handle] == 2)
+                bottom = qMax(p.y(), top + 1);
+            const QRect to(left, top, right - left, bottom - top);
+            for (int i : m_selectedMarks)
+                m_state.marks[i] = markResized(m_dragBefore.marks.at(i), m_resizeFrom, to);
+        }
+        for (int i : m_selectedMarks)
+            touched = touched.united(markPaintBounds(m_state.marks.at(i)));
+        updatePicture(touched);
+        return;
+    }
     }
 }
 
 void ImageEditView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = toPicture(event->position().toPoint());
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        m_selection = spanned(m_dragStart, p).intersected(QRect(QPoint(0, 0), pictureSize()));
-        viewport()->update();
-        emit SelectionRectDrawn(m_selection.left(), m_selection.top(), m_selection.width(), m_selection.height());
+    if (event->button() == Qt::LeftButton && m_drag != Drag::None) {
+        const Drag drag = m_drag;
+        m_drag = Drag::None;
+        switch (drag) {
+        case Drag::None:
+            break;
+        case Drag::Area: {
+            m_selection = spanned(m_dragStart, p).intersected(QRect(QPoint(0, 0), pictureSize()));
+            // The marks wholly inside the rectangle are selected with it.
+            if (!m_selection.isEmpty() && m_marksShown)
+                for (qsizetype i = 0; i < m_state.marks.size(); ++i)
+                    if (m_selection.contains(markGeometry(m_state.marks.at(i))))
+                        m_selectedMarks.append(int(i));
+            viewport()->update();
+            emit SelectionRectDrawn(m_selection.left(), m_selection.top(), m_selection.width(), m_selection.height());
+            break;
+        }
+        case Drag::Draw:
+            try {
+                finishDrawing(p);
+            } catch (const ImageError& error) {
+                emit EditFailed(error.message());
+            }
+            break;
+        case Drag::Move:
+        case Drag::Resize:
+            if (m_state.marks != m_dragBefore.marks) {
+                const EditState after = m_state;
+                m_state = m_dragBefore;
+                applyEdit(after, drag == Drag::Move ? QStringLiteral("Move") : QStringLiteral("Resize"));
+            }
+            break;
+        }
     }
     emit MouseUp(buttonOf(event->button()), shiftOf(event->modifiers()), p.x(), p.y());
+}
+
+void ImageEditView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = toPicture(event->position().toPoint());
+    if (m_displayed && m_tool == SelectionPointer && event->button() == Qt::LeftButton) {
+        const int hit = markAt(p);
+        if (hit >= 0 && !m_state.marks.at(hit).rect.isNull() && m_state.marks.at(hit).kind != MarkKind::FilledRectangle &&
+            m_state.marks.at(hit).kind != MarkKind::HollowRectangle) {
+            openTextEditor(hit, m_state.marks.at(hit));
+            return;
+        }
+    }
+    mousePressEvent(event);
+}
+
+void ImageEditView::finishDrawing(const QPoint& p)
+{
+    AnnotationMark mark = m_drawing;
+    updatePicture(markPaintBounds(mark));
+    switch (mark.kind) {
+    case MarkKind::FreehandLine:
+    case MarkKind::HighlightLine:
+    case MarkKind::StraightLine:
+        if (markGeometry(mark).width() + markGeometry(mark).height() > 0)
+            AddMark(mark);
+        return;
+    case MarkKind::HollowRectangle:
+    case MarkKind::FilledRectangle:
+        mark.rect = spanned(m_dragStart, p);
+        if (!mark.rect.isEmpty())
+            AddMark(mark);
+        return;
+    case MarkKind::TypedText:
+    case MarkKind::AttachNote:
+    case MarkKind::TextFromFile:
+    case MarkKind::RubberStamp: {
+        mark.rect = spanned(m_dragStart, p);
+        if (mark.rect.width() < 8 || mark.rect.height() < 8)
+            mark.rect = QRect(m_dragStart, kDefaultTextBox);  // a click: a box of the usual size
+        if (mark.kind != MarkKind::TextFromFile) {
+            openTextEditor(-1, mark);
+            return;
+        }
+        const QString path = chooseTextFile ? chooseTextFile(this) : QString();
+        if (path.isEmpty())
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ImageError(Kind::Unreadable, QStringLiteral("The text file could not be read: ") + file.errorString(), path);
+        if (file.size() > kMaxTextFileBytes)
+            throw ImageError(Kind::TooLarge, QStringLiteral("The text file is too long for a note"), path);
+        mark.text = QString::fromUtf8(file.readAll());
+        if (!mark.text.trimmed().isEmpty())
+            AddMark(mark);
+        return;
+    }
+    }
+}
+
+// ---- Text edited in place
+
+void ImageEditView::openTextEditor(int markIndex, const AnnotationMark& mark)
+{
+    closeTextEditor(true);
+    m_textMark = markIndex;
+    m_textDraft = mark;
+    m_textEditor = new QPlainTextEdit(viewport());
+    m_textEditor->setObjectName(QStringLiteral("AnnotationTextEditor"));
+    m_textEditor->setPlainText(mark.text);
+    QFont font(mark.fontFamily);
+    font.setPointSizeF(qMax(1.0, mark.fontPointSize * DisplayScale()));
+    m_textEditor->setFont(font);
+    m_textEditor->setGeometry(toViewport(mark.rect).adjusted(0, 0, 2, 2));
+    m_textEditor->installEventFilter(this);
+    m_textEditor->show();
+    m_textEditor->setFocus();
+}
+
+void ImageEditView::closeTextEditor(bool keep)
+{
+    if (!m_textEditor)
+        return;
+    QPlainTextEdit* editor = std::exchange(m_textEditor, nullptr);
+    editor->removeEventFilter(this);
+    const QString text = editor->toPlainText();
+    editor->setObjectName(QString());  // gone for findChild before its deferred delete
+    editor->hide();
+    editor->deleteLater();
+    if (!keep)
+        return;
+    AnnotationMark mark = m_textDraft;
+    mark.text = text;
+    if (m_textMark < 0) {
+        if (!text.trimmed().isEmpty())
+            AddMark(mark);
+    } else if (m_textMark < m_state.marks.size() && m_state.marks.at(m_textMark).text != text) {
+        EditState after = m_state;
+        after.marks[m_textMark].text = text;
+        applyEdit(after, QStringLiteral("Edit Text"));
+    }
+}
+
+bool ImageEditView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_textEditor) {
+        if (event->type() == QEvent::FocusOut) {
+            closeTextEditor(true);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                closeTextEditor(false);
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+                closeTextEditor(true);
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void ImageEditView::SetSelection(const QRect& selection)
@@ -401,65 +763,105 @@ void ImageEditView::SetSelection(const QRect& selection)
     viewport()->update();
 }
 
+void ImageEditView::SelectMarks(const QList<int>& indices)
+{
+    m_selectedMarks.clear();
+    for (int i : indices)
+        if (i >= 0 && i < m_state.marks.size() && !m_selectedMarks.contains(i))
+            m_selectedMarks.append(i);
+    viewport()->update();
+}
+
 // ---- Edits
 
 void ImageEditView::dropEdits()
 {
-    m_edited = QImage();
-    m_marks.clear();
-    m_pixelsModified = false;
-    m_marksModified = false;
+    closeTextEditor(false);
+    m_drag = Drag::None;
+    m_undo->clear();
+    m_state = EditState();
+    m_selectedMarks.clear();
     m_selection = QRect();
 }
 
 QImage ImageEditView::fullPicture() const
 {
-    if (!m_edited.isNull())
-        return m_edited;
+    if (!m_state.pixels.isNull())
+        return m_state.pixels;
     if (!m_file || m_page < 1)
         throw ImageError(Kind::BadArgument, QStringLiteral("No picture is shown"));
-    return m_file->readPage(m_page, 1.0);
+    return m_state.turn.applied(m_file->readPage(m_page, 1.0));
 }
 
-void ImageEditView::setEdited(QImage image)
+void ImageEditView::applyEdit(const EditState& after, const QString& text)
 {
-    m_edited = std::move(image);
-    m_pixelsModified = true;
-    m_decoded = QImage();
-    if (m_displayed)
-        render();
+    m_undo->push(new EditCommand(*this, m_state, after, text));
+}
+
+void ImageEditView::setState(const EditState& state)
+{
+    const bool pictureChanged = state.turn != m_state.turn || state.pixels.cacheKey() != m_state.pixels.cacheKey();
+    m_state = state;
+    m_selectedMarks.removeIf([this](int i) { return i >= m_state.marks.size(); });
+    if (pictureChanged) {
+        m_decoded = QImage();
+        m_shown = QImage();
+        if (m_displayed)
+            render();
+    }
+    viewport()->update();
+}
+
+void ImageEditView::turn(PictureTurn turn, const QTransform& marks, const QString& text)
+{
+    if (!m_file && m_state.pixels.isNull())
+        throw ImageError(Kind::BadArgument, QStringLiteral("No picture is shown"));
+    closeTextEditor(true);
+    EditState after = m_state;
+    after.marks = transformed(after.marks, marks);
+    if (!after.pixels.isNull())
+        after.pixels = turn.applied(after.pixels);
+    else
+        after.turn = after.turn.then(turn);
+    m_selection = QRect();
+    applyEdit(after, text);
 }
 
 void ImageEditView::RotateLeft()
 {
-    const QImage full = fullPicture();
-    m_marks = transformed(m_marks, QTransform(0, -1, 1, 0, 0, full.width()));
-    setEdited(full.transformed(QTransform().rotate(270)));
+    turn(PictureTurn::left(), QTransform(0, -1, 1, 0, 0, pictureSize().width()), QStringLiteral("Rotate Left"));
 }
 
 void ImageEditView::RotateRight()
 {
-    const QImage full = fullPicture();
-    m_marks = transformed(m_marks, QTransform(0, 1, -1, 0, full.height(), 0));
-    setEdited(full.transformed(QTransform().rotate(90)));
+    turn(PictureTurn::right(), QTransform(0, 1, -1, 0, pictureSize().height(), 0), QStringLiteral("Rotate Right"));
 }
 
 void ImageEditView::Flip()
 {
-    const QImage full = fullPicture();
-    m_marks = transformed(m_marks, QTransform(1, 0, 0, -1, 0, full.height()));
-    setEdited(full.mirrored(false, true));
+    turn(PictureTurn::flip(), QTransform(1, 0, 0, -1, 0, pictureSize().height()), QStringLiteral("Flip"));
+}
+
+void ImageEditView::editPixels(const std::function<void(QImage&)>& edit, const QString& text)
+{
+    EditState after = m_state;
+    after.pixels = fullPicture();
+    after.turn = PictureTurn();
+    edit(after.pixels);
+    applyEdit(after, text);
 }
 
 void ImageEditView::BurnInAnnotations(int, int)
 {
-    if (m_marks.isEmpty() || !m_marksShown)
+    if (m_state.marks.isEmpty() || !m_marksShown)
         return;
-    setEdited(RenderPicture(true));
-    m_marks.clear();
-    m_marksModified = true;
-    if (m_displayed)
-        render();
+    closeTextEditor(true);
+    EditState after = m_state;
+    after.pixels = RenderPicture(true);
+    after.turn = PictureTurn();
+    after.marks.clear();
+    m_selectedMarks.clear();
+    applyEdit(after, QStringLiteral("Burn in Annotation"));
 }
 
 void ImageEditView::ShowAnnotationGroup()
@@ -470,6 +872,7 @@ void ImageEditView::ShowAnnotationGroup()
 
 void ImageEditView::HideAnnotationGroup()
 {
+    closeTextEditor(true);
     m_marksShown = false;
     viewport()->update();
 }
@@ -478,31 +881,235 @@ void ImageEditView::SelectTool(int tool)
 {
     if (tool < 0 || tool > 9)
         throw ImageError(Kind::BadArgument, QStringLiteral("Unknown annotation tool %1").arg(tool));
+    closeTextEditor(true);
     m_tool = tool;
+    if (tool != SelectionPointer && !m_selectedMarks.isEmpty()) {
+        m_selectedMarks.clear();
+        viewport()->update();
+    }
+    if (m_toolPalette)
+        m_toolPalette->showTool(tool);
 }
 
 void ImageEditView::SetMarks(const MarkList& marks)
 {
-    m_marks = marks;
-    m_marksModified = true;
-    viewport()->update();
+    EditState after = m_state;
+    after.marks = marks;
+    m_selectedMarks.clear();
+    applyEdit(after, QStringLiteral("Annotation"));
 }
 
 void ImageEditView::AddMark(const AnnotationMark& mark)
 {
-    m_marks.append(mark);
-    m_marksModified = true;
-    viewport()->update();
+    EditState after = m_state;
+    after.marks.append(mark);
+    applyEdit(after, QStringLiteral("Annotation"));
+}
+
+void ImageEditView::DeleteSelectedAnnotations()
+{
+    if (m_selectedMarks.isEmpty())
+        return;
+    EditState after = m_state;
+    QList<int> gone = m_selectedMarks;
+    std::sort(gone.begin(), gone.end(), std::greater<int>());
+    for (int i : gone)
+        after.marks.removeAt(i);
+    m_selectedMarks.clear();
+    applyEdit(after, QStringLiteral("Delete"));
+}
+
+void ImageEditView::SetAttributes(const MarkAttributes& attributes)
+{
+    m_attributes = attributes;
+    if (m_selectedMarks.isEmpty())
+        return;
+    EditState after = m_state;
+    for (int i : m_selectedMarks) {
+        AnnotationMark& m = after.marks[i];
+        m.color = attributes.color;
+        m.lineWidth = attributes.lineWidth;
+        m.fontFamily = attributes.fontFamily;
+        m.fontPointSize = attributes.fontPointSize;
+    }
+    if (after.marks != m_state.marks)
+        applyEdit(after, QStringLiteral("Properties"));
+}
+
+bool ImageEditView::ShowAttribsDialog()
+{
+    MarkAttributes start = m_attributes;
+    if (!m_selectedMarks.isEmpty()) {
+        const AnnotationMark& m = m_state.marks.at(m_selectedMarks.front());
+        start = {m.color, m.lineWidth, m.fontFamily, m.fontPointSize};
+    }
+    MarkAttributesDialog dialog(start, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    SetAttributes(dialog.attributes());
+    return true;
+}
+
+bool ImageEditView::ShowRubberStampDialog()
+{
+    RubberStampDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted || dialog.stampText().isEmpty())
+        return false;
+    closeTextEditor(true);
+    m_stampText = dialog.stampText();
+    m_tool = StampTool;
+    if (m_toolPalette)
+        m_toolPalette->showTool(StampTool);
+    return true;
+}
+
+void ImageEditView::ShowAnnotationToolPalette()
+{
+    if (!m_toolPalette) {
+        m_toolPalette = new AnnotationToolPalette(this);
+        connect(m_toolPalette, &AnnotationToolPalette::toolChosen, this, [this](int tool) {
+            SelectTool(tool);
+            emit ToolChosen(tool);
+        });
+        connect(m_toolPalette, &AnnotationToolPalette::stampChosen, this, [this] {
+            if (ShowRubberStampDialog())
+                emit ToolChosen(StampTool);
+            else
+                m_toolPalette->showTool(m_tool);
+        });
+        connect(m_toolPalette, &AnnotationToolPalette::closed, this, &ImageEditView::ToolPaletteHidden);
+        m_toolPalette->move(mapToGlobal(QPoint(8, 8)));
+    }
+    m_toolPalette->showTool(m_tool);
+    m_toolPalette->show();
+    m_toolPalette->raise();
+}
+
+void ImageEditView::HideAnnotationToolPalette()
+{
+    if (m_toolPalette)
+        m_toolPalette->hide();
+}
+
+void ImageEditView::Undo()
+{
+    closeTextEditor(true);
+    m_undo->undo();
+}
+
+void ImageEditView::Redo()
+{
+    closeTextEditor(true);
+    m_undo->redo();
+}
+
+bool ImageEditView::CanUndo() const { return m_undo->canUndo(); }
+bool ImageEditView::CanRedo() const { return m_undo->canRedo(); }
+
+// ---- Clipboard
+
+void ImageEditView::ClipboardCopy(const QRect& area)
+{
+    closeTextEditor(true);
+    auto* data = new QMimeData;
+    if (!area.isNull()) {
+        data->setImageData(RenderPicture(m_marksShown).copy(area.intersected(QRect(QPoint(0, 0), pictureSize()))));
+    } else if (!m_selectedMarks.isEmpty()) {
+        MarkList marks;
+        for (int i : m_selectedMarks)
+            marks.append(m_state.marks.at(i));
+        QRect painted;
+        for (const AnnotationMark& m : marks)
+            painted = painted.united(markPaintBounds(m));
+        QImage picture(painted.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.translate(-painted.topLeft());
+        paintMarks(painter, marks);
+        painter.end();
+        data->setData(QString::fromLatin1(kMarksMimeType), encodeMarks(marks));
+        data->setImageData(picture);
+    } else if (!m_selection.isEmpty()) {
+        data->setImageData(RenderPicture(m_marksShown).copy(m_selection));
+    } else {
+        delete data;
+        return;
+    }
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void ImageEditView::ClipboardCut()
+{
+    if (!m_selectedMarks.isEmpty()) {
+        ClipboardCopy();
+        DeleteSelectedAnnotations();
+    } else if (!m_selection.isEmpty()) {
+        ClipboardCopy();
+        const QRect area = m_selection;
+        editPixels([area](QImage& pixels) {
+            if (pixels.format() == QImage::Format_Indexed8 || pixels.depth() < 8)
+                pixels = pixels.convertToFormat(QImage::Format_RGB32);
+            QPainter painter(&pixels);
+            painter.fillRect(area, Qt::white);
+        }, QStringLiteral("Cut"));
+    }
+}
+
+bool ImageEditView::IsClipboardDataAvailable() const
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && (data->hasFormat(QString::fromLatin1(kMarksMimeType)) || data->hasImage());
+}
+
+void ImageEditView::ClipboardPaste()
+{
+    closeTextEditor(true);
+    if (!m_displayed)
+        return;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    const QPoint corner = m_selection.isEmpty() ? QPoint(0, 0) : m_selection.topLeft();
+    MarkList pasted;
+    if (data->hasFormat(QString::fromLatin1(kMarksMimeType)) &&
+        decodeMarks(data->data(QString::fromLatin1(kMarksMimeType)), pasted) && !pasted.isEmpty()) {
+        // Where they were, or beside the marks they would cover exactly.
+        const bool covers = std::any_of(pasted.begin(), pasted.end(),
+                                        [this](const AnnotationMark& m) { return m_state.marks.contains(m); });
+        const QPoint shift = covers ? QPoint(16, 16) : QPoint();
+        EditState after = m_state;
+        QList<int> added;
+        for (const AnnotationMark& m : pasted) {
+            added.append(int(after.marks.size()));
+            after.marks.append(markMoved(m, shift));
+        }
+        m_selection = QRect();
+        applyEdit(after, QStringLiteral("Paste"));
+        SelectMarks(added);
+        return;
+    }
+    if (!data->hasImage())
+        return;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return;
+    m_selection = QRect();
+    editPixels([&](QImage& pixels) {
+        if (pixels.format() == QImage::Format_Indexed8 || pixels.depth() < 8)
+            pixels = pixels.convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&pixels);
+        painter.drawImage(corner, image);
+    }, QStringLiteral("Paste"));
 }
 
 QImage ImageEditView::RenderPicture(bool withMarks) const
 {
     QImage picture = fullPicture();
-    if (withMarks && !m_marks.isEmpty()) {
+    if (withMarks && !m_state.marks.isEmpty()) {
         const bool keepsAlpha = picture.hasAlphaChannel();
         picture = picture.convertToFormat(keepsAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         QPainter painter(&picture);
-        paintMarks(painter, m_marks);
+        paintMarks(painter, m_state.marks);
     }
     return picture;
 }
@@ -511,17 +1118,21 @@ QImage ImageEditView::RenderPicture(bool withMarks) const
 
 void ImageEditView::Save()
 {
+    closeTextEditor(true);
     if (!ImageModified())
         return;
     if (m_blank || !m_file)
         throw ImageError(Kind::BadArgument, QStringLiteral("The picture has no file to be saved into"));
+    m_lastSaveLossless = false;
     if (m_file->type() != FileType::Tiff) {
         savePicture(RenderPicture(false), m_path, m_file->type());
-    } else if (m_pixelsModified) {
-        const bool photo = m_file->pageInfo(m_page).compression == kJpegCompression && m_edited.depth() > 1;
-        replacePage(m_path, m_page, m_edited, m_marks, photo ? Encoding::Jpeg : Encoding::Auto);
+    } else if (!m_state.pixels.isNull()) {
+        const bool photo = m_file->pageInfo(m_page).compression == kJpegCompression && m_state.pixels.depth() > 1;
+        replacePage(m_path, m_page, m_state.pixels, m_state.marks, photo ? Encoding::Jpeg : Encoding::Auto);
+    } else if (!m_state.turn.isNone()) {
+        m_lastSaveLossless = turnPage(m_path, m_page, m_state.turn, m_state.marks);
     } else {
-        setPageMarks(m_path, m_page, m_marks);
+        setPageMarks(m_path, m_page, m_state.marks);
     }
     const int page = m_page;
     const bool shown = m_displayed;
@@ -544,20 +1155,22 @@ void ImageEditView::SaveAs(const QString& path, int fileType, int pageType)
         Save();
         return;
     }
+    const bool pixelsChanged = !m_state.pixels.isNull() || !m_state.turn.isNone();
     PageTiffWriter writer(path);
     if (m_blank) {
-        writer.addImage(asPageType(m_edited, pageType), m_marks);
+        writer.addImage(asPageType(m_state.pixels, pageType), m_state.marks);
     } else if (const TiffDocument* doc = m_file->tiff()) {
         for (int p = 1; p <= doc->pageCount(); ++p) {
-            if (p == m_page && m_pixelsModified)
-                writer.addImage(m_edited, m_marks, doc->pageInfo(p).compression == kJpegCompression ? Encoding::Jpeg : Encoding::Auto);
-            else if (p == m_page && m_marksModified)
-                writer.copyPage(*doc, p, m_marks);
+            if (p == m_page && pixelsChanged)
+                writer.addImage(fullPicture(), m_state.marks,
+                                doc->pageInfo(p).compression == kJpegCompression ? Encoding::Jpeg : Encoding::Auto);
+            else if (p == m_page && ImageModified())
+                writer.copyPage(*doc, p, m_state.marks);
             else
                 writer.copyPage(*doc, p);
         }
-    } else if (m_pixelsModified) {
-        writer.addImage(m_edited, m_marks);
+    } else if (pixelsChanged) {
+        writer.addImage(fullPicture(), m_state.marks);
     } else {
         writer.addPage(*m_file, 1);
     }
@@ -569,7 +1182,8 @@ void ImageEditView::SavePictureAs(const QString& path, int fileType, int pageTyp
     const auto type = FileType(fileType);
     if (type != FileType::Bmp && type != FileType::Jpeg && type != FileType::Png)
         throw ImageError(Kind::Unsupported, QStringLiteral("Pictures cannot be saved in this file type"), path);
-    if (m_file && !m_pixelsModified && (type == FileType::Jpeg || pageType == 0)) {
+    const bool pixelsChanged = !m_state.pixels.isNull() || !m_state.turn.isNone();
+    if (m_file && !pixelsChanged && (type == FileType::Jpeg || pageType == 0)) {
         exportPage(*m_file, m_page, path, type);  // a stored JPEG goes out unchanged
         return;
     }
@@ -587,7 +1201,7 @@ void ImageEditView::DisplayBlankImage(int width, int height, int xRes, int yRes,
     blank.setDotsPerMeterY(int(std::lround(yRes / 0.0254)));
     m_blank = true;
     m_page = 1;
-    m_edited = blank;
+    m_state.pixels = blank;
     m_displayed = true;
     render();
 }

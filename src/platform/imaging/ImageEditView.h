@@ -3,16 +3,27 @@
 // The picture view that stands in for the imaging edit control: shows one picture of a page TIFF
 // (or of a single-picture file) at a zoom, fits it, scrolls, draws a selection and the picture's
 // annotation marks, and keeps the edits of the shown picture until Save writes them into the file.
+// The annotation tools draw, select, move and resize marks with the mouse; every edit of the shown
+// picture (marks, cut, paste, burn-in, turns) goes through its own undo stack, dropped when
+// another picture is shown or the edits are saved. A turn alone keeps the stored picture and
+// is applied when saving (a JPEG page block by block, without a second encoding).
 // Members keep the edit control's names. Failures throw ImageError; callers trap them.
 // The view owns what it decoded; it knows nothing of the windows that hold it.
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 
+#include "platform/imaging/AnnotationDialogs.h"
 #include "platform/imaging/AnnotationMarks.h"
+#include "platform/imaging/PictureTurn.h"
+
+class QPlainTextEdit;
+class QUndoStack;
 
 namespace imaging {
 
@@ -23,8 +34,9 @@ class ImageEditView : public QAbstractScrollArea {
 public:
     // Fit codes of FitTo.
     enum Fit { BestFit = 0, FitToWidth = 1, FitToHeight = 2, ActualSize = 3 };
-    // Tool codes of SelectTool: 0 selection pointer, 1 no tool; 2 to 9 the annotation tools.
-    enum Tool { SelectionPointer = 0, NoTool = 1 };
+    // Tool codes of SelectTool: 0 selection pointer, 1 no tool; 2 to 9 the annotation tools
+    // (numbered as MarkKind); the rubber stamp dialog arms tool 10.
+    enum Tool { SelectionPointer = 0, NoTool = 1, StampTool = 10 };
 
     explicit ImageEditView(QWidget* parent = nullptr);
     ~ImageEditView() override;
@@ -72,10 +84,13 @@ public:
     // A new white picture of the given size and resolution, shown without a file.
     void DisplayBlankImage(int width, int height, int xRes, int yRes, int pageType = 6);
 
+    // Turn the shown picture and its marks (undoable; saved losslessly where the page allows).
     void RotateLeft();
     void RotateRight();
     void Flip();
-    // Draws the marks into the picture's pixels and removes them as marks.
+    // Whether the last Save turned a JPEG page block by block.
+    bool LastSaveWasLossless() const { return m_lastSaveLossless; }
+    // Draws the marks into the picture's pixels and removes them as marks (undoable).
     void BurnInAnnotations(int option = 1, int mode = 2);
     void ShowAnnotationGroup();
     void HideAnnotationGroup();
@@ -83,12 +98,45 @@ public:
 
     void SelectTool(int tool);
     int SelectedTool() const { return m_tool; }
-    MarkList Marks() const { return m_marks; }
+    MarkList Marks() const { return m_state.marks; }
+    // Replace or add marks as one undoable edit.
     void SetMarks(const MarkList& marks);
     void AddMark(const AnnotationMark& mark);
     // The selection in picture pixels; empty when none is drawn.
     QRect Selection() const { return m_selection; }
     void SetSelection(const QRect& selection);
+    // Marks chosen with the selection pointer (indices into Marks()).
+    QList<int> SelectedMarks() const { return m_selectedMarks; }
+    void SelectMarks(const QList<int>& indices);
+    void DeleteSelectedAnnotations();
+
+    // Attributes of the selected marks, else of the marks drawn next.
+    MarkAttributes Attributes() const { return m_attributes; }
+    void SetAttributes(const MarkAttributes& attributes);
+    // The attributes dialog for the selected marks (or the next ones); true when applied.
+    bool ShowAttribsDialog();
+    // The rubber stamp dialog; a stamp chosen arms tool 10, which puts it where the user clicks.
+    bool ShowRubberStampDialog();
+    QString StampText() const { return m_stampText; }
+    void ShowAnnotationToolPalette();
+    void HideAnnotationToolPalette();
+    AnnotationToolPalette* ToolPalette() const { return m_toolPalette; }
+    // Where Text From File asks for its file ("" = cancelled); a file dialog unless replaced.
+    std::function<QString(QWidget* parent)> chooseTextFile;
+
+    // The system clipboard. Copy takes the given picture rectangle, else the selected marks (in
+    // our own format beside a picture of them), else the selected area. Cut removes what it
+    // copied (an area turns white). Paste puts marks back where they were (beside marks they
+    // would cover exactly), or a picture at the selection's corner (else the first pixel).
+    void ClipboardCopy(const QRect& area = {});
+    void ClipboardCut();
+    void ClipboardPaste();
+    bool IsClipboardDataAvailable() const;
+
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
 
     // The shown picture's pixels at full resolution, edits applied, marks drawn when asked
     // (for printing and export).
@@ -103,6 +151,10 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
     void SelectionRectDrawn(int left, int top, int width, int height);
     void ToolPaletteHidden();
+    // A tool chosen on the palette (0 to 9; 10 after a stamp was chosen there).
+    void ToolChosen(int tool);
+    // A mouse edit that failed (a text file that cannot be read); nothing was changed.
+    void EditFailed(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -111,17 +163,41 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What an edit changes; the undo stack keeps one before and after each edit.
+    struct EditState {
+        QImage pixels;     // full-resolution pixels after a pixel edit; null: the stored picture
+        PictureTurn turn;  // applied to the stored picture while `pixels` is null
+        MarkList marks;
+    };
+    class EditCommand;
+    enum class Drag { None, Area, Draw, Move, Resize };
+
     QSize pictureSize() const;   // as shown, orientation and edits applied
     QSize displaySize() const;   // at the zoom
     double pictureDpi() const;
     void render();
     void updateScrollBars();
     void dropEdits();
-    QImage fullPicture() const;  // edited pixels or a full-resolution decode
-    void setEdited(QImage image);
+    QImage fullPicture() const;  // edited pixels or a full-resolution decode, turned
     QPoint toPicture(const QPoint& viewportPos) const;
+    QRect toViewport(const QRect& pictureRect) const;
+    // Pushes an edit from the current state to `after`.
+    void applyEdit(const EditState& after, const QString& text);
+    void setState(const EditState& state);
+    void turn(PictureTurn turn, const QTransform& marks, const QString& text);
+    void editPixels(const std::function<void(QImage&)>& edit, const QString& text);
+    void updatePicture(const QRect& pictureRect);  // repaints what the rectangle covers
+    QRect selectedGeometry() const;
+    int handleAt(const QPoint& viewportPos) const;  // 0 to 7 around the selected marks, else -1
+    int markAt(const QPoint& picturePos) const;     // topmost mark under the point, else -1
+    AnnotationMark newMark(MarkKind kind) const;
+    void finishDrawing(const QPoint& p);
+    void openTextEditor(int markIndex, const AnnotationMark& mark);
+    void closeTextEditor(bool keep);
 
     std::unique_ptr<PictureFile> m_file;
     QString m_path;
@@ -137,14 +213,25 @@ private:
     QImage m_decoded;          // the picture decoded at m_decodedScale of full size
     double m_decodedScale = 0;
     QImage m_shown;            // m_decoded scaled to the display size, when zoomed out
-    QImage m_edited;           // full-resolution pixels after an edit
-    MarkList m_marks;
-    bool m_pixelsModified = false;
-    bool m_marksModified = false;
+    EditState m_state;
+    QUndoStack* m_undo = nullptr;
+    bool m_lastSaveLossless = false;
     bool m_marksShown = true;
     QRect m_selection;
+    QList<int> m_selectedMarks;
+    MarkAttributes m_attributes;
+    QString m_stampText;
+    QPointer<AnnotationToolPalette> m_toolPalette;
+
+    Drag m_drag = Drag::None;
     QPoint m_dragStart;
-    bool m_dragging = false;
+    EditState m_dragBefore;   // the state a move or resize started from
+    QRect m_resizeFrom;
+    int m_handle = -1;
+    AnnotationMark m_drawing; // the mark being drawn
+    QPlainTextEdit* m_textEditor = nullptr;
+    int m_textMark = -1;      // the mark being edited in place; -1 a new one
+    AnnotationMark m_textDraft;
 };
 
 }  // namespace imaging

@@ -144,6 +144,15 @@ J_COLOR_SPACE storedSpace(Stored stored, J_COLOR_SPACE guessed)
 
 }  // namespace
 
+bool tiffHoldsAsIs(const StreamInfo& info)
+{
+    if (info.components == 1)
+        return info.sequential;
+    const auto allowed = [](int f) { return f == 1 || f == 2 || f == 4; };
+    return info.sequential && info.components == 3 && info.ycbcr && allowed(info.lumaH) && allowed(info.lumaV) &&
+           info.lumaV <= info.lumaH;
+}
+
 int scaleNumerator(double scale)
 {
     // Eighths that libjpeg-turbo decodes with SIMD; the others run several times slower.

@@ -5,11 +5,14 @@
 // Internal to the imaging layer; the libjpeg headers stay in the .cpp.
 
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include "platform/imaging/PictureTurn.h"
 
 namespace imaging::jpeg {
 
@@ -31,6 +34,10 @@ enum class Stored { Auto, YCbCr, Rgb, Gray };
 
 // Reads the headers and checks the stream runs to its EOI marker; throws ImageError otherwise.
 StreamInfo inspect(const QByteArray& data, const QString& file);
+
+// A stream a TIFF page can hold as it is: sequential Huffman, 8 bits, gray or YCbCr with chroma
+// at 1x1 and luma sampling that TIFF allows (1, 2 or 4, vertical at most horizontal).
+bool tiffHoldsAsIs(const StreamInfo& info);
 
 // A libjpeg scale numerator (of 8: 1, 2, 4 or 8) that gives at least `scale` of the full size.
 int scaleNumerator(double scale);
@@ -62,5 +69,10 @@ QByteArray encode(const QImage& image, int quality);
 
 // The same picture as a sequential Huffman stream, coefficients unchanged (no second encoding).
 QByteArray toSequential(const QByteArray& data, const QString& file);
+
+// The picture turned by moving its DCT blocks (no second encoding), or nullopt where that cannot
+// be done exactly (a side that is not a whole number of blocks) or gives a stream a TIFF page
+// cannot hold (a turned 4:2:2 photo becomes 4:4:0). Damaged data throws ImageError.
+std::optional<QByteArray> turnLosslessly(const QByteArray& stream, PictureTurn turn, const QString& file = {});
 
 }  // namespace imaging::jpeg

@@ -10,6 +10,7 @@
 #include "platform/imaging/AnnotationMarks.h"
 #include "platform/imaging/PageTiffWriter.h"
 #include "platform/imaging/PictureFile.h"
+#include "platform/imaging/PictureTurn.h"
 
 namespace imaging {
 
@@ -29,6 +30,9 @@ void replacePage(const QString& target, int page, const QImage& image, const Mar
                  Encoding encoding = Encoding::Auto);
 // Replaces the marks of picture `page`; its picture data stays as stored.
 void setPageMarks(const QString& target, int page, const MarkList& marks);
+// Turns picture `page` and gives it `marks`. A JPEG page is turned losslessly, block by block,
+// where its size and sampling allow; true then. Otherwise the turned pixels are encoded again.
+bool turnPage(const QString& target, int page, PictureTurn turn, const MarkList& marks);
 // A new page TIFF of one picture.
 void writeSinglePage(const QString& target, const QImage& image, const MarkList& marks = {});
 

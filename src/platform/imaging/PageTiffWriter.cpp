@@ -269,22 +269,11 @@ void writeJpegStream(TIFF* out, const QByteArray& data, const jpeg::StreamInfo& 
           "picture data");
 }
 
-// A JPEG stream a TIFF page can hold as it is: sequential Huffman, 8 bits, gray or YCbCr with
-// chroma at 1x1 and luma sampling that TIFF allows.
-bool storableAsIs(const jpeg::StreamInfo& info)
-{
-    if (info.components == 1)
-        return info.sequential;
-    const auto allowed = [](int f) { return f == 1 || f == 2 || f == 4; };
-    return info.sequential && info.components == 3 && info.ycbcr && allowed(info.lumaH) && allowed(info.lumaV) &&
-           info.lumaV <= info.lumaH;
-}
-
 bool transcodable(const jpeg::StreamInfo& info)
 {
     jpeg::StreamInfo asSequential = info;
     asSequential.sequential = true;
-    return storableAsIs(asSequential);
+    return jpeg::tiffHoldsAsIs(asSequential);
 }
 
 void writeImage(TIFF* out, const QImage& source, Encoding encoding)
@@ -411,7 +400,7 @@ void PageTiffWriter::addPage(const PictureFile& source, int page)
     if (source.type() == FileType::Jpeg) {
         const QByteArray& data = source.jpegData();
         jpeg::StreamInfo info = jpeg::inspect(data, source.path());
-        if (storableAsIs(info)) {
+        if (jpeg::tiffHoldsAsIs(info)) {
             m_estimatedBytes += data.size();
             m_pages.push_back([data, info](TIFF* out, int index, int total) {
                 writeJpegStream(out, data, info, 0, 0);
@@ -444,6 +433,20 @@ void PageTiffWriter::addImage(const QImage& image, const MarkList& marks, Encodi
     const QByteArray stored = encodeMarks(marks);
     m_pages.push_back([image, stored, encoding](TIFF* out, int index, int total) {
         writeImage(out, image, encoding);
+        setPageTags(out, index, total);
+        setMarks(out, stored);
+    });
+}
+
+void PageTiffWriter::addJpegStream(const QByteArray& stream, const MarkList& marks, double xDpi, double yDpi)
+{
+    const jpeg::StreamInfo info = jpeg::inspect(stream, m_target);
+    if (!jpeg::tiffHoldsAsIs(info))
+        throw ImageError(Kind::Unsupported, QStringLiteral("A TIFF page cannot hold this JPEG stream as it is"), m_target);
+    m_estimatedBytes += stream.size();
+    const QByteArray stored = encodeMarks(marks);
+    m_pages.push_back([stream, info, stored, xDpi, yDpi](TIFF* out, int index, int total) {
+        writeJpegStream(out, stream, info, xDpi, yDpi);
         setPageTags(out, index, total);
         setMarks(out, stored);
     });

@@ -43,6 +43,9 @@ public:
     // Pixels to encode; the picture's dots per metre give the resolution (72 dpi when unset).
     void addImage(const QImage& image, const MarkList& marks = {}, Encoding encoding = Encoding::Auto);
 
+    // A complete JPEG stream that a TIFF page holds as it is (jpeg::tiffHoldsAsIs), stored unchanged.
+    void addJpegStream(const QByteArray& stream, const MarkList& marks, double xDpi, double yDpi);
+
     int pageCount() const { return int(m_pages.size()); }
     // Writes every page into a new file and renames it over the target. Throws ImageError;
     // the target is then unchanged.

@@ -227,6 +227,16 @@ MarkList TiffDocument::marks(int page) const
     return out;
 }
 
+QByteArray TiffDocument::jpegTables(int page) const
+{
+    TIFF* tif = d->select(page);
+    uint32_t count = 0;
+    void* data = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_JPEGTABLES, &count, &data) && data && count > 0)
+        return QByteArray(static_cast<const char*>(data), qsizetype(count));
+    return {};
+}
+
 QList<QByteArray> TiffDocument::rawData(int page) const
 {
     TIFF* tif = d->select(page);

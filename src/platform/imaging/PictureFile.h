@@ -60,6 +60,8 @@ public:
     void checkPage(int page) const;
     MarkList marks(int page) const;
     QByteArray rawMarks(int page) const;
+    // The JPEG tables the page's strips share (a tables-only stream), or empty.
+    QByteArray jpegTables(int page) const;
     // Compressed bytes of each strip or tile as stored.
     QList<QByteArray> rawData(int page) const;
 

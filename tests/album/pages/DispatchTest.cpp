@@ -115,6 +115,7 @@ TEST_F(KeyDispatchTest, DeleteRemovesSelectedMarksOnlyWhenThePictureHasTheFocus)
     w->ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
     w->ImgEdit1->AddMark(boxMark({30, 20, 5, 5}));
     w->ImgEdit1->SetSelection({0, 0, 10, 10});
+    w->ImgEdit1->SelectMarks({0});
     w->mblnSelectionDrawn = true;
 
     // Typing Delete in a title edits the title only.
@@ -255,4 +256,26 @@ TEST_F(AlbumWindowTest, ReturningToTheEditStateKeepsAnAttachmentBeingEdited)
     EXPECT_EQ(gstrWriteUpFile, gstrTempFolder + "/Attachment1.txt");
     clickPage(w, "ThumsDn");
     EXPECT_TRUE(gstrWriteUpFile.isEmpty());
+}
+
+TEST_F(AlbumWindowTest, EveryPageButtonTheUserSeesRunsACommandAndNoOtherKeyDoes)
+{
+    makeAlbum({});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // Moves on an empty album run and change nothing.
+    for (const char* key : {"First7", "Prev7", "Next7", "Last7"})
+        EXPECT_TRUE(w->Toolbar1_ButtonClick(key)) << key;
+    EXPECT_FALSE(w->Toolbar1_ButtonClick("NoSuchButton"));
+    EXPECT_FALSE(w->Toolbar1_ButtonClick("Erase03"));  // hidden, without a command
+    QStringList visible;
+    for (QAction* a : w->Toolbar1->actions())
+        if (!a->isSeparator() && a->isVisible()) {
+            visible << a->objectName();
+            EXPECT_TRUE(w->Has_Page_Command(a->objectName())) << a->objectName().toStdString();
+        }
+    visible.sort();
+    QStringList keys = kPageKeys;
+    keys.sort();
+    EXPECT_EQ(visible, keys);
 }

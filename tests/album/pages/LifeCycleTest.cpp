@@ -61,17 +61,33 @@ TEST_F(AlbumWindowTest, ClosingFreesTheAlbumAndShowsTheManagerAgain)
     EXPECT_NO_THROW(dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password).Close());
 }
 
-TEST_F(AlbumWindowTest, TheToolbarsHoldEveryEntryWithTheirCounts)
+TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
 {
     makeAlbum({});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Toolbar1->actions().size(), 26);
-    EXPECT_EQ(w->mintPageButtonCount, 24);
-    EXPECT_EQ(w->mintPageSeparatorCount, 2);
+    // What the user sees of the page toolbar, in order: "|" a separator.
+    QStringList seen;
+    for (QAction* a : w->Toolbar1->actions())
+        if (a->isSeparator())
+            seen << "|";
+        else if (a->isVisible())
+            seen << a->objectName();
+    QStringList expected = kPageKeys;
+    expected.insert(20, "|");
+    expected.insert(5, "|");
+    EXPECT_EQ(seen, expected);
     EXPECT_FALSE(w->Page_Button("Erase03")->isVisible());
     EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Holiday' album!");
-    EXPECT_EQ(w->Toolbar2->actions().size(), 29);
+    EXPECT_EQ(w->Page_Button("SECUR02B")->toolTip(), "Set security options for 'Holiday'");
+    QStringList pictureSeen;
+    for (QAction* a : w->Toolbar2->actions())
+        pictureSeen << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    EXPECT_EQ(pictureSeen.size(), 29);
+    EXPECT_EQ(pictureSeen.count("|"), 6);
+    // The widths the layout sizes the panes by.
+    EXPECT_EQ(w->mintPageButtonCount, 24);
+    EXPECT_EQ(w->mintPageSeparatorCount, 2);
     EXPECT_EQ(w->mintPictureButtonCount, 23);
     EXPECT_EQ(w->mintPictureSeparatorCount, 6);
     EXPECT_EQ(w->cboZoom->count(), 6);

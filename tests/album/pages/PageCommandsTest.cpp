@@ -3,7 +3,9 @@
 
 #include "AlbumWindowFixture.h"
 #include "album/pictures/PageDetails.h"
+#include "core/MsgBox.h"
 #include "core/Transactions.h"
+#include "mainwin/CommonDialog.h"
 #include "support/Modal.h"
 #include <QCalendarWidget>
 #include <QPushButton>
@@ -304,10 +306,44 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_FALSE(QFile::exists(shown));
+    // Its details can be saved without the picture, or the edit cancelled.
     clickPage(w, "PenTip");
-    clickPage(w, "ThumsUp");  // nothing to save without an image
+    w->Txt_Title->setText("Empty page");
+    messages.then(msgbox::No);
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(messages.prompts(),
+              QStringList({"This page's picture could not be read. Save its details without changing the picture?"}));
+    EXPECT_EQ(gintDB_Mode, 1);
+    EXPECT_TRUE(gblnInTransaction);
+    messages.then(msgbox::Yes);
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Empty page");
     EXPECT_TRUE(value("SELECT Picture_Tiff IS NULL FROM Pictures WHERE Cd = '000002'").toBool());
-    clickPage(w, "ThumsDn");
+}
+
+TEST_F(PageCommands, ATiffLoadedOntoAPageWhosePictureCouldNotBeReadReplacesItsPictureRows)
+{
+    makeAlbum({{"000001", "Empty", "", "", 0}});
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (' 1', '000001', 1, 'old'), "
+                     "(' 2', '000001', 2, 'old')");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString tiff = makeTiff(3, "three.tif");
+    CommonDialog::setAnswerer([&](const CommonDialog::Request&) { return std::optional<QString>(tiff); });
+    clickPage(w, "PenTip");
+    messages.then(msgbox::Yes);
+    clickPage(w, "OPENFOLD1");
+    CommonDialog::setAnswerer({});
+    ASSERT_EQ(w->ImgEdit1->PageCount(), 3);
+    clickPage(w, "ThumsUp");
+
+    EXPECT_EQ(panel("Comments"), "Saved");
+    EXPECT_EQ(value("SELECT group_concat(Page || ':' || ifnull(Title, ''), '|') FROM "
+                    "(SELECT * FROM Pictures_Orignal WHERE Picture_Cd = '000001' ORDER BY Page)"),
+              "1:|2:|3:");
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(),
+              bytesOf(w->Page().mstrTempTiffFile));
 }
 
 TEST_F(PageCommands, AModifyWritesItsOwnPageWhereverTheListStands)

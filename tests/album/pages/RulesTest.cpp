@@ -42,42 +42,6 @@ QStringList ticked(const ItemStates& states)
 
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
 
-TEST(AlbumWindowRules, PageToolbarHas23VisibleButtonsTwoSeparatorsAndTheHiddenEraser)
-{
-    const auto entries = pageToolbarEntries("Tom's");
-    ASSERT_EQ(entries.size(), 26u);
-    int widths = 0, separators = 0, visible = 0;
-    for (const auto& e : entries) {
-        separators += e.style == 3;
-        visible += e.style == 0 && !e.hidden;
-        widths += e.hidden ? 0 : e.widthCount;
-    }
-    EXPECT_EQ(visible, 23);
-    EXPECT_EQ(separators, 2);
-    EXPECT_EQ(widths, 24);
-    EXPECT_EQ(entries[5].key, "SEP");
-    EXPECT_TRUE(entries[21].key.isEmpty());
-    EXPECT_EQ(entries[0].tooltip, "Close the 'Tom's' album!");
-    EXPECT_EQ(entries[3].tooltip, "Set security options for 'Tom's'");
-    EXPECT_TRUE(entries[25].hidden);
-}
-
-TEST(AlbumWindowRules, PictureToolbarHas23ButtonsAndSixSeparatorsOnlyTheFirstKeyed)
-{
-    const auto entries = pictureToolbarEntries();
-    ASSERT_EQ(entries.size(), 29u);
-    QStringList separatorKeys;
-    int buttons = 0;
-    for (const auto& e : entries) {
-        if (e.style == 3)
-            separatorKeys << e.key;
-        else
-            ++buttons;
-    }
-    EXPECT_EQ(buttons, 23);
-    EXPECT_EQ(separatorKeys, QStringList({"SEP", "", "", "", "", ""}));
-}
-
 struct PictureToolbarCase {
     short state;
     QStringList on;

@@ -127,7 +127,7 @@ TEST(PageDetails, StoresAndComparesTheShownPicturesOwnRow)
     EXPECT_EQ(t.cell(3, PageDetails::Title), "title3");
 }
 
-TEST(PageDetails, CommitSavesAModifiedPictureInPlaceOnlyWhileEditingAPageOfSeveral)
+TEST(PageDetails, CommitSavesAModifiedPictureInPlaceOnlyWhileEditing)
 {
     TempDir dir;
     QImage red(40, 30, QImage::Format_RGB32);
@@ -138,7 +138,7 @@ TEST(PageDetails, CommitSavesAModifiedPictureInPlaceOnlyWhileEditingAPageOfSever
         short mode;
         bool saved;
     } cases[] = {{"two pictures, modifying", 2, 1, true},
-                 {"one picture, modifying", 1, 1, false},
+                 {"one picture, modifying", 1, 1, true},  // saved like any other
                  {"two pictures, browsing", 2, 4, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,301 @@
+#include "album/pictures/AnnotationCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+
+#include "core/moduleConstants.h"
+#include "platform/imaging/ImageAdmin.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/ThumbnailStrip.h"
+
+namespace {
+
+bool editing() { return gintDB_Mode == 0 || gintDB_Mode == 1; }
+
+}  // namespace
+
+AnnotationCommands::AnnotationCommands(AnnotationWindow& window) : w(window)
+{
+    imaging::ImageEditView* view = &w.ImgEdit1();
+    connect(view, &imaging::ImageEditView::MouseDown, this, &AnnotationCommands::ImgEdit1_MouseDown);
+    connect(view, &imaging::ImageEditView::MouseMove, this, &AnnotationCommands::ImgEdit1_MouseMove);
+    connect(view, &imaging::ImageEditView::SelectionRectDrawn, this, &AnnotationCommands::ImgEdit1_SelectionRectDrawn);
+    connect(view, &imaging::ImageEditView::ToolPaletteHidden, this, &AnnotationCommands::ImgEdit1_ToolPaletteHidden);
+    connect(view, &imaging::ImageEditView::ToolChosen, this, &AnnotationCommands::ImgEdit1_ToolChosen);
+}
+
+const QStringList& AnnotationCommands::Tool_Group()
+{
+    static const QStringList items = {"mnuNoTool",     "mnuSelectPointer", "mnuFreehand",   "mnuHilight",
+                                      "mnuStraightLine", "mnuHollowRect",  "mnuFillRect",   "mnuTypedText",
+                                      "mnuAttachNote", "mnuTextFromFile",  "mnuStamp"};
+    return items;
+}
+
+QString AnnotationCommands::Tool_Item(short tool)
+{
+    static const char* const byCode[] = {"mnuSelectPointer", "mnuNoTool",     "mnuFreehand",  "mnuHilight",
+                                         "mnuStraightLine",  "mnuHollowRect", "mnuFillRect",  "mnuTypedText",
+                                         "mnuAttachNote",    "mnuTextFromFile"};
+    return tool >= 0 && tool <= 9 ? QLatin1String(byCode[tool]) : QStringLiteral("mnuStamp");
+}
+
+template <typename Fn>
+void AnnotationCommands::guarded(const char* command, Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const imaging::ImageError& error) {
+        qWarning("%s: %s", command, qPrintable(error.message()));
+    } catch (const std::exception& error) {
+        qWarning("%s: %s", command, error.what());
+    }
+}
+
+void AnnotationCommands::tick(const QString& item)
+{
+    for (const QString& name : Tool_Group())
+        if (QAction* a = w.Menu_Item(name))
+            a->setChecked(name == item);
+}
+
+// ---- Annotation menu
+
+void AnnotationCommands::Choose_Tool(short tool)
+{
+    guarded("Choose_Tool", [&] {
+        w.ImgEdit1().SelectTool(tool);
+        w.mintAnnotationTool() = tool;
+        if (tool == 0 || tool == 1) {
+            w.ImgEdit1().SetMousePointer(tool == 0 ? 2 : 1);
+            if (QAction* select = w.Picture_Button(QStringLiteral("Select")))
+                select->setChecked(tool == 0);
+        }
+        tick(Tool_Item(tool));
+    });
+}
+
+void AnnotationCommands::mnuStamp_Click()
+{
+    guarded("mnuStamp", [&] {
+        if (w.ImgEdit1().ShowRubberStampDialog())
+            tick(QStringLiteral("mnuStamp"));
+    });
+}
+
+void AnnotationCommands::mnuShowTools_Click()
+{
+    guarded("mnuShowTools", [&] {
+        bool& shown = w.mblnToolPaletteShown();
+        if (shown)
+            w.ImgEdit1().HideAnnotationToolPalette();
+        else
+            w.ImgEdit1().ShowAnnotationToolPalette();
+        shown = !shown;
+        if (QAction* item = w.Menu_Item(QStringLiteral("mnuShowTools")))
+            item->setChecked(shown);
+        if (QAction* button = w.Picture_Button(QStringLiteral("Annotation")))
+            button->setChecked(shown);
+    });
+}
+
+void AnnotationCommands::ImgEdit1_ToolPaletteHidden()
+{
+    w.mblnToolPaletteShown() = false;
+    if (QAction* item = w.Menu_Item(QStringLiteral("mnuShowTools")))
+        item->setChecked(false);
+}
+
+void AnnotationCommands::ImgEdit1_ToolChosen(int tool)
+{
+    if (tool == imaging::ImageEditView::StampTool)
+        tick(QStringLiteral("mnuStamp"));
+    else
+        Choose_Tool(short(tool));
+}
+
+void AnnotationCommands::mnuHideAnnotation_Click()
+{
+    if (w.Page_Key_Value() < 1)
+        return;
+    guarded("mnuHideAnnotation", [&] {
+        QAction* hide = w.Menu_Item(QStringLiteral("mnuHideAnnotation"));
+        QAction* burnIn = w.Menu_Item(QStringLiteral("mnuBurnIn"));
+        const bool hidden = hide && hide->isChecked();
+        if (hidden)
+            w.ImgEdit1().ShowAnnotationGroup();
+        else
+            w.ImgEdit1().HideAnnotationGroup();
+        w.ImgEdit1().Refresh();
+        if (hide)
+            hide->setChecked(!hidden);
+        if (burnIn)
+            burnIn->setEnabled(hidden);
+    });
+}
+
+void AnnotationCommands::mnuBurnIn_Click()
+{
+    guarded("mnuBurnIn", [&] { w.ImgEdit1().BurnInAnnotations(1, 2); });
+}
+
+// ---- Edit menu
+
+void AnnotationCommands::Hide_Copy_Picture_Item(bool hide)
+{
+    for (const char* name : {"mnuCopyPage", "mnuSep17"})
+        if (QAction* a = w.Menu_Item(QLatin1String(name)))
+            a->setVisible(!hide);
+}
+
+void AnnotationCommands::mnuUndo_Click()
+{
+    guarded("mnuUndo", [&] { w.ImgEdit1().Undo(); });
+}
+
+void AnnotationCommands::mnuRedo_Click()
+{
+    guarded("mnuRedo", [&] { w.ImgEdit1().Redo(); });
+}
+
+void AnnotationCommands::mnuCopy_Click()
+{
+    guarded("mnuCopy", [&] {
+        if (w.mblnSelectionDrawn() || w.ImgEdit1().GetAnnotationMarkCount() > 0)
+            w.ImgEdit1().ClipboardCopy();
+    });
+    Hide_Copy_Picture_Item(false);
+}
+
+void AnnotationCommands::mnuCut_Click()
+{
+    guarded("mnuCut", [&] {
+        if (w.mblnSelectionDrawn() || w.ImgEdit1().GetAnnotationMarkCount() > 0)
+            w.ImgEdit1().ClipboardCut();
+    });
+    Hide_Copy_Picture_Item(false);
+}
+
+void AnnotationCommands::mnuDelete_Click()
+{
+    guarded("mnuDelete", [&] {
+        if (w.mblnSelectionDrawn()) {
+            w.ImgEdit1().ClipboardCut();
+            QApplication::clipboard()->clear();  // removed, not kept
+        } else if (w.ImgEdit1().GetAnnotationMarkCount() > 0) {
+            w.ImgEdit1().DeleteSelectedAnnotations();
+        }
+    });
+    Hide_Copy_Picture_Item(false);
+}
+
+void AnnotationCommands::mnuPaste_Click()
+{
+    guarded("mnuPaste", [&] {
+        if (w.ImgEdit1().IsClipboardDataAvailable()) {
+            w.ImgEdit1().ClipboardPaste();
+            w.mblnSelectionDrawn() = false;
+        }
+    });
+    Hide_Copy_Picture_Item(false);
+}
+
+void AnnotationCommands::mnuProperties_Click()
+{
+    guarded("mnuProperties", [&] { w.ImgEdit1().ShowAttribsDialog(); });
+    Hide_Copy_Picture_Item(false);
+}
+
+void AnnotationCommands::mnuCopyPage_Click()
+{
+    if (w.Page_Key_Value() < 1)
+        return;
+    guarded("mnuCopyPage", [&] {
+        imaging::ImageEditView& view = w.ImgEdit1();
+        view.ClipboardCopy(QRect(0, 0, view.ImageWidth(), view.ImageHeight()));
+    });
+    Hide_Copy_Picture_Item(false);
+}
+
+// ---- Picture and View menus
+
+void AnnotationCommands::mnuLeft_Click()
+{
+    if (w.Page_Key_Value() >= 1)
+        guarded("mnuLeft", [&] { w.ImgEdit1().RotateLeft(); });
+}
+
+void AnnotationCommands::mnuRight_Click()
+{
+    if (w.Page_Key_Value() >= 1)
+        guarded("mnuRight", [&] { w.ImgEdit1().RotateRight(); });
+}
+
+void AnnotationCommands::mnuFlip_Click()
+{
+    if (w.Page_Key_Value() >= 1)
+        guarded("mnuFlip", [&] { w.ImgEdit1().Flip(); });
+}
+
+void AnnotationCommands::mnuConvert_Click(short)
+{
+    // The default zoom type the save once took changes nothing in the file written.
+    guarded("mnuConvert", [&] {
+        imaging::ImageEditView& view = w.ImgEdit1();
+        view.Save();
+        w.Mark_Pictures_Changed();
+        w.ImgAdmin1().SetImage(view.Image());
+        w.ImgThumbnail1().SetImage(view.Image());
+    });
+}
+
+void AnnotationCommands::mnuScaleToGray_Click()
+{
+    guarded("mnuScaleToGray", [&] {
+        imaging::ImageEditView& view = w.ImgEdit1();
+        QAction* gray = w.Menu_Item(QStringLiteral("mnuScaleToGray"));
+        if (!view.ImageDisplayed() || !gray)
+            return;
+        const bool ticked = gray->isChecked();
+        view.SetDisplayScaleAlgorithm(ticked ? 0 : 2);
+        gray->setChecked(!ticked);
+        view.Refresh();
+    });
+}
+
+// ---- Events of the view
+
+void AnnotationCommands::ImgEdit1_MouseDown(int button, int, int x, int y)
+{
+    if (!editing() || button != 2)
+        return;
+    imaging::ImageEditView& view = w.ImgEdit1();
+    if (view.GetAnnotationMarkCount() == 0 && !w.mblnSelectionDrawn())
+        return;
+    QMenu* edit = w.Menu(QStringLiteral("mnuEdit"));
+    if (!edit)
+        return;
+    Hide_Copy_Picture_Item(true);
+    const QPointF at = view.PictureOrigin() + QPointF(x, y) * view.DisplayScale();
+    edit->exec(view.viewport()->mapToGlobal(at.toPoint()));
+    Hide_Copy_Picture_Item(false);
+}
+
+void AnnotationCommands::ImgEdit1_MouseMove(int, int, int, int)
+{
+    if (QLabel* label = w.Label_Cord())
+        label->clear();
+    if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() != Qt::WaitCursor)
+        QApplication::restoreOverrideCursor();
+    if (w.ImgEdit1().Image().isEmpty() && !w.ImgEdit1().ImageDisplayed())
+        w.ImgEdit1().setEnabled(false);
+}
+
+void AnnotationCommands::ImgEdit1_SelectionRectDrawn(int, int, int width, int height)
+{
+    w.mblnSelectionDrawn() = width != 0 && height != 0;
+}

@@ -1,0 +1,276 @@
+#include "album/pictures/PageAttachments.h"
+
+#include <QFile>
+
+#include "album/pictures/ModulePictureOperations.h"
+#include "album/pictures/ModuleWriteUp.h"
+#include "core/DatePicker.h"
+#include "core/FileOperations.h"
+#include "core/MsgBox.h"
+#include "core/moduleConstants.h"
+#include "platform/database/Dao.h"
+#include "platform/database/SqlFunctions.h"
+
+namespace {
+
+const QString kWriteUp = QStringLiteral("WriteUp");
+
+bool isEditing(short mode)
+{
+    return mode == 0 || mode == 1;
+}
+
+QString kindWord(short kind)
+{
+    return kind == writeup::Document ? QStringLiteral("Word") : QStringLiteral("Notepad");
+}
+
+// A savepoint on the album: released by `keep`, rolled back otherwise, so a store that fails
+// half-way leaves the page's old row in place.
+class Savepoint {
+public:
+    explicit Savepoint(dao::Database& db) : m_db(db) { m_db.Execute(QStringLiteral("SAVEPOINT store_attachment")); }
+    ~Savepoint()
+    {
+        if (m_open) {
+            try {
+                m_db.Execute(QStringLiteral("ROLLBACK TO store_attachment"));
+                m_db.Execute(QStringLiteral("RELEASE store_attachment"));
+            } catch (const std::exception&) {
+                // The engine rolled the statement back already; nothing more can be undone here.
+            }
+        }
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void keep()
+    {
+        m_db.Execute(QStringLiteral("RELEASE store_attachment"));
+        m_open = false;
+    }
+
+private:
+    dao::Database& m_db;
+    bool m_open = true;
+};
+
+}  // namespace
+
+QString Attachment_Initial_Text(short kind, const QString& title, const QDateTime& date, const QString& remarks)
+{
+    const QString end = kind == writeup::Document ? QStringLiteral("\r")
+                        : kind == writeup::Text   ? QStringLiteral("\r\n")
+                                                  : QString();
+    const QString shown = Format_Album_Date(date.isValid() ? date : Today_Date());
+    return QStringLiteral("Title: ") + title + end + QStringLiteral("Date: ") + shown + end + remarks;
+}
+
+PageAttachments::PageAttachments(AttachmentWindow& window, dao::Database& album) : w(window), m_album(album)
+{
+}
+
+bool PageAttachments::pageStored() const
+{
+    return dao::basicVal(w.Page_Key()).toDouble() >= 1;
+}
+
+void PageAttachments::Run_Attachment_Action(short action)
+{
+    switch (action) {
+    case 0: New_Attachment(); break;
+    case 1: Open_Attachment(); break;
+    case 3: Attach_File(); break;
+    default: break;
+    }
+}
+
+bool PageAttachments::Read_Attachment_Info()
+{
+    gstrWriteUpFile.clear();
+    gstrWriteUpSourceFile.clear();
+    try {
+        if (!m_album.IsOpen() || w.Page_Key().isEmpty())
+            return false;
+        dao::Recordset rs = m_album.OpenRecordset(
+            QStringLiteral("SELECT DocType, SourceFile, writeUp IS NOT NULL AS HasWriteUp FROM WriteUp WHERE Picture_cd = ?"),
+            {w.Page_Key()});
+        if (rs.EOF())
+            return false;
+        if (!rs.Field(QStringLiteral("HasWriteUp")).toBool()) {
+            gintWriteUpDocType = -1;
+            return false;
+        }
+        gintWriteUpDocType = short(rs.Field(QStringLiteral("DocType")).toInt());
+        gstrWriteUpSourceFile = rs.Field(QStringLiteral("SourceFile")).toString();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void PageAttachments::deleteRow()
+{
+    m_album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {w.Page_Key()});
+}
+
+bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file)
+{
+    try {
+        if (dao::basicVal(pageKey).toDouble() < 1 || !File_Exists(file))
+            return false;
+        Savepoint savepoint(album);
+        album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {pageKey});
+        // The name the attachment is extracted under again; the column holds at most 50 characters.
+        album.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
+                      {pageKey, docType, Get_File_Name_Part(file)});
+        Read_File_To_Field(album, kWriteUp, QStringLiteral("writeUp"), album.LastInsertRowId(), file);
+        if (!gblnChunkDone)
+            return false;
+        savepoint.keep();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PageAttachments::Store_Attachment(const QString& file)
+{
+    return ::Store_Attachment(m_album, w.Page_Key(), gintWriteUpDocType, file);
+}
+
+bool PageAttachments::Delete_Attachment(bool ask)
+{
+    if (!pageStored())
+        return false;
+    if (ask && Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("DELETING PAGE ATTACHMENT"), 2, true) != msgbox::Yes)
+        return false;
+    try {
+        deleteRow();
+    } catch (const std::exception&) {
+        return false;
+    }
+    // The working file goes with the row, so the page save does not store it again.
+    gstrWriteUpFile.clear();
+    w.mblnWriteUpChanged() = false;
+    gblnHasWriteUp = false;
+    w.Show_Attachment_Buttons(false);
+    return true;
+}
+
+bool PageAttachments::Take_Working_File(const QString& path, short kind, const QString& prompt, const QString& caption)
+{
+    gintWriteUpDocType = kind;
+    if (!Store_Attachment(path))
+        return false;
+    gstrWriteUpFile = path;
+    w.mblnWriteUpChanged() = true;
+    gblnHasWriteUp = true;
+    w.Set_Comments(w.Comments() + QStringLiteral("...Done."));
+    w.Show_Attachment_Buttons(true);
+    Msg_Box(prompt, 64, caption, 0, true);
+    return true;
+}
+
+bool PageAttachments::New_Attachment()
+{
+    w.Set_Comments(QStringLiteral("Creating a new attachment .."));
+    gstrWriteUpFile.clear();
+    const short kind = gintWrite_Up_Format;
+    if (kind != writeup::Document && kind != writeup::Text)
+        return false;
+    const QString path = Get_Next_Attachment_File_Name(kind, w.mstrTempDir(), glngNumberOfWriteUps, m_album);
+    if (path.isEmpty())
+        return false;
+    const QString text = Attachment_Initial_Text(kind, w.Page_Title(), w.Page_Date(), w.Page_Remarks());
+    const bool written = kind == writeup::Document ? Write_Word_Document(path, text, true) : Write_Text_File(path, text, true);
+    return written &&
+           Take_Working_File(path, kind,
+                             QStringLiteral("A new '") + kindWord(kind) + QStringLiteral("' attachment has been created for this page."),
+                             QStringLiteral("ADDING AN ATTACHMENT"));
+}
+
+bool PageAttachments::Attach_File()
+{
+    w.Set_Comments(QStringLiteral("Attaching a file .."));
+    gstrWriteUpFile.clear();
+    const QString path = w.File_Dialogs().Attach_File_Dialog({}, gstrDir_Path, gintWrite_Up_Format);
+    if (path.size() <= 4)
+        return false;
+    const short kind = gintWrite_Up_Format;
+    if (kind != writeup::Document && kind != writeup::Text)
+        return false;
+    return Take_Working_File(path, kind, QStringLiteral("A '") + kindWord(kind) + QStringLiteral("' file has been attached to this page."),
+                             QStringLiteral("ATTACHING A FILE TO THIS PAGE"));
+}
+
+bool PageAttachments::Open_Attachment()
+{
+    w.Set_Comments(QStringLiteral("Opening Notepad attachment.."));
+    const bool editing = isEditing(w.Record_Mode());
+    // The working file of this edit is opened again as it is.
+    if (editing && File_Exists(gstrWriteUpFile))
+        return Open_WriteUp(gstrWriteUpFile, 0, gintWriteUpDocType, w.mstrTempDir());
+    const QString path = Extract_WriteUp({}, w.Page_Key(), false);
+    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, gintWriteUpDocType, w.mstrTempDir()))
+        return false;
+    if (editing) {
+        gstrWriteUpFile = path;
+        w.mblnWriteUpChanged() = true;
+    }
+    return true;
+}
+
+bool PageAttachments::Extract_Attachment()
+{
+    // Saving to disk while editing keeps the edit's working file, and saves what it holds.
+    const QString working = isEditing(w.Record_Mode()) && File_Exists(gstrWriteUpFile) ? gstrWriteUpFile : QString();
+    if (!pageStored())
+        return false;
+    const bool present = Read_Attachment_Info();
+    gstrWriteUpFile = working;
+    if (!present)
+        return false;
+    const QString path = w.File_Dialogs().Save_Attachment_Dialog(gstrWriteUpSourceFile, gstrDir_Path);
+    if (path.size() <= 4)
+        return false;
+    if (!working.isEmpty()) {
+        return Replace_File_Whole(path, [&](const QString& part) {
+            QFile::remove(part);
+            return QFile::copy(working, part);
+        });
+    }
+    return Extract_WriteUp(path, w.Page_Key(), true).size() > 4;
+}
+
+QString PageAttachments::Extract_WriteUp(const QString& path, const QString& pageKey, bool keepPath)
+{
+    try {
+        if (dao::basicVal(pageKey).toDouble() < 1)
+            return {};
+        dao::Recordset rs = m_album.OpenRecordset(
+            QStringLiteral("SELECT rowid AS RowKey, SourceFile FROM WriteUp WHERE Picture_cd = ?"), {pageKey});
+        if (rs.EOF())
+            return {};
+        const qint64 rowid = rs.Field(QStringLiteral("RowKey")).toLongLong();
+        QString target = path;
+        if (!keepPath || path.trimmed().size() < 5) {
+            gstrWriteUpFile.clear();
+            const QString source = rs.Field(QStringLiteral("SourceFile")).toString();
+            if (source.trimmed().size() < 5)
+                return {};
+            target = Temp_Path_For(w.mstrTempDir(), source);
+            if (target.isEmpty())
+                return {};
+        }
+        const bool written = Replace_File_Whole(target, [&](const QString& part) {
+            return Write_Field_To_File(m_album, kWriteUp, QStringLiteral("writeUp"), rowid, part);
+        });
+        if (!written)
+            return {};
+        if (!keepPath)
+            gstrWriteUpFile = target;
+        return target;
+    } catch (const std::exception&) {
+        return {};
+    }
+}

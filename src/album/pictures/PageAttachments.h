@@ -1,0 +1,83 @@
+#pragma once
+
+// The page attachment of the album window: one word-processor document or text file per page,
+// kept whole in the album's `WriteUp` table. New (from the page's title, date and remarks),
+// attach an existing file, view or edit, delete, save to disk, and the store that the page
+// save runs. New, attach and delete write the row at once, inside the page's transaction.
+//
+// PageAttachments is the album window's controller for these commands; the window implements
+// AttachmentWindow and keeps the one instance. It reads and writes the shared attachment state
+// (`gstrWriteUpFile`, `gstrWriteUpSourceFile`, `gintWriteUpDocType`, `gblnHasWriteUp`) and the
+// album mirrors `gintWrite_Up_Format`, `glngNumberOfWriteUps` and `gstrDir_Path`. Working files
+// live in the album window's private temp folder; a stored name never leads out of it.
+
+#include <QDateTime>
+#include <QString>
+
+#include "album/pictures/PictureFileDialogs.h"
+
+namespace dao {
+class Database;
+}
+
+// What the attachment commands need of the album window.
+class AttachmentWindow {
+public:
+    virtual ~AttachmentWindow() = default;
+
+    virtual QString Page_Key() = 0;  // `gstrPicture_Cd`
+    virtual QString mstrTempDir() = 0;  // the window's private temp folder
+    virtual short Record_Mode() = 0;  // `gintDB_Mode`
+    virtual bool& mblnWriteUpChanged() = 0;
+    virtual QString Page_Title() = 0;
+    virtual QDateTime Page_Date() = 0;  // invalid when the page shows no date
+    virtual QString Page_Remarks() = 0;
+    virtual QString Comments() = 0;  // the status panel "Comments"
+    virtual void Set_Comments(const QString& text) = 0;
+    // The page toolbar's attachment buttons after new, attach (true) or delete (false): their
+    // images for `gintWriteUpDocType` and their enabling.
+    virtual void Show_Attachment_Buttons(bool present) = 0;
+    virtual PictureFileDialogs File_Dialogs() = 0;
+};
+
+class PageAttachments {
+public:
+    // `album` is the window's (`gdbAlbum`); it must not be outlived.
+    PageAttachments(AttachmentWindow& window, dao::Database& album);
+
+    // Toolbar commands: `gintWriteUpAction` 0 new, 1 view or edit, 3 attach; others do nothing.
+    void Run_Attachment_Action(short action);
+    bool New_Attachment();
+    bool Attach_File();
+    bool Open_Attachment();
+    bool Delete_Attachment(bool ask);
+    bool Extract_Attachment();
+
+    // True when the page has a stored attachment; fills `gintWriteUpDocType` and
+    // `gstrWriteUpSourceFile` and clears `gstrWriteUpFile`.
+    bool Read_Attachment_Info();
+    // Replaces the page's row by the file; false (nothing reported) when that cannot be done.
+    bool Store_Attachment(const QString& file);
+    // Writes the stored attachment to path (keepPath) or afresh into the temp folder under its
+    // stored name (then also `gstrWriteUpFile`); the path written, "" when nothing complete was.
+    QString Extract_WriteUp(const QString& path, const QString& pageKey, bool keepPath);
+
+private:
+    bool pageStored() const;
+    void deleteRow();
+    // Stores a new or attached file of the kind as the page's attachment and makes it the
+    // working file (buttons, status and the message box follow); false when it was not stored.
+    bool Take_Working_File(const QString& path, short kind, const QString& prompt, const QString& caption);
+
+    AttachmentWindow& w;
+    dao::Database& m_album;
+};
+
+// Replaces the page's `WriteUp` row by the file, stored under its name with the kind given;
+// false, the old row kept, when the page is not stored, the file is missing or the store fails.
+bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file);
+
+// The first text of a new attachment: "Title: ", the title, "Date: ", the date (today when
+// there is none) in the album date format, and the remarks, on three lines that end in CR for
+// a document (kind 0) and CR LF for a text file (kind 1); no line end for any other kind.
+QString Attachment_Initial_Text(short kind, const QString& title, const QDateTime& date, const QString& remarks);

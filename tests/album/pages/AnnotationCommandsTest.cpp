@@ -1,0 +1,308 @@
+// The album window's annotation and editing commands with the real window: marks drawn with the
+// mouse and saved with the page, undo and redo across a turn, the clipboard, the tool ticks and
+// the "Select" button, the right-click menu, hide, gray view and convert.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "AlbumWindowFixture.h"
+#include "album/pictures/AnnotationCommands.h"
+#include "platform/imaging/AnnotationDialogs.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/PictureFile.h"
+#include "support/Modal.h"
+
+namespace {
+
+class AnnotationWindowTest : public AlbumWindowTest {
+protected:
+    // A page of two pictures, being modified, shown at 400 percent.
+    Frm_Pictures_Tif* modifyPage()
+    {
+        makeAlbum({{"000001", "Beach", "", "", 2}, {"000002", "Hills", "", "", 1}});
+        Frm_Pictures_Tif* w = openWindow();
+        if (!w)
+            return nullptr;
+        clickPage(w, "PenTip");
+        w->ImgEdit1->SetZoom(400);
+        return w;
+    }
+    static QWidget* port(Frm_Pictures_Tif* w) { return w->ImgEdit1->viewport(); }
+    static QPoint at(Frm_Pictures_Tif* w, QPoint picture)
+    {
+        return (w->ImgEdit1->PictureOrigin() + QPointF(picture) * w->ImgEdit1->DisplayScale() + QPointF(2, 2)).toPoint();
+    }
+    static void drag(Frm_Pictures_Tif* w, QPoint from, QPoint to)
+    {
+        QTest::mousePress(port(w), Qt::LeftButton, {}, at(w, from));
+        for (int step = 1; step <= 3; ++step)
+            QTest::mouseMove(port(w), at(w, from + (to - from) * step / 3));
+        QTest::mouseRelease(port(w), Qt::LeftButton, {}, at(w, to));
+    }
+    static QStringList ticked(Frm_Pictures_Tif* w)
+    {
+        QStringList on;
+        for (const QString& item : AnnotationCommands::Tool_Group())
+            if (w->Menu_Item(item)->isChecked())
+                on << item;
+        return on;
+    }
+    imaging::MarkList storedMarks(const QString& key, int picture)
+    {
+        const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
+        const QString stored = temp.path("stored.tif");
+        EXPECT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, stored));
+        return imaging::PictureFile(stored).marks(picture);
+    }
+};
+
+}  // namespace
+
+TEST_F(AnnotationWindowTest, MarksDrawnWithTheMouseAreSavedWithThePageAndComeBackAfterReopening)
+{
+    Frm_Pictures_Tif* w = modifyPage();
+    ASSERT_NE(w, nullptr);
+    const char* const items[] = {"mnuFreehand", "mnuHilight", "mnuStraightLine", "mnuHollowRect", "mnuFillRect"};
+    int y = 2;
+    for (const char* item : items) {
+        w->Run_Menu_Command(QLatin1String(item));
+        drag(w, {2, y}, {20, y + 3});
+        y += 5;
+    }
+    for (const char* item : {"mnuTypedText", "mnuAttachNote"}) {
+        w->Run_Menu_Command(QLatin1String(item));
+        drag(w, {24, 2}, {38, 12});
+        auto* editor = port(w)->findChild<QPlainTextEdit*>(QStringLiteral("AnnotationTextEditor"));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QLatin1String(item));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    }
+    QFile words(temp.path("words.txt"));
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write("from a file");
+    words.close();
+    w->ImgEdit1->chooseTextFile = [&](QWidget*) { return words.fileName(); };
+    w->Run_Menu_Command("mnuTextFromFile");
+    drag(w, {24, 14}, {38, 20});
+    onNextModal([](QWidget* d) { qobject_cast<imaging::RubberStampDialog*>(d)->accept(); });
+    w->Run_Menu_Command("mnuStamp");
+    QTest::mouseClick(port(w), Qt::LeftButton, {}, at(w, {24, 22}));
+    const imaging::MarkList drawn = w->ImgEdit1->Marks();
+    ASSERT_EQ(drawn.size(), 9);
+    EXPECT_EQ(drawn.at(2).points, (QList<QPoint>{{2, 12}, {20, 15}}));
+    EXPECT_EQ(drawn.at(5).text, "mnuTypedText");
+    EXPECT_EQ(drawn.at(7).text, "from a file");
+    EXPECT_EQ(drawn.at(8).kind, imaging::MarkKind::RubberStamp);
+
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(main().PanelText("Comments"), "Saved");
+    EXPECT_EQ(storedMarks("000001", 1), drawn);
+
+    // Closed and opened again: the marks are back on their picture.
+    gblnEndingProgram = true;
+    w->mnuExit_Click();
+    QCoreApplication::processEvents();
+    gblnEndingProgram = false;
+    gdbAlbum.Close();
+    gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
+    ASSERT_TRUE(Load_Album_Properties());
+    gstrAlbumName = "Holiday";
+    w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ImgEdit1->Marks(), drawn);
+}
+
+TEST_F(AnnotationWindowTest, UndoAndRedoReachAcrossARotationAndTheTurnIsSaved)
+{
+    Frm_Pictures_Tif* w = modifyPage();
+    ASSERT_NE(w, nullptr);
+    w->ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::HollowRectangle, {}, QRect(1, 1, 10, 5)});
+    clickPicture(w, "RotateRight");
+    EXPECT_EQ(w->ImgEdit1->ImageWidth(), 30);
+    EXPECT_EQ(w->ImgEdit1->Marks().front().rect, QRect(24, 1, 5, 10));
+    w->Run_Menu_Command("mnuUndo");
+    EXPECT_EQ(w->ImgEdit1->ImageWidth(), 40);
+    EXPECT_EQ(w->ImgEdit1->Marks().front().rect, QRect(1, 1, 10, 5));
+    w->Run_Menu_Command("mnuRedo");
+    w->Run_Menu_Command("mnuFlip");
+    EXPECT_TRUE(w->ImgEdit1->ImageModified());
+
+    // Another picture commits this one; the page save stores it.
+    w->Run_Menu_Command("mnuNext");
+    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    clickPage(w, "ThumsUp");
+    const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+    ASSERT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, temp.path("saved.tif")));
+    const imaging::PictureFile saved(temp.path("saved.tif"));
+    EXPECT_EQ(saved.pageInfo(1).size, QSize(30, 40));
+    EXPECT_EQ(saved.marks(1).front().rect, QRect(24, 29, 5, 10));
+}
+
+TEST_F(AnnotationWindowTest, OnlyPictureOfAPageIsSavedLikeAnyOther)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    w->ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::FilledRectangle, {}, QRect(1, 1, 4, 4)});
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(storedMarks("000001", 1).size(), 1);
+}
+
+TEST_F(AnnotationWindowTest, CutAndPasteGoThroughTheSystemClipboard)
+{
+    Frm_Pictures_Tif* w = modifyPage();
+    ASSERT_NE(w, nullptr);
+    const imaging::AnnotationMark box{imaging::MarkKind::FilledRectangle, {}, QRect(2, 2, 6, 6), Qt::blue};
+    w->ImgEdit1->AddMark(box);
+    w->Run_Menu_Command("mnuSelectPointer");
+    drag(w, {0, 0}, {12, 12});  // a rubber band round the mark
+    EXPECT_TRUE(w->mblnSelectionDrawn);
+    clickPicture(w, "Cut");
+    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 0);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(imaging::kMarksMimeType));
+    clickPicture(w, "Paste");
+    EXPECT_FALSE(w->mblnSelectionDrawn);
+    EXPECT_EQ(w->ImgEdit1->Marks(), imaging::MarkList{box});
+
+    // An area: Delete takes it away and keeps nothing on the clipboard.
+    drag(w, {20, 10}, {30, 20});
+    w->Run_Menu_Command("mnuDelete");
+    EXPECT_EQ(w->ImgEdit1->RenderPicture(false).pixelColor(25, 15), QColor(Qt::white));
+    const QMimeData* left = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!left || !left->hasImage());
+
+    // Copy Picture: the whole picture, from its first pixel.
+    w->Run_Menu_Command("mnuCopyPage");
+    const QImage whole = QApplication::clipboard()->image();
+    EXPECT_EQ(whole.size(), QSize(40, 30));
+    EXPECT_EQ(whole.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(whole.pixelColor(4, 4), QColor(Qt::blue));
+}
+
+TEST_F(AnnotationWindowTest, OneToolIsTickedAndTheSelectButtonFollowsThePointer)
+{
+    Frm_Pictures_Tif* w = modifyPage();
+    ASSERT_NE(w, nullptr);
+    QAction* select = w->Picture_Button("Select");
+    const struct {
+        const char* command;  // a menu item, or "Select" for the toolbar button
+        short tool;
+        const char* tickedItem;
+        bool selectPressed;
+        int pointer;
+    } steps[] = {
+        {"mnuSelectPointer", 0, "mnuSelectPointer", true, 2},
+        {"mnuTypedText", 7, "mnuTypedText", true, 2},  // the button keeps its look
+        {"Select", 1, "mnuNoTool", false, 1},          // any tool but 1: No Tool
+        {"Select", 0, "mnuSelectPointer", true, 2},
+        {"mnuFreehand", 2, "mnuFreehand", true, 2},
+        {"mnuNoTool", 1, "mnuNoTool", false, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.command);
+        if (QLatin1String(s.command) == QLatin1String("Select"))
+            clickPicture(w, "Select");
+        else
+            w->Run_Menu_Command(QLatin1String(s.command));
+        EXPECT_EQ(w->mintAnnotationTool, s.tool);
+        EXPECT_EQ(w->ImgEdit1->SelectedTool(), s.tool);
+        EXPECT_EQ(ticked(w), QStringList{s.tickedItem});
+        EXPECT_EQ(select->isChecked(), s.selectPressed);
+        EXPECT_EQ(w->ImgEdit1->MousePointer(), s.pointer);
+    }
+    // A stamp after Freehand: the stamp ticked, the tool code kept.
+    w->Run_Menu_Command("mnuFreehand");
+    onNextModal([](QWidget* d) { qobject_cast<imaging::RubberStampDialog*>(d)->accept(); });
+    w->Run_Menu_Command("mnuStamp");
+    EXPECT_EQ(ticked(w), QStringList{"mnuStamp"});
+    EXPECT_EQ(w->mintAnnotationTool, 2);
+
+    // The palette: shown and hidden by the button; closed by the user, the tick goes.
+    clickPicture(w, "Annotation");
+    EXPECT_TRUE(w->mblnToolPaletteShown);
+    EXPECT_TRUE(w->Menu_Item("mnuShowTools")->isChecked());
+    EXPECT_TRUE(w->Picture_Button("Annotation")->isChecked());
+    QTest::mouseClick(w->ImgEdit1->ToolPalette()->button(5), Qt::LeftButton);
+    EXPECT_EQ(w->mintAnnotationTool, 5);
+    EXPECT_EQ(ticked(w), QStringList{"mnuHollowRect"});
+    w->ImgEdit1->ToolPalette()->close();
+    EXPECT_FALSE(w->mblnToolPaletteShown);
+    EXPECT_FALSE(w->Menu_Item("mnuShowTools")->isChecked());
+    clickPicture(w, "Annotation");
+    clickPage(w, "ThumsDn");  // browsing closes it
+    EXPECT_FALSE(w->mblnToolPaletteShown);
+    EXPECT_FALSE(w->ImgEdit1->ToolPalette()->isVisible());
+}
+
+TEST_F(AnnotationWindowTest, RightClickShowsTheEditMenuOnlyWithMarksOrASelectionWhileEditing)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QMenu* edit = w->Menu("mnuEdit");
+    int shown = 0;
+    bool copyPictureHidden = false;
+    const auto rightClick = [&] {
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++shown;
+                copyPictureHidden = !w->Menu_Item("mnuCopyPage")->isVisible() && !w->Menu_Item("mnuSep17")->isVisible();
+                popup->close();
+            }
+        });
+        QTest::mouseClick(port(w), Qt::RightButton, {}, at(w, {5, 5}));
+        QTest::qWait(100);
+    };
+    w->ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::HollowRectangle, {}, QRect(1, 1, 4, 4)});
+    rightClick();  // browsing
+    EXPECT_EQ(shown, 0);
+    clickPage(w, "PenTip");
+    w->Run_Menu_Command("mnuUndo");
+    rightClick();  // modifying, without marks or a selection
+    EXPECT_EQ(shown, 0);
+    w->mblnSelectionDrawn = true;
+    rightClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(copyPictureHidden);
+    EXPECT_TRUE(w->Menu_Item("mnuCopyPage")->isVisible());
+    EXPECT_TRUE(edit->actions().contains(w->Menu_Item("mnuCopyPage")));
+}
+
+TEST_F(AnnotationWindowTest, HideScaleToGrayAndConvert)
+{
+    Frm_Pictures_Tif* w = modifyPage();
+    ASSERT_NE(w, nullptr);
+    QAction* hide = w->Menu_Item("mnuHideAnnotation");
+    w->Run_Menu_Command("mnuHideAnnotation");
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_FALSE(w->ImgEdit1->AnnotationsShown());
+    EXPECT_FALSE(w->Menu_Item("mnuBurnIn")->isEnabled());
+    w->Run_Menu_Command("mnuHideAnnotation");
+    EXPECT_FALSE(hide->isChecked());
+    EXPECT_TRUE(w->ImgEdit1->AnnotationsShown());
+    EXPECT_TRUE(w->Menu_Item("mnuBurnIn")->isEnabled());
+
+    // Convert writes the shown picture into the page's file and marks the pictures changed.
+    w->ImgEdit1->RotateLeft();
+    w->Page().mblnPicturesChanged = false;
+    w->Run_Menu_Command("mnuConvert");
+    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    EXPECT_FALSE(w->ImgEdit1->ImageModified());
+    EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageInfo(1).size, QSize(30, 40));
+
+    // Gray while browsing; modifying shows colour again.
+    clickPage(w, "ThumsDn");
+    QAction* gray = w->Menu_Item("mnuScaleToGray");
+    w->Run_Menu_Command("mnuScaleToGray");
+    EXPECT_TRUE(gray->isChecked());
+    EXPECT_EQ(w->ImgEdit1->DisplayScaleAlgorithm(), 2);
+    clickPage(w, "PenTip");
+    EXPECT_FALSE(gray->isChecked());
+    EXPECT_EQ(w->ImgEdit1->DisplayScaleAlgorithm(), 0);
+}

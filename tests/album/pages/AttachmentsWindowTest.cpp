@@ -1,0 +1,220 @@
+// The page attachment and the page mail through the real album window: new, attach, view,
+// delete and save to disk of both kinds, stored rows checked after save and reopen, and a page
+// mailed through the real xdg-email to a recording mail program.
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "AlbumWindowFixture.h"
+#include "album/pictures/ModuleWriteUp.h"
+#include "album/pictures/frm_Dlg_EmailAddress.h"
+#include "database/MainDatabase.h"
+#include "mainwin/CommonDialog.h"
+#include "platform/mail/XdgEmail.h"
+#include "support/DesktopHandler.h"
+#include "support/Modal.h"
+
+namespace {
+
+class AttachmentsWindow : public AlbumWindowTest {
+protected:
+    std::vector<QUrl> opened;
+    QString chosen;
+
+    void SetUp() override
+    {
+        AlbumWindowTest::SetUp();
+        setDocumentOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        CommonDialog::setAnswerer([this](const CommonDialog::Request&) -> std::optional<QString> {
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return chosen;
+        });
+        QDir().mkpath(temp.path("user"));
+    }
+    void TearDown() override
+    {
+        AlbumWindowTest::TearDown();
+        setDocumentOpener({});
+        CommonDialog::setAnswerer({});
+    }
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QVariant stored(const char* column)
+    {
+        return gdbAlbum.Scalar(QStringLiteral("SELECT %1 FROM WriteUp WHERE Picture_cd = '000001'").arg(column));
+    }
+    int rows() { return gdbAlbum.Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = '000001'").toInt(); }
+    Frm_Pictures_Tif* reopen(Frm_Pictures_Tif* w)
+    {
+        gblnEndingProgram = true;
+        w->mnuExit_Click();
+        QCoreApplication::processEvents();
+        gblnEndingProgram = false;
+        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
+        EXPECT_TRUE(Load_Album_Properties());
+        gstrAlbumName = QStringLiteral("Holiday");
+        return openWindow();
+    }
+};
+
+}  // namespace
+
+TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
+{
+    const struct {
+        short kind;
+        const char* name;
+    } kinds[] = {{1, "Attachment1.txt"}, {0, "Attachment2.doc"}};
+    makeAlbum({{"000001", "Lake", "2004-07-09", "Sunny", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_TRUE(w);
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        gintWrite_Up_Format = k.kind;
+        EXPECT_FALSE(pageOn(w).contains("WriteUpEditName"));
+
+        // New, inside a modify: the row is there at once, the buttons follow.
+        clickPage(w, "PenTip");
+        clickPage(w, "WriteUpAddName");
+        EXPECT_EQ(messages.asked.back().caption, "ADDING AN ATTACHMENT");
+        const QString working = w->Page().mstrTempDir + "/" + k.name;
+        EXPECT_EQ(stored("SourceFile").toString(), k.name);
+        EXPECT_TRUE(pageOn(w).contains("WriteUpEditName") && pageOn(w).contains("WriteUpDeleteName"));
+        EXPECT_FALSE(pageOn(w).contains("WriteUpAddName") || pageOn(w).contains("WriteUpAttach"));
+
+        // Edited in the desktop's program, it is stored again by the page save.
+        clickPage(w, "WriteUpEditName");
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(working));
+        QByteArray edited = bytesOf(working);
+        EXPECT_TRUE(edited.contains("Title: Lake"));
+        edited += "edited";
+        {
+            QFile f(working);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("edited");
+        }
+        clickPage(w, "ThumsUp");
+        EXPECT_EQ(gintDB_Mode, 4);
+        EXPECT_EQ(stored("writeUp").toByteArray(), edited);
+
+        // After reopening: viewed as a read-only copy, saved to disk byte for byte.
+        w = reopen(w);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(gblnHasWriteUp);
+        EXPECT_EQ(stored("DocType").toInt(), k.kind);
+        clickPage(w, "WriteUpEditName");
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/" + k.name));
+        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/" + k.name), edited);
+        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/" + k.name).testFlag(QFile::WriteOwner));
+        chosen = temp.path("user/") + k.name;
+        clickPage(w, "WriteUpExtractName");
+        EXPECT_EQ(bytesOf(chosen), edited);
+
+        // Opened for editing, then deleted: the save leaves no row.
+        clickPage(w, "PenTip");
+        clickPage(w, "WriteUpEditName");
+        messages.then(msgbox::Yes);
+        clickPage(w, "WriteUpDeleteName");
+        EXPECT_EQ(messages.asked.back().prompt, "Are you sure?");
+        clickPage(w, "ThumsUp");
+        EXPECT_EQ(rows(), 0);
+        w = reopen(w);
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(gblnHasWriteUp);
+        chosen.clear();
+    }
+}
+
+TEST_F(AttachmentsWindow, AnAttachedFileOfEitherKindIsStoredWithThePage)
+{
+    makeAlbum({{"000001", "Lake", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_TRUE(w);
+    const struct {
+        const char* name;
+        short kind;
+    } files[] = {{"letter.doc", 0}, {"notes.txt", 1}};
+    for (const auto& file : files) {
+        chosen = temp.path("user/") + file.name;
+        {
+            QFile f(chosen);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("bytes of ") + file.name);
+        }
+        clickPage(w, "PenTip");
+        if (rows() > 0) {
+            messages.then(msgbox::Yes);
+            clickPage(w, "WriteUpDeleteName");
+        }
+        clickPage(w, "WriteUpAttach");
+        EXPECT_EQ(messages.asked.back().caption, "ATTACHING A FILE TO THIS PAGE");
+        clickPage(w, "ThumsUp");
+        w = reopen(w);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(stored("DocType").toInt(), file.kind);
+        EXPECT_EQ(stored("SourceFile").toString(), file.name);
+        EXPECT_EQ(stored("writeUp").toByteArray(), QByteArray("bytes of ") + file.name);
+    }
+}
+
+TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
+{
+    RecordingDesktopHandler desktop("mailto");
+    main().SetMailService(std::make_unique<XdgEmailService>(QStringLiteral("xdg-email"), 120000));
+    gdbMain = dao::DefaultWorkspace().CreateDatabase(temp.path("Album.mdb"), Password);
+    Make_Main_Database_Tables(gdbMain);
+    gdbMain.Execute("INSERT INTO AddressBook (Cd, fName, lName, Email) VALUES ('000001', 'Ann', 'Lee', 'ann@x.org')");
+    gstrClient_fname = "Kim";
+    gstrClient_lname = "Doe";
+    makeAlbum({{"000001", "Lake", "", "We swam.", 2}});
+    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_TRUE(w);
+    const QByteArray page = bytesOf(w->Page().mstrTempTiffFile);
+
+    bool writeUpEnabled = false;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<frm_Dlg_EmailAddress*>(modal);
+        ASSERT_TRUE(dialog);
+        writeUpEnabled = dialog->CheckAttachWriteUp->isEnabled();
+        dialog->ListViewSelectFrom->selectAll();
+        QTest::mouseClick(dialog->CmdSelect, Qt::LeftButton);
+        dialog->CheckAttachWriteUp->setChecked(true);
+        dialog->CheckAddRemarksToBodyText->setChecked(true);
+        dialog->CheckAttachTiff->setChecked(true);
+        QTest::mouseClick(dialog->cmdSend, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
+    }, 20000);
+    clickPage(w, "MAIL01B");
+    EXPECT_TRUE(writeUpEnabled);
+    EXPECT_EQ(main().PanelText("Comments"), "Email written");
+
+    const QStringList urls = desktop.urls();
+    ASSERT_EQ(urls.size(), 1);
+    const RecordedMail got = RecordedMail::fromUrl(urls[0]);
+    EXPECT_EQ(got.to, QStringList{"Ann Lee <ann@x.org>"});
+    EXPECT_EQ(got.subject, "Lake");
+    EXPECT_EQ(got.body.split(QRegularExpression("\r?\n")), QStringList({"To: Ann Lee", "", "We swam.", "", "Kim Doe"}));
+    ASSERT_EQ(got.attachments.size(), 2);
+    EXPECT_EQ(bytesOf(got.attachments[0]), "notes");
+    EXPECT_EQ(bytesOf(got.attachments[1]), page);
+    EXPECT_EQ(QFileInfo(got.attachments[1]).fileName(), QFileInfo(w->Page().mstrTempTiffFile).fileName());
+
+    gdbMain.Close();
+    gstrClient_fname.clear();
+    gstrClient_lname.clear();
+    main().SetMailService(std::make_unique<XdgEmailService>());
+}

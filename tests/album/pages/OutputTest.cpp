@@ -1,0 +1,418 @@
+// Printing a page's pictures into a PDF (checked with poppler's tools) and saving pages and
+// pictures to disk from the album window.
+
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AlbumWindowFixture.h"
+#include "album/pictures/PageDetails.h"
+#include "album/pictures/PictureOutput.h"
+#include "album/pictures/frm_Dlg_SavePictureOptions.h"
+#include "mainwin/CommonDialog.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/PictureFile.h"
+#include "platform/imaging/ThumbnailStrip.h"
+#include "support/Modal.h"
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    const QString info = run("pdfinfo", {pdf});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// A PDF page rendered at `dpi`.
+QImage pdfPage(const QString& pdf, int page, int dpi = 20)
+{
+    const QString prefix = pdf + QStringLiteral(".page");
+    run("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
+                     "-singlefile", pdf, prefix});
+    return QImage(prefix + ".png");
+}
+
+int qSaturation(QRgb rgb) { return QColor(rgb).saturation(); }
+
+// Red, green or blue: the colour's strongest part (rendering and JPEG move each part a little).
+QString hueOf(QRgb rgb)
+{
+    const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+    return r > g + 64 && r > b + 64 ? "red" : g > r + 64 && g > b + 64 ? "green" : b > r + 64 && b > g + 64 ? "blue" : "?";
+}
+
+// The box of the page's coloured (not white) pixels.
+QRect inkBox(const QImage& page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 240 || qSaturation(page.pixel(x, y)) > 40)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The first image of the PDF as pdfimages lists it: width, height, x-ppi.
+struct PdfImage {
+    int width = 0, height = 0, ppi = 0;
+};
+PdfImage pdfImage(const QString& pdf)
+{
+    const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n');
+    if (lines.size() < 3)
+        return {};
+    const QStringList f = lines[2].simplified().split(' ');
+    return {f.value(3).toInt(), f.value(4).toInt(), f.value(12).toInt()};
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers the file dialogs with these choices (path, filter index) and records the titles.
+class FileAnswers {
+public:
+    explicit FileAnswers(std::vector<CommonDialog::Choice> answers) : m_answers(std::move(answers))
+    {
+        CommonDialog::setAnswerer([this](const CommonDialog::Request& r) -> std::optional<CommonDialog::Choice> {
+            titles << r.title;
+            if (m_answers.empty())
+                return std::nullopt;
+            CommonDialog::Choice c = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return c;
+        });
+    }
+    ~FileAnswers() { CommonDialog::setAnswerer({}); }
+    QStringList titles;
+
+private:
+    std::vector<CommonDialog::Choice> m_answers;
+};
+
+}  // namespace
+
+class OutputTest : public AlbumWindowTest {
+protected:
+    void TearDown() override
+    {
+        Set_Printer_Answerer({});
+        AlbumWindowTest::TearDown();
+    }
+
+    // Prints go into `pdf`; the dialog's range and copies are set as given (0 keeps them).
+    void printInto(const QString& pdf, int from = 0, int to = 0, int copies = 0)
+    {
+        Set_Printer_Answerer([=, this](QPrinter& printer, int count) {
+            offered << QStringLiteral("%1:%2-%3").arg(count).arg(printer.fromPage()).arg(printer.toPage());
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            if (from > 0)
+                printer.setFromTo(from, to);
+            if (copies > 0)
+                printer.setCopyCount(copies);
+            return true;
+        });
+    }
+
+    Frm_Pictures_Tif* openPage(int pictures)
+    {
+        makeAlbum({{"000001", "Beach", "", "", pictures}});
+        return openWindow();
+    }
+
+    static imaging::AnnotationMark blueBlock()
+    {
+        imaging::AnnotationMark m;
+        m.kind = imaging::MarkKind::FilledRectangle;
+        m.rect = QRect(10, 8, 20, 14);
+        m.color = Qt::blue;
+        return m;
+    }
+
+    QStringList offered;
+};
+
+TEST_F(OutputTest, ARangeOfThePagePrintsEachPictureOnItsOwnPageOnceForEachCopy)
+{
+    Frm_Pictures_Tif* w = openPage(3);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = temp.path("range.pdf");
+    printInto(pdf, 2, 2, 2);
+
+    clickPage(w, "kvx_print2");
+
+    EXPECT_EQ(offered, QStringList({"3:1-3"}));
+    ASSERT_EQ(pdfPages(pdf), 2);
+    for (int page : {1, 2}) {
+        const QImage rendered = pdfPage(pdf, page);
+        ASSERT_FALSE(rendered.isNull());
+        EXPECT_NEAR(rendered.width() / 20.0, 8.27, 0.05);  // A4
+        const QRect ink = inkBox(rendered);
+        EXPECT_EQ(hueOf(rendered.pixel(ink.center())), "green") << page;  // picture 2
+    }
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+TEST_F(OutputTest, APrintThatIsCancelledOrOfANewPagePrintsNothing)
+{
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = temp.path("none.pdf");
+    Set_Printer_Answerer([](QPrinter&, int) { return false; });
+    w->Run_Menu_Command("mnuPrintPage");
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    printInto(pdf);
+    clickPage(w, "Add3");
+    w->Run_Menu_Command("mnuPrintPage");
+    w->Run_Menu_Command("mnuPrintThisPicture");
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+struct FormatCase {
+    const char* item;
+    short format;
+    int ppi;          // of the picture on the page (the fixture's are 96 dpi); 0: fitted, far below
+    bool centred;
+};
+
+class PrintFormats : public OutputTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(PrintFormats, PlaceTheShownPictureOnThePage)
+{
+    const FormatCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(1);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = temp.path("format.pdf");
+    printInto(pdf);
+
+    w->Run_Menu_Command(c.item);
+    EXPECT_EQ(gintPrint_Format, c.format);
+    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'Print_Format'").toInt(),
+              c.format);
+    EXPECT_TRUE(w->Menu_Item(c.item)->isChecked());
+    clickPicture(w, "kvx_print2");
+
+    ASSERT_EQ(pdfPages(pdf), 1);
+    const PdfImage image = pdfImage(pdf);
+    EXPECT_EQ(QSize(image.width, image.height), QSize(40, 30));
+    if (c.ppi > 0)
+        EXPECT_NEAR(image.ppi, c.ppi, 1);
+    else
+        EXPECT_LT(image.ppi, 10);
+    const QImage page = pdfPage(pdf, 1, 72);
+    const QRect ink = inkBox(page);
+    ASSERT_FALSE(ink.isEmpty());
+    if (c.centred) {
+        EXPECT_NEAR(ink.center().x(), page.width() / 2, 2);
+        EXPECT_NEAR(ink.center().y(), page.height() / 2, 2);
+    } else {
+        EXPECT_LT(ink.left(), 72);  // at the printable area's top left
+        EXPECT_LT(ink.top(), 72);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintFormats,
+                         ::testing::Values(FormatCase{"mnuPrintPixel", 0, 1200, false},
+                                           FormatCase{"mnuPrintInch", 1, 96, false},
+                                           FormatCase{"mnuPrintFit", 2, 0, true}));
+
+struct AnnotationCase {
+    bool printOption;  // "Print With Annotations" ticked
+    int answer;        // to "Do you want to print with visible annotations?"
+    bool asked;
+    bool printed;      // the mark is on the paper
+};
+
+class PrintAnnotations : public OutputTest, public ::testing::WithParamInterface<AnnotationCase> {};
+
+TEST_P(PrintAnnotations, AreAskedForOnlyWhenTheOptionPrintsThem)
+{
+    const AnnotationCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    if (w->ImgAdmin1.PrintAnnotations() != c.printOption)
+        w->Run_Menu_Command("mnuPrintWithAnno");
+    EXPECT_EQ(w->Menu_Item("mnuPrintWithAnno")->isChecked(), c.printOption);
+    EXPECT_EQ(gstrPrint_Annotation, c.printOption ? "true" : "false");
+    w->ImgEdit1->AddMark(blueBlock());
+    const QString pdf = temp.path("marks.pdf");
+    printInto(pdf);
+    messages.then(c.answer);
+
+    w->Run_Menu_Command("mnuPrintThisPicture");
+
+    EXPECT_EQ(messages.prompts(),
+              c.asked ? QStringList({"Do you want to print with visible annotations?"}) : QStringList());
+    const QImage page = pdfPage(pdf, 1);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(hueOf(page.pixel(inkBox(page).center())), c.printed ? "blue" : "red");
+    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);  // the view keeps its mark
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintAnnotations,
+                         ::testing::Values(AnnotationCase{true, msgbox::Yes, true, true},
+                                           AnnotationCase{true, msgbox::No, true, false},
+                                           AnnotationCase{true, 0, true, false},
+                                           AnnotationCase{false, msgbox::Yes, false, false}));
+
+TEST_F(OutputTest, ThePrintOptionsAreKeptInTheAlbum)
+{
+    Frm_Pictures_Tif* w = openPage(1);
+    ASSERT_NE(w, nullptr);
+    w->Run_Menu_Command("mnuPrintInch");
+    w->Run_Menu_Command("mnuPrintWithAnno");
+    EXPECT_FALSE(w->Menu_Item("mnuPrintFit")->isChecked());
+    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Print_Annotation'")
+                  .toString(),
+              "false");
+    EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
+}
+
+// ---- Saving ----------------------------------------------------------------------------------
+
+TEST_F(OutputTest, APageSavedAsTiffHoldsItsStoredPicturesUnchanged)
+{
+    Frm_Pictures_Tif* w = openPage(3);
+    ASSERT_NE(w, nullptr);
+    emit w->ImgThumbnail1->Click(2);
+    const QString target = temp.path("saved.tif");
+    FileAnswers answers({{target, 1}});
+
+    clickPage(w, "DISKS04");
+
+    EXPECT_EQ(answers.titles, QStringList({"SAVE THIS TO DISK"}));
+    const QString stored = temp.path("stored.tif");
+    ASSERT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff",
+                                    gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong(),
+                                    stored));
+    const imaging::TiffDocument saved(target), page(stored);
+    ASSERT_EQ(saved.pageCount(), 3);
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(saved.rawData(p), page.rawData(p)) << p;
+    EXPECT_EQ(main().PanelText("Comments"), "Save to disk.");
+    EXPECT_EQ(w->ImgEdit1->Page(), 2);
+    EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(2));
+}
+
+struct JpegCase {
+    int answer;  // to the burn-in question
+    const char* centre;
+};
+
+class PictureAsShown : public OutputTest, public ::testing::WithParamInterface<JpegCase> {};
+
+TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
+{
+    const JpegCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    w->ImgEdit1->AddMark(blueBlock());
+    const QByteArray pageBytes = bytesOf(w->Page().mstrTempTiffFile);
+    const QString target = temp.path("shown.jpg");
+    FileAnswers answers({{target, 2}});
+    messages.then(c.answer);
+
+    clickPicture(w, "DISK04");
+
+    EXPECT_EQ(messages.prompts(), QStringList({"Do you want to save visible annotations along with file?"}));
+    const QImage saved(target);
+    ASSERT_EQ(saved.size(), QSize(40, 30));
+    EXPECT_EQ(hueOf(saved.pixel(20, 15)), c.centre);
+    // The page and the view are as they were: the marks drawn on a copy only.
+    EXPECT_EQ(bytesOf(w->Page().mstrTempTiffFile), pageBytes);
+    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
+    EXPECT_TRUE(w->ImgEdit1->ImageModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureAsShown,
+                         ::testing::Values(JpegCase{msgbox::Yes, "blue"}, JpegCase{msgbox::No, "red"}));
+
+TEST_F(OutputTest, APictureSavedInItsOriginalFormatIsTheFileInserted)
+{
+    Frm_Pictures_Tif* w = openPage(1);
+    ASSERT_NE(w, nullptr);
+    QImage original(24, 16, QImage::Format_RGB32);
+    original.fill(Qt::magenta);
+    const QString source = temp.path("beach.jpg");
+    ASSERT_TRUE(original.save(source, "JPG"));
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
+                     "('     1', '000001', 1, ?)",
+                     {source});
+    Read_File_To_Field(gdbAlbum, "Pictures_Orignal", "Picture", gdbAlbum.LastInsertRowId(), source);
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    const QString target = temp.path("copy.jpg");
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    FileAnswers answers({{target, 1}});
+    messages.then(msgbox::Yes);  // replace the earlier file
+    bool offeredPresentState = false;
+    onNextModal([&](QWidget* modal) {
+        auto* options = qobject_cast<frm_Dlg_SavePictureOptions*>(modal);
+        ASSERT_NE(options, nullptr);
+        offeredPresentState = options->Option1[0]->isChecked();
+        options->Option1[1]->click();
+        options->cmdOk->click();
+    });
+
+    w->Run_Menu_Command("mnuSavePictureOrignal");
+
+    EXPECT_TRUE(offeredPresentState);
+    EXPECT_EQ(answers.titles, QStringList({"SAVE THIS PICTURE BACK TO DISK"}));
+    EXPECT_EQ(messages.prompts(), QStringList({"File exists, do you want to replace it?"}));
+    EXPECT_EQ(bytesOf(target), bytesOf(source));
+    EXPECT_EQ(QDir(temp.path()).entryList({"copy.jpg.*"}, QDir::Files), QStringList());
+}
+
+TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothing)
+{
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
+                     "('     1', '000001', 1, '/pics/sun.jpg')");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    FileAnswers answers({});
+    QStringList offeredOptions;
+    const auto answer = [&](bool ok) {
+        onNextModal([&, ok](QWidget* modal) {
+            auto* options = qobject_cast<frm_Dlg_SavePictureOptions*>(modal);
+            ASSERT_NE(options, nullptr);
+            offeredOptions << QString::number(options->Option1[1]->isChecked());
+            options->Option1[1]->click();
+            (ok ? options->cmdOk : options->CmdCancel)->click();
+        });
+    };
+    answer(false);
+    w->Run_Menu_Command("mnuSavePictureOrignal");
+    answer(true);
+    w->Run_Menu_Command("mnuSavePictureOrignal");  // OK; the file dialog is cancelled
+    answer(false);
+    w->Run_Menu_Command("mnuSavePictureOrignal");
+    EXPECT_EQ(offeredOptions, QStringList({"0", "1", "0"}));
+    EXPECT_EQ(answers.titles, QStringList({"SAVE THIS PICTURE BACK TO DISK"}));
+
+    emit w->ImgThumbnail1->Click(2);  // no row of its own: nothing happens
+    w->Run_Menu_Command("mnuSavePictureOrignal");
+    EXPECT_EQ(answers.titles.size(), 1);
+}
