@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared by the fuzz targets: an offscreen application for painting, and a scratch file that
-// holds the input (the imaging layer reads files by path).
+// Shared by the fuzz targets (each its own program, including this once): an offscreen
+// application for painting, started before the first input, and a scratch file that holds the
+// input (the imaging layer reads files by path).
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,3 +46,9 @@ inline QString writeInput(const QString& name, const uint8_t* data, size_t size)
 }
 
 }  // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::startApplication();
+    return 0;
+}

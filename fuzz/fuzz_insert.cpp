@@ -8,12 +8,6 @@
 #include "platform/imaging/PageOperations.h"
 #include "platform/imaging/PictureFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)

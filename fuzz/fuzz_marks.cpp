@@ -9,12 +9,6 @@
 
 #include "platform/imaging/AnnotationMarks.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -5,12 +5,6 @@
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/PictureFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The first byte picks the extension (some types are told by it), the rest is the file.
