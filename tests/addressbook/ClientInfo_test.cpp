@@ -140,12 +140,16 @@ TEST_F(ClientInfo, EnteringAFieldWhileEditingSelectsItsText)
     Set_Application_Property("Client_City", "Paris", gdbMain);
     Load_Application_Properties();
     withWindow([&](Frm_Client_Info* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         w->Txt_Client_City->setFocus();
+        QTRY_VERIFY(w->Txt_Client_City->hasFocus());
         EXPECT_FALSE(w->Txt_Client_City->hasSelectedText());
         press(w, "PenTip");
         w->Txt_Client_FName->setFocus();
+        QTRY_VERIFY(w->Txt_Client_FName->hasFocus());
         w->Txt_Client_City->setFocus();
-        EXPECT_EQ(w->Txt_Client_City->selectedText(), "Paris");
+        QTRY_COMPARE(w->Txt_Client_City->selectedText(), QString("Paris"));
     });
 }
 
