@@ -150,7 +150,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
     QStringList seen;
     Frm_Pictures_Tif* album = open({}, &seen);
     ASSERT_NE(album, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([album] { return album->mrsPages.has_value(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([album] { return album->Pages().mrsPages.has_value(); }, 3000));
 
     // The menu command and the toolbar button both open the window.
     bool fromMenu = false;

@@ -37,7 +37,7 @@ TEST_F(AlbumWindowTest, ADamagedPageListClosesTheAlbumAndOffersTheRepair)
 
     const KeyInUse key(Password);
     messages.then(msgbox::Yes).then(1).then(1);
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window());
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
 
     ASSERT_EQ(messages.asked.size(), 3u);
@@ -62,7 +62,7 @@ TEST_F(AlbumWindowTest, ADamagedAlbumLeftUnrepairedIsOnlyClosed)
     gdbAlbum = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
 
     messages.then(msgbox::No);
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window());
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This album is damaged"));
