@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,9 @@ int readUnderLimit(const QString& path, double scale, qint64 bound)
 {
     const pid_t child = fork();
     if (child == 0) {
+        // One malloc arena for every thread: a thread of the image scaler then needs its stack
+        // alone, not an arena reservation of 64 MB that the limit would refuse.
+        mallopt(M_ARENA_MAX, 1);
         const rlimit limit{rlim_t(addressSpace() + bound), rlim_t(addressSpace() + bound)};
         setrlimit(RLIMIT_AS, &limit);
         try {
