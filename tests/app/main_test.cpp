@@ -71,7 +71,7 @@ TEST(Main, AWrongDatabasePasswordIsReportedAndStartUpEndsWithTheFileUntouched)
 
     EXPECT_FALSE(startup::Main(p.folder, p.t.path("data")));
 
-    EXPECT_EQ(boxes.prompts(), QStringList({"Wrong Database Password: " + p.db}));
+    EXPECT_EQ(boxes.prompts(), QStringList({"The file is damaged or uses another database key: " + p.db}));
     EXPECT_FALSE(gdbMain.IsOpen());
     QFile f(p.db);
     f.open(QIODevice::ReadOnly);

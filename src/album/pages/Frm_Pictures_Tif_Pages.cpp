@@ -351,51 +351,58 @@ Outcome Frm_Pictures_Tif::Save_Page()
 void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
 {
     Trap("Show_Page_Record", [&] {
-        if (!Pages().mrsPages || Pages().mrsPages->EOF() || Pages().mrsPages->BOF()) {
-            Clear_Page_Display();
-            return;
-        }
-        Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
-        Page().mblnPicturesChanged = false;
-        ImgEdit1->setEnabled(true);
-        Page().Set_Key(textOf(*Pages().mrsPages, "cd"));
-        if (Page_Key_Value(Page().Key()) < 1) {
-            Clear_Page_Display();
-            Page().mstrLoadedPageCd = Page().Key();
-            return;
-        }
-        Txt_Title->setText(textOf(*Pages().mrsPages, "Name"));
-        const QString date = textOf(*Pages().mrsPages, "picture_Date");
-        const QDate day = dao::dateOfIsoText(date);
-        if (!day.isValid()) {
-            Page().mdtPageDate = Today_Date();
-            Lbl_Date->clear();
-        } else {
-            Page().mdtPageDate = QDateTime(day, QTime(0, 0));
-            Lbl_Date->setText(Format_Album_Date(Page().mdtPageDate));
-        }
-        Txt_Remarks->setPlainText(textOf(*Pages().mrsPages, "Remarks"));
-        Set_Page_Caption();
+        // A page row the engine cannot read means a damaged album, as a failed page list does.
+        try {
+            if (!Pages().mrsPages || Pages().mrsPages->EOF() || Pages().mrsPages->BOF()) {
+                Clear_Page_Display();
+                return;
+            }
+            Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
+            Page().mblnPicturesChanged = false;
+            ImgEdit1->setEnabled(true);
+            Page().Set_Key(textOf(*Pages().mrsPages, "cd"));
+            if (Page_Key_Value(Page().Key()) < 1) {
+                Clear_Page_Display();
+                Page().mstrLoadedPageCd = Page().Key();
+                return;
+            }
+            Txt_Title->setText(textOf(*Pages().mrsPages, "Name"));
+            const QString date = textOf(*Pages().mrsPages, "picture_Date");
+            const QDate day = dao::dateOfIsoText(date);
+            if (!day.isValid()) {
+                Page().mdtPageDate = Today_Date();
+                Lbl_Date->clear();
+            } else {
+                Page().mdtPageDate = QDateTime(day, QTime(0, 0));
+                Lbl_Date->setText(Format_Album_Date(Page().mdtPageDate));
+            }
+            Txt_Remarks->setPlainText(textOf(*Pages().mrsPages, "Remarks"));
+            Set_Page_Caption();
 
-        if ((Page().mstrLoadedPageCd != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
-            mblnReloadImage = false;
-            Get_Record_Picture();
-            if (m_unloaded)
-                return;  // the album was damaged and has closed
-            Page().mstrLoadedPageCd = Page().Key();
-        }
+            if ((Page().mstrLoadedPageCd != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
+                mblnReloadImage = false;
+                Get_Record_Picture();
+                if (m_unloaded)
+                    return;  // the album was damaged and has closed
+                Page().mstrLoadedPageCd = Page().Key();
+            }
 
-        Pages().mvarBookmark = Pages().mrsPages->Bookmark();
-        Pages().mrsPages->MoveFirst();
-        Pages().mrsPages->MoveLast();
-        Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
-        gblnHasWriteUp = Read_Attachment_Info();
-        setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
-        Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
-        Show_Picture_Details();
-        Enter_Browse_Mode();
-        Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
-        ImgEdit1->setEnabled(true);
+            Pages().mvarBookmark = Pages().mrsPages->Bookmark();
+            Pages().mrsPages->MoveFirst();
+            Pages().mrsPages->MoveLast();
+            Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
+            gblnHasWriteUp = Read_Attachment_Info();
+            setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
+            Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
+            Show_Picture_Details();
+            Enter_Browse_Mode();
+            Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
+            ImgEdit1->setEnabled(true);
+        } catch (const dao::Error& e) {
+            if (!Is_Album_Damage(e.number()))
+                throw;
+            Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
+        }
     });
 }
 

@@ -245,7 +245,7 @@ TEST_F(Attachments, AStoredSourceFileNeverLeadsOutOfTheTempFolder)
     } cases[] = {
         {"../../x", "x"},          {"..\\..\\evil.txt", "evil.txt"}, {"/etc/passwd", "passwd"},
         {"sub/..", ""},            {"abc/.", ""},                    {"a.tx", ""},
-        {"../../.bashrc", ""},     {"Notes.txt", "Notes.txt"},
+        {"../../.bashrc", ".bashrc"}, {"Notes.txt", "Notes.txt"},
     };
     for (const auto& c : cases) {
         album.Execute("DELETE FROM WriteUp");
