@@ -78,7 +78,7 @@ void Frm_Client_Info::createControls()
     Label1->setText(QStringLiteral("\r\nPlease enter you personal information here. \r\n\r\n"
                                    "This information will be used when you send an email message, etc."));
 
-    struct Spec {
+    struct FieldDef {
         QLineEdit** box;
         const char* name;
         const char* caption;
@@ -86,7 +86,7 @@ void Frm_Client_Info::createControls()
         QString* mirror;
         int maxLength;
     };
-    const Spec specs[15] = {
+    const FieldDef fields[15] = {
         {&Txt_Client_FName, "Txt_Client_FName", "First Name:", "Client_fname", &gstrClient_fname, 25},
         {&Txt_Client_LName, "Txt_Client_LName", "Last Name:", "Client_lname", &gstrClient_lname, 25},
         {&Txt_Client_Company, "Txt_Client_Company", "Company:", "Client_Company", &gstrClient_Company, 50},
@@ -106,7 +106,7 @@ void Frm_Client_Info::createControls()
     };
     QWidget* previous = nullptr;
     for (int i = 0; i < 15; ++i) {
-        const Spec& s = specs[i];
+        const FieldDef& s = fields[i];
         QLabel* caption = nullptr;
         if (s.caption) {
             caption = new QLabel(QLatin1String(s.caption), this);
