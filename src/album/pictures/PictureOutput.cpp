@@ -1,6 +1,5 @@
 #include "album/pictures/PictureOutput.h"
 
-#include <cstdio>
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +9,10 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRadioButton>
-#include <QTemporaryFile>
 #include <QtDebug>
 
 #include "album/pictures/ModulePictureOperations.h"
+#include "album/pictures/ModuleWriteUp.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/frm_Dlg_SavePictureOptions.h"
 #include "core/Helpers.h"
@@ -177,22 +176,12 @@ bool PictureOutput::Save_Picture_To_Disk()
 bool PictureOutput::Extract_Source_File(const QString& path, const QString& pictureKey)
 {
     HourglassPointer hourglass;
-    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
-    if (!part.open() || !p.album) {
-        writeFailed(path, "no file beside it");
-        return false;
-    }
-    part.close();
-    if (!Extract_Picture_To_File(part.fileName(), pictureKey, QStringLiteral("Pictures_Orignal"), *p.album)) {
+    const bool written = p.album && Replace_File_Whole(path, [&](const QString& part) {
+        return Extract_Picture_To_File(part, pictureKey, QStringLiteral("Pictures_Orignal"), *p.album);
+    });
+    if (!written)
         writeFailed(path, "extraction failed");
-        return false;
-    }
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        writeFailed(path, "rename failed");
-        return false;
-    }
-    part.setAutoRemove(false);
-    return true;
+    return written;
 }
 
 // ---- Printing ------------------------------------------------------------------------------
