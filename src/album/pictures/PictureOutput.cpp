@@ -1,6 +1,5 @@
 #include "album/pictures/PictureOutput.h"
 
-
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
