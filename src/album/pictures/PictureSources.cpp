@@ -64,7 +64,7 @@ QString Dialog_Folder(bool usable)
 void Remember_Folder(const QString& path)
 {
     gstrDir_Path = Get_Folder_Part(path);
-    Set_Application_Property(QStringLiteral("Dir_Path"), gstrDir_Path, gdbAlbum);
+    Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, gdbAlbum, "Picture folder");
 }
 
 }  // namespace
@@ -407,8 +407,8 @@ void PictureSources::mnuSelectScanner_Click()
 
 void PictureSources::mnuScanFileType_Click(short fileType)
 {
-    gintScanFileType = fileType;
-    Set_Application_Property(QStringLiteral("ScanFileType"), gintScanFileType, gdbAlbum);
+    if (Store_Setting(QStringLiteral("ScanFileType"), fileType, gdbAlbum, QStringLiteral("SCANNING")))
+        gintScanFileType = fileType;
 }
 
 bool PictureSources::Start_Scan()
