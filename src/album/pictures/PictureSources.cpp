@@ -1,6 +1,7 @@
 #include "album/pictures/PictureSources.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -77,12 +78,14 @@ QString Scanner_Setting(const QString& programFolder)
     return settings.value(QString::fromLatin1(kScannerKey)).toString();
 }
 
-void Store_Scanner_Setting(const QString& programFolder, const QString& scanner)
+bool Store_Scanner_Setting(const QString& programFolder, const QString& scanner)
 {
     if (programFolder.isEmpty())
-        return;
+        return false;
     QSettings settings(QDir(programFolder).filePath(QString::fromLatin1(kSettingsFile)), QSettings::IniFormat);
     settings.setValue(QString::fromLatin1(kScannerKey), scanner);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 PictureSources::PictureSources(PictureSourceWindow& window) : w(window)
@@ -398,10 +401,13 @@ void PictureSources::mnuSelectScanner_Click()
     try {
         scan::ImageScan& scanner = w.ImgScan1();
         scanner.SetScannerName(Scanner_Setting(gstrAppPath));
-        if (scanner.ShowSelectScanner())
-            Store_Scanner_Setting(gstrAppPath, scanner.ScannerName());
-    } catch (const std::exception&) {
-        // errors are ignored
+        if (scanner.ShowSelectScanner() && !Store_Scanner_Setting(gstrAppPath, scanner.ScannerName()))
+            Msg_Box(QStringLiteral("The scanner choice could not be saved; it stays as it was."), 48,
+                    QStringLiteral("SCANNING"), 0, true);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Select Scanner:" << e.what();
+        Msg_Box(Reason_Message(QStringLiteral("The scanners could not be listed."), QString::fromLocal8Bit(e.what())),
+                48, QStringLiteral("SCANNING"), 0, true);
     }
 }
 
