@@ -10,6 +10,7 @@
 #include "core/moduleConstants.h"
 #include "database/MainDatabase.h"
 #include "support/Modal.h"
+#include "support/ScriptedMessages.h"
 
 namespace {
 
@@ -330,6 +331,8 @@ TEST_F(PropertyStore, AskAlbumTitleKeepsTheOldTitleAfterCancelOrAFailedWrite)
         QTest::keyClicks(box->TxtInput, "New");
         QTest::mouseClick(box->cmdOk, Qt::LeftButton);
     });
+    ScriptedMessages boxes;
     EXPECT_EQ(Ask_Album_Title(), "Old");
     EXPECT_EQ(gstrAlbumTitle, "Old");
+    EXPECT_EQ(boxes.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
 }
