@@ -13,6 +13,7 @@
 #include "album/pages/AlbumDamage.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
+#include "album/session/PageNavigation.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
@@ -122,35 +123,13 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
     Trap("Move_To_Page", [&] {
         ImgEdit1->setEnabled(true);
         mintPageCommand = 1;
-        if (!Pages().mrsPages || Pages().mrsPages->RecordCount() == 0)
+        auto& rows = Pages().mrsPages;
+        const PageMove move = Page_Move(direction, rows ? rows->AbsolutePosition() : -1, rows ? rows->RecordCount() : 0);
+        if (!move.show)
             return;
-        switch (direction) {
-        case 0:
-            Pages().mrsPages->MoveFirst();
-            setPanel("Comments", QStringLiteral("First Page"));
-            break;
-        case 1:
-            Pages().mrsPages->MovePrevious();
-            if (Pages().mrsPages->BOF()) {
-                Move_To_Page(0);
-                break;
-            }
-            setPanel("Comments", QStringLiteral("Previous Page"));
-            break;
-        case 2:
-            Pages().mrsPages->MoveNext();
-            if (Pages().mrsPages->EOF()) {
-                Move_To_Page(3);
-                break;
-            }
-            setPanel("Comments", QStringLiteral("Next Page"));
-            break;
-        case 3:
-            Pages().mrsPages->MoveLast();
-            setPanel("Comments", QStringLiteral("Last Page"));
-            break;
-        default: break;
-        }
+        rows->SetAbsolutePosition(move.position);
+        if (!move.comment.isEmpty())
+            setPanel("Comments", move.comment);
         Show_Page_Record(false);
     });
 }
@@ -212,18 +191,16 @@ void Frm_Pictures_Tif::Delete_Page()
         // A failed delete rolls back and says so; the page list comes back with the page in it.
         const bool removed = Delete_Page_Rows(Session().Database(), deleted);
         Pages().Open(Session().Database(), Pages().mstrQuery);
-        if (Pages().mrsPages->RecordCount() == 0) {
+        switch (Page_After_Delete(removed, wasLast, Pages().mrsPages->RecordCount())) {
+        case PageAfterDelete::None:
             Clear_Page_Display();
             Pages().mvarBookmark.clear();
             setPanel("Comments", QStringLiteral("Page deleted!"));
             return;
+        case PageAfterDelete::Same: Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted); break;
+        case PageAfterDelete::Last: Pages().mrsPages->MoveLast(); break;
+        case PageAfterDelete::Next: Pages().mrsPages->FindFirst(QStringLiteral("cd"), nextKey); break;
         }
-        if (!removed)
-            Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted);
-        else if (wasLast)
-            Pages().mrsPages->MoveLast();
-        else
-            Pages().mrsPages->FindFirst(QStringLiteral("cd"), nextKey);
         Show_Page_Record(true);
     } catch (const dao::Error& e) {
         if (e.number() == dao::err::NoCurrentRecord)
@@ -266,16 +243,16 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
             page.Rollback();
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
         }
-        if (saved && gintDB_Mode == 0)
+        const PageEditEnd end = Page_Edit_End(saved, gintDB_Mode == 0, page.Key(), page.mstrLoadedPageCd);
+        if (end.addToQuery)
             Pages().mstrQuery.Add_Page(page.Key());
         Pages().Open(Session().Database(), Pages().mstrQuery);
-        // After a cancelled add the page is not in the album: the page shown before comes back.
-        if (!Pages().mrsPages->FindFirst(QStringLiteral("cd"), Page().Key()) && !Page().mstrLoadedPageCd.isEmpty())
-            Pages().mrsPages->FindFirst(QStringLiteral("cd"), Page().mstrLoadedPageCd);
-        if (!saved) {
+        for (const QString& key : end.find)
+            if (Pages().mrsPages->FindFirst(QStringLiteral("cd"), key))
+                break;
+        if (end.showAgain) {
             Show_Page_Record(true);
         } else {
-            // The image on show is the saved page's own.
             Page().mstrLoadedPageCd = Page().Key();
             if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
