@@ -139,7 +139,7 @@ void Frm_Pictures_Tif::Add_New_Page()
     Trap("Add_New_Page", [&] {
         Page().mblnImageReplaced = true;
         Page().mblnImageMissing = false;
-        gintWriteUpDocType = -1;
+        Page().Set_WriteUp_Doc_Type(-1);
         Session().Begin_Page_Edit();
         Clear_Page_Display();
         gintDB_Mode = 0;
@@ -153,9 +153,9 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().mintPictureCount = 0;
         Enter_Page_Edit_Mode();
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
-        gstrWriteUpFile.clear();
+        Page().Set_WriteUp_File({});
         Page().mblnWriteUpChanged = false;
-        gblnHasWriteUp = false;
+        Page().Set_Has_WriteUp(false);
         setPanel("Comments", QStringLiteral("Add A New Page"));
     });
 }
@@ -166,7 +166,7 @@ void Frm_Pictures_Tif::Modify_Page()
         if (Page_Key_Value(Page().Key()) < 1)
             return;
         Page().mblnImageReplaced = false;
-        gblnHasWriteUp = Read_Attachment_Info();
+        Read_Attachment_Info();
         Session().Begin_Page_Edit();
         gintDB_Mode = 1;
         Enter_Page_Edit_Mode();
@@ -257,16 +257,16 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
             if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
         }
-        gblnHasWriteUp = Read_Attachment_Info();
+        Read_Attachment_Info();
         Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
         Show_Picture_Details();
         Page().mblnWriteUpChanged = false;
         Enter_Browse_Mode();
         Page().mblnPicturesChanged = false;
         Page().mblnNoPictureYet = false;
-        gstrWriteUpFile.clear();
+        Page().Set_WriteUp_File({});
     } catch (...) {
-        gstrWriteUpFile.clear();
+        Page().Set_WriteUp_File({});
         Page().mblnNoPictureYet = false;
         Enter_Browse_Mode();
     }
@@ -291,8 +291,6 @@ Outcome Frm_Pictures_Tif::Save_Page()
     fields.remarks = Txt_Remarks->toPlainText();
     fields.date = Lbl_Date->text().isEmpty() ? QDate() : page.mdtPageDate.date();
     fields.viewEdited = ImgEdit1->ImageModified();
-    fields.writeUpFile = gstrWriteUpFile;
-    fields.writeUpDocType = gintWriteUpDocType;
     fields.saveOption = gintSave_Option;
     fields.albumTitle = Txt_AlbumTitle->toPlainText();
 
@@ -368,7 +366,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
             Pages().mrsPages->MoveFirst();
             Pages().mrsPages->MoveLast();
             Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
-            gblnHasWriteUp = Read_Attachment_Info();
+            Read_Attachment_Info();
             setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
             Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
             Show_Picture_Details();

@@ -250,7 +250,7 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         const QString source = row > 0 ? Page().mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();
         const PicturePanelTexts texts =
             Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(), ImgEdit1->ImageHeight(),
-                                source, gblnHasWriteUp, gstrWriteUpSourceFile);
+                                source, Page().Has_WriteUp(), Page().WriteUp_Source_File());
         if (!Page().mblnInserting) {
             // A picture without a row of its own shows empty details.
             const auto cell = [&](int column) { return row > 0 ? Page().mstrPageDetails.cell(row, column) : QString(); };
