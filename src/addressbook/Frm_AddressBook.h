@@ -80,9 +80,10 @@ public:
     // Prepares the printer before each print (tests print into a PDF file).
     void setPrinterSetup(std::function<void(QPrinter&)> setup) { m_printerSetup = std::move(setup); }
 
-    // Reminders: reads the rows afresh and marks the due ones (true when one is); the list of
-    // the marked rows; the reminder dialog (the bell stops for good).
-    bool Find_Reminders();
+    // Reminders: reads the rows afresh and marks the due ones (true when one is; `read` false when
+    // the address book could not be read); the list of the marked rows; the reminder dialog (the
+    // bell stops for good).
+    bool Find_Reminders(bool* read = nullptr);
     void Fill_Reminder_List(QTreeWidget* list) const;
     void Show_Reminders();
     void mnuBirthdayReminder_Click();

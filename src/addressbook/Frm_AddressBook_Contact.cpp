@@ -29,10 +29,13 @@ using namespace addressbook;
 
 // ---- Reminders ------------------------------------------------------------------------------
 
-bool Frm_AddressBook::Find_Reminders()
+bool Frm_AddressBook::Find_Reminders(bool* read)
 {
     gblnRefreshReminders = true;
-    Get_Reminder_List(mintReminderRowCount, mstrReminderRows, {}, QStringLiteral(" ORDER BY BirthDay,lName,fName "));
+    const bool complete =
+        Get_Reminder_List(mintReminderRowCount, mstrReminderRows, {}, QStringLiteral(" ORDER BY BirthDay,lName,fName "));
+    if (read)
+        *read = complete;
     const QDate today = m_today ? m_today() : QDate::currentDate();
     return Mark_Due_Reminders(mstrReminderRows, mintReminderRowCount, today);
 }
@@ -81,8 +84,12 @@ void Frm_AddressBook::Show_Reminders()
 
 void Frm_AddressBook::mnuBirthdayReminder_Click()
 {
-    mblnReminderDue = Find_Reminders();
-    if (mblnReminderDue)
+    bool read = true;
+    mblnReminderDue = Find_Reminders(&read);
+    if (!read)
+        Msg_Box(QStringLiteral("The reminders could not be read from the address book."), 48,
+                QStringLiteral("REMINDER"), 0, true);
+    else if (mblnReminderDue)
         Show_Reminders();
     else
         Msg_Box(QStringLiteral("Nothing to remind today !!!"), 64, QStringLiteral("REMINDER"), 0, true);
@@ -90,9 +97,11 @@ void Frm_AddressBook::mnuBirthdayReminder_Click()
 
 void Frm_AddressBook::mnuAutoRemind_Click()
 {
-    // The item's tick has already changed with the click.
-    gstrAutoBirthdayRemind = mnuAutoRemind->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-    Set_Application_Property(QStringLiteral("AutoBirthdayRemind"), gstrAutoBirthdayRemind, gdbMain);
+    // The item's tick has already changed with the click; it goes back when the choice cannot be stored.
+    const QString wanted = mnuAutoRemind->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    if (Store_Setting(QStringLiteral("AutoBirthdayRemind"), wanted, gdbMain, QStringLiteral("REMINDER")))
+        gstrAutoBirthdayRemind = wanted;
+    mnuAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
 }
 
 void Frm_AddressBook::Timer1_Timer()

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "core/DrawLogo.h"
@@ -30,6 +31,7 @@ frm_Dlg_BirthDay::frm_Dlg_BirthDay(QWidget* parent)
     if (MDI_Project* main = MDI_Project::instance(); main && main->ImageList_Toolbar().Contains(QStringLiteral("MISC07")))
         setWindowIcon(main->ImageList_Toolbar().Icon(QStringLiteral("MISC07")));
     Setup_Reminder_List(ListViewSelectFrom);
+    const QSignalBlocker showOnly(CheckAutoRemind);  // showing the setting stores nothing
     CheckAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
 }
 
@@ -65,9 +67,14 @@ void frm_Dlg_BirthDay::connectSignals()
         if (mblnReminderExists)
             Mail_Greeting();
     });
-    connect(CheckAutoRemind, &QCheckBox::toggled, this, [](bool checked) {
-        gstrAutoBirthdayRemind = checked ? QStringLiteral("true") : QStringLiteral("false");
-        Set_Application_Property(QStringLiteral("AutoBirthdayRemind"), gstrAutoBirthdayRemind, gdbMain);
+    connect(CheckAutoRemind, &QCheckBox::toggled, this, [this](bool checked) {
+        const QString wanted = checked ? QStringLiteral("true") : QStringLiteral("false");
+        if (Store_Setting(QStringLiteral("AutoBirthdayRemind"), wanted, gdbMain, QStringLiteral("REMINDER"))) {
+            gstrAutoBirthdayRemind = wanted;
+            return;
+        }
+        const QSignalBlocker quiet(CheckAutoRemind);
+        CheckAutoRemind->setChecked(!checked);
     });
 }
 

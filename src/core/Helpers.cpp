@@ -192,6 +192,11 @@ HourglassPointer::~HourglassPointer()
         QGuiApplication::restoreOverrideCursor();
 }
 
+QString Field_Too_Long_Message(const QString& name)
+{
+    return name + QStringLiteral(" is too long or not a valid value.");
+}
+
 QString Field_Rule_Message(const dao::Error& error, const std::function<QString(const QString& column)>& label)
 {
     const int number = error.number();
@@ -210,6 +215,6 @@ QString Field_Rule_Message(const dao::Error& error, const std::function<QString(
     switch (number) {
     case dao::err::ZeroLength: return name + QStringLiteral(" cannot be left empty.");
     case dao::err::FieldRequired: return name + QStringLiteral(" must be filled in.");
-    default: return name + QStringLiteral(" is too long or not a valid value.");
+    default: return Field_Too_Long_Message(name);
     }
 }

@@ -79,3 +79,5 @@ public:
 // words, naming the field by `label` (given the column's name; "" leaves the column's name);
 // "" for any other failure.
 QString Field_Rule_Message(const dao::Error& error, const std::function<QString(const QString& column)>& label);
+// "<name> is too long or not a valid value."
+QString Field_Too_Long_Message(const QString& name);

@@ -1,11 +1,14 @@
 #include "core/Properties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "core/DateFormats.h"
 #include "core/MsgBox.h"
@@ -309,7 +312,7 @@ bool Set_Application_Property(const QString& name, const QVariant& value, dao::D
             column = QStringLiteral("value_long");
         } else {
             const QString text = stringValue(value);
-            if (text.size() > 250)
+            if (text.size() > kPropertyTextLength)
                 return false;
             stored = text;
             column = QStringLiteral("value_string");
@@ -344,11 +347,47 @@ bool Store_Application_Property(const QString& name, const QVariant& value, dao:
     return Set_Application_Property(name, value, db);
 }
 
-bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db, const QString& caption)
+bool Store_Application_Properties(const Settings& settings, dao::Database& db)
 {
-    if (Store_Application_Property(name, value, db))
+    try {
+        db.Execute(QStringLiteral("SAVEPOINT store_settings"));
+    } catch (const std::exception&) {
+        return false;  // no database open, or one that cannot write
+    }
+    const bool stored = std::all_of(settings.begin(), settings.end(), [&db](const auto& setting) {
+        return Store_Application_Property(setting.first, setting.second, db);
+    });
+    try {
+        if (!stored)
+            db.Execute(QStringLiteral("ROLLBACK TO store_settings"));
+        db.Execute(QStringLiteral("RELEASE store_settings"));
+        return stored;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Store_Settings(const Settings& settings, dao::Database& db, const QString& caption)
+{
+    if (Store_Application_Properties(settings, db))
         return true;
     Msg_Box(QStringLiteral("The setting could not be saved; it stays as it was."), 48, caption);
+    return false;
+}
+
+bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db, const QString& caption)
+{
+    return Store_Settings({{name, value}}, db, caption);
+}
+
+bool Store_Settings_Logged(const Settings& settings, dao::Database& db, const char* where)
+{
+    if (Store_Application_Properties(settings, db))
+        return true;
+    QStringList keys;
+    for (const auto& setting : settings)
+        keys << setting.first;
+    qWarning().noquote() << where << "- settings not saved:" << keys.join(QStringLiteral(", "));
     return false;
 }
 
@@ -367,12 +406,13 @@ QString Ask_Album_Title()
         input.Start();
         if (!input.CancelClicked()) {
             const QString entered = input.ReturnValue();
-            if (Set_Application_Property(QStringLiteral("AlbumTitle"), entered, gdbAlbum)) {
+            if (Store_Setting(QStringLiteral("AlbumTitle"), entered, gdbAlbum, QStringLiteral("Album Title"))) {
                 gstrAlbumTitle = entered;
                 title = entered;
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Album title not asked:" << e.what();
     }
     return title;
 }

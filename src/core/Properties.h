@@ -5,6 +5,7 @@
 // reads that table or writes into it after it was made.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -53,9 +54,25 @@ bool Set_Application_Property(const QString& name, const QVariant& value, dao::D
 // the key's defaults. True only when the value was stored.
 bool Store_Application_Property(const QString& name, const QVariant& value, dao::Database& db);
 
-// Stores a setting the user has just chosen. When it cannot be stored a message under the
-// caption says so and the result is false: the caller leaves its mirror and tick as they were.
+// The longest text a property row holds.
+constexpr int kPropertyTextLength = 250;
+
+// Settings written together, by key.
+using Settings = std::vector<std::pair<QString, QVariant>>;
+
+// Stores every setting as Store_Application_Property does, all or none (under a savepoint).
+// True only when all were stored.
+bool Store_Application_Properties(const Settings& settings, dao::Database& db);
+
+// Stores settings the user has just chosen, all or none. When they cannot be stored a message
+// under the caption says so and the result is false: the caller leaves its mirrors and ticks as
+// they were.
+bool Store_Settings(const Settings& settings, dao::Database& db, const QString& caption);
 bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db, const QString& caption);
+
+// As Store_Settings where no box may show (the program is ending, or the user did not act): a
+// failure is a logged line naming `where` and the keys.
+bool Store_Settings_Logged(const Settings& settings, dao::Database& db, const char* where);
 
 // Asks for the album title and stores it in gdbAlbum; the title afterwards (the old one after
 // Cancel or when it could not be stored).

@@ -1,5 +1,7 @@
 #include "core/Reminders.h"
 
+#include <QDebug>
+
 #include "core/DatePicker.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
@@ -33,7 +35,7 @@ QString displayName(const ReminderRow& row)
 
 }  // namespace
 
-void Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>& Rows,
+bool Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>& Rows,
                        const QString& strCondition, const QString& strOrderBy, const QVariantList& params)
 {
     try {
@@ -41,10 +43,10 @@ void Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>
         intRowCount = 0;
         dao::Recordset rs = db.OpenRecordset(kStatement + strCondition + strOrderBy, params);
         if (rs.BOF() || rs.EOF())
-            return;  // nothing to remind of: the next call reads again
+            return true;  // nothing to remind of: the next call reads again
         while (!rs.EOF()) {
             if (intRowCount == 32767)
-                return;
+                return true;
             ++intRowCount;
             Rows.append(ReminderRow{});
             ReminderRow& row = Rows[intRowCount];
@@ -67,14 +69,17 @@ void Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>
         }
         rs.Close();
         gblnRefreshReminders = false;
-    } catch (...) {
+        return true;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reminder list not read:" << e.what();
+        return false;
     }
 }
 
-void Get_Reminder_List(short& intRowCount, QList<ReminderRow>& Rows, const QString& strCondition,
+bool Get_Reminder_List(short& intRowCount, QList<ReminderRow>& Rows, const QString& strCondition,
                        const QString& strOrderBy, const QVariantList& params)
 {
-    Get_Reminder_List(gdbMain, intRowCount, Rows, strCondition, strOrderBy, params);
+    return Get_Reminder_List(gdbMain, intRowCount, Rows, strCondition, strOrderBy, params);
 }
 
 QString Get_Client_Info()

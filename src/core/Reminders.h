@@ -25,10 +25,11 @@ using ReminderRow = std::array<QString, 15>;
 // asked and rows 0 and count + 1 empty. `strCondition` (starting " AND ...") and `strOrderBy`
 // are fixed SQL text; values go in `params`, bound to the condition's "?" marks. A complete
 // read clears `gblnRefreshReminders`; no row or a failure leaves it set, with the rows read so far.
-void Get_Reminder_List(short& intRowCount, QList<ReminderRow>& Rows, const QString& strCondition = {},
+// False when the address book could not be read (the reason is logged); the caller tells the user.
+bool Get_Reminder_List(short& intRowCount, QList<ReminderRow>& Rows, const QString& strCondition = {},
                        const QString& strOrderBy = {}, const QVariantList& params = {});
 // The same on a given database.
-void Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>& Rows,
+bool Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>& Rows,
                        const QString& strCondition = {}, const QString& strOrderBy = {},
                        const QVariantList& params = {});
 

@@ -462,8 +462,6 @@ void MDI_Project::First_Run_Setup()
 {
     if (!mainwin::isFirstRun(gstrStart_For_Web))
         return;
-    gstrStart_For_Web = QStringLiteral("true");
-    Set_Application_Property(QStringLiteral("Start_For_Web"), gstrStart_For_Web, gdbMain);
     Write_Default_Colors();
 }
 
@@ -484,13 +482,21 @@ void MDI_Project::Write_Default_Colors()
         {&glngText_Back_Color_Edit_Mode, &glngDefault_Text_Back_Color_Edit_Mode, "Text_Back_Color_Edit_Mode", WindowBackground},
         {&glngText_Fore_Color_Edit_Mode, &glngDefault_Text_Fore_Color_Edit_Mode, "Text_Fore_Color_Edit_Mode", WindowText},
     };
+    // The first start is over only once its colours are stored; until then the next start tries again.
+    Settings settings;
+    for (const Row& r : rows) {
+        const QString key = QLatin1String(r.key);
+        settings.push_back({key, r.value});
+        settings.push_back({QStringLiteral("Default_") + key, r.value});
+    }
+    settings.push_back({QStringLiteral("Start_For_Web"), QStringLiteral("true")});
+    if (!Store_Settings_Logged(settings, gdbMain, "First start"))
+        return;
     for (const Row& r : rows) {
         *r.mirror = r.value;
         *r.defaultMirror = r.value;
-        const QString key = QLatin1String(r.key);
-        Set_Application_Property(key, r.value, gdbMain);
-        Set_Application_Property(QStringLiteral("Default_") + key, r.value, gdbMain);
     }
+    gstrStart_For_Web = QStringLiteral("true");
 }
 
 void MDI_Project::Timer1_Timer()
@@ -559,10 +565,14 @@ void MDI_Project::Form_Unload()
         {"MDI_Width", &glngMDI_Width, qRound(twips.width)},
         {"MDI_Height", &glngMDI_Height, qRound(twips.height)},
     };
-    for (const auto& r : rows) {
+    // The program is ending: a geometry that cannot be stored is logged, not asked about.
+    Settings settings;
+    for (const auto& r : rows)
+        settings.push_back({QLatin1String(r.key), r.value});
+    if (!Store_Settings_Logged(settings, gdbMain, "Main window geometry"))
+        return;
+    for (const auto& r : rows)
         *r.mirror = r.value;
-        Set_Application_Property(QLatin1String(r.key), r.value, gdbMain);
-    }
 }
 
 mainwin::TwipsRect MDI_Project::TwipsGeometry() const

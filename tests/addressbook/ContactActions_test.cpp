@@ -1,6 +1,7 @@
 // Reminders, greeting mail, mail to a contact, web address, dates and dialling, driven
 // through the real address book with a recording mail session and recording URL handlers.
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include "AddressBookFixture.h"
 #include "addressbook/frm_Dlg_BirthDay.h"
+#include "support/LogCapture.h"
 #include "support/Modal.h"
 #include "support/RecordingMail.h"
 
@@ -215,6 +217,19 @@ TEST_F(ContactActions, BellCyclesWhileSomethingIsDue)
                                   "MISC07mid", "MISC07"}));
 }
 
+TEST_F(ContactActions, RemindersThatCannotBeReadSaySoInsteadOfNothingDue)
+{
+    contact("000001", "", "Cy", "Cole", "cy@example.org", QVariant(), QVariant(), 7);
+    ASSERT_TRUE(open());
+    gdbMain.Execute("ALTER TABLE AddressBook RENAME TO AddressBookAway");
+    ScriptedMessages boxes;
+    LogCapture log;
+    book->mnuBirthdayReminder->trigger();
+    gdbMain.Execute("ALTER TABLE AddressBookAway RENAME TO AddressBook");
+    EXPECT_EQ(boxes.prompts(), QStringList{"The reminders could not be read from the address book."});
+    EXPECT_TRUE(log.logged("Reminder list not read:")) << log.lines.join('\n').toStdString();
+}
+
 TEST_F(ContactActions, AutoRemindOpensTheListOnceWhenTheBookOpens)
 {
     contact("000001", "", "Ann", "Lee", "", iso(QDate::currentDate()), QVariant(), 0);
@@ -236,6 +251,29 @@ TEST_F(ContactActions, AutoRemindOpensTheListOnceWhenTheBookOpens)
     EXPECT_EQ(gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'AutoBirthdayRemind'")
                   .toString(),
               "false");
+}
+
+TEST_F(ContactActions, AnAutoRemindChoiceThatCannotBeStoredSaysSoAndKeepsTickAndSetting)
+{
+    gstrAutoBirthdayRemind = "true";
+    ASSERT_TRUE(open());
+    gdbMain.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ScriptedMessages boxes;
+    book->mnuAutoRemind->trigger();
+    EXPECT_TRUE(book->mnuAutoRemind->isChecked());
+    EXPECT_EQ(gstrAutoBirthdayRemind, "true");
+
+    frm_Dlg_BirthDay dialog;
+    ASSERT_TRUE(dialog.CheckAutoRemind->isChecked());
+    dialog.CheckAutoRemind->click();
+    EXPECT_TRUE(dialog.CheckAutoRemind->isChecked());
+    EXPECT_EQ(gstrAutoBirthdayRemind, "true");
+
+    EXPECT_EQ(boxes.prompts(), QStringList(2, "The setting could not be saved; it stays as it was."));
+    EXPECT_EQ(boxes.asked[0].caption, "REMINDER");
+    EXPECT_EQ(gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'AutoBirthdayRemind'")
+                  .toString(),
+              "true");
 }
 
 TEST_F(ContactActions, MailToTheShownContact)

@@ -6,6 +6,7 @@
 
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -128,13 +129,16 @@ TEST_F(ReminderList, EveryCallerGetsTheCurrentContacts)
     EXPECT_EQ(album[1][0], "2");
 }
 
-TEST_F(ReminderList, FailedStatementLeavesTheFlagSet)
+TEST_F(ReminderList, AFailedStatementIsLoggedAndReportedAndLeavesTheFlagSet)
 {
     short count = -1;
     QList<ReminderRow> rows;
-    Get_Reminder_List(db, count, rows, " AND NoSuchColumn = 1");
+    LogCapture log;
+    EXPECT_FALSE(Get_Reminder_List(db, count, rows, " AND NoSuchColumn = 1"));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(gblnRefreshReminders);
+    EXPECT_TRUE(log.logged("Reminder list not read:")) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(Get_Reminder_List(db, count, rows));  // no contact is no failure
 }
 
 struct ClientCase {

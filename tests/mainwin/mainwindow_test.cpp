@@ -10,6 +10,7 @@
 
 #include "MainWindowFixture.h"
 #include "mainwin/MdiChild.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -151,6 +152,25 @@ TEST_F(MainWindow, QuittingStoresTheGeometryAndTheNextStartRestoresIt)
     EXPECT_EQ(mdi->geometry(), before);
 }
 
+TEST_F(MainWindow, AGeometryThatCannotBeStoredAtQuitIsLoggedAndStoresNothing)
+{
+    start();
+    mdi->showNormal();
+    mdi->setGeometry(40, 30, 640, 680);
+    const qint32 widthBefore = stored("MDI_Width"), mirrorBefore = glngMDI_Width;
+    // Refused after MDI_State was written: that goes back too.
+    gdbMain.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
+                    "'MDI_Width' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const qint32 stateBefore = stored("MDI_State");
+    LogCapture log;
+    EXPECT_TRUE(quit(1));
+    EXPECT_EQ(quitAsked.size(), 1u);  // the quit question only
+    EXPECT_TRUE(log.logged("Main window geometry - settings not saved: MDI_State, MDI_Top")) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(stored("MDI_Width"), widthBefore);
+    EXPECT_EQ(stored("MDI_State"), stateBefore);
+    EXPECT_EQ(glngMDI_Width, mirrorBefore);
+}
+
 TEST_F(MainWindow, AMaximisedWindowOpensMaximisedAndAMinimisedOneIsStoredNormal)
 {
     start();
@@ -196,6 +216,27 @@ TEST_F(MainWindow, TheFirstStartWritesTheDefaultColoursOnce)
     Set_Application_Property("Back_Color", 255, gdbMain);
     restart();
     EXPECT_EQ(stored("Back_Color"), 255);
+}
+
+TEST_F(MainWindow, AFirstStartWhoseColoursCannotBeStoredIsLoggedAndTriedAgain)
+{
+    Set_Application_Property("Start_For_Web", "false", gdbMain);
+    Set_Application_Property("Back_Color", 255, gdbMain);
+    gdbMain.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
+                    "'Tab_Fore_Color' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    {
+        LogCapture log;
+        start();
+        EXPECT_TRUE(log.logged("First start - settings not saved: Back_Color")) << log.lines.join('\n').toStdString();
+    }
+    EXPECT_EQ(storedText("Start_For_Web"), "false");
+    EXPECT_EQ(stored("Back_Color"), 255);
+    EXPECT_EQ(glngBack_Color, 255);
+
+    gdbMain.Execute("DROP TRIGGER refuse");
+    restart();
+    EXPECT_EQ(storedText("Start_For_Web"), "true");
+    EXPECT_EQ(stored("Back_Color"), qint32(0x8000000F));
 }
 
 struct StartupPasswordCase {

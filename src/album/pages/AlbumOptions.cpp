@@ -8,8 +8,10 @@
 #include <QWidget>
 
 #include "album/pages/frm_Dlg_ThumbSize.h"
+#include "album/session/Outcome.h"
 #include "core/DateFormats.h"
 #include "core/DatePicker.h"
+#include "core/MsgBox.h"
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
 #include "platform/imaging/ImageAdmin.h"
@@ -85,20 +87,23 @@ void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void
 void Choose_Print_Format(QWidget* frm, short format)
 {
     static const char* const items[] = {"mnuPrintPixel", "mnuPrintInch", "mnuPrintFit"};
-    gintPrint_Format = format;
-    Set_Application_Property(QStringLiteral("Print_Format"), format, gdbAlbum);
-    tickOnly(frm, {items[0], items[1], items[2]}, format >= 0 && format <= 2 ? items[format] : "");
+    if (store(QStringLiteral("Print_Format"), format))
+        gintPrint_Format = format;
+    const short ticked = gintPrint_Format;
+    tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
 }
 
 void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin)
 {
     // The flag always follows the option; a click has already moved the item's tick.
     const bool print = !admin.PrintAnnotations();
-    admin.SetPrintAnnotations(print);
-    gstrPrint_Annotation = print ? QStringLiteral("true") : QStringLiteral("false");
-    Set_Application_Property(QStringLiteral("Print_Annotation"), gstrPrint_Annotation, gdbAlbum);
+    const QString flag = print ? QStringLiteral("true") : QStringLiteral("false");
+    if (store(QStringLiteral("Print_Annotation"), flag)) {
+        admin.SetPrintAnnotations(print);
+        gstrPrint_Annotation = flag;
+    }
     if (QAction* a = item(frm, "mnuPrintWithAnno"))
-        a->setChecked(print);
+        a->setChecked(admin.PrintAnnotations());
 }
 
 void Choose_Order_By(QWidget* frm, qint32 order)
@@ -171,50 +176,51 @@ bool Choose_Thumb_Color(ThumbColor which, const ColorChooser& choose, imaging::T
         return false;
     const bool back = which == ThumbColor::Background;
     qint32& mirror = back ? glngThumb_Bgcolor : glngThumb_Caption_Color;
-    try {
-        const std::optional<QColor> picked = choose(
-            back ? QStringLiteral("THUMBNAIL BACKGROUND COLOR") : QStringLiteral("THUMBNAIL CAPTION COLOR"),
-            olecolor::toQColor(mirror));
-        if (!picked || !picked->isValid())
-            return false;
-        const qint32 chosen = olecolor::fromQColor(*picked);
-        if (!store(back ? QStringLiteral("Thumb_Bgcolor") : QStringLiteral("Thumb_Caption_Color"), chosen))
-            return false;
-        mirror = chosen;
-        if (thumbs) {
-            if (back)
-                thumbs->SetBackColor(olecolor::toQColor(mirror));
-            else
-                thumbs->SetThumbCaptionColor(olecolor::toQColor(mirror));
-        }
-        return true;
-    } catch (...) {
+    std::optional<QColor> picked;
+    if (!Trap("Choose_Thumb_Color", [&] {
+            picked = choose(back ? QStringLiteral("THUMBNAIL BACKGROUND COLOR") : QStringLiteral("THUMBNAIL CAPTION COLOR"),
+                            olecolor::toQColor(mirror));
+        })) {
+        Msg_Box(QStringLiteral("The colour could not be chosen."), 48, QStringLiteral("OPTIONS"));
         return false;
     }
+    if (!picked || !picked->isValid())
+        return false;
+    const qint32 chosen = olecolor::fromQColor(*picked);
+    if (!store(back ? QStringLiteral("Thumb_Bgcolor") : QStringLiteral("Thumb_Caption_Color"), chosen))
+        return false;
+    mirror = chosen;
+    if (thumbs) {
+        if (back)
+            thumbs->SetBackColor(olecolor::toQColor(mirror));
+        else
+            thumbs->SetThumbCaptionColor(olecolor::toQColor(mirror));
+    }
+    return true;
 }
 
 bool Choose_Thumb_Size(QWidget* parent, imaging::ThumbnailStrip* thumbs)
 {
     if (!thumbs)
         return false;
-    try {
+    short height = 0, width = 0;
+    {
         frm_Dlg_ThumbSize dialog(thumbs->ThumbWidth(), thumbs->ThumbHeight(), parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        const short height = short(dialog.ThumbHeight()), width = short(dialog.ThumbWidth());
-        // Both or neither: a width that cannot follow takes the stored height back.
-        if (!store(QStringLiteral("Thumb_Height_Pixel"), height))
-            return false;
-        if (!store(QStringLiteral("Thumb_Width_Pixel"), width)) {
-            Set_Application_Property(QStringLiteral("Thumb_Height_Pixel"), gintThumb_Height_Pixel, gdbAlbum);
-            return false;
-        }
-        thumbs->SetThumbSize(width, height);
-        thumbs->Refresh();
-        gintThumb_Width_Pixel = width;
-        gintThumb_Height_Pixel = height;
-        return true;
-    } catch (...) {
-        return false;
+        height = short(dialog.ThumbHeight());
+        width = short(dialog.ThumbWidth());
     }
+    if (!Store_Settings({{QStringLiteral("Thumb_Height_Pixel"), height}, {QStringLiteral("Thumb_Width_Pixel"), width}},
+                        gdbAlbum, QStringLiteral("OPTIONS")))
+        return false;
+    gintThumb_Width_Pixel = width;
+    gintThumb_Height_Pixel = height;
+    thumbs->SetThumbSize(width, height);
+    // The size is taken; only the drawing of the thumbnails in it can fail.
+    const Outcome drawn = Trap("Choose_Thumb_Size", [&] { thumbs->Refresh(); });
+    if (!drawn)
+        Msg_Box(Reason_Message(QStringLiteral("The thumbnails could not be drawn in their new size."), drawn.reason()),
+                48, QStringLiteral("OPTIONS"));
+    return true;
 }

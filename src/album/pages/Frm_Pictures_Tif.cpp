@@ -641,7 +641,7 @@ void Frm_Pictures_Tif::Form_Unload()
     });
     run("DirPath", [this] {
         if (!gstrDir_Path.isEmpty() && m_session->Is_Open())
-            Set_Application_Property(QStringLiteral("Dir_Path"), gstrDir_Path, m_session->Database());
+            Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, m_session->Database(), "Picture folder");
     });
     run("EndTransaction", [] { End_Transaction(); });
     run("ClosePages", [this] { Pages().Close(); });

@@ -80,9 +80,9 @@ void Frm_Pictures_Tif::registerSourceCommands()
     auto scanFileType = [this](short type) {
         m_sources->mnuScanFileType_Click(type);
         if (QAction* jpg = Menu_Item(QStringLiteral("mnuScanFileType_Jpg")))
-            jpg->setChecked(type == 6);
+            jpg->setChecked(gintScanFileType == 6);
         if (QAction* bmp = Menu_Item(QStringLiteral("mnuScanFileType_Bmp")))
-            bmp->setChecked(type == 3);
+            bmp->setChecked(gintScanFileType == 3);
     };
     Set_Menu_Command(QStringLiteral("mnuScanFileType_Jpg"), [scanFileType] { scanFileType(6); });
     Set_Menu_Command(QStringLiteral("mnuScanFileType_Bmp"), [scanFileType] { scanFileType(3); });

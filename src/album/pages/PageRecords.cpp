@@ -1,7 +1,9 @@
 #include "album/pages/PageRecords.h"
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <QFileInfo>
 
@@ -21,6 +23,50 @@
 namespace {
 
 const QString kSaveFailed = QStringLiteral("An error occured while saving this page!");
+
+// The album window's captions of the page's and the pictures' columns; "" for any other.
+QString captionOf(const QString& column, std::initializer_list<std::pair<const char*, const char*>> captions)
+{
+    for (const auto& [name, caption] : captions)
+        if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(caption);
+    return {};
+}
+
+QString pageCaption(const QString& column)
+{
+    return captionOf(column, {{"Name", "Page Title"}, {"picture_Date", "Page Date"}, {"Remarks", "About This Page"}});
+}
+
+QString pictureCaption(const QString& column)
+{
+    return captionOf(column, {{"title", "Picture Title"},
+                              {"picDate", "Picture Date"},
+                              {"remarks", "About This Picture"},
+                              {"sourceFile", "Picture File"}});
+}
+
+// Runs a step of the save; a value that a box's column refuses is put in plain words in `plain`
+// (a key the program made keeps the general message).
+Outcome saveStep(const char* where, const std::function<void()>& body,
+                 QString (*caption)(const QString& column), QString& plain)
+{
+    return Trap(where, [&] {
+        try {
+            body();
+        } catch (const dao::Error& e) {
+            bool named = false;
+            const QString message = Field_Rule_Message(e, [&](const QString& column) {
+                const QString name = caption(column);
+                named = !name.isEmpty();
+                return name;
+            });
+            if (named)
+                plain = message;
+            throw;
+        }
+    });
+}
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 QVariant trimmedOrNull(const QString& text) { return textOrNull(text.trimmed()); }
@@ -211,11 +257,13 @@ Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, c
 {
     HourglassPointer hourglass;
     const QString& key = page.Key();
-    const auto failed = [](const QString& caption, const char* step) {
-        Msg_Box(kSaveFailed, 16, caption, 0, true);
+    // A value that breaks its column's rule is named; any other failure gets the general message.
+    QString plain;
+    const auto failed = [&plain](const QString& caption, const char* step) {
+        Msg_Box(plain.isEmpty() ? kSaveFailed : plain, 16, caption, 0, true);
         return Outcome::Failed(QString::fromLatin1(step));
     };
-    if (!Trap("Write_Page_Row", [&] { Write_Page_Row(pages, key, fields); }))
+    if (!saveStep("Write_Page_Row", [&] { Write_Page_Row(pages, key, fields); }, &pageCaption, plain))
         return failed(QStringLiteral("SAVING CHANGES"), "page row");
 
     if (Writes_Page_Image(page, fields)) {
@@ -230,15 +278,18 @@ Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, c
         && !Store_Attachment(album, key, page.WriteUp_Doc_Type(), page.WriteUp_File()))
         return Outcome::Failed(QStringLiteral("attachment"));
 
-    if (!Trap("Write_Picture_Rows", [&] {
+    if (!saveStep("Write_Picture_Rows", [&] {
             Write_Picture_Rows(album, page.mstrPageDetails, key,
                                [&](const QString& file) { return Ask_Save_Original(file, fields.saveOption); });
-        }))
+        }, &pictureCaption, plain))
         return failed(QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), "picture rows");
 
     // A title that was not stored is no saved page either.
-    if (!Set_Application_Property(QStringLiteral("AlbumTitle"), fields.albumTitle, album))
+    if (!Set_Application_Property(QStringLiteral("AlbumTitle"), fields.albumTitle, album)) {
+        if (fields.albumTitle.size() > kPropertyTextLength)
+            plain = Field_Too_Long_Message(QStringLiteral("Album Title"));
         return failed(QStringLiteral("SAVING CHANGES"), "album title");
+    }
     return Outcome::Ok();
 }
 

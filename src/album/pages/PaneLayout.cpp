@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "album/session/Outcome.h"
 #include "core/FormControls.h"
 #include "core/moduleConstants.h"
 #include "platform/imaging/ThumbnailStrip.h"
@@ -152,12 +153,8 @@ void PaneLayout::applyThumbnailSettings()
     thumbs->SetBackColor(olecolor::toQColor(glngThumb_Bgcolor));
     thumbs->SetThumbCaptionColor(olecolor::toQColor(glngThumb_Caption_Color));
     // New sizes need new thumbnails; colours only a repaint.
-    if (resized && !thumbs->Image().isEmpty()) {
-        try {
-            thumbs->Refresh();
-        } catch (...) {
-        }
-    }
+    if (resized && !thumbs->Image().isEmpty())
+        Trap("Thumbnails not drawn in their new size", [thumbs] { thumbs->Refresh(); });
 }
 
 // Sizes the platform decides: the zoom box's height and the auto-sized captions.
@@ -186,7 +183,8 @@ void PaneLayout::readPlatformSizes()
 
 void PaneLayout::Arrange_Window()
 {
-    try {
+    // A layout that fails keeps what it had placed; it runs on every resize, so it says so in the log.
+    Trap("Album window not laid out", [this] {
         m_lastInputs = m_inputs ? m_inputs() : layout::LayoutInputs{};
         readPlatformSizes();
         applyThumbnailSettings();
@@ -195,9 +193,7 @@ void PaneLayout::Arrange_Window()
         apply();
         if (arranged)
             arranged(m_metrics);
-    } catch (...) {
-        // A layout that fails keeps what it had placed.
-    }
+    });
 }
 
 void PaneLayout::apply()
@@ -322,9 +318,14 @@ void PaneLayout::mouseOnSurface(QEvent* event)
         if (m_drag.MouseUp(gintDB_Mode, mouse->button(), m_controls, pointerValue)) {
             applyMovers();
             Arrange_Window();
-            glngLineMover_Xcord = layout::splitterX(m_controls);
-            glngLineMoverH_Ycord = layout::splitterY(m_controls);
-            layout::Store_Splitter_Positions(glngLineMover_Xcord, glngLineMoverH_Ycord, gdbAlbum);
+            const qint32 x = layout::splitterX(m_controls), y = layout::splitterY(m_controls);
+            if (layout::Store_Splitter_Positions(x, y, gdbAlbum)) {
+                glngLineMover_Xcord = x;
+                glngLineMoverH_Ycord = y;
+            } else {
+                Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
+                Arrange_Window();
+            }
         }
         setPointer(pointerValue);
         break;

@@ -58,10 +58,10 @@ bool SplitterDrag::MouseUp(short mode, Qt::MouseButton button, AlbumWindowContro
 qint32 splitterX(const AlbumWindowControls& c) { return qint32(roundTwips(c.LineMoverV.x1)); }
 qint32 splitterY(const AlbumWindowControls& c) { return qint32(roundTwips(c.LineMoverH.y1)); }
 
-void Store_Splitter_Positions(qint32 x, qint32 y, dao::Database& album)
+bool Store_Splitter_Positions(qint32 x, qint32 y, dao::Database& album)
 {
-    Set_Application_Property(QStringLiteral("LineMover_Xcord"), x, album);
-    Set_Application_Property(QStringLiteral("LineMoverH_Ycord"), y, album);
+    return Store_Settings({{QStringLiteral("LineMover_Xcord"), x}, {QStringLiteral("LineMoverH_Ycord"), y}}, album,
+                          QStringLiteral("VIEW"));
 }
 
 }  // namespace layout

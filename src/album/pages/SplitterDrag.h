@@ -38,8 +38,8 @@ private:
 qint32 splitterX(const AlbumWindowControls& c);
 qint32 splitterY(const AlbumWindowControls& c);
 
-// Writes "LineMover_Xcord" then "LineMoverH_Ycord" into the album. A missing row keeps the album's
-// old value, unreported.
-void Store_Splitter_Positions(qint32 x, qint32 y, dao::Database& album);
+// Stores "LineMover_Xcord" and "LineMoverH_Ycord" in the album, both or neither; when they cannot
+// be stored a message says so and the result is false.
+bool Store_Splitter_Positions(qint32 x, qint32 y, dao::Database& album);
 
 }  // namespace layout

@@ -37,6 +37,11 @@ void run(const std::function<void()>& f)
         f();
 }
 
+bool store(const Settings& settings)
+{
+    return Store_Settings(settings, gdbAlbum, QStringLiteral("VIEW"));
+}
+
 }  // namespace
 
 View Current_View(QWidget* frm)
@@ -70,48 +75,62 @@ void Tick_View(QWidget* frm, View view)
     tick(frm, "mnuPageThumbnail", view == View::PictureAndThumbnail);
 }
 
-void Choose_View(QWidget* frm, View view, const std::function<void()>& arrange)
+bool Choose_View(QWidget* frm, View view, const std::function<void()>& arrange)
 {
     if (view == View::None)
-        return;
+        return false;
+    const QString page = flag(view != View::Thumbnail), thumb = flag(view != View::OnePicture);
+    if (!store({{QStringLiteral("Show_Page"), page}, {QStringLiteral("Show_Thumb"), thumb}})) {
+        Tick_View(frm, View_Of_Settings(gstrShow_Page, gstrShow_Thumb));
+        return false;
+    }
     Tick_View(frm, view);  // the layout reads the ticks
-    gstrShow_Page = flag(view != View::Thumbnail);
-    gstrShow_Thumb = flag(view != View::OnePicture);
+    gstrShow_Page = page;
+    gstrShow_Thumb = thumb;
     run(arrange);
-    Set_Application_Property(QStringLiteral("Show_Page"), gstrShow_Page, gdbAlbum);
-    Set_Application_Property(QStringLiteral("Show_Thumb"), gstrShow_Thumb, gdbAlbum);
+    return true;
 }
 
-void Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
+bool Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
     // The flag and the tick go together; a menu click has already flipped the tick.
     const bool on = !mblnShowDetails;
+    if (!store({{QStringLiteral("Show_Details"), flag(on)}})) {
+        tick(frm, "mnuDetails", mblnShowDetails);
+        return false;
+    }
     tick(frm, "mnuDetails", on);
     gstrShow_Details = flag(on);
     mblnShowDetails = on;
     run(arrange);
-    Set_Application_Property(QStringLiteral("Show_Details"), gstrShow_Details, gdbAlbum);
     run(repaintPicture);
+    return true;
 }
 
-void Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
+bool Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
     const bool on = !(mblnShowToolbar2 || toolbar2Visible);
+    if (!store({{QStringLiteral("Show_Toolbar2"), flag(on)}})) {
+        tick(frm, "mnuToolbar", mblnShowToolbar2);
+        return false;
+    }
     tick(frm, "mnuToolbar", on);
     gstrShow_Toolbar2 = flag(on);
     mblnShowToolbar2 = on;
     run(arrange);
     run(repaintPicture);
-    Set_Application_Property(QStringLiteral("Show_Toolbar2"), gstrShow_Toolbar2, gdbAlbum);
+    return true;
 }
 
-void Choose_Layout(QWidget* frm, qint32 layoutNumber, const std::function<void()>& arrange)
+bool Choose_Layout(QWidget* frm, qint32 layoutNumber, const std::function<void()>& arrange)
 {
-    glngLayout = layoutNumber;
-    Set_Application_Property(QStringLiteral("Layout"), layoutNumber, gdbAlbum);
-    run(arrange);
-    tick(frm, "mnuPageLayout1", layoutNumber == 1);
-    tick(frm, "mnuPageLayout2", layoutNumber == 2);
+    if (store({{QStringLiteral("Layout"), layoutNumber}})) {
+        glngLayout = layoutNumber;
+        run(arrange);
+    }
+    tick(frm, "mnuPageLayout1", glngLayout == 1);
+    tick(frm, "mnuPageLayout2", glngLayout == 2);
+    return glngLayout == layoutNumber;
 }

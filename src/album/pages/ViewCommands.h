@@ -2,8 +2,8 @@
 
 // The album window's View menu: one picture, thumbnails or both, the page-details pane, the
 // picture toolbar and the page layout. Each command ticks its items (found by name in `frm`),
-// sets the shared mirrors and the window's flags, lays the window out again through `arrange`
-// and stores its choice in the open album (`gdbAlbum`), so the album opens the same way next time.
+// sets the shared mirrors and the window's flags and lays the window out again through `arrange`
+// once its choice is stored in the open album (`gdbAlbum`), so the album opens the same way next time.
 
 #include <functional>
 
@@ -18,15 +18,18 @@ layout::View View_Of_Settings(const QString& showPage, const QString& showThumb)
 // Ticks the one item of the view (none for View::None).
 void Tick_View(QWidget* frm, layout::View view);
 
-// mnuOnePage, mnuThumbnail, mnuPageThumbnail: ticks, mirrors, layout, then Show_Page and Show_Thumb.
-void Choose_View(QWidget* frm, layout::View view, const std::function<void()>& arrange);
-// mnuDetails: flips `mblnShowDetails` (which its tick always shows) and the tick, lays out,
-// stores Show_Details, repaints.
-void Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
+// Each command below first stores its choice; when the album cannot store it, a message says
+// so, the ticks show the setting as it was, nothing else changes and the result is false.
+
+// mnuOnePage, mnuThumbnail, mnuPageThumbnail: Show_Page and Show_Thumb, then ticks, mirrors, layout.
+bool Choose_View(QWidget* frm, layout::View view, const std::function<void()>& arrange);
+// mnuDetails: stores Show_Details, flips `mblnShowDetails` (which its tick always shows) and the
+// tick, lays out, repaints.
+bool Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture);
 // mnuToolbar: hides the picture toolbar when it is meant to show (`mblnShowToolbar2`, which the
-// item's tick always shows) or does show, else shows it; lays out, repaints, stores Show_Toolbar2.
-void Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
+// item's tick always shows) or does show, else shows it; stores Show_Toolbar2, lays out, repaints.
+bool Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture);
-// mnuPageLayout1, mnuPageLayout2: stores Layout first, lays out, then ticks.
-void Choose_Layout(QWidget* frm, qint32 layoutNumber, const std::function<void()>& arrange);
+// mnuPageLayout1, mnuPageLayout2: stores Layout, lays out, then ticks.
+bool Choose_Layout(QWidget* frm, qint32 layoutNumber, const std::function<void()>& arrange);

@@ -44,7 +44,7 @@ QString Get_Temp_File_Name(QString& extension, const QString& folder)
 qint32 Increment_Counter_Property(const QString& propertyName, qint32& counter, dao::Database& db)
 {
     ++counter;
-    Set_Application_Property(propertyName, counter, db);
+    Store_Settings_Logged({{propertyName, counter}}, db, "File name counter");
     return counter;
 }
 

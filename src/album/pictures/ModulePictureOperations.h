@@ -29,8 +29,8 @@ QString Get_Next_Scan_File_Name(short fileType, const QString& folder, qint32& n
 // `glngNumberOfWriteUps` and `gdbAlbum`.
 QString Get_Next_Attachment_File_Name(short kind, const QString& folder, qint32& numberOfWriteUps, dao::Database& album);
 
-// Adds 1 to the counter, stores it as the named property of the database (a missing row is not
-// created; a failed store is not reported) and returns the new value.
+// Adds 1 to the counter, stores it as the named property of the database and returns the new
+// value. The counter moves on even when the store fails (logged), so names stay new in this run.
 qint32 Increment_Counter_Property(const QString& propertyName, qint32& counter, dao::Database& db);
 
 // The characters after the last "."; "" when the name ends with "."; the whole name without ".".

@@ -145,7 +145,7 @@ QString PictureFileDialogs::run(const Steps& steps, QString& folder, short* chos
             return {};
         }
         if (steps.storeBeforeQuestion)
-            Set_Application_Property(QStringLiteral("Dir_Path"), folder, m_album);
+            Store_Settings_Logged({{QStringLiteral("Dir_Path"), folder}}, m_album, "Dialog folder");
         if (!steps.replaceCaption.isEmpty() && QFileInfo::exists(chosen) &&
             Msg_Box(QStringLiteral("File exists, do you want to replace it?"), 4, steps.replaceCaption, 0, true) !=
                 msgbox::Yes)
@@ -158,7 +158,7 @@ QString PictureFileDialogs::run(const Steps& steps, QString& folder, short* chos
                 *writeUpFormat = 1;
         }
         if (!steps.storeBeforeQuestion)
-            Set_Application_Property(QStringLiteral("Dir_Path"), folder, m_album);
+            Store_Settings_Logged({{QStringLiteral("Dir_Path"), folder}}, m_album, "Dialog folder");
         clearDialog();
         return chosen;
     } catch (const std::exception&) {

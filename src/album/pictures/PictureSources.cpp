@@ -1,6 +1,7 @@
 #include "album/pictures/PictureSources.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -65,7 +66,7 @@ QString Dialog_Folder(bool usable)
 void Remember_Folder(const QString& path)
 {
     gstrDir_Path = Get_Folder_Part(path);
-    Set_Application_Property(QStringLiteral("Dir_Path"), gstrDir_Path, gdbAlbum);
+    Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, gdbAlbum, "Picture folder");
 }
 
 }  // namespace
@@ -78,12 +79,14 @@ QString Scanner_Setting(const QString& programFolder)
     return settings.value(QString::fromLatin1(kScannerKey)).toString();
 }
 
-void Store_Scanner_Setting(const QString& programFolder, const QString& scanner)
+bool Store_Scanner_Setting(const QString& programFolder, const QString& scanner)
 {
     if (programFolder.isEmpty())
-        return;
+        return false;
     QSettings settings(QDir(programFolder).filePath(QString::fromLatin1(kSettingsFile)), QSettings::IniFormat);
     settings.setValue(QString::fromLatin1(kScannerKey), scanner);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 PictureSources::PictureSources(PageEdit& edit, SourceControls controls, PictureSourceWindow& window)
@@ -401,17 +404,20 @@ void PictureSources::mnuSelectScanner_Click()
     try {
         scan::ImageScan& scanner = c.ImgScan1;
         scanner.SetScannerName(Scanner_Setting(gstrAppPath));
-        if (scanner.ShowSelectScanner())
-            Store_Scanner_Setting(gstrAppPath, scanner.ScannerName());
-    } catch (const std::exception&) {
-        // errors are ignored
+        if (scanner.ShowSelectScanner() && !Store_Scanner_Setting(gstrAppPath, scanner.ScannerName()))
+            Msg_Box(QStringLiteral("The scanner choice could not be saved; it stays as it was."), 48,
+                    QStringLiteral("SCANNING"), 0, true);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Select Scanner:" << e.what();
+        Msg_Box(Reason_Message(QStringLiteral("The scanners could not be listed."), QString::fromLocal8Bit(e.what())),
+                48, QStringLiteral("SCANNING"), 0, true);
     }
 }
 
 void PictureSources::mnuScanFileType_Click(short fileType)
 {
-    gintScanFileType = fileType;
-    Set_Application_Property(QStringLiteral("ScanFileType"), gintScanFileType, gdbAlbum);
+    if (Store_Setting(QStringLiteral("ScanFileType"), fileType, gdbAlbum, QStringLiteral("SCANNING")))
+        gintScanFileType = fileType;
 }
 
 bool PictureSources::Start_Scan()

@@ -113,4 +113,5 @@ private:
 
 // The scanner kept for the installation, in the settings file of the program folder.
 QString Scanner_Setting(const QString& programFolder);
-void Store_Scanner_Setting(const QString& programFolder, const QString& scanner);
+// True when the choice reached the file.
+bool Store_Scanner_Setting(const QString& programFolder, const QString& scanner);

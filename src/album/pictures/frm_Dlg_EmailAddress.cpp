@@ -22,6 +22,7 @@
 #include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/ImageList.h"
+#include "core/MsgBox.h"
 #include "core/Sound.h"
 #include "core/moduleConstants.h"
 #include "mainwin/cMessage.h"
@@ -419,7 +420,9 @@ void Email_This_Page(PageMailSources sources, const PageDetails& details, const 
         // The address book is read afresh for every mail.
         short count = 0;
         QList<ReminderRow> rows;
-        Get_Reminder_List(count, rows, {}, QStringLiteral(" ORDER BY lname,fname"));
+        if (!Get_Reminder_List(count, rows, {}, QStringLiteral(" ORDER BY lname,fname")))
+            Msg_Box(QStringLiteral("The address book could not be read; no addresses are offered."), 48,
+                    QStringLiteral("Email This Page ..."), 0, true);
         dialog.Fill_Address_List(rows, count);
         dialog.Fill_Picture_List(details);
         dialog.exec();

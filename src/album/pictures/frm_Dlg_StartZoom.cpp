@@ -115,11 +115,13 @@ void frm_Dlg_StartZoom::pick(int index)
 
 void frm_Dlg_StartZoom::ok()
 {
-    // A missing row stores nothing; the mirror keeps the choice for this run all the same.
+    // A choice that cannot be stored leaves the mirrors and keeps the dialog open for Cancel.
+    const short val = short(mstrZoomVal.toInt());
+    if (!Store_Settings({{QStringLiteral("Start_Zoom_Type"), mintZoomType}, {QStringLiteral("Start_Zoom_Val"), val}},
+                        m_mainDb, QStringLiteral("DEFAULT ZOOM")))
+        return;
     m_zoomType = mintZoomType;
-    Set_Application_Property(QStringLiteral("Start_Zoom_Type"), m_zoomType, m_mainDb);
-    m_zoomVal = short(mstrZoomVal.toInt());
-    Set_Application_Property(QStringLiteral("Start_Zoom_Val"), m_zoomVal, m_mainDb);
+    m_zoomVal = val;
     accept();
 }
 

@@ -2,7 +2,8 @@
 
 // `frm_Dlg_StartZoom` ("DEFAULT ZOOM"): the modal dialog in which the user picks the zoom every
 // picture is first shown at. It starts from the two mirrors it is given; OK writes them and their
-// rows `Start_Zoom_Type` and `Start_Zoom_Val` of the main database; Cancel and Esc store nothing.
+// rows `Start_Zoom_Type` and `Start_Zoom_Val` of the main database (when they cannot be stored it
+// says so and stays open, the mirrors unchanged); Cancel and Esc store nothing.
 
 #include <QDialog>
 #include <QList>

@@ -21,6 +21,8 @@
 #include "core/moduleConstants.h"
 #include "database/ModuleMakeTables.h"
 #include "platform/database/Dao.h"
+#include "platform/imaging/ImageAdmin.h"
+#include "platform/imaging/PageTiffWriter.h"
 #include "platform/imaging/ThumbnailStrip.h"
 #include "platform/ui/OleColor.h"
 #include "support/Modal.h"
@@ -44,7 +46,8 @@ public:
             add(view, name);
         auto* options = new QMenu(this);
         for (const char* name : {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe", "mnuWriteDoc", "mnuWriteText",
-                                 "mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"})
+                                 "mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate", "mnuPrintPixel",
+                                 "mnuPrintInch", "mnuPrintFit", "mnuPrintWithAnno"})
             add(options, name);
         auto* dates = new QMenu(this);
         add(dates, "mnuDateFormatVal")->setText("mm/dd/yyyy");
@@ -291,6 +294,34 @@ TEST_F(AlbumOptions, ThumbnailSizeDialogStoresWhatItIsGivenUnlimited)
     EXPECT_EQ(gintThumb_Height_Pixel, 600);
 }
 
+TEST_F(AlbumOptions, ASizeWhoseThumbnailsCannotBeDrawnIsKeptAndSaysSo)
+{
+    const QString page = temp.path("page.tif");
+    {
+        imaging::PageTiffWriter writer(page);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        writer.addImage(image);
+        writer.commit();
+    }
+    imaging::ThumbnailStrip thumbs;
+    thumbs.SetImage(page);
+    ASSERT_TRUE(QFile::remove(page));
+    onNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<frm_Dlg_ThumbSize*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->Spin_Width->setValue(120);
+        QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ScriptedMessages boxes;
+    EXPECT_TRUE(Choose_Thumb_Size(nullptr, &thumbs));
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_TRUE(boxes.asked[0].prompt.startsWith("The thumbnails could not be drawn in their new size."));
+    EXPECT_EQ(gintThumb_Width_Pixel, 120);
+    reopen();
+    EXPECT_EQ(gintThumb_Width_Pixel, 120);
+}
+
 TEST_F(AlbumOptions, ViewChoicesAreTickedLaidOutAndStored)
 {
     struct Case {
@@ -380,16 +411,64 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     EXPECT_EQ(glngLayout, 1);
 }
 
-TEST_F(AlbumOptions, AChoiceHoldsWhileOpenWhenTheAlbumLacksItsRow)
+TEST_F(AlbumOptions, AChoiceTheAlbumLacksTheRowForIsStoredInANewRow)
 {
     gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = ?", {QString("Show_Details")});
     bool details = true;
     frm["mnuDetails"]->setChecked(true);
-    Toggle_Details(&frm, details, {}, {});
+    EXPECT_TRUE(Toggle_Details(&frm, details, {}, {}));
     EXPECT_FALSE(details);
     EXPECT_EQ(gstrShow_Details, "false");
     reopen();
-    EXPECT_EQ(gstrShow_Details, "true");  // the default: nothing was stored
+    EXPECT_EQ(gstrShow_Details, "false");
+}
+
+TEST_F(AlbumOptions, AViewChoiceTheAlbumCannotStoreSaysSoAndChangesNothing)
+{
+    bool details = true, toolbar = true;
+    int arranged = 0, repaints = 0;
+    Choose_View(&frm, View::PictureAndThumbnail, {});
+    Choose_Layout(&frm, 2, {});
+    frm["mnuDetails"]->setChecked(true);
+    frm["mnuToolbar"]->setChecked(true);
+    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+
+    ScriptedMessages boxes;
+    frm["mnuOnePage"]->setChecked(true);  // as a click on the item leaves it
+    EXPECT_FALSE(Choose_View(&frm, View::OnePicture, [&] { ++arranged; }));
+    frm["mnuDetails"]->setChecked(false);
+    EXPECT_FALSE(Toggle_Details(&frm, details, [&] { ++arranged; }, [&] { ++repaints; }));
+    frm["mnuToolbar"]->setChecked(false);
+    EXPECT_FALSE(Toggle_Toolbar(&frm, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Choose_Layout(&frm, 1, [&] { ++arranged; }));
+
+    EXPECT_EQ(boxes.prompts(), QStringList(4, "The setting could not be saved; it stays as it was."));
+    EXPECT_EQ(boxes.asked[0].caption, "VIEW");
+    EXPECT_EQ(arranged, 0);
+    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(Current_View(&frm), View::PictureAndThumbnail);
+    EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}), QStringList{"mnuPageThumbnail"});
+    EXPECT_EQ(gstrShow_Page, "true");
+    EXPECT_EQ(gstrShow_Thumb, "true");
+    EXPECT_TRUE(details);
+    EXPECT_TRUE(frm["mnuDetails"]->isChecked());
+    EXPECT_EQ(gstrShow_Details, "true");
+    EXPECT_TRUE(toolbar);
+    EXPECT_TRUE(frm["mnuToolbar"]->isChecked());
+    EXPECT_EQ(gstrShow_Toolbar2, "true");
+    EXPECT_EQ(glngLayout, 2);
+    EXPECT_EQ(frm.ticked({"mnuPageLayout1", "mnuPageLayout2"}), QStringList{"mnuPageLayout2"});
+}
+
+TEST_F(AlbumOptions, TwoSettingsStoredTogetherAreStoredBothOrNeither)
+{
+    // Show_Thumb is refused after Show_Page was written: Show_Page goes back too.
+    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
+                     "'Show_Thumb' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ScriptedMessages boxes;
+    EXPECT_FALSE(Choose_View(&frm, View::Thumbnail, {}));
+    EXPECT_EQ(stored("Show_Page", "value_string"), "true");
+    EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
@@ -412,7 +491,18 @@ TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
         return std::optional<QColor>(Qt::red);
     }, nullptr));
 
-    EXPECT_EQ(boxes.prompts(), QStringList(5, "The setting could not be saved; it stays as it was."));
+    Choose_Print_Format(&frm, 0);
+    imaging::ImageAdmin admin;
+    admin.SetPrintAnnotations(true);
+    frm["mnuPrintWithAnno"]->setChecked(false);  // as a click on the item leaves it
+    Switch_Print_Annotation(&frm, admin);
+
+    EXPECT_EQ(boxes.prompts(), QStringList(7, "The setting could not be saved; it stays as it was."));
+    EXPECT_EQ(gintPrint_Format, 2);
+    EXPECT_EQ(frm.ticked({"mnuPrintPixel", "mnuPrintInch", "mnuPrintFit"}), QStringList{"mnuPrintFit"});
+    EXPECT_TRUE(admin.PrintAnnotations());
+    EXPECT_EQ(gstrPrint_Annotation, "true");
+    EXPECT_TRUE(frm["mnuPrintWithAnno"]->isChecked());
     EXPECT_EQ(gintSave_Option, 0);
     EXPECT_EQ(gintWrite_Up_Format, 0);
     EXPECT_EQ(glngOrder_By, 0);

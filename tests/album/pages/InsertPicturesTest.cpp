@@ -221,6 +221,21 @@ TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
               3);
 }
 
+TEST_F(InsertPicturesTest, AScanFileTypeTheAlbumCannotStoreSaysSoAndKeepsTypeAndTick)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(gintScanFileType, 6);
+    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    messages.asked.clear();
+    w->Run_Menu_Command("mnuScanFileType_Bmp");
+    EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
+    EXPECT_EQ(gintScanFileType, 6);
+    EXPECT_FALSE(w->Menu_Item("mnuScanFileType_Bmp")->isChecked());
+    EXPECT_TRUE(w->Menu_Item("mnuScanFileType_Jpg")->isChecked());
+}
+
 TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});

@@ -18,6 +18,7 @@
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
 #include "platform/ui/Twips.h"
+#include "support/LogCapture.h"
 #include "support/Modal.h"
 
 namespace {
@@ -141,6 +142,27 @@ TEST_F(LayoutWindow, DraggingTheSplitterMovesThePanesAndStoresThePosition)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->mintPaneLeft, stored + 14);
     EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
+}
+
+TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBack)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    messages.asked.clear();
+
+    QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, 5000));
+    QTest::mouseMove(w, QPoint(px(6000), py(5000)));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(6000), py(5000)));
+
+    EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
+    EXPECT_EQ(glngLineMover_Xcord, 3050);
+    EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
+    EXPECT_EQ(w->mintPaneLeft, 3414);
+    EXPECT_EQ(w->ImgEdit1->x(), px(3414));
+    EXPECT_TRUE(w->ImgEdit1->isVisible());
+    EXPECT_FALSE(w->LineMoverV->isVisible());
 }
 
 TEST_F(LayoutWindow, DraggingTheHorizontalSplitterKeepsItWithinItsLimits)
@@ -350,4 +372,17 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     EXPECT_EQ(w->ImgThumbnail1->ThumbHeight(), 500);
     EXPECT_EQ(gintThumb_Width_Pixel, 50);
     EXPECT_EQ(storedValue("Thumb_Width_Pixel", "value_long").toInt(), 40);
+}
+
+TEST(PaneLayoutFailure, ALayoutThatFailsIsLoggedAndKeepsWhatItPlaced)
+{
+    QWidget frm;
+    auto* picture = new QWidget(&frm);
+    picture->setObjectName("ImgEdit1");
+    picture->setGeometry(10, 20, 30, 40);
+    PaneLayout panes(&frm, []() -> layout::LayoutInputs { throw std::runtime_error("no window state"); });
+    LogCapture log;
+    panes.Arrange_Window();
+    EXPECT_TRUE(log.logged("Album window not laid out: no window state")) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(picture->geometry(), QRect(10, 20, 30, 40));
 }

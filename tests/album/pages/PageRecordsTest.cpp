@@ -292,6 +292,45 @@ TEST_F(SavePage, AnAlbumTitleThatCannotBeStoredFailsTheSave)
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 0);
 }
 
+TEST_F(SavePage, AValueOverItsColumnsLengthIsNamedInPlainWords)
+{
+    const struct {
+        const char* field;
+        int length;
+        const char* caption;
+        const char* message;
+    } cases[] = {
+        {"page title", 81, "SAVING CHANGES", "Page Title is too long or not a valid value."},
+        {"page remarks", 251, "SAVING CHANGES", "About This Page is too long or not a valid value."},
+        {"picture title", 101, "SAVING INDIVIDUAL PICTURES TO DATABASE", "Picture Title is too long or not a valid value."},
+        {"picture remarks", 251, "SAVING INDIVIDUAL PICTURES TO DATABASE",
+         "About This Picture is too long or not a valid value."},
+        {"album title", 251, "SAVING CHANGES", "Album Title is too long or not a valid value."},
+    };
+    for (const auto& c : cases) {
+        details.clear();
+        messages.asked.clear();
+        PageFields r = newPage(1);
+        const QString text(c.length, QLatin1Char('x'));
+        const QString field = QLatin1String(c.field);
+        if (field == "page title")
+            r.title = text;
+        else if (field == "page remarks")
+            r.remarks = text;
+        else if (field == "picture title")
+            details.setCell(1, PageDetails::Title, text);
+        else if (field == "picture remarks")
+            details.setCell(1, PageDetails::Remarks, text);
+        else
+            r.albumTitle = text;
+        EXPECT_FALSE(save(r)) << c.field;
+        ASSERT_EQ(messages.asked.size(), 1u) << c.field;
+        EXPECT_EQ(messages.asked[0].prompt, c.message);
+        EXPECT_EQ(messages.asked[0].caption, c.caption);
+        EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd <> 'Blank'"), 0) << c.field;
+    }
+}
+
 TEST(ImageWriteRule, StoresTheTiffOnlyForANewChangedOrReplacedImage)
 {
     const struct {

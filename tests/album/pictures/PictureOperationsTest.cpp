@@ -11,6 +11,7 @@
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -90,6 +91,18 @@ TEST(PictureOperations, ScanAndAttachmentNamesCountInTheAlbum)
     EXPECT_EQ(Get_Next_Attachment_File_Name(2, folder, writeUps, album.db), "");
     EXPECT_EQ(writeUps, 2);
     EXPECT_EQ(album.stored("NumberOfWriteUps"), 2);
+}
+
+TEST(PictureOperations, ACounterThatCannotBeStoredIsLoggedAndStillCountsOn)
+{
+    Album album;
+    album.db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    qint32 scans = 4;
+    LogCapture log;
+    EXPECT_EQ(Get_Next_Scan_File_Name(1, album.dir.path(), scans, album.db), album.dir.path("ScanPic5.tif"));
+    EXPECT_EQ(scans, 5);
+    EXPECT_EQ(album.stored("NumberOfScans"), 0);
+    EXPECT_TRUE(log.logged("File name counter - settings not saved: NumberOfScans")) << log.lines.join('\n').toStdString();
 }
 
 TEST(PictureOperations, PathParts)

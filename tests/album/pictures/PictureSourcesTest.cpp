@@ -472,6 +472,20 @@ TEST_F(SourcesTest, ScannerChoiceAndScanFileTypeAreKept)
     EXPECT_EQ(storedLong("ScanFileType"), 3);
 }
 
+TEST_F(SourcesTest, AScannerChoiceThatCannotBeSavedSaysSo)
+{
+    SaneTestBackend backend("number_of_devices 2\n");
+    ASSERT_TRUE(QDir().mkpath(file("vorlique.conf")));  // a folder where the settings file belongs
+    onNextModal([](QWidget* modal) {
+        modal->findChild<QListWidget*>("lstScanners")->setCurrentRow(1);
+        QTest::mouseClick(modal->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    ScriptedMessages boxes;
+    sources.mnuSelectScanner_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{"The scanner choice could not be saved; it stays as it was."});
+    EXPECT_EQ(Scanner_Setting(gstrAppPath), "");
+}
+
 // ---- Loading one file as the page image
 
 TEST_F(SourcesTest, LoadingATiffReplacesEveryPictureOfThePage)

@@ -272,6 +272,23 @@ TEST_F(DefaultZoom, OkStoresTheChoiceAndCancelNothing)
     }
 }
 
+TEST_F(DefaultZoom, AChoiceThatCannotBeStoredSaysSoAndKeepsTheMirrors)
+{
+    // The value is refused after the type was written: the type goes back too.
+    db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON Application_Property WHEN OLD.property_name = "
+               "'Start_Zoom_Val' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    short type = 4, val = 100;
+    frm_Dlg_StartZoom dlg(type, val, db);
+    dlg.ComboZoom->setCurrentIndex(1);
+    ScriptedMessages boxes;
+    dlg.cmdOKbutton->click();
+    EXPECT_EQ(boxes.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
+    EXPECT_EQ(boxes.asked[0].caption, "DEFAULT ZOOM");
+    EXPECT_EQ(dlg.result(), 0);  // still open, for Cancel
+    EXPECT_EQ(std::make_pair(int(type), int(val)), Pair(4, 100));
+    EXPECT_EQ(stored(), Pair(4, 100));
+}
+
 TEST_F(DefaultZoom, EscCancels)
 {
     short type = 4, val = 100;
