@@ -745,7 +745,7 @@ void Frm_Pictures_Tif::Set_Attachment_Buttons()
 {
     Trap("Set_Attachment_Buttons", [&] {
         const albumwin::AttachmentLook look = albumwin::attachmentLook(
-            gintWrite_Up_Format, gintWriteUpDocType,
+            gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
             {mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage});
         mstrAttachEditImage = look.images.edit;
         mstrAttachAddImage = look.images.add;

@@ -185,6 +185,8 @@ public:
     // The picture sources (Frm_Pictures_Tif_Sources.cpp): insert, append, files, blank
     // pictures, scans and loading a file into the page.
     PictureSources& Sources() { return *m_sources; }
+    // The picture view and the controls that follow it, as the picture sources use them.
+    SourceControls Source_Controls();
     void Select_Annotation_Tool(short tool);  // the ten tool items by code (0 `mnuSelectPointer`)
     void Show_Tool_Box();                     // `mnuShowTools`
     void Delete_Selected_Annotations();

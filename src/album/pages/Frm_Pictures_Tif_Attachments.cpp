@@ -19,10 +19,7 @@ class AlbumAttachmentWindow : public AttachmentWindow {
 public:
     explicit AlbumAttachmentWindow(Frm_Pictures_Tif& window) : f(window) {}
 
-    QString Page_Key() override { return f.Page().Key(); }
-    QString mstrTempDir() override { return f.Page().mstrTempDir; }
     short Record_Mode() override { return gintDB_Mode; }
-    bool& mblnWriteUpChanged() override { return f.Page().mblnWriteUpChanged; }
     QString Page_Title() override { return f.Txt_Title->text(); }
     QDateTime Page_Date() override { return f.Lbl_Date->text().size() > 1 ? f.Page().mdtPageDate : QDateTime(); }
     QString Page_Remarks() override { return f.Txt_Remarks->toPlainText(); }
@@ -61,12 +58,14 @@ private:
 void Frm_Pictures_Tif::registerAttachmentCommands()
 {
     m_attachmentWindow = std::make_unique<AlbumAttachmentWindow>(*this);
-    m_attachments = std::make_unique<PageAttachments>(*m_attachmentWindow, Session().Database());
+    m_attachments = std::make_unique<PageAttachments>(Page(), *m_attachmentWindow, Session().Database());
 }
 
 bool Frm_Pictures_Tif::Read_Attachment_Info()
 {
-    return m_attachments->Read_Attachment_Info();
+    const bool present = m_attachments->Read_Attachment_Info();
+    Page().Set_Has_WriteUp(present);
+    return present;
 }
 
 void Frm_Pictures_Tif::Run_Attachment_Action()

@@ -66,13 +66,13 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
     Trap("Set_Page_Toolbar_State", [&] {
         Set_Attachment_Buttons();
         // An attachment opened for editing earlier in this add or modify is still to be stored.
-        const QString editedFile = gstrWriteUpFile, editedSource = gstrWriteUpSourceFile;
-        gblnHasWriteUp = Read_Attachment_Info();
+        const QString editedFile = Page().WriteUp_File(), editedSource = Page().WriteUp_Source_File();
+        const bool present = Read_Attachment_Info();
         if (state == cmdstate::Edit && !editedFile.isEmpty()) {
-            gstrWriteUpFile = editedFile;
-            gstrWriteUpSourceFile = editedSource;
+            Page().Set_WriteUp_File(editedFile);
+            Page().Set_WriteUp_Source_File(editedSource);
         }
-        applyButtonStates(pageToolbarState(state, gblnHasWriteUp, !Pages().Current_Key().isEmpty()), true);
+        applyButtonStates(pageToolbarState(state, present, !Pages().Current_Key().isEmpty()), true);
     });
 }
 

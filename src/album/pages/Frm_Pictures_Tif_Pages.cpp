@@ -13,6 +13,7 @@
 #include "album/pages/AlbumDamage.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
+#include "album/session/PageNavigation.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
@@ -122,35 +123,13 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
     Trap("Move_To_Page", [&] {
         ImgEdit1->setEnabled(true);
         mintPageCommand = 1;
-        if (!Pages().mrsPages || Pages().mrsPages->RecordCount() == 0)
+        auto& rows = Pages().mrsPages;
+        const PageMove move = Page_Move(direction, rows ? rows->AbsolutePosition() : -1, rows ? rows->RecordCount() : 0);
+        if (!move.show)
             return;
-        switch (direction) {
-        case 0:
-            Pages().mrsPages->MoveFirst();
-            setPanel("Comments", QStringLiteral("First Page"));
-            break;
-        case 1:
-            Pages().mrsPages->MovePrevious();
-            if (Pages().mrsPages->BOF()) {
-                Move_To_Page(0);
-                break;
-            }
-            setPanel("Comments", QStringLiteral("Previous Page"));
-            break;
-        case 2:
-            Pages().mrsPages->MoveNext();
-            if (Pages().mrsPages->EOF()) {
-                Move_To_Page(3);
-                break;
-            }
-            setPanel("Comments", QStringLiteral("Next Page"));
-            break;
-        case 3:
-            Pages().mrsPages->MoveLast();
-            setPanel("Comments", QStringLiteral("Last Page"));
-            break;
-        default: break;
-        }
+        rows->SetAbsolutePosition(move.position);
+        if (!move.comment.isEmpty())
+            setPanel("Comments", move.comment);
         Show_Page_Record(false);
     });
 }
@@ -160,7 +139,7 @@ void Frm_Pictures_Tif::Add_New_Page()
     Trap("Add_New_Page", [&] {
         Page().mblnImageReplaced = true;
         Page().mblnImageMissing = false;
-        gintWriteUpDocType = -1;
+        Page().Set_WriteUp_Doc_Type(-1);
         Session().Begin_Page_Edit();
         Clear_Page_Display();
         gintDB_Mode = 0;
@@ -174,9 +153,9 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().mintPictureCount = 0;
         Enter_Page_Edit_Mode();
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
-        gstrWriteUpFile.clear();
+        Page().Set_WriteUp_File({});
         Page().mblnWriteUpChanged = false;
-        gblnHasWriteUp = false;
+        Page().Set_Has_WriteUp(false);
         setPanel("Comments", QStringLiteral("Add A New Page"));
     });
 }
@@ -187,7 +166,7 @@ void Frm_Pictures_Tif::Modify_Page()
         if (Page_Key_Value(Page().Key()) < 1)
             return;
         Page().mblnImageReplaced = false;
-        gblnHasWriteUp = Read_Attachment_Info();
+        Read_Attachment_Info();
         Session().Begin_Page_Edit();
         gintDB_Mode = 1;
         Enter_Page_Edit_Mode();
@@ -212,18 +191,16 @@ void Frm_Pictures_Tif::Delete_Page()
         // A failed delete rolls back and says so; the page list comes back with the page in it.
         const bool removed = Delete_Page_Rows(Session().Database(), deleted);
         Pages().Open(Session().Database(), Pages().mstrQuery);
-        if (Pages().mrsPages->RecordCount() == 0) {
+        switch (Page_After_Delete(removed, wasLast, Pages().mrsPages->RecordCount())) {
+        case PageAfterDelete::None:
             Clear_Page_Display();
             Pages().mvarBookmark.clear();
             setPanel("Comments", QStringLiteral("Page deleted!"));
             return;
+        case PageAfterDelete::Same: Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted); break;
+        case PageAfterDelete::Last: Pages().mrsPages->MoveLast(); break;
+        case PageAfterDelete::Next: Pages().mrsPages->FindFirst(QStringLiteral("cd"), nextKey); break;
         }
-        if (!removed)
-            Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted);
-        else if (wasLast)
-            Pages().mrsPages->MoveLast();
-        else
-            Pages().mrsPages->FindFirst(QStringLiteral("cd"), nextKey);
         Show_Page_Record(true);
     } catch (const dao::Error& e) {
         if (e.number() == dao::err::NoCurrentRecord)
@@ -266,30 +243,30 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
             page.Rollback();
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
         }
-        if (saved && gintDB_Mode == 0)
+        const PageEditEnd end = Page_Edit_End(saved, gintDB_Mode == 0, page.Key(), page.mstrLoadedPageCd);
+        if (end.addToQuery)
             Pages().mstrQuery.Add_Page(page.Key());
         Pages().Open(Session().Database(), Pages().mstrQuery);
-        // After a cancelled add the page is not in the album: the page shown before comes back.
-        if (!Pages().mrsPages->FindFirst(QStringLiteral("cd"), Page().Key()) && !Page().mstrLoadedPageCd.isEmpty())
-            Pages().mrsPages->FindFirst(QStringLiteral("cd"), Page().mstrLoadedPageCd);
-        if (!saved) {
+        for (const QString& key : end.find)
+            if (Pages().mrsPages->FindFirst(QStringLiteral("cd"), key))
+                break;
+        if (end.showAgain) {
             Show_Page_Record(true);
         } else {
-            // The image on show is the saved page's own.
             Page().mstrLoadedPageCd = Page().Key();
             if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
         }
-        gblnHasWriteUp = Read_Attachment_Info();
+        Read_Attachment_Info();
         Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
         Show_Picture_Details();
         Page().mblnWriteUpChanged = false;
         Enter_Browse_Mode();
         Page().mblnPicturesChanged = false;
         Page().mblnNoPictureYet = false;
-        gstrWriteUpFile.clear();
+        Page().Set_WriteUp_File({});
     } catch (...) {
-        gstrWriteUpFile.clear();
+        Page().Set_WriteUp_File({});
         Page().mblnNoPictureYet = false;
         Enter_Browse_Mode();
     }
@@ -314,8 +291,6 @@ Outcome Frm_Pictures_Tif::Save_Page()
     fields.remarks = Txt_Remarks->toPlainText();
     fields.date = Lbl_Date->text().isEmpty() ? QDate() : page.mdtPageDate.date();
     fields.viewEdited = ImgEdit1->ImageModified();
-    fields.writeUpFile = gstrWriteUpFile;
-    fields.writeUpDocType = gintWriteUpDocType;
     fields.saveOption = gintSave_Option;
     fields.albumTitle = Txt_AlbumTitle->toPlainText();
 
@@ -391,7 +366,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
             Pages().mrsPages->MoveFirst();
             Pages().mrsPages->MoveLast();
             Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
-            gblnHasWriteUp = Read_Attachment_Info();
+            Read_Attachment_Info();
             setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
             Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
             Show_Picture_Details();

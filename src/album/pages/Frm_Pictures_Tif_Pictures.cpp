@@ -156,7 +156,8 @@ void Frm_Pictures_Tif::registerPictureCommands()
     connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
             [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
     Set_Menu_Command(QStringLiteral("mnuDeletePicture"), [this] {
-        PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).mnuDeletePicture_Click();
+        PictureOrder(Page(), Source_Controls(), *m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); })
+            .mnuDeletePicture_Click();
     });
     Set_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"), [this] {
         BigPictureOwner owner{ImgEdit1, Txt_Title, Txt_PicTitle, Lbl_PicDate, Txt_PicRemarks,
@@ -249,7 +250,7 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         const QString source = row > 0 ? Page().mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();
         const PicturePanelTexts texts =
             Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(), ImgEdit1->ImageHeight(),
-                                source, gblnHasWriteUp, gstrWriteUpSourceFile);
+                                source, Page().Has_WriteUp(), Page().WriteUp_Source_File());
         if (!Page().mblnInserting) {
             // A picture without a row of its own shows empty details.
             const auto cell = [&](int column) { return row > 0 ? Page().mstrPageDetails.cell(row, column) : QString(); };
@@ -320,7 +321,7 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
 
 void Frm_Pictures_Tif::ShiftPicture(short direction)
 {
-    PictureOrder(*m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).ShiftPicture(direction);
+    PictureOrder(Page(), Source_Controls(), *m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); }).ShiftPicture(direction);
 }
 
 void Frm_Pictures_Tif::Select_Annotation_Tool(short tool)

@@ -1,5 +1,5 @@
-// The album window's picture sources: the window's side of PictureSources (its controls, state
-// and page routines) and the menu commands that run them.
+// The album window's picture sources: the window's side of PictureSources (its dialogs and page
+// routines) and the menu commands that run them.
 
 #include <QAction>
 #include <QLabel>
@@ -22,19 +22,6 @@ public:
     explicit AlbumSourceWindow(Frm_Pictures_Tif& window) : f(window) {}
 
     QWidget* Window() override { return &f; }
-    imaging::ImageEditView& ImgEdit1() override { return *f.ImgEdit1; }
-    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.ImgThumbnail1; }
-    imaging::ImageAdmin& ImgAdmin1() override { return f.ImgAdmin1; }
-    scan::ImageScan& ImgScan1() override { return *f.ImgScan1; }
-    PageDetails& mstrPageDetails() override { return f.Page().mstrPageDetails; }
-    QString& mstrTempTiffFile() override { return f.Page().mstrTempTiffFile; }
-    QString mstrTempDir() override { return f.Page().mstrTempDir; }
-    bool& mblnAppend() override { return f.Page().mblnAppend; }
-    bool& mblnInserting() override { return f.Page().mblnInserting; }
-    bool& mblnNoPictureYet() override { return f.Page().mblnNoPictureYet; }
-    bool& mblnPicturesChanged() override { return f.Page().mblnPicturesChanged; }
-    bool& mblnImageReplaced() override { return f.Page().mblnImageReplaced; }
-    short& mintPictureCount() override { return f.Page().mintPictureCount; }
     short mintColorDepth() override { return f.mintColorDepth; }
 
     bool Commit_Picture_Changes() override
@@ -59,7 +46,6 @@ public:
         f.Txt_PicTitle->clear();
         f.Txt_PicRemarks->clear();
         f.Lbl_PicDate->clear();
-        f.Page().mstrPicDate.clear();
     }
     std::optional<QString> Show_Open(const QString& title, const QString& filter, const QString& folder) override
     {
@@ -83,7 +69,7 @@ void Frm_Pictures_Tif::registerSourceCommands()
     ImgScan1 = new scan::ImageScan(this);
     ImgScan1->setObjectName(QStringLiteral("ImgScan1"));
     m_sourceWindow = std::make_unique<AlbumSourceWindow>(*this);
-    m_sources = std::make_unique<PictureSources>(*m_sourceWindow);
+    m_sources = std::make_unique<PictureSources>(Page(), Source_Controls(), *m_sourceWindow);
 
     Set_Menu_Command(QStringLiteral("mnuInsertPicture"), [this] { m_sources->mnuInsertPicture_Click(); });
     Set_Menu_Command(QStringLiteral("mnuAppendPicture"), [this] { m_sources->mnuAppendPicture_Click(); });
@@ -100,6 +86,11 @@ void Frm_Pictures_Tif::registerSourceCommands()
     };
     Set_Menu_Command(QStringLiteral("mnuScanFileType_Jpg"), [scanFileType] { scanFileType(6); });
     Set_Menu_Command(QStringLiteral("mnuScanFileType_Bmp"), [scanFileType] { scanFileType(3); });
+}
+
+SourceControls Frm_Pictures_Tif::Source_Controls()
+{
+    return {*ImgEdit1, *ImgThumbnail1, ImgAdmin1, *ImgScan1};
 }
 
 void Frm_Pictures_Tif::Load_Page_Image_File()

@@ -274,8 +274,8 @@ Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, c
             return Outcome::Failed(QStringLiteral("page image"));
     }
 
-    if (page.mblnWriteUpChanged && File_Exists(fields.writeUpFile)
-        && !Store_Attachment(album, key, fields.writeUpDocType, fields.writeUpFile))
+    if (page.mblnWriteUpChanged && File_Exists(page.WriteUp_File())
+        && !Store_Attachment(album, key, page.WriteUp_Doc_Type(), page.WriteUp_File()))
         return Outcome::Failed(QStringLiteral("attachment"));
 
     if (!saveStep("Write_Picture_Rows", [&] {

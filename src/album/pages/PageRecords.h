@@ -53,8 +53,6 @@ struct PageFields {
     QString remarks;           // `Txt_Remarks`; empty stores Null
     QDate date;                // `mdtPageDate` when `Lbl_Date` shows one; invalid stores Null
     bool viewEdited = false;   // the picture view held edits (saved into the temp TIFF before)
-    QString writeUpFile;       // `gstrWriteUpFile`, the attachment being edited
-    short writeUpDocType = -1; // `gintWriteUpDocType`
     short saveOption = 1;      // `gintSave_Option`, for Ask_Save_Original
     QString albumTitle;        // `Txt_AlbumTitle`
 };

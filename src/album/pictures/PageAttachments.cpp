@@ -4,6 +4,7 @@
 
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/ModuleWriteUp.h"
+#include "album/session/PageEdit.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
 #include "core/MsgBox.h"
@@ -65,13 +66,14 @@ QString Attachment_Initial_Text(short kind, const QString& title, const QDateTim
     return QStringLiteral("Title: ") + title + end + QStringLiteral("Date: ") + shown + end + remarks;
 }
 
-PageAttachments::PageAttachments(AttachmentWindow& window, dao::Database& album) : w(window), m_album(album)
+PageAttachments::PageAttachments(PageEdit& edit, AttachmentWindow& window, dao::Database& album)
+    : page(edit), w(window), m_album(album)
 {
 }
 
 bool PageAttachments::pageStored() const
 {
-    return dao::basicVal(w.Page_Key()).toDouble() >= 1;
+    return dao::basicVal(page.Key()).toDouble() >= 1;
 }
 
 void PageAttachments::Run_Attachment_Action(short action)
@@ -86,31 +88,39 @@ void PageAttachments::Run_Attachment_Action(short action)
 
 bool PageAttachments::Read_Attachment_Info()
 {
-    gstrWriteUpFile.clear();
-    gstrWriteUpSourceFile.clear();
+    page.Set_WriteUp_File({});
+    page.Set_WriteUp_Source_File({});
     try {
-        if (!m_album.IsOpen() || w.Page_Key().isEmpty())
+        if (!m_album.IsOpen() || page.Key().isEmpty())
             return false;
         dao::Recordset rs = m_album.OpenRecordset(
             QStringLiteral("SELECT DocType, SourceFile, writeUp IS NOT NULL AS HasWriteUp FROM WriteUp WHERE Picture_cd = ?"),
-            {w.Page_Key()});
+            {page.Key()});
         if (rs.EOF())
             return false;
         if (!rs.Field(QStringLiteral("HasWriteUp")).toBool()) {
-            gintWriteUpDocType = -1;
+            page.Set_WriteUp_Doc_Type(-1);
             return false;
         }
-        gintWriteUpDocType = short(rs.Field(QStringLiteral("DocType")).toInt());
-        gstrWriteUpSourceFile = rs.Field(QStringLiteral("SourceFile")).toString();
+        page.Set_WriteUp_Doc_Type(short(rs.Field(QStringLiteral("DocType")).toInt()));
+        page.Set_WriteUp_Source_File(rs.Field(QStringLiteral("SourceFile")).toString());
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
+bool PageAttachments::Read_For_Mail()
+{
+    const bool present = Read_Attachment_Info();
+    page.Set_Has_WriteUp(present);
+    page.Set_WriteUp_File(present ? Temp_Path_For(page.mstrTempDir, page.WriteUp_Source_File()) : QString());
+    return present;
+}
+
 void PageAttachments::deleteRow()
 {
-    m_album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {w.Page_Key()});
+    m_album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {page.Key()});
 }
 
 bool Store_Attachment(dao::Database& album, const QString& pageKey, short docType, const QString& file)
@@ -135,7 +145,7 @@ bool Store_Attachment(dao::Database& album, const QString& pageKey, short docTyp
 
 bool PageAttachments::Store_Attachment(const QString& file)
 {
-    return ::Store_Attachment(m_album, w.Page_Key(), gintWriteUpDocType, file);
+    return ::Store_Attachment(m_album, page.Key(), page.WriteUp_Doc_Type(), file);
 }
 
 bool PageAttachments::Delete_Attachment(bool ask)
@@ -150,21 +160,21 @@ bool PageAttachments::Delete_Attachment(bool ask)
         return false;
     }
     // The working file goes with the row, so the page save does not store it again.
-    gstrWriteUpFile.clear();
-    w.mblnWriteUpChanged() = false;
-    gblnHasWriteUp = false;
+    page.Set_WriteUp_File({});
+    page.mblnWriteUpChanged = false;
+    page.Set_Has_WriteUp(false);
     w.Show_Attachment_Buttons(false);
     return true;
 }
 
 bool PageAttachments::Take_Working_File(const QString& path, short kind, const QString& prompt, const QString& caption)
 {
-    gintWriteUpDocType = kind;
+    page.Set_WriteUp_Doc_Type(kind);
     if (!Store_Attachment(path))
         return false;
-    gstrWriteUpFile = path;
-    w.mblnWriteUpChanged() = true;
-    gblnHasWriteUp = true;
+    page.Set_WriteUp_File(path);
+    page.mblnWriteUpChanged = true;
+    page.Set_Has_WriteUp(true);
     w.Set_Comments(w.Comments() + QStringLiteral("...Done."));
     w.Show_Attachment_Buttons(true);
     Msg_Box(prompt, 64, caption, 0, true);
@@ -174,11 +184,11 @@ bool PageAttachments::Take_Working_File(const QString& path, short kind, const Q
 bool PageAttachments::New_Attachment()
 {
     w.Set_Comments(QStringLiteral("Creating a new attachment .."));
-    gstrWriteUpFile.clear();
+    page.Set_WriteUp_File({});
     const short kind = gintWrite_Up_Format;
     if (kind != writeup::Document && kind != writeup::Text)
         return false;
-    const QString path = Get_Next_Attachment_File_Name(kind, w.mstrTempDir(), glngNumberOfWriteUps, m_album);
+    const QString path = Get_Next_Attachment_File_Name(kind, page.mstrTempDir, glngNumberOfWriteUps, m_album);
     if (path.isEmpty())
         return false;
     const QString text = Attachment_Initial_Text(kind, w.Page_Title(), w.Page_Date(), w.Page_Remarks());
@@ -192,7 +202,7 @@ bool PageAttachments::New_Attachment()
 bool PageAttachments::Attach_File()
 {
     w.Set_Comments(QStringLiteral("Attaching a file .."));
-    gstrWriteUpFile.clear();
+    page.Set_WriteUp_File({});
     const QString path = w.File_Dialogs().Attach_File_Dialog({}, gstrDir_Path, gintWrite_Up_Format);
     if (path.size() <= 4)
         return false;
@@ -208,14 +218,14 @@ bool PageAttachments::Open_Attachment()
     w.Set_Comments(QStringLiteral("Opening Notepad attachment.."));
     const bool editing = isEditing(w.Record_Mode());
     // The working file of this edit is opened again as it is.
-    if (editing && File_Exists(gstrWriteUpFile))
-        return Open_WriteUp(gstrWriteUpFile, 0, gintWriteUpDocType, w.mstrTempDir());
-    const QString path = Extract_WriteUp({}, w.Page_Key(), false);
-    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, gintWriteUpDocType, w.mstrTempDir()))
+    if (editing && File_Exists(page.WriteUp_File()))
+        return Open_WriteUp(page.WriteUp_File(), 0, page.WriteUp_Doc_Type(), page.mstrTempDir);
+    const QString path = Extract_WriteUp({}, page.Key(), false);
+    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, page.WriteUp_Doc_Type(), page.mstrTempDir))
         return false;
     if (editing) {
-        gstrWriteUpFile = path;
-        w.mblnWriteUpChanged() = true;
+        page.Set_WriteUp_File(path);
+        page.mblnWriteUpChanged = true;
     }
     return true;
 }
@@ -223,14 +233,14 @@ bool PageAttachments::Open_Attachment()
 bool PageAttachments::Extract_Attachment()
 {
     // Saving to disk while editing keeps the edit's working file, and saves what it holds.
-    const QString working = isEditing(w.Record_Mode()) && File_Exists(gstrWriteUpFile) ? gstrWriteUpFile : QString();
+    const QString working = isEditing(w.Record_Mode()) && File_Exists(page.WriteUp_File()) ? page.WriteUp_File() : QString();
     if (!pageStored())
         return false;
     const bool present = Read_Attachment_Info();
-    gstrWriteUpFile = working;
+    page.Set_WriteUp_File(working);
     if (!present)
         return false;
-    const QString path = w.File_Dialogs().Save_Attachment_Dialog(gstrWriteUpSourceFile, gstrDir_Path);
+    const QString path = w.File_Dialogs().Save_Attachment_Dialog(page.WriteUp_Source_File(), gstrDir_Path);
     if (path.size() <= 4)
         return false;
     if (!working.isEmpty()) {
@@ -239,7 +249,7 @@ bool PageAttachments::Extract_Attachment()
             return QFile::copy(working, part);
         });
     }
-    return Extract_WriteUp(path, w.Page_Key(), true).size() > 4;
+    return Extract_WriteUp(path, page.Key(), true).size() > 4;
 }
 
 QString PageAttachments::Extract_WriteUp(const QString& path, const QString& pageKey, bool keepPath)
@@ -254,11 +264,11 @@ QString PageAttachments::Extract_WriteUp(const QString& path, const QString& pag
         const qint64 rowid = rs.Field(QStringLiteral("RowKey")).toLongLong();
         QString target = path;
         if (!keepPath || path.trimmed().size() < 5) {
-            gstrWriteUpFile.clear();
+            page.Set_WriteUp_File({});
             const QString source = rs.Field(QStringLiteral("SourceFile")).toString();
             if (source.trimmed().size() < 5)
                 return {};
-            target = Temp_Path_For(w.mstrTempDir(), source);
+            target = Temp_Path_For(page.mstrTempDir, source);
             if (target.isEmpty())
                 return {};
         }
@@ -268,7 +278,7 @@ QString PageAttachments::Extract_WriteUp(const QString& path, const QString& pag
         if (!written)
             return {};
         if (!keepPath)
-            gstrWriteUpFile = target;
+            page.Set_WriteUp_File(target);
         return target;
     } catch (const std::exception&) {
         return {};

@@ -6,9 +6,9 @@
 // save runs. New, attach and delete write the row at once, inside the page's transaction.
 //
 // PageAttachments is the album window's controller for these commands; the window implements
-// AttachmentWindow and keeps the one instance. It reads and writes the shared attachment state
-// (`gstrWriteUpFile`, `gstrWriteUpSourceFile`, `gintWriteUpDocType`, `gblnHasWriteUp`) and the
-// album mirrors `gintWrite_Up_Format`, `glngNumberOfWriteUps` and `gstrDir_Path`. Working files
+// AttachmentWindow and keeps the one instance. It works on the attachment state of the page's
+// PageEdit (which keeps `gstrWriteUpFile`, `gstrWriteUpSourceFile`, `gintWriteUpDocType` and
+// `gblnHasWriteUp` current) and reads the album mirrors `gintWrite_Up_Format`, `glngNumberOfWriteUps` and `gstrDir_Path`. Working files
 // live in the album window's private temp folder; a stored name never leads out of it.
 
 #include <QDateTime>
@@ -16,6 +16,7 @@
 
 #include "album/pictures/PictureFileDialogs.h"
 
+class PageEdit;
 namespace dao {
 class Database;
 }
@@ -25,25 +26,23 @@ class AttachmentWindow {
 public:
     virtual ~AttachmentWindow() = default;
 
-    virtual QString Page_Key() = 0;  // `gstrPicture_Cd`
-    virtual QString mstrTempDir() = 0;  // the window's private temp folder
     virtual short Record_Mode() = 0;  // `gintDB_Mode`
-    virtual bool& mblnWriteUpChanged() = 0;
     virtual QString Page_Title() = 0;
     virtual QDateTime Page_Date() = 0;  // invalid when the page shows no date
     virtual QString Page_Remarks() = 0;
     virtual QString Comments() = 0;  // the status panel "Comments"
     virtual void Set_Comments(const QString& text) = 0;
     // The page toolbar's attachment buttons after new, attach (true) or delete (false): their
-    // images for `gintWriteUpDocType` and their enabling.
+    // images for the attachment's kind and their enabling.
     virtual void Show_Attachment_Buttons(bool present) = 0;
     virtual PictureFileDialogs File_Dialogs() = 0;
 };
 
 class PageAttachments {
 public:
-    // `album` is the window's (`gdbAlbum`); it must not be outlived.
-    PageAttachments(AttachmentWindow& window, dao::Database& album);
+    // `page` (whose temp folder holds the working files) and `album` (the window's `gdbAlbum`)
+    // must not be outlived.
+    PageAttachments(PageEdit& page, AttachmentWindow& window, dao::Database& album);
 
     // Toolbar commands: `gintWriteUpAction` 0 new, 1 view or edit, 3 attach; others do nothing.
     void Run_Attachment_Action(short action);
@@ -53,13 +52,16 @@ public:
     bool Delete_Attachment(bool ask);
     bool Extract_Attachment();
 
-    // True when the page has a stored attachment; fills `gintWriteUpDocType` and
-    // `gstrWriteUpSourceFile` and clears `gstrWriteUpFile`.
+    // True when the page has a stored attachment; fills its kind and stored name and clears the
+    // working file.
     bool Read_Attachment_Info();
+    // Before a page mail: reads the attachment (also `Has_WriteUp`) and names the file in the temp
+    // folder it is written to for the mail; false when the page has none.
+    bool Read_For_Mail();
     // Replaces the page's row by the file; false (nothing reported) when that cannot be done.
     bool Store_Attachment(const QString& file);
     // Writes the stored attachment to path (keepPath) or afresh into the temp folder under its
-    // stored name (then also `gstrWriteUpFile`); the path written, "" when nothing complete was.
+    // stored name (then also the working file); the path written, "" when nothing complete was.
     QString Extract_WriteUp(const QString& path, const QString& pageKey, bool keepPath);
 
 private:
@@ -69,6 +71,7 @@ private:
     // working file (buttons, status and the message box follow); false when it was not stored.
     bool Take_Working_File(const QString& path, short kind, const QString& prompt, const QString& caption);
 
+    PageEdit& page;
     AttachmentWindow& w;
     dao::Database& m_album;
 };

@@ -8,6 +8,7 @@
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureSources.h"
+#include "album/session/PageEdit.h"
 #include "core/FileOperations.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
@@ -60,35 +61,36 @@ short Shift_Target(short direction, short current, short count)
 
 void PictureOrder::Inject_Failure(const QString& step) { g_failStep = step; }
 
-PictureOrder::PictureOrder(PictureSourceWindow& window, std::function<void()> showAtStartZoom)
-    : w(window), m_showAtStartZoom(std::move(showAtStartZoom))
+PictureOrder::PictureOrder(PageEdit& edit, SourceControls controls, PictureSourceWindow& window,
+                           std::function<void()> showAtStartZoom)
+    : page(edit), c(controls), w(window), m_showAtStartZoom(std::move(showAtStartZoom))
 {
 }
 
-void PictureOrder::Load_Controls(const QString& tiff, short page)
+void PictureOrder::Load_Controls(const QString& tiff, short picture)
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
+    imaging::ImageEditView& view = c.ImgEdit1;
     view.ClearDisplay();
     view.SetImage({});
     view.SetImage(tiff);
     failAt("reload");
-    w.ImgAdmin1().SetImage(tiff);
-    w.ImgThumbnail1().SetImage(tiff);
+    c.ImgAdmin1.SetImage(tiff);
+    c.ImgThumbnail1.SetImage(tiff);
     if (w.mintColorDepth() > 8)
         view.SetImagePalette(3);
-    view.SetPage(page);
-    w.mintPictureCount() = short(view.PageCount());
-    w.ImgThumbnail1().ClearThumbSelection();
-    w.ImgThumbnail1().SetThumbSelected(page, true);
+    view.SetPage(picture);
+    page.mintPictureCount = short(view.PageCount());
+    c.ImgThumbnail1.ClearThumbSelection();
+    c.ImgThumbnail1.SetThumbSelected(picture, true);
 }
 
 bool PictureOrder::Change_Page_Tiff(const std::function<void(const QString& tiff)>& change, short showPage)
 {
     HourglassPointer hourglass;
-    const QString old = w.mstrTempTiffFile();
-    const short oldPage = short(w.ImgEdit1().Page());
+    const QString old = page.mstrTempTiffFile;
+    const short oldPage = short(c.ImgEdit1.Page());
     QString extension = QStringLiteral("tif");
-    const QString changed = Get_Temp_File_Name(extension, w.mstrTempDir());
+    const QString changed = Get_Temp_File_Name(extension, page.mstrTempDir);
     try {
         duplicateFile(old, changed);
         change(changed);
@@ -103,14 +105,14 @@ bool PictureOrder::Change_Page_Tiff(const std::function<void(const QString& tiff
         }
         return false;
     }
-    w.mstrTempTiffFile() = changed;
+    page.mstrTempTiffFile = changed;
     Delete_File(old);
     return true;
 }
 
 bool PictureOrder::Delete_Current_Picture()
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
+    imaging::ImageEditView& view = c.ImgEdit1;
     const short p = short(view.Page());
     const short n = short(view.PageCount());
     if (view.Image().isEmpty() || p < 1 || n < 2)
@@ -118,17 +120,17 @@ bool PictureOrder::Delete_Current_Picture()
     const short next = p == n ? short(p - 1) : p;
     if (!Change_Page_Tiff([p](const QString& tiff) { imaging::deletePages(tiff, p, 1); }, next))
         return false;
-    w.mblnPicturesChanged() = true;
+    page.mblnPicturesChanged = true;
     return true;
 }
 
 void PictureOrder::mnuDeletePicture_Click()
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
+    imaging::ImageEditView& view = c.ImgEdit1;
     if (view.Image().isEmpty())
         return;
     const short p = short(view.Page());
-    if (w.mintPictureCount() < 2) {
+    if (page.mintPictureCount < 2) {
         Msg_Box(QStringLiteral("At least one picture required !"), 64, QStringLiteral("DELETE THIS PICTURE"), 0, true);
         return;
     }
@@ -141,17 +143,17 @@ void PictureOrder::mnuDeletePicture_Click()
         return;
     }
     m_showAtStartZoom();
-    SetPageDetailsAfterDelete(w.mstrPageDetails(), {}, p);
+    SetPageDetailsAfterDelete(page.mstrPageDetails, {}, p);
     w.Show_Picture_Details();
 }
 
 void PictureOrder::ShiftPicture(short direction)
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
-    if (view.Image().isEmpty() || w.mintPictureCount() < 2)
+    imaging::ImageEditView& view = c.ImgEdit1;
+    if (view.Image().isEmpty() || page.mintPictureCount < 2)
         return;
     const short p = short(view.Page());
-    const short q = Shift_Target(direction, p, w.mintPictureCount());
+    const short q = Shift_Target(direction, p, page.mintPictureCount);
     if (q == 0)
         return;
     // Unsaved marks, rotation and details of the shown picture go with it.
@@ -160,8 +162,8 @@ void PictureOrder::ShiftPicture(short direction)
         Msg_Box(kShiftFailed, 64, QStringLiteral("SHIFTING PICTURES"), 0, true);
         return;
     }
-    Swap_Picture_Numbers(w.mstrPageDetails(), p, q);
-    w.mblnPicturesChanged() = true;
+    Swap_Picture_Numbers(page.mstrPageDetails, p, q);
+    page.mblnPicturesChanged = true;
     m_showAtStartZoom();
     w.Show_Picture_Details();
 }

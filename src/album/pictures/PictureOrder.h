@@ -6,14 +6,16 @@
 // per-picture table follow. A failure at any step leaves the old TIFF in place and in the
 // controls, the table alone, and says so.
 //
-// Made by the album window for each command, over its PictureSourceWindow (controls, page state,
-// commit and display routines) and its start-zoom display.
+// Made by the album window for each command, over the page's PageEdit, the picture controls, its
+// PictureSourceWindow (commit and display routines) and its start-zoom display.
 
 #include <functional>
 
 #include <QString>
 
-class PictureSourceWindow;
+#include "album/pictures/PictureSources.h"
+
+class PageEdit;
 
 // The picture a move makes of picture `current` of `count`: direction 0 one place up, 1 one
 // place down; 0 when the move does nothing (the first picture up, the last one down).
@@ -21,7 +23,8 @@ short Shift_Target(short direction, short current, short count);
 
 class PictureOrder {
 public:
-    PictureOrder(PictureSourceWindow& window, std::function<void()> showAtStartZoom);
+    PictureOrder(PageEdit& edit, SourceControls controls, PictureSourceWindow& window,
+                 std::function<void()> showAtStartZoom);
 
     // `ShiftPicture`: 0 moves the current picture towards picture 1, 1 towards the last.
     void ShiftPicture(short direction);
@@ -43,6 +46,8 @@ private:
     bool Change_Page_Tiff(const std::function<void(const QString& tiff)>& change, short showPage);
     void Load_Controls(const QString& tiff, short page);
 
+    PageEdit& page;
+    SourceControls c;
     PictureSourceWindow& w;
     std::function<void()> m_showAtStartZoom;
 };

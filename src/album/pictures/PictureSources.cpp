@@ -9,6 +9,7 @@
 
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
+#include "album/session/PageEdit.h"
 #include "album/pictures/frm_Dlg_InsertPage.h"
 #include "core/FileOperations.h"
 #include "core/MsgBox.h"
@@ -88,9 +89,10 @@ bool Store_Scanner_Setting(const QString& programFolder, const QString& scanner)
     return settings.status() == QSettings::NoError;
 }
 
-PictureSources::PictureSources(PictureSourceWindow& window) : w(window)
+PictureSources::PictureSources(PageEdit& edit, SourceControls controls, PictureSourceWindow& window)
+    : page(edit), c(controls), w(window)
 {
-    connect(&w.ImgScan1(), &scan::ImageScan::ScanDone, this, &PictureSources::Insert_Scanned_Picture);
+    connect(&c.ImgScan1, &scan::ImageScan::ScanDone, this, &PictureSources::Insert_Scanned_Picture);
 }
 
 // ---- Choosing the place and the source
@@ -99,8 +101,8 @@ void PictureSources::mnuInsertPicture_Click()
 {
     if (!w.Commit_Picture_Changes() || !Save_Shown_Picture())
         return;
-    w.mblnAppend() = false;
-    gintInsertAtPage = short(std::max(1, w.ImgEdit1().Page()));
+    page.mblnAppend = false;
+    gintInsertAtPage = short(std::max(1, c.ImgEdit1.Page()));
     w.Enable_Blank_Page_Commands();
 }
 
@@ -108,15 +110,15 @@ void PictureSources::mnuAppendPicture_Click()
 {
     if (!w.Commit_Picture_Changes() || !Save_Shown_Picture())
         return;
-    w.mblnAppend() = true;
+    page.mblnAppend = true;
     w.Enable_Blank_Page_Commands();
 }
 
 void PictureSources::mnuLoadPicture_Click()
 {
     Play_Sound(QStringLiteral("start.wav"));
-    if (w.mblnNoPictureYet()) {
-        w.mblnAppend() = true;
+    if (page.mblnNoPictureYet) {
+        page.mblnAppend = true;
         Add_First_Picture(1);
     } else {
         Insert_Picture_From_File();
@@ -125,8 +127,8 @@ void PictureSources::mnuLoadPicture_Click()
 
 void PictureSources::mnuNewBlankPicture_Click()
 {
-    if (w.mblnNoPictureYet()) {
-        w.mblnAppend() = true;
+    if (page.mblnNoPictureYet) {
+        page.mblnAppend = true;
         Add_First_Picture(3);
     } else {
         Insert_Blank_Picture();
@@ -135,8 +137,8 @@ void PictureSources::mnuNewBlankPicture_Click()
 
 void PictureSources::mnuScan_Click()
 {
-    if (w.mblnNoPictureYet()) {
-        w.mblnAppend() = true;
+    if (page.mblnNoPictureYet) {
+        page.mblnAppend = true;
         Add_First_Picture(2);
     } else {
         Start_Scan();
@@ -152,19 +154,19 @@ void PictureSources::Enter_Edit_State()
 
 bool PictureSources::Save_Shown_Picture()
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
-    if (w.mblnNoPictureYet() || view.Image().isEmpty() || view.Image() != w.mstrTempTiffFile() || !view.ImageModified())
+    imaging::ImageEditView& view = c.ImgEdit1;
+    if (page.mblnNoPictureYet || view.Image().isEmpty() || view.Image() != page.mstrTempTiffFile || !view.ImageModified())
         return true;
-    return Save_Picture_In_Place(view, w.mblnPicturesChanged());
+    return Save_Picture_In_Place(view, page.mblnPicturesChanged);
 }
 
 void PictureSources::Show_Page_Again()
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
+    imaging::ImageEditView& view = c.ImgEdit1;
     try {
         view.ClearDisplay();
-        view.SetImage(w.mstrTempTiffFile());
-        if (!w.mstrTempTiffFile().isEmpty()) {
+        view.SetImage(page.mstrTempTiffFile);
+        if (!page.mstrTempTiffFile.isEmpty()) {
             view.SetPage(1);
             view.Display();
         }
@@ -177,7 +179,7 @@ void PictureSources::Show_Page_Again()
 
 bool PictureSources::Insert_Picture_From_File()
 {
-    FlagGuard inserting(w.mblnInserting());
+    FlagGuard inserting(page.mblnInserting);
     return Choose_Picture_File() && Insert_Chosen_Pictures();
 }
 
@@ -203,7 +205,7 @@ bool PictureSources::Preview_Image_File(const QString& file)
 {
     if (file.isEmpty())
         return false;
-    imaging::ImageEditView& view = w.ImgEdit1();
+    imaging::ImageEditView& view = c.ImgEdit1;
     try {
         view.ClearDisplay();
         view.SetImage({});
@@ -234,7 +236,7 @@ bool PictureSources::Insert_Chosen_Pictures()
         return false;
     try {
         if (multi) {
-            gintInsertPageCount = short(std::min(w.ImgEdit1().PageCount(), 32767));
+            gintInsertPageCount = short(std::min(c.ImgEdit1.PageCount(), 32767));
             Show_Page_Again();
             frm_Dlg_InsertPage dialog(w.Window());
             gblnInsertOK = false;
@@ -260,11 +262,11 @@ bool PictureSources::Insert_Chosen_Pictures()
 
 void PictureSources::Put_Pictures(const QString& source, int firstSource, int count, const QString& sourceFile)
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
-    imaging::ImageAdmin& admin = w.ImgAdmin1();
-    admin.SetImage(w.mstrTempTiffFile());
+    imaging::ImageEditView& view = c.ImgEdit1;
+    imaging::ImageAdmin& admin = c.ImgAdmin1;
+    admin.SetImage(page.mstrTempTiffFile);
     int first;
-    if (w.mblnAppend()) {
+    if (page.mblnAppend) {
         first = admin.PageCount() + 1;
         admin.Append(source, firstSource, count);
     } else {
@@ -272,19 +274,20 @@ void PictureSources::Put_Pictures(const QString& source, int firstSource, int co
         admin.Insert(source, firstSource, gintInsertAtPage, count);
     }
     w.Clear_Picture_Fields();
-    SetPageDetailsAfterInsertOrDelete(w.mstrPageDetails(), gstrPicture_Cd, sourceFile, short(first), true, short(count),
-                                      w.mblnAppend(), short(admin.PageCount()));
-    w.mblnPicturesChanged() = true;
-    w.ImgThumbnail1().SetImage(admin.Image());
+    page.mstrPicDate.clear();
+    SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), sourceFile, short(first), true, short(count),
+                                      page.mblnAppend, short(admin.PageCount()));
+    page.mblnPicturesChanged = true;
+    c.ImgThumbnail1.SetImage(admin.Image());
     view.SetImage(admin.Image());
     if (w.mintColorDepth() > 8)
         view.SetImagePalette(3);
     view.SetPage(first);
     view.Display();
     w.Zoom_100();
-    w.mintPictureCount() = short(view.PageCount());
-    w.ImgThumbnail1().ClearThumbSelection();
-    w.ImgThumbnail1().SetThumbSelected(first, true);
+    page.mintPictureCount = short(view.PageCount());
+    c.ImgThumbnail1.ClearThumbSelection();
+    c.ImgThumbnail1.SetThumbSelected(first, true);
     Enter_Edit_State();
     w.Show_Picture_Details();
 }
@@ -293,26 +296,26 @@ void PictureSources::Put_Pictures(const QString& source, int firstSource, int co
 
 void PictureSources::Add_First_Picture(int source)
 {
-    imaging::ImageEditView& view = w.ImgEdit1();
-    imaging::ImageAdmin& admin = w.ImgAdmin1();
+    imaging::ImageEditView& view = c.ImgEdit1;
+    imaging::ImageAdmin& admin = c.ImgAdmin1;
     try {
-        w.mstrPageDetails().clear();
+        page.mstrPageDetails.clear();
         view.ClearDisplay();
         view.SetImage({});
-        Kill_File(w.mstrTempTiffFile());
+        Kill_File(page.mstrTempTiffFile);
         QString tif = QStringLiteral("tif");
-        w.mstrTempTiffFile() = Get_Temp_File_Name(tif, w.mstrTempDir());
+        page.mstrTempTiffFile = Get_Temp_File_Name(tif, page.mstrTempDir);
         Set_Blank_Image_Defaults();
         view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
                                gintBlankImagePageType);
-        view.SaveAs(w.mstrTempTiffFile(), 1, gintBlankImagePageType);
-        view.SetImage(w.mstrTempTiffFile());
-        admin.SetImage(w.mstrTempTiffFile());
-        w.ImgThumbnail1().SetImage(w.mstrTempTiffFile());
+        view.SaveAs(page.mstrTempTiffFile, 1, gintBlankImagePageType);
+        view.SetImage(page.mstrTempTiffFile);
+        admin.SetImage(page.mstrTempTiffFile);
+        c.ImgThumbnail1.SetImage(page.mstrTempTiffFile);
         view.SetPage(1);
-        w.mintPictureCount() = short(view.PageCount());
-        w.ImgThumbnail1().SetThumbSelected(1, true);
-        SetPageDetailsAfterInsertOrDelete(w.mstrPageDetails(), gstrPicture_Cd, QString(), 1, true, 1, false, 1);
+        page.mintPictureCount = short(view.PageCount());
+        c.ImgThumbnail1.SetThumbSelected(1, true);
+        SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), QString(), 1, true, 1, false, 1);
     } catch (const std::exception&) {
         return;
     }
@@ -329,7 +332,7 @@ void PictureSources::Add_First_Picture(int source)
         break;
     default:
         admin.SetImage(view.Image());
-        w.ImgThumbnail1().SetImage(view.Image());
+        c.ImgThumbnail1.SetImage(view.Image());
         break;
     }
 
@@ -338,18 +341,18 @@ void PictureSources::Add_First_Picture(int source)
             w.Enable_Blank_Page_Commands();
             return;
         }
-        admin.SetImage(w.mstrTempTiffFile());
+        admin.SetImage(page.mstrTempTiffFile);
         admin.DeletePages(1, 1);
         view.SetImage(admin.Image());
-        w.ImgThumbnail1().SetImage(admin.Image());
+        c.ImgThumbnail1.SetImage(admin.Image());
         view.SetPage(1);
-        w.ImgThumbnail1().ClearThumbSelection();
-        w.ImgThumbnail1().SetThumbSelected(1, true);
+        c.ImgThumbnail1.ClearThumbSelection();
+        c.ImgThumbnail1.SetThumbSelected(1, true);
         view.Display();
-        w.mintPictureCount() = short(view.PageCount());
-        SetPageDetailsAfterInsertOrDelete(w.mstrPageDetails(), gstrPicture_Cd, QString(), 1, false, 1, false,
+        page.mintPictureCount = short(view.PageCount());
+        SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), QString(), 1, false, 1, false,
                                           short(view.PageCount()));
-        w.mblnNoPictureYet() = false;
+        page.mblnNoPictureYet = false;
         // The shown picture is number 1 now: details typed next belong to it.
         w.Show_Picture_Details();
     } catch (const std::exception&) {
@@ -370,20 +373,20 @@ void PictureSources::Set_Blank_Image_Defaults()
 
 bool PictureSources::Insert_Blank_Picture()
 {
-    FlagGuard inserting(w.mblnInserting());
-    imaging::ImageEditView& view = w.ImgEdit1();
+    FlagGuard inserting(page.mblnInserting);
+    imaging::ImageEditView& view = c.ImgEdit1;
     try {
         if (!Save_Shown_Picture())
             return false;
         view.ClearDisplay();
         view.SetImage({});
         QString tif = QStringLiteral("tif");
-        gstrInsertSourceFile = Get_Temp_File_Name(tif, w.mstrTempDir());
+        gstrInsertSourceFile = Get_Temp_File_Name(tif, page.mstrTempDir);
         Set_Blank_Image_Defaults();
         view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
                                gintBlankImagePageType);
         view.SaveAs(gstrInsertSourceFile, 1, gintBlankImagePageType);
-        view.SetImage(w.mstrTempTiffFile());
+        view.SetImage(page.mstrTempTiffFile);
         view.Display();
         gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(gstrInsertSourceFile, 1, 1, QString());
@@ -399,7 +402,7 @@ bool PictureSources::Insert_Blank_Picture()
 void PictureSources::mnuSelectScanner_Click()
 {
     try {
-        scan::ImageScan& scanner = w.ImgScan1();
+        scan::ImageScan& scanner = c.ImgScan1;
         scanner.SetScannerName(Scanner_Setting(gstrAppPath));
         if (scanner.ShowSelectScanner() && !Store_Scanner_Setting(gstrAppPath, scanner.ScannerName()))
             Msg_Box(QStringLiteral("The scanner choice could not be saved; it stays as it was."), 48,
@@ -420,16 +423,16 @@ void PictureSources::mnuScanFileType_Click(short fileType)
 bool PictureSources::Start_Scan()
 {
     {
-        FlagGuard inserting(w.mblnInserting());
+        FlagGuard inserting(page.mblnInserting);
         try {
             if (!Save_Shown_Picture())
                 return false;
-            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, w.mstrTempDir(), glngNumberOfScans, gdbAlbum);
+            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, page.mstrTempDir, glngNumberOfScans, gdbAlbum);
             if (gstrInsertSourceFile.isEmpty())
                 return false;
             Delete_File(gstrInsertSourceFile);
             QApplication::processEvents();
-            scan::ImageScan& scanner = w.ImgScan1();
+            scan::ImageScan& scanner = c.ImgScan1;
             scanner.SetScannerName(Scanner_Setting(gstrAppPath));
             scanner.CloseScanner();
             scanner.OpenScanner();
@@ -441,7 +444,7 @@ bool PictureSources::Start_Scan()
     }
     // The scan-done event inserts the picture before StartScan returns.
     try {
-        w.ImgScan1().StartScan();
+        c.ImgScan1.StartScan();
         return true;
     } catch (const scan::ScanError& error) {
         w.Window()->setEnabled(true);
@@ -468,13 +471,13 @@ bool PictureSources::Start_Scan()
 
 void PictureSources::Insert_Scanned_Picture()
 {
-    FlagGuard inserting(w.mblnInserting());
+    FlagGuard inserting(page.mblnInserting);
     const QString scanFile = gstrInsertSourceFile;
     if (!Preview_Image_File(scanFile))
         return;
     try {
-        imaging::ImageEditView& view = w.ImgEdit1();
-        view.SetImage(w.mstrTempTiffFile());
+        imaging::ImageEditView& view = c.ImgEdit1;
+        view.SetImage(page.mstrTempTiffFile);
         view.Display();
         gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(scanFile, 1, 1, scanFile);
@@ -502,14 +505,14 @@ bool PictureSources::Load_Page_Image_File()
     mstrLoadFile = *chosen;
     Remember_Folder(mstrLoadFile);
 
-    imaging::ImageEditView& view = w.ImgEdit1();
-    const QString previous = w.mstrTempTiffFile();
+    imaging::ImageEditView& view = c.ImgEdit1;
+    const QString previous = page.mstrTempTiffFile;
     // Every picture row of the page goes, also those of a picture that could not be shown.
     int previousCount = view.ImageDisplayed() ? view.PageCount() : 0;
-    for (short r = 1; r <= w.mstrPageDetails().Count(); ++r)
-        previousCount = std::max(previousCount, w.mstrPageDetails().cell(r, PageDetails::Number).toInt());
+    for (short r = 1; r <= page.mstrPageDetails.Count(); ++r)
+        previousCount = std::max(previousCount, page.mstrPageDetails.cell(r, PageDetails::Number).toInt());
     QString tif = QStringLiteral("tif");
-    w.mstrTempTiffFile() = Get_Temp_File_Name(tif, w.mstrTempDir());
+    page.mstrTempTiffFile = Get_Temp_File_Name(tif, page.mstrTempDir);
 
     bool loaded = false;
     bool unreadable = false;
@@ -520,8 +523,8 @@ bool PictureSources::Load_Page_Image_File()
         view.SetImage(mstrLoadFile);
         view.SetPage(1);
         view.Display();
-        view.SaveAs(w.mstrTempTiffFile(), 1, 6);
-        loaded = w.Display_Image_File(true, w.mstrTempTiffFile()) || Convert_Image_File();
+        view.SaveAs(page.mstrTempTiffFile, 1, 6);
+        loaded = w.Display_Image_File(true, page.mstrTempTiffFile) || Convert_Image_File();
     } catch (const imaging::ImageError&) {
         w.Window()->setEnabled(true);
         unreadable = true;
@@ -531,23 +534,23 @@ bool PictureSources::Load_Page_Image_File()
     }
 
     if (loaded) {
-        PageDetails& details = w.mstrPageDetails();
+        PageDetails& details = page.mstrPageDetails;
         for (int picture = previousCount; picture >= 1; --picture)
-            SetPageDetailsAfterInsertOrDelete(details, gstrPicture_Cd, QString(), short(picture), false, 1, false, 0);
+            SetPageDetailsAfterInsertOrDelete(details, page.Key(), QString(), short(picture), false, 1, false, 0);
         const short pictures = short(view.PageCount());
-        SetPageDetailsAfterInsertOrDelete(details, gstrPicture_Cd, QString(), 1, true, pictures, false, pictures);
-        w.mintPictureCount() = pictures;
-        w.mblnImageReplaced() = true;
+        SetPageDetailsAfterInsertOrDelete(details, page.Key(), QString(), 1, true, pictures, false, pictures);
+        page.mintPictureCount = pictures;
+        page.mblnImageReplaced = true;
         // The page has its pictures now: a later source command must not start it again.
-        w.mblnNoPictureYet() = false;
+        page.mblnNoPictureYet = false;
         Enter_Edit_State();
         return true;
     }
 
     if (unreadable)
         Msg_Box(QStringLiteral("Not able to load image!"), 48, QStringLiteral("GET NEW PICTURE"));
-    const QString failed = w.mstrTempTiffFile();
-    w.mstrTempTiffFile() = previous;
+    const QString failed = page.mstrTempTiffFile;
+    page.mstrTempTiffFile = previous;
     if (!previous.isEmpty())
         w.Display_Image_File(true, previous);
     else
@@ -568,10 +571,10 @@ bool PictureSources::Convert_Image_File()
         if (picture.isNull())
             return false;
         // Stored as a real TIFF page, never as another format under the TIFF's name.
-        imaging::writeSinglePage(w.mstrTempTiffFile(), picture);
-        if (!w.Display_Image_File(true, w.mstrTempTiffFile()))
+        imaging::writeSinglePage(page.mstrTempTiffFile, picture);
+        if (!w.Display_Image_File(true, page.mstrTempTiffFile))
             return false;
-        w.mblnImageReplaced() = true;
+        page.mblnImageReplaced = true;
         return true;
     } catch (const std::exception&) {
         return false;

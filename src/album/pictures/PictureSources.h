@@ -6,11 +6,12 @@
 // TIFF through the imaging layer, which builds each new file whole and swaps it in only when
 // complete, so a failed step leaves the page's pictures as they were.
 //
-// PictureSources is the album window's controller for these commands; the window implements
-// PictureSourceWindow (its controls, its page state and the page routines these hand back to)
-// and keeps the one instance. It reads and writes the shared insertion variables
-// (`gstrInsertSourceFile`, `gintInsert...`, `gblnInsertOK`, the blank-picture values), the album
-// mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and `gdbAlbum`.
+// PictureSources is the album window's controller for these commands. It works on the page's
+// PageEdit and the picture controls; the window implements PictureSourceWindow (its dialogs and
+// the page routines these hand back to) and keeps the one instance. It reads and writes the shared
+// insertion variables (`gstrInsertSourceFile`, `gintInsert...`, `gblnInsertOK`, the blank-picture
+// values), the album mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and
+// `gdbAlbum`.
 
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include <QString>
 
 class PageDetails;
+class PageEdit;
 class QWidget;
 
 namespace imaging {
@@ -29,27 +31,21 @@ namespace scan {
 class ImageScan;
 }
 
+// The picture view and the controls that follow it; they belong to the window.
+struct SourceControls {
+    imaging::ImageEditView& ImgEdit1;
+    imaging::ThumbnailStrip& ImgThumbnail1;
+    imaging::ImageAdmin& ImgAdmin1;
+    scan::ImageScan& ImgScan1;
+};
+
 // What the picture sources need of the album window.
 class PictureSourceWindow {
 public:
     virtual ~PictureSourceWindow() = default;
 
     virtual QWidget* Window() = 0;  // parent of the dialogs; its Enabled is set back after a failure
-    virtual imaging::ImageEditView& ImgEdit1() = 0;
-    virtual imaging::ThumbnailStrip& ImgThumbnail1() = 0;
-    virtual imaging::ImageAdmin& ImgAdmin1() = 0;
-    virtual scan::ImageScan& ImgScan1() = 0;
-    virtual PageDetails& mstrPageDetails() = 0;
-
-    // The window's page state, shared with the page routines.
-    virtual QString& mstrTempTiffFile() = 0;
-    virtual QString mstrTempDir() = 0;
-    virtual bool& mblnAppend() = 0;
-    virtual bool& mblnInserting() = 0;
-    virtual bool& mblnNoPictureYet() = 0;
-    virtual bool& mblnPicturesChanged() = 0;
-    virtual bool& mblnImageReplaced() = 0;
-    virtual short& mintPictureCount() = 0;
+    // The colour depth of the window's screen: deeper than 8 bits shows pictures in full colour.
     virtual short mintColorDepth() = 0;
 
     // Page routines of the window.
@@ -60,7 +56,7 @@ public:
     virtual void Show_Picture_Details() = 0;
     virtual bool Display_Image_File(bool at100, const QString& file) = 0;
     virtual void Zoom_100() = 0;              // the Click of mnu100
-    virtual void Clear_Picture_Fields() = 0;  // Txt_PicTitle, Txt_PicRemarks, Lbl_PicDate and mstrPicDate emptied
+    virtual void Clear_Picture_Fields() = 0;  // Txt_PicTitle, Txt_PicRemarks and Lbl_PicDate emptied
 
     // The main window's open dialog (`CommonDialog1`); nullopt when cancelled.
     virtual std::optional<QString> Show_Open(const QString& title, const QString& filter, const QString& folder) = 0;
@@ -71,7 +67,7 @@ public:
 class PictureSources : public QObject {
     Q_OBJECT
 public:
-    explicit PictureSources(PictureSourceWindow& window);
+    PictureSources(PageEdit& page, SourceControls controls, PictureSourceWindow& window);
 
     // Commands of the Picture menu (and of the picture toolbar's keys).
     void mnuInsertPicture_Click();    // "Add2"
@@ -110,6 +106,8 @@ private:
     // Shows the page TIFF again at picture 1, without a message.
     void Show_Page_Again();
 
+    PageEdit& page;
+    SourceControls c;
     PictureSourceWindow& w;
 };
 

@@ -413,11 +413,8 @@ void Email_This_Page(PageMailSources sources, const PageDetails& details, const 
                      const QString& remarks, QWidget* parent, const std::function<void(const QString&)>& setComments)
 {
     try {
-        if (sources.attachments) {
-            gblnHasWriteUp = sources.attachments->Read_Attachment_Info();
-            gstrWriteUpFile = gblnHasWriteUp ? Temp_Path_For(sources.tempFolder, gstrWriteUpSourceFile) : QString();
-        }
-        frm_Dlg_EmailAddress dialog(std::move(sources), gblnHasWriteUp, parent);
+        const bool hasWriteUp = sources.attachments ? sources.attachments->Read_For_Mail() : gblnHasWriteUp;
+        frm_Dlg_EmailAddress dialog(std::move(sources), hasWriteUp, parent);
         dialog.mstrPageTitle = title;
         dialog.mstrRemarksAboutPage = remarks;
         // The address book is read afresh for every mail.

@@ -2,7 +2,7 @@
 
 // `PageEdit`: the state of the page the album window shows or edits, without widgets. It owns
 // the page key (kept current in `gstrPicture_Cd` for the windows that read it), the page's temp
-// TIFF, the per-picture table, the dirty state and the page's transaction. One lives in each
+// TIFF, the per-picture table, the attachment state, the dirty state and the page's transaction. One lives in each
 // AlbumSession; the album window and the picture sources work on it.
 
 #include <functional>
@@ -60,6 +60,22 @@ public:
     short mintPictureCount = 1;
     QString mstrPicDate;  // the shown picture's date as ISO text
 
+    // ---- Its attachment -------------------------------------------------------------------
+    // Each setter keeps its shared value current (`gstrWriteUpFile`, `gstrWriteUpSourceFile`,
+    // `gintWriteUpDocType`, `gblnHasWriteUp`) for the code that reads those.
+    // The working file of this add or modify; "" for none.
+    const QString& WriteUp_File() const noexcept { return m_writeUpFile; }
+    void Set_WriteUp_File(const QString& file);
+    // The stored attachment's file name.
+    const QString& WriteUp_Source_File() const noexcept { return m_writeUpSourceFile; }
+    void Set_WriteUp_Source_File(const QString& name);
+    // 0 a word-processor document, 1 a text file, -1 none.
+    short WriteUp_Doc_Type() const noexcept { return m_writeUpDocType; }
+    void Set_WriteUp_Doc_Type(short type);
+    // The page has a stored attachment.
+    bool Has_WriteUp() const noexcept { return m_hasWriteUp; }
+    void Set_Has_WriteUp(bool present);
+
     // ---- Dirty state ---------------------------------------------------------------------
     bool mblnImageReplaced = false;    // a whole new image was loaded, or the page is new
     bool mblnPicturesChanged = false;  // pictures were inserted, deleted or edited in the TIFF
@@ -82,5 +98,9 @@ public:
 
 private:
     QString m_key;
+    QString m_writeUpFile;
+    QString m_writeUpSourceFile;
+    short m_writeUpDocType = 0;
+    bool m_hasWriteUp = false;
     std::optional<PageTransaction> m_transaction;
 };

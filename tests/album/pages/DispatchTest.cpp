@@ -265,7 +265,7 @@ TEST_F(AlbumWindowTest, ReturningToTheEditStateKeepsAnAttachmentBeingEdited)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    gstrWriteUpFile = gstrTempFolder + "/Attachment1.txt";
+    w->Page().Set_WriteUp_File(gstrTempFolder + "/Attachment1.txt");
 
     clickPicture(w, "Add3");
     clickPicture(w, "Palm");

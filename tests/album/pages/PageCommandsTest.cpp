@@ -394,8 +394,8 @@ TEST_F(PageCommands, AnAttachmentEditedBeforeReenteringTheEditStateIsStored)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("notes");
     f.close();
-    gstrWriteUpFile = note;
-    gintWriteUpDocType = 1;
+    w->Page().Set_WriteUp_File(note);
+    w->Page().Set_WriteUp_Doc_Type(1);
     w->Page().mblnWriteUpChanged = true;
     clickPicture(w, "Palm");  // back to the edit state
     clickPage(w, "ThumsUp");

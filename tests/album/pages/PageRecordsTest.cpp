@@ -274,8 +274,8 @@ TEST_F(SavePage, AChangedAttachmentIsStoredAndItsFailureFailsTheSaveSilently)
             album.Execute("CREATE TRIGGER refuse BEFORE INSERT ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
         PageFields r = newPage(1);
         page.mblnWriteUpChanged = true;
-        r.writeUpFile = note;
-        r.writeUpDocType = 1;
+        page.Set_WriteUp_File(note);
+        page.Set_WriteUp_Doc_Type(1);
         messages.asked.clear();
         EXPECT_EQ(save(r), stores);
         EXPECT_EQ(value("SELECT writeUp FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toByteArray(),

@@ -9,6 +9,7 @@
 
 #include "album/pictures/ModuleWriteUp.h"
 #include "album/pictures/PageAttachments.h"
+#include "album/session/PageEdit.h"
 #include "core/DatePicker.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleMakeTables.h"
@@ -50,12 +51,12 @@ protected:
     QString temp = dir.path("program/VorliqueTemp");
     QString user = dir.path("user");
     CommonDialog common{nullptr};
-    PageAttachments attachments{*this, album};
+    PageEdit page;
+    PageAttachments attachments{page, *this, album};
     std::vector<QUrl> opened;
     QString chosen;  // the file dialogs' answer
     QString comments;
     std::vector<bool> buttons;
-    bool writeUpChanged = false;
     short mode = 4;
     QDateTime date = QDateTime(QDate(2004, 7, 9), QTime(0, 0));
 
@@ -65,11 +66,12 @@ protected:
         QDir().mkpath(user);
         ASSERT_TRUE(Make_Table_Application_Property(album));
         ASSERT_TRUE(Make_Table_WriteUp(album));
-        gstrPicture_Cd = QStringLiteral("000001");
-        gstrWriteUpFile.clear();
-        gstrWriteUpSourceFile.clear();
-        gintWriteUpDocType = -1;
-        gblnHasWriteUp = false;
+        page.Set_Key(QStringLiteral("000001"));
+        page.mstrTempDir = temp;
+        page.Set_WriteUp_File({});
+        page.Set_WriteUp_Source_File({});
+        page.Set_WriteUp_Doc_Type(-1);
+        page.Set_Has_WriteUp(false);
         gintWrite_Up_Format = 1;
         glngNumberOfWriteUps = 0;
         gstrAlbumDate_Format = QStringLiteral("dd/mm/yyyy");
@@ -90,10 +92,7 @@ protected:
         CommonDialog::setAnswerer({});
     }
 
-    QString Page_Key() override { return gstrPicture_Cd; }
-    QString mstrTempDir() override { return temp; }
     short Record_Mode() override { return mode; }
-    bool& mblnWriteUpChanged() override { return writeUpChanged; }
     QString Page_Title() override { return QStringLiteral("Beach {day}"); }
     QDateTime Page_Date() override { return date; }
     QString Page_Remarks() override { return QStringLiteral("Sunny"); }
@@ -146,7 +145,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
         EXPECT_EQ(storedSource(), c.name);
         EXPECT_EQ(album.Scalar("SELECT DocType FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toInt(), c.kind);
         EXPECT_EQ(gstrWriteUpFile, path);
-        EXPECT_TRUE(writeUpChanged && gblnHasWriteUp);
+        EXPECT_TRUE(page.mblnWriteUpChanged && gblnHasWriteUp);
         EXPECT_EQ(gintWriteUpDocType, c.kind);
         EXPECT_EQ(comments, "Creating a new attachment .....Done.");
         ASSERT_EQ(messages.asked.size(), 1u);
@@ -206,7 +205,7 @@ TEST_F(Attachments, ViewingWhileBrowsingOpensAReadOnlyCopyAndWhileEditingAWritab
         EXPECT_EQ(opened.back(), QUrl::fromLocalFile(copy));
         EXPECT_EQ(readAll(copy), "{\\rtf1 x}");
         EXPECT_EQ(QFile::permissions(copy).testFlag(QFile::WriteOwner), m == 1);
-        EXPECT_EQ(writeUpChanged, m == 1);  // only an edit stores the file again
+        EXPECT_EQ(page.mblnWriteUpChanged, m == 1);  // only an edit stores the file again
     }
     // The second view of the same edit opens that working file again.
     writeFile(temp + "/Notes.doc", "edited");
@@ -223,8 +222,8 @@ TEST_F(Attachments, DeletingAsksAndDropsThePendingWorkingFile)
     for (const auto& c : cases) {
         album.Execute("DELETE FROM WriteUp");
         storeRow(1, "Notes.txt", "abc");
-        gstrWriteUpFile = temp + "/Notes.txt";
-        writeUpChanged = true;
+        page.Set_WriteUp_File(temp + "/Notes.txt");
+        page.mblnWriteUpChanged = true;
         ScriptedMessages messages;
         messages.then(c.answer);
         EXPECT_EQ(attachments.Delete_Attachment(true), c.deleted);
@@ -232,7 +231,7 @@ TEST_F(Attachments, DeletingAsksAndDropsThePendingWorkingFile)
         EXPECT_EQ(messages.asked[0].prompt, "Are you sure?");
         EXPECT_EQ(messages.asked[0].caption, "DELETING PAGE ATTACHMENT");
         EXPECT_EQ(rows(), c.deleted ? 0 : 1);
-        EXPECT_EQ(writeUpChanged, !c.deleted);
+        EXPECT_EQ(page.mblnWriteUpChanged, !c.deleted);
         EXPECT_EQ(gstrWriteUpFile.isEmpty(), c.deleted);
     }
 }
@@ -285,7 +284,7 @@ TEST_F(Attachments, SavingToDiskReplacesTheChosenFileWhole)
 
     // While editing, the edit's working file is what goes to disk, and it stays pending.
     mode = 1;
-    gstrWriteUpFile = temp + "/Notes.txt";
+    page.Set_WriteUp_File(temp + "/Notes.txt");
     writeFile(gstrWriteUpFile, "edited");
     messages.then(msgbox::Yes);
     EXPECT_TRUE(attachments.Extract_Attachment());
@@ -296,13 +295,13 @@ TEST_F(Attachments, SavingToDiskReplacesTheChosenFileWhole)
 TEST_F(Attachments, AStoreThatFailsKeepsThePagesOldRow)
 {
     storeRow(1, "Notes.txt", "old bytes");
-    gintWriteUpDocType = 1;
+    page.Set_WriteUp_Doc_Type(1);
     const QString longName = user + "/" + QString(60, 'n') + ".txt";  // beyond the 50 characters kept
     writeFile(longName, "new");
     EXPECT_FALSE(attachments.Store_Attachment(longName));
     EXPECT_EQ(storedBytes(), "old bytes");
     EXPECT_FALSE(attachments.Store_Attachment(user + "/missing.txt"));
-    gstrPicture_Cd = "000000";
+    page.Set_Key("000000");
     EXPECT_FALSE(attachments.Store_Attachment(temp + "/x.txt"));
 }
 

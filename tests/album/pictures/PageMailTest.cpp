@@ -13,6 +13,7 @@
 
 #include "album/pictures/ModuleWriteUp.h"
 #include "album/pictures/PageAttachments.h"
+#include "album/session/PageEdit.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/frm_Dlg_AttachPictureOptions.h"
 #include "album/pictures/frm_Dlg_EmailAddress.h"
@@ -55,10 +56,10 @@ protected:
     QString temp = dir.path("VorliqueTemp");
     QString pageTiff = dir.path("VorliqueTemp/temp7.tif");
     CommonDialog common{nullptr};
-    PageAttachments attachments{*this, album};
+    PageEdit page;
+    PageAttachments attachments{page, *this, album};
     std::vector<MailDraft> sent;
     std::unique_ptr<frm_Dlg_EmailAddress> dialog;
-    bool writeUpChanged = false;
 
     void SetUp() override
     {
@@ -66,8 +67,9 @@ protected:
         ASSERT_TRUE(Make_Table_Application_Property(album));
         ASSERT_TRUE(Make_Table_Pictures_Orignal(album));
         ASSERT_TRUE(Make_Table_WriteUp(album));
-        gstrPicture_Cd = QStringLiteral("000004");
-        gstrWriteUpFile.clear();
+        page.Set_Key(QStringLiteral("000004"));
+        page.mstrTempDir = temp;
+        page.Set_WriteUp_File({});
         for (QString* s : {&gstrClient_fname, &gstrClient_lname, &gstrClient_Company, &gstrClient_Email})
             s->clear();
         // Picture 3 carries a black square over its centre.
@@ -75,12 +77,12 @@ protected:
         mark.kind = imaging::MarkKind::FilledRectangle;
         mark.rect = QRect(16, 12, 32, 24);
         mark.color = Qt::black;
-        const auto page = [](QColor color) {
+        const auto coloured = [](QColor color) {
             fixtures::FixturePage p;
             p.color = color;
             return p;
         };
-        fixtures::writeTiff(pageTiff, {page(Qt::red), page(Qt::green), page(Qt::blue)});
+        fixtures::writeTiff(pageTiff, {coloured(Qt::red), coloured(Qt::green), coloured(Qt::blue)});
         imaging::setPageMarks(pageTiff, 3, {mark});
         dialog = std::make_unique<frm_Dlg_EmailAddress>(sources(), true);
         dialog->mstrPageTitle = QStringLiteral("Summer at the lake");
@@ -102,10 +104,7 @@ protected:
         return s;
     }
 
-    QString Page_Key() override { return gstrPicture_Cd; }
-    QString mstrTempDir() override { return temp; }
     short Record_Mode() override { return 4; }
-    bool& mblnWriteUpChanged() override { return writeUpChanged; }
     QString Page_Title() override { return {}; }
     QDateTime Page_Date() override { return {}; }
     QString Page_Remarks() override { return {}; }
@@ -247,7 +246,7 @@ TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
                   {"000010", gstrPicture_Cd, "/photos/beach.jpg", original});
     album.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES (?, 1, 'Notes.txt', 'notes')",
                   {gstrPicture_Cd});
-    gstrWriteUpFile = temp + "/Notes.txt";
+    page.Set_WriteUp_File(temp + "/Notes.txt");
     const QByteArray pageBefore = readAll(pageTiff);
     choosePicture("Pic3", "1");
     choosePicture("Pic1", "0", "/photos/beach.jpg", "000010");

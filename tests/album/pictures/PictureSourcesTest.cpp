@@ -60,17 +60,17 @@ TEST_F(SourcesTest, JpegInsertedBeforeTheShownPictureTakesItsNumberAsARealTiffPa
     EXPECT_EQ(gintInsertAtPage, 2);
     sources.mnuLoadPicture_Click();
 
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Red, Yellow, Green, Blue}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Yellow, Green, Blue}));
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2:sun.jpg:", "3::T2", "4::T3"}));
     EXPECT_EQ(window.view.Page(), 2);
     EXPECT_EQ(window.view.Zoom(), 100);
-    EXPECT_EQ(window.pictureCount, 4);
+    EXPECT_EQ(page.mintPictureCount, 4);
     EXPECT_TRUE(window.thumbs.ThumbSelected(2));
-    EXPECT_TRUE(window.picturesChanged);
-    EXPECT_FALSE(window.inserting);
+    EXPECT_TRUE(page.mblnPicturesChanged);
+    EXPECT_FALSE(page.mblnInserting);
     EXPECT_EQ(window.editModes, 1);
     // The JPEG's own data is kept as a JPEG page of the TIFF.
-    const imaging::PictureFile stored(window.tempTiff);
+    const imaging::PictureFile stored(page.mstrTempTiffFile);
     EXPECT_EQ(stored.type(), imaging::FileType::Tiff);
     EXPECT_EQ(stored.pageInfo(2).compression, 7);
 
@@ -91,9 +91,9 @@ TEST_F(SourcesTest, TheNextFileDialogOpensInTheLastFolder)
     sources.mnuLoadPicture_Click();  // cancelled
     ASSERT_EQ(window.dialogs.size(), 1u);
     EXPECT_EQ(window.dialogs[0].folder, gstrDir_Path);
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Red}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red}));
     EXPECT_EQ(window.pageCancels, 0);  // a page with pictures stays in the source choice
-    EXPECT_FALSE(window.inserting);    // moving on shows the pictures' details again
+    EXPECT_FALSE(page.mblnInserting);    // moving on shows the pictures' details again
 }
 
 TEST_F(SourcesTest, InsertWhileNoPictureIsShownGoesBeforePictureOne)
@@ -103,7 +103,7 @@ TEST_F(SourcesTest, InsertWhileNoPictureIsShownGoesBeforePictureOne)
     sources.mnuInsertPicture_Click();
     EXPECT_EQ(gintInsertAtPage, 1);
     sources.mnuNewBlankPicture_Click();
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({White, Red, Green}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Red, Green}));
 }
 
 struct SingleCase {
@@ -124,8 +124,8 @@ TEST_P(SingleFiles, AppendOnePictureRecordedWithItsSourceFile)
     window.answers.push_back(path);
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Red, Green, c.colour}));
-    EXPECT_EQ(imaging::fileTypeOf(window.tempTiff), imaging::FileType::Tiff);
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Green, c.colour}));
+    EXPECT_EQ(imaging::fileTypeOf(page.mstrTempTiffFile), imaging::FileType::Tiff);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", QStringLiteral("3:%1:").arg(c.fileName)}));
     EXPECT_EQ(window.view.Page(), 3);
 }
@@ -156,7 +156,7 @@ TEST_F(SourcesTest, RangeTwoToFourOfAFivePictureTiffIsAppendedInOrder)
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
     EXPECT_EQ(gintInsertPageCount, 5);
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Red, Green, Blue, Yellow, Cyan, Magenta}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Green, Blue, Yellow, Cyan, Magenta}));
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", "3::T3", "4::", "5::", "6::"}));
     EXPECT_EQ(window.view.Page(), 4);
 }
@@ -164,17 +164,17 @@ TEST_F(SourcesTest, RangeTwoToFourOfAFivePictureTiffIsAppendedInOrder)
 TEST_F(SourcesTest, CancelInTheRangeDialogInsertsNothing)
 {
     makePage({Qt::red, Qt::green});
-    const QByteArray before = fixtures::readFile(window.tempTiff);
+    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
     const QString tiff = file("two.tif");
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}});
     window.answers.push_back(tiff);
     answerRange(0, 0);
     sources.mnuInsertPicture_Click();
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(fixtures::readFile(window.tempTiff), before);
+    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
-    EXPECT_EQ(window.view.Image(), window.tempTiff);
-    EXPECT_FALSE(window.inserting);
+    EXPECT_EQ(window.view.Image(), page.mstrTempTiffFile);
+    EXPECT_FALSE(page.mblnInserting);
 }
 
 struct BadCase {
@@ -190,7 +190,7 @@ TEST_P(BadFiles, GiveAClearMessageAndLeaveThePageAsItWas)
     const BadCase& c = GetParam();
     makePage({Qt::red, Qt::green}, 2);
     window.title = "T2";
-    const QByteArray before = fixtures::readFile(window.tempTiff);
+    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
     window.answers.push_back(c.make(dir.path()));
     ScriptedMessages messages;
     sources.mnuInsertPicture_Click();
@@ -199,11 +199,11 @@ TEST_P(BadFiles, GiveAClearMessageAndLeaveThePageAsItWas)
     EXPECT_TRUE(messages.asked[0].prompt.startsWith(c.prompt)) << messages.asked[0].prompt.toStdString();
     EXPECT_EQ(messages.asked[0].caption, "LOADING IMAGE");
     EXPECT_EQ(messages.asked[0].buttonOption, 16);
-    EXPECT_EQ(fixtures::readFile(window.tempTiff), before);
+    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
-    EXPECT_EQ(window.view.Image(), window.tempTiff);
+    EXPECT_EQ(window.view.Image(), page.mstrTempTiffFile);
     EXPECT_EQ(window.view.Page(), 1);
-    EXPECT_FALSE(window.picturesChanged);
+    EXPECT_FALSE(page.mblnPicturesChanged);
     EXPECT_EQ(window.pageCancels, 0);
 }
 
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SourcesTest, TiffThatVanishesWhileTheRangeIsChosenLeavesThePageAsItWas)
 {
     makePage({Qt::red, Qt::green});
-    const QByteArray before = fixtures::readFile(window.tempTiff);
+    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
     const QString tiff = file("three.tif");
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}, {.color = Qt::cyan}});
     window.answers.push_back(tiff);
@@ -256,7 +256,7 @@ TEST_F(SourcesTest, TiffThatVanishesWhileTheRangeIsChosenLeavesThePageAsItWas)
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
     EXPECT_EQ(messages.prompts(), QStringList({QStringLiteral("The file %1 cannot be found.").arg(tiff)}));
-    EXPECT_EQ(fixtures::readFile(window.tempTiff), before);
+    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
 }
 
@@ -276,15 +276,15 @@ TEST_P(BlankPictures, AreFiftyPixelsSquareAtSeventyFiveDpi)
     gintBlankImageWidth = 999;  // whatever was made before
     c.append ? sources.mnuAppendPicture_Click() : sources.mnuInsertPicture_Click();
     sources.mnuNewBlankPicture_Click();
-    EXPECT_EQ(coloursOf(window.tempTiff), c.colours);
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), c.colours);
     EXPECT_EQ(window.view.Page(), c.shown);
     EXPECT_EQ(window.view.Zoom(), 100);
-    const imaging::PictureFile page(window.tempTiff);
-    EXPECT_EQ(page.pageInfo(c.shown).size, QSize(50, 50));
-    EXPECT_EQ(page.pageInfo(c.shown).dpi, QSizeF(75, 75));
-    const short row = Find_Picture_Row(window.details, short(c.shown), 1);
+    const imaging::PictureFile tiff(page.mstrTempTiffFile);
+    EXPECT_EQ(tiff.pageInfo(c.shown).size, QSize(50, 50));
+    EXPECT_EQ(tiff.pageInfo(c.shown).dpi, QSizeF(75, 75));
+    const short row = Find_Picture_Row(page.mstrPageDetails, short(c.shown), 1);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(window.details.row(row), (PageDetails::Row{{{}, gstrPicture_Cd, {}, {}, QString::number(c.shown)}}));
+    EXPECT_EQ(page.mstrPageDetails.row(row), (PageDetails::Row{{{}, gstrPicture_Cd, {}, {}, QString::number(c.shown)}}));
     EXPECT_TRUE(window.title.isEmpty());
 }
 
@@ -312,10 +312,10 @@ TEST_P(EditsKept, OnlyPictureKeepsItsMarksWhenAnotherIsAdded)
     } else {
         sources.mnuNewBlankPicture_Click();
     }
-    const imaging::PictureFile page(window.tempTiff);
-    ASSERT_EQ(page.pageCount(), 2);
-    EXPECT_EQ(page.marks(1).size(), 1);
-    EXPECT_TRUE(window.picturesChanged);
+    const imaging::PictureFile tiff(page.mstrTempTiffFile);
+    ASSERT_EQ(tiff.pageCount(), 2);
+    EXPECT_EQ(tiff.marks(1).size(), 1);
+    EXPECT_TRUE(page.mblnPicturesChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, EditsKept, ::testing::Values(false, true),
@@ -327,8 +327,8 @@ class NewPage : public SourcesTest {
 protected:
     NewPage()
     {
-        window.noPictureYet = true;
-        window.tempTiff.clear();
+        page.mblnNoPictureYet = true;
+        page.mstrTempTiffFile.clear();
     }
 };
 
@@ -337,12 +337,12 @@ TEST_F(NewPage, FirstPictureFromAJpegReplacesThePlaceholder)
     fixtures::writeFile(file("sun.jpg"), fixtures::jpegBytes(fixtures::solid(Qt::yellow)));
     window.answers.push_back(file("sun.jpg"));
     sources.mnuLoadPicture_Click();
-    ASSERT_FALSE(window.tempTiff.isEmpty());
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Yellow}));
+    ASSERT_FALSE(page.mstrTempTiffFile.isEmpty());
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Yellow}));
     EXPECT_EQ(liveRows(), QStringList({"1:sun.jpg:"}));
-    EXPECT_FALSE(window.noPictureYet);
+    EXPECT_FALSE(page.mblnNoPictureYet);
     EXPECT_EQ(window.view.Page(), 1);
-    EXPECT_EQ(window.pictureCount, 1);
+    EXPECT_EQ(page.mintPictureCount, 1);
     EXPECT_EQ(window.pageCancels, 0);
 }
 
@@ -355,10 +355,10 @@ TEST_F(NewPage, AllThreePicturesOfATiffMakeThePage)
         QTest::mouseClick(qobject_cast<frm_Dlg_InsertPage*>(modal)->cmdOKbutton, Qt::LeftButton);
     });
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({White, Black, Cyan}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Black, Cyan}));
     EXPECT_EQ(liveRows(), QStringList({"1::", "2::", "3::"}));
     EXPECT_EQ(window.view.Page(), 1);
-    EXPECT_FALSE(window.noPictureYet);
+    EXPECT_FALSE(page.mblnNoPictureYet);
 }
 
 TEST_F(NewPage, CancelledOrUnreadableFirstFileCancelsThePage)
@@ -372,24 +372,24 @@ TEST_F(NewPage, CancelledOrUnreadableFirstFileCancelsThePage)
     sources.mnuLoadPicture_Click();
     EXPECT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(window.pageCancels, 2);
-    EXPECT_TRUE(window.noPictureYet);
+    EXPECT_TRUE(page.mblnNoPictureYet);
 }
 
 TEST_F(NewPage, BlankFirstPictureKeepsThePlaceholderAndTheSourceChoice)
 {
     sources.mnuNewBlankPicture_Click();
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({White}));
-    EXPECT_EQ(imaging::PictureFile(window.tempTiff).pageInfo(1).size, QSize(50, 50));
-    EXPECT_TRUE(window.noPictureYet);
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White}));
+    EXPECT_EQ(imaging::PictureFile(page.mstrTempTiffFile).pageInfo(1).size, QSize(50, 50));
+    EXPECT_TRUE(page.mblnNoPictureYet);
     EXPECT_EQ(window.sourceChoices, 1);
     // The next source starts the page again from a new placeholder.
-    const QString first = window.tempTiff;
+    const QString first = page.mstrTempTiffFile;
     fixtures::solid(Qt::cyan).save(file("c.png"), "PNG");
     window.answers.push_back(file("c.png"));
     sources.mnuLoadPicture_Click();
-    EXPECT_NE(window.tempTiff, first);
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Cyan}));
-    EXPECT_FALSE(window.noPictureYet);
+    EXPECT_NE(page.mstrTempTiffFile, first);
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Cyan}));
+    EXPECT_FALSE(page.mblnNoPictureYet);
 }
 
 // ---- Scanning
@@ -398,14 +398,14 @@ TEST_F(NewPage, ScanLandsAsThePicturesOnlyPictureAndCountsTheScan)
 {
     SaneTestBackend backend("test-picture \"Solid white\"\n");
     sources.mnuScan_Click();
-    const QString scanFile = window.tempDir + "/ScanPic1.jpg";
+    const QString scanFile = page.mstrTempDir + "/ScanPic1.jpg";
     EXPECT_TRUE(QFile::exists(scanFile));
     EXPECT_EQ(glngNumberOfScans, 1);
     EXPECT_EQ(storedLong("NumberOfScans"), 1);
-    ASSERT_FALSE(window.tempTiff.isEmpty());
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({White}));
+    ASSERT_FALSE(page.mstrTempTiffFile.isEmpty());
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White}));
     EXPECT_EQ(liveRows(), QStringList({"1:ScanPic1.jpg:"}));
-    EXPECT_FALSE(window.noPictureYet);
+    EXPECT_FALSE(page.mblnNoPictureYet);
 }
 
 TEST_F(SourcesTest, SecondScanIsScanPicTwoInsertedBeforeTheShownPicture)
@@ -414,10 +414,10 @@ TEST_F(SourcesTest, SecondScanIsScanPicTwoInsertedBeforeTheShownPicture)
     gintScanFileType = 3;
     glngNumberOfScans = 1;
     makePage({Qt::red, Qt::green, Qt::blue}, 3);
-    fixtures::writeFile(window.tempDir + "/ScanPic2.bmp", "an old file of the same name");
+    fixtures::writeFile(page.mstrTempDir + "/ScanPic2.bmp", "an old file of the same name");
     sources.mnuInsertPicture_Click();
     EXPECT_TRUE(sources.Start_Scan());
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Red, Green, Black, Blue}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Green, Black, Blue}));
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", "3:ScanPic2.bmp:", "4::T3"}));
     EXPECT_EQ(window.view.Page(), 3);
     EXPECT_EQ(window.view.Zoom(), 100);
@@ -428,16 +428,16 @@ TEST_F(SourcesTest, ScannerThatStopsDuringTheScanIsReportedAndThePageKept)
 {
     SaneTestBackend backend("read-status-code \"SANE_STATUS_IO_ERROR\"\n");
     makePage({Qt::red, Qt::green}, 2);
-    const QByteArray before = fixtures::readFile(window.tempTiff);
+    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
     ScriptedMessages messages;
     sources.mnuAppendPicture_Click();
     EXPECT_FALSE(sources.Start_Scan());
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("The scan stopped before the picture was complete"));
     EXPECT_EQ(messages.asked[0].caption, "SCANNING");
-    EXPECT_EQ(fixtures::readFile(window.tempTiff), before);
+    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
-    EXPECT_FALSE(window.inserting);
+    EXPECT_FALSE(page.mblnInserting);
 }
 
 TEST_F(NewPage, WithoutAScannerNothingIsSaidAndThePageWaitsForASource)
@@ -446,7 +446,7 @@ TEST_F(NewPage, WithoutAScannerNothingIsSaidAndThePageWaitsForASource)
     ScriptedMessages messages;
     sources.mnuScan_Click();
     EXPECT_TRUE(messages.asked.empty());
-    EXPECT_TRUE(window.noPictureYet);
+    EXPECT_TRUE(page.mblnNoPictureYet);
     EXPECT_EQ(window.sourceChoices, 1);
 }
 
@@ -491,22 +491,22 @@ TEST_F(SourcesTest, AScannerChoiceThatCannotBeSavedSaysSo)
 TEST_F(SourcesTest, LoadingATiffReplacesEveryPictureOfThePage)
 {
     makePage({Qt::red, Qt::green, Qt::blue});
-    const QString previous = window.tempTiff;
+    const QString previous = page.mstrTempTiffFile;
     const QString tiff = file("two.tif");
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}});
     window.answers.push_back(tiff);
     EXPECT_TRUE(sources.Load_Page_Image_File());
-    EXPECT_NE(window.tempTiff, previous);
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({White, Black}));
+    EXPECT_NE(page.mstrTempTiffFile, previous);
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Black}));
     EXPECT_EQ(window.view.Page(), 1);
     EXPECT_EQ(window.view.Zoom(), 100);
-    EXPECT_TRUE(window.imageReplaced);
+    EXPECT_TRUE(page.mblnImageReplaced);
     // Three old rows marked deleted (keys kept for the save), two new ones.
-    ASSERT_EQ(window.details.Count(), 5);
+    ASSERT_EQ(page.mstrPageDetails.Count(), 5);
     QStringList deletedKeys;
-    for (short r = 1; r <= window.details.Count(); ++r)
-        if (window.details.cell(r, PageDetails::Number) == kDeletedPicture)
-            deletedKeys << window.details.cell(r, PageDetails::Key);
+    for (short r = 1; r <= page.mstrPageDetails.Count(); ++r)
+        if (page.mstrPageDetails.cell(r, PageDetails::Number) == kDeletedPicture)
+            deletedKeys << page.mstrPageDetails.cell(r, PageDetails::Key);
     deletedKeys.sort();
     EXPECT_EQ(deletedKeys, QStringList({"10", "11", "12"}));
     EXPECT_EQ(liveRows(), QStringList({"1::", "2::"}));
@@ -518,7 +518,7 @@ TEST_F(SourcesTest, LoadingATiffReplacesEveryPictureOfThePage)
 TEST_F(SourcesTest, UnreadableFileLeavesThePreviousPicturesWithTheirTitles)
 {
     makePage({Qt::red, Qt::green, Qt::blue});
-    const QString previous = window.tempTiff;
+    const QString previous = page.mstrTempTiffFile;
     const QByteArray before = fixtures::readFile(previous);
     fixtures::writeFile(file("bad.tif"), "II*\0garbage");
     window.answers.push_back(file("bad.tif"));
@@ -528,11 +528,11 @@ TEST_F(SourcesTest, UnreadableFileLeavesThePreviousPicturesWithTheirTitles)
     EXPECT_EQ(messages.asked[0].prompt, "Not able to load image!");
     EXPECT_EQ(messages.asked[0].caption, "GET NEW PICTURE");
     EXPECT_EQ(messages.asked[0].buttonOption, 48);
-    EXPECT_EQ(window.tempTiff, previous);
+    EXPECT_EQ(page.mstrTempTiffFile, previous);
     EXPECT_EQ(fixtures::readFile(previous), before);
     EXPECT_EQ(window.view.Image(), previous);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", "3::T3"}));
-    EXPECT_FALSE(window.imageReplaced);
+    EXPECT_FALSE(page.mblnImageReplaced);
 }
 
 TEST_F(SourcesTest, PictureOnlyTheFrameworkReadsIsStoredAsARealTiffPage)
@@ -541,9 +541,9 @@ TEST_F(SourcesTest, PictureOnlyTheFrameworkReadsIsStoredAsARealTiffPage)
     fixtures::solid(Qt::green).save(file("green.ppm"), "PPM");  // not a format of the imaging layer
     window.answers.push_back(file("green.ppm"));
     EXPECT_TRUE(sources.Load_Page_Image_File());
-    EXPECT_EQ(imaging::fileTypeOf(window.tempTiff), imaging::FileType::Tiff);
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Green}));
-    EXPECT_TRUE(window.imageReplaced);
+    EXPECT_EQ(imaging::fileTypeOf(page.mstrTempTiffFile), imaging::FileType::Tiff);
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Green}));
+    EXPECT_TRUE(page.mblnImageReplaced);
 }
 
 TEST_F(SourcesTest, LoadDialogOpensAtTheDefaultFolderWhenTheLastOneIsInsideTheProgramFolder)
@@ -553,7 +553,7 @@ TEST_F(SourcesTest, LoadDialogOpensAtTheDefaultFolderWhenTheLastOneIsInsideThePr
     EXPECT_FALSE(sources.Load_Page_Image_File());  // cancelled: nothing changes
     ASSERT_EQ(window.dialogs.size(), 1u);
     EXPECT_EQ(window.dialogs[0].folder, Default_Dir_Path());
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({Red}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red}));
 }
 
 TEST_F(NewPage, LoadedImageIsThePagesFirstPicture)
@@ -562,10 +562,10 @@ TEST_F(NewPage, LoadedImageIsThePagesFirstPicture)
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}});
     window.answers.push_back(tiff);
     EXPECT_TRUE(sources.Load_Page_Image_File());
-    EXPECT_FALSE(window.noPictureYet);  // a later source adds to these pictures
+    EXPECT_FALSE(page.mblnNoPictureYet);  // a later source adds to these pictures
     fixtures::solid(Qt::cyan).save(file("c.png"), "PNG");
     window.answers.push_back(file("c.png"));
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(coloursOf(window.tempTiff), QStringList({White, Black, Cyan}));
+    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Black, Cyan}));
 }

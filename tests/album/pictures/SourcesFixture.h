@@ -1,8 +1,8 @@
 #pragma once
 
-// A page being edited in a small stand-in of the album window: the real picture view, thumbnail
-// strip, page administration and scan control, the per-picture table, and the page routines
-// reduced to what the picture sources observe. A real album file answers the property writes.
+// A page being edited (a real PageEdit) in a small stand-in of the album window: the real picture
+// view, thumbnail strip, page administration and scan control, and the page routines reduced to
+// what the picture sources observe. A real album file answers the property writes.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureSources.h"
+#include "album/session/PageEdit.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleMakeTables.h"
 #include "platform/imaging/ImageAdmin.h"
@@ -27,30 +28,19 @@
 
 class SourcesWindow : public QWidget, public PictureSourceWindow {
 public:
-    SourcesWindow() : view(this), thumbs(this), scanner(this) { resize(640, 480); }
+    explicit SourcesWindow(PageEdit& edit) : page(edit), view(this), thumbs(this), scanner(this) { resize(640, 480); }
+
+    SourceControls controls() { return {view, thumbs, admin, scanner}; }
 
     QWidget* Window() override { return this; }
-    imaging::ImageEditView& ImgEdit1() override { return view; }
-    imaging::ThumbnailStrip& ImgThumbnail1() override { return thumbs; }
-    imaging::ImageAdmin& ImgAdmin1() override { return admin; }
-    scan::ImageScan& ImgScan1() override { return scanner; }
-    PageDetails& mstrPageDetails() override { return details; }
-    QString& mstrTempTiffFile() override { return tempTiff; }
-    QString mstrTempDir() override { return tempDir; }
-    bool& mblnAppend() override { return append; }
-    bool& mblnInserting() override { return inserting; }
-    bool& mblnNoPictureYet() override { return noPictureYet; }
-    bool& mblnPicturesChanged() override { return picturesChanged; }
-    bool& mblnImageReplaced() override { return imageReplaced; }
-    short& mintPictureCount() override { return pictureCount; }
     short mintColorDepth() override { return 24; }
 
     bool Commit_Picture_Changes() override
     {
         short current = short(view.Page());
         bool imageModified = false, detailsChanged = false;
-        return ::Commit_Picture_Changes(details, view, 1, current, title, date, remarks, picturesChanged,
-                                        imageModified, detailsChanged);
+        return ::Commit_Picture_Changes(page.mstrPageDetails, view, 1, current, title, page.mstrPicDate, remarks,
+                                        page.mblnPicturesChanged, imageModified, detailsChanged);
     }
     void Enable_Blank_Page_Commands() override { ++sourceChoices; }
     void Enter_Page_Edit_Mode() override { ++editModes; }
@@ -61,11 +51,12 @@ public:
     }
     void Show_Picture_Details() override
     {
-        if (inserting)
+        if (page.mblnInserting)
             return;
+        const PageDetails& details = page.mstrPageDetails;
         const short r = Find_Picture_Row(details, short(view.Page()), 1);
         title = r > 0 ? details.cell(r, PageDetails::Title) : QString();
-        date = r > 0 ? details.cell(r, PageDetails::Date) : QString();
+        page.mstrPicDate = r > 0 ? details.cell(r, PageDetails::Date) : QString();
         remarks = r > 0 ? details.cell(r, PageDetails::Remarks) : QString();
     }
     bool Display_Image_File(bool at100, const QString& file) override
@@ -76,14 +67,14 @@ public:
             if (at100)
                 view.SetZoom(100);
             view.Display();
-            pictureCount = short(view.PageCount());
+            page.mintPictureCount = short(view.PageCount());
             return true;
         } catch (const std::exception&) {
             return false;
         }
     }
     void Zoom_100() override { view.SetZoom(100); }
-    void Clear_Picture_Fields() override { title.clear(), date.clear(), remarks.clear(); }
+    void Clear_Picture_Fields() override { title.clear(), remarks.clear(); }
     std::optional<QString> Show_Open(const QString& t, const QString& filter, const QString& folder) override
     {
         dialogs.push_back({t, filter, folder});
@@ -99,15 +90,12 @@ public:
         QString title, filter, folder;
     };
 
+    PageEdit& page;
     imaging::ImageEditView view;
     imaging::ThumbnailStrip thumbs;
     imaging::ImageAdmin admin;
     scan::ImageScan scanner;
-    PageDetails details;
-    QString tempTiff, tempDir;
-    bool append = false, inserting = false, noPictureYet = false, picturesChanged = false, imageReplaced = false;
-    short pictureCount = 0;
-    QString title, date, remarks;
+    QString title, remarks;
     int sourceChoices = 0, editModes = 0, pageCancels = 0;
     std::deque<std::optional<QString>> answers;
     std::vector<DialogRequest> dialogs;
@@ -127,9 +115,9 @@ protected:
         }
         gdbAlbum = dao::DefaultWorkspace().OpenDatabase(dir.path("album.mdb"), true, false, Password);
         QDir(dir.path()).mkdir("VorliqueTemp");
-        window.tempDir = dir.path("VorliqueTemp");
+        page.mstrTempDir = dir.path("VorliqueTemp");
         gstrAppPath = dir.path();
-        gstrPicture_Cd = "000001";
+        page.Set_Key("000001");
         gstrDir_Path.clear();
         gintScanFileType = 6;
         glngNumberOfScans = 0;
@@ -148,22 +136,22 @@ protected:
     void makePage(const std::vector<QColor>& colours, int shown = 1)
     {
         QString tif = "tif";
-        window.tempTiff = window.tempDir + QStringLiteral("/page%1.tif").arg(++pageFiles);
+        page.mstrTempTiffFile = page.mstrTempDir + QStringLiteral("/page%1.tif").arg(++pageFiles);
         std::vector<fixtures::FixturePage> pages;
         for (const QColor& c : colours)
             pages.push_back({.color = c});
-        fixtures::writeTiff(window.tempTiff, pages);
-        window.details.clear();
+        fixtures::writeTiff(page.mstrTempTiffFile, pages);
+        page.mstrPageDetails.clear();
         for (size_t i = 0; i < colours.size(); ++i) {
             const QString n = QString::number(i + 1);
-            window.details.append({QString::number(10 + i), gstrPicture_Cd, n, {}, n, "T" + n, {}, "R" + n});
+            page.mstrPageDetails.append({QString::number(10 + i), gstrPicture_Cd, n, {}, n, "T" + n, {}, "R" + n});
         }
-        window.view.SetImage(window.tempTiff);
+        window.view.SetImage(page.mstrTempTiffFile);
         window.view.SetPage(shown);
         window.view.Display();
-        window.thumbs.SetImage(window.tempTiff);
-        window.admin.SetImage(window.tempTiff);
-        window.pictureCount = short(colours.size());
+        window.thumbs.SetImage(page.mstrTempTiffFile);
+        window.admin.SetImage(page.mstrTempTiffFile);
+        page.mintPictureCount = short(colours.size());
         window.Show_Picture_Details();
     }
 
@@ -190,11 +178,11 @@ protected:
     QStringList liveRows() const
     {
         std::map<int, QString> byNumber;
-        for (short r = 1; r <= window.details.Count(); ++r) {
-            const QString number = window.details.cell(r, PageDetails::Number);
+        for (short r = 1; r <= page.mstrPageDetails.Count(); ++r) {
+            const QString number = page.mstrPageDetails.cell(r, PageDetails::Number);
             if (number != kDeletedPicture)
-                byNumber[number.toInt()] = number + ":" + QFileInfo(window.details.cell(r, PageDetails::SourceFile)).fileName() +
-                                           ":" + window.details.cell(r, PageDetails::Title);
+                byNumber[number.toInt()] = number + ":" + QFileInfo(page.mstrPageDetails.cell(r, PageDetails::SourceFile)).fileName() +
+                                           ":" + page.mstrPageDetails.cell(r, PageDetails::Title);
         }
         QStringList out;
         for (const auto& [n, row] : byNumber)
@@ -212,8 +200,9 @@ protected:
     }
 
     TempDir dir;
-    SourcesWindow window;
-    PictureSources sources{window};
+    PageEdit page;
+    SourcesWindow window{page};
+    PictureSources sources{page, window.controls(), window};
     int pageFiles = 0;
 };
 
