@@ -1,5 +1,6 @@
 #include "core/Passwords.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include <sodium.h>
@@ -16,6 +17,8 @@ void ensureSodium()
 // Every hash this program writes starts so; the verify call reads the rest.
 const char kHashMark[] = "$argon2id$";
 
+std::atomic<HashCost> gHashCost{HashCost::Interactive};
+
 }  // namespace
 
 bool Is_Hashed_Password(const QString& stored)
@@ -23,13 +26,20 @@ bool Is_Hashed_Password(const QString& stored)
     return stored.startsWith(QLatin1String(kHashMark));
 }
 
+void setPasswordHashCost(HashCost cost) noexcept
+{
+    gHashCost = cost;
+}
+
 QString Hash_Password(const QString& text)
 {
     ensureSodium();
     QByteArray bytes = text.toUtf8();
+    const bool minimum = gHashCost == HashCost::Minimum;
     char out[crypto_pwhash_STRBYTES];
     const int rc = crypto_pwhash_str_alg(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                         minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                         minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE,
                                          crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(bytes.data(), static_cast<size_t>(bytes.size()));
     if (rc != 0)

@@ -16,3 +16,8 @@ QString Hash_Password(const QString& text);
 
 // The stored value is a hash made by Hash_Password.
 bool Is_Hashed_Password(const QString& stored);
+
+// The cost of new hashes. Programs keep Interactive; a test program takes Minimum, the library's
+// lowest limits. A hash carries its own cost, so checking works whatever the setting.
+enum class HashCost { Interactive, Minimum };
+void setPasswordHashCost(HashCost cost) noexcept;

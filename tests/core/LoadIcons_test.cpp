@@ -16,6 +16,7 @@
 #include "platform/database/Dao.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
+#include "support/TestCrypto.h"
 
 namespace {
 
@@ -186,9 +187,18 @@ TEST(ShippedIcons, LoadWithEveryKeyTheWindowsAskFor)
     TempDir temp;
     ASSERT_TRUE(QFile::copy(shipped, temp.path("Album.mdb")));
     const QSettings settings(QStringLiteral(VQ_PROGRAM_DIR "/vorlique.conf"), QSettings::IniFormat);
+    const QString password = settings.value("Database/Password").toString();
     dao::Workspace ws;
-    dao::Database db = ws.OpenDatabase(temp.path("Album.mdb"), true, false,
-                                       settings.value("Database/Password").toString());
+    // The build's tool keys the file as every program does, never at the cost tests use.
+    EXPECT_EQ(dao::keyDerivation(), dao::KeyDerivation::Fastest);
+    try {
+        ws.OpenDatabase(temp.path("Album.mdb"), true, false, password);
+        ADD_FAILURE() << "the shipped file opened with the tests' key derivation";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::err::NotValidPassword);
+    }
+    const ProgramCrypto program;
+    dao::Database db = ws.OpenDatabase(temp.path("Album.mdb"), true, false, password);
     int ended = -1;
     setEndProgramHook([&](int code) { ended = code; });
     ImageList images;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Passwords.h"
+#include "support/TestCrypto.h"
 
 TEST(Passwords, AHashIsMarkedSaltedAndFitsTheColumn)
 {
@@ -11,6 +12,24 @@ TEST(Passwords, AHashIsMarkedSaltedAndFitsTheColumn)
     EXPECT_NE(a, b);  // each hash has its own salt
     EXPECT_LE(a.size(), 250);
     EXPECT_FALSE(a.contains("Secret"));
+}
+
+// The program hashes at the interactive limits, test programs at the lowest; each hash names its
+// own, so either checks under the other.
+TEST(Passwords, AHashCarriesItsCostAndChecksUnderEitherCost)
+{
+    const QString cheap = Hash_Password("Secret 1");
+    QString program;
+    {
+        const ProgramCrypto real;
+        program = Hash_Password("Secret 1");
+        EXPECT_TRUE(Password_Matches("Secret 1", cheap));
+        EXPECT_FALSE(Password_Matches("Secret 2", cheap));
+    }
+    EXPECT_TRUE(program.startsWith("$argon2id$v=19$m=65536,t=2,p=1$"));
+    EXPECT_TRUE(cheap.startsWith("$argon2id$v=19$m=8,t=1,p=1$"));
+    EXPECT_TRUE(Password_Matches("Secret 1", program));
+    EXPECT_FALSE(Password_Matches("Secret 2", program));
 }
 
 struct MatchCase {

@@ -8,7 +8,12 @@ using namespace security;
 
 namespace {
 
-const QString OwnerHash = Hash_Password("own");
+// Made on first use: test_main lowers the hash cost only once statics are made.
+const QString& ownerHash()
+{
+    static const QString hash = Hash_Password("own");
+    return hash;
+}
 const QString OwnerFirst = "This album has no owner's password yet. Please set the Album Owner's Password first: "
                            "every other security option of the album needs it.";
 
@@ -22,8 +27,8 @@ protected:
 
     void setOwner()
     {
-        gstrAlbumOwnerPWD = OwnerHash;
-        ASSERT_TRUE(Set_Application_Property("AlbumOwnerPWD", OwnerHash, gdbAlbum));
+        gstrAlbumOwnerPWD = ownerHash();
+        ASSERT_TRUE(Set_Application_Property("AlbumOwnerPWD", ownerHash(), gdbAlbum));
     }
 };
 

@@ -59,7 +59,12 @@ DialogRun change(PasswordUse use, const QString& storedOld, const QString& old, 
     return out;
 }
 
-const QString OwnerHash = Hash_Password("own3r");
+// Made on first use: test_main lowers the hash cost only once statics are made.
+const QString& ownerHash()
+{
+    static const QString hash = Hash_Password("own3r");
+    return hash;
+}
 
 }  // namespace
 
@@ -76,7 +81,7 @@ class CheckOrder : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(CheckOrder, TheFirstFailingCheckDecides)
 {
     const CheckCase& c = GetParam();
-    EXPECT_EQ(Validate_Password_Change(c.old, OwnerHash, c.typedNew, c.confirm), c.expected);
+    EXPECT_EQ(Validate_Password_Change(c.old, ownerHash(), c.typedNew, c.confirm), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckOrder, ::testing::Values(
@@ -115,7 +120,7 @@ class ChangeDialog : public ::testing::TestWithParam<DialogCase> {};
 TEST_P(ChangeDialog, SubmitShowsTheMessageOfTheFirstFailingCheckOrStoresTheNewPassword)
 {
     const DialogCase& c = GetParam();
-    const DialogRun out = change(PasswordUse::AlbumView, OwnerHash, c.old, c.typedNew, c.confirm);
+    const DialogRun out = change(PasswordUse::AlbumView, ownerHash(), c.old, c.typedNew, c.confirm);
     ASSERT_EQ(out.messages.size(), 1u);
     EXPECT_EQ(out.messages[0].prompt, c.message);
     EXPECT_EQ(out.messages[0].buttonOption, c.buttonOption);
@@ -156,7 +161,7 @@ TEST(ChangeDialog, ShowsTheTextsOfEachUse)
           "Note: This password is used to modify the album.", "CHANGE PASSWORD", "Change Modify Password"}},
     };
     for (const auto& u : uses)
-        EXPECT_EQ(change(u.use, OwnerHash, "x", "", "").labels, u.labels);
+        EXPECT_EQ(change(u.use, ownerHash(), "x", "", "").labels, u.labels);
 }
 
 TEST(ChangeDialog, AnEmptyStoredPasswordIsMatchedByAnEmptyFirstBoxAndAnEmptyNewOneStaysEmpty)
@@ -176,7 +181,7 @@ TEST(ChangeDialog, AnEmptyStoredPasswordIsMatchedByAnEmptyFirstBoxAndAnEmptyNewO
 TEST(ChangeDialog, ExitOrEscAfterARefusedAttemptStoresNothing)
 {
     for (const Then then : {Then::Exit, Then::Esc}) {
-        const DialogRun out = change(PasswordUse::Application, OwnerHash, "wrong", "a", "a", then);
+        const DialogRun out = change(PasswordUse::Application, ownerHash(), "wrong", "a", "a", then);
         EXPECT_FALSE(out.changed);
         EXPECT_FALSE(out.stored.has_value());
         ASSERT_EQ(out.messages.size(), 1u);
@@ -186,7 +191,7 @@ TEST(ChangeDialog, ExitOrEscAfterARefusedAttemptStoresNothing)
 
 TEST(ChangeDialog, AFailedStoreIsReportedAndNeverCalledSuccess)
 {
-    const DialogRun out = change(PasswordUse::Application, OwnerHash, "own3r", "b", "b", Then::Exit, false);
+    const DialogRun out = change(PasswordUse::Application, ownerHash(), "own3r", "b", "b", Then::Exit, false);
     EXPECT_FALSE(out.changed);
     EXPECT_TRUE(out.openAfterSubmit);
     ASSERT_EQ(out.messages.size(), 1u);
@@ -198,7 +203,7 @@ TEST(ChangeDialog, TheBoxesAreMaskedTakeFiftyCharactersAndAreEmptiedOnSuccess)
 {
     ScriptedMessages boxes;
     frmChangePWD d;
-    d.Prepare(PasswordUse::AlbumView, OwnerHash);
+    d.Prepare(PasswordUse::AlbumView, ownerHash());
     for (QLineEdit* box : {d.Txt_OldPWD, d.Txt_NewPWD, d.Txt_ConfirmPWD}) {
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         EXPECT_EQ(box->maxLength(), 50);

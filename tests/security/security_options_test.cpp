@@ -9,7 +9,12 @@ using namespace security;
 
 namespace {
 
-const QString Hash = Hash_Password("p4ss");
+// Made on first use: test_main lowers the hash cost only once statics are made.
+const QString& storedHash()
+{
+    static const QString hash = Hash_Password("p4ss");
+    return hash;
+}
 
 struct OptionCase {
     const char* name;
@@ -31,7 +36,7 @@ TEST_P(StartupOption, IsChangedOnlyWithTheApplicationPassword)
     const OptionCase& c = GetParam();
     gstrClient_Check_Password = c.storedCheck;
     ASSERT_TRUE(Set_Application_Property("Client_Check_Password", gstrClient_Check_Password, gdbMain));
-    gstrClient_Password = c.passwordSet ? Hash : QString();
+    gstrClient_Password = c.passwordSet ? storedHash() : QString();
     ASSERT_TRUE(Set_Application_Property("Client_Password", gstrClient_Password, gdbMain));
 
     ScriptedMessages boxes;
@@ -93,8 +98,8 @@ TEST_F(SecurityTest, AChangedPasswordIsStoredAndTheNextOptionChangeNeedsIt)
 
 TEST_F(SecurityTest, AnOptionThatCannotBeStoredIsReportedAndTheMirrorKeepsTheOldValue)
 {
-    gstrClient_Password = Hash;
-    ASSERT_TRUE(Set_Application_Property("Client_Password", Hash, gdbMain));
+    gstrClient_Password = storedHash();
+    ASSERT_TRUE(Set_Application_Property("Client_Password", storedHash(), gdbMain));
     gdbMain.Execute("DELETE FROM application_property WHERE property_name = 'Client_Check_Password'");
     ScriptedMessages boxes;
     frmSecuritySettings w;
@@ -108,8 +113,8 @@ TEST_F(SecurityTest, AnOptionThatCannotBeStoredIsReportedAndTheMirrorKeepsTheOld
 
 TEST_F(SecurityTest, APasswordThatCannotBeStoredKeepsTheOldOneAndItsMirror)
 {
-    gstrClient_Password = Hash;
-    ASSERT_TRUE(Set_Application_Property("Client_Password", Hash, gdbMain));
+    gstrClient_Password = storedHash();
+    ASSERT_TRUE(Set_Application_Property("Client_Password", storedHash(), gdbMain));
     gdbMain.Execute("DELETE FROM application_property WHERE property_name = 'Client_Password'");
     ScriptedMessages boxes;
     frmSecuritySettings w;
@@ -117,7 +122,7 @@ TEST_F(SecurityTest, APasswordThatCannotBeStoredKeepsTheOldOneAndItsMirror)
     answerChange("p4ss", "other", "other");
     QTest::mouseClick(w.cmdChangePassword, Qt::LeftButton);
     EXPECT_EQ(boxes.prompts(), QStringList({"The new password could not be stored. The old password is still in force."}));
-    EXPECT_EQ(gstrClient_Password, Hash);
+    EXPECT_EQ(gstrClient_Password, storedHash());
 }
 
 TEST(SecurityOptionsLayout, KeepsEveryControlInsideItsFrameAndExitUnderIt)

@@ -242,4 +242,11 @@ Workspace& DefaultWorkspace();
 // Adds ".mdb" to a name without extension.
 QString databaseFileName(const QString& name);
 
+// How a file's key is derived from its password. Programs keep Standard, the library's own count;
+// a test program takes Fastest, the fewest iterations the library allows, for its throwaway files.
+// A file opens only with the derivation it was made with.
+enum class KeyDerivation { Standard, Fastest };
+void setKeyDerivation(KeyDerivation derivation) noexcept;
+KeyDerivation keyDerivation() noexcept;
+
 }  // namespace dao

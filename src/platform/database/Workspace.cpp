@@ -1,5 +1,6 @@
 #include "platform/database/Dao.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,8 @@ using Connection = std::unique_ptr<sqlite3, Closer>;
 
 enum class OpenMode { Existing, Fresh, Salvage };
 
+std::atomic<KeyDerivation> gKeyDerivation{KeyDerivation::Standard};
+
 void throwOpen(int number, const QString& text, const QString& path) { throw Error(number, text, path); }
 
 // Classifies the file before SQLite sees it (see the table above).
@@ -90,6 +93,8 @@ void configure(sqlite3* db, const QString& password, const QString& path)
     check(db, sqlite3_key(db, key.constData(), int(key.size())), path);
     if (cipherMajorVersion(db) >= 4)
         exec(db, "PRAGMA cipher_compatibility = 3");
+    if (keyDerivation() == KeyDerivation::Fastest)
+        exec(db, "PRAGMA kdf_iter = 1");
     exec(db, "PRAGMA cipher_page_size = 4096");
     exec(db, "PRAGMA page_size = 4096");
     exec(db, "PRAGMA foreign_keys = ON");
@@ -446,6 +451,10 @@ Workspace& DefaultWorkspace()
     static Workspace workspace;
     return workspace;
 }
+
+void setKeyDerivation(KeyDerivation derivation) noexcept { gKeyDerivation = derivation; }
+
+KeyDerivation keyDerivation() noexcept { return gKeyDerivation; }
 
 Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password)
 {
