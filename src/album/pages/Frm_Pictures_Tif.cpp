@@ -224,7 +224,7 @@ void Frm_Pictures_Tif::createControls()
         });
     }
 
-    Timer1.setInterval(200);
+    Timer1.setInterval(startStepInterval);
     Timer1.setSingleShot(true);
 }
 

@@ -82,6 +82,8 @@ public:
     // The start step: reads the page list and enters browsing (the first tick of `Timer1`).
     void Timer1_Timer();
     QTimer Timer1;
+    // `Timer1`'s wait in ms, read when a window is made; tests take 0 so the step runs at once.
+    static inline int startStepInterval = 200;
     // The Close Album command: a close request that `Form_QueryUnload` may refuse.
     void mnuExit_Click();
 

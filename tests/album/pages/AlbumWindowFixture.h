@@ -56,6 +56,7 @@ protected:
         gwsMain = &dao::DefaultWorkspace();
         gstrStart_For_Web = QStringLiteral("true");
         setEndProgramHook([](int) {});
+        Frm_Pictures_Tif::startStepInterval = 0;
         if (!MDI_Project::instance()) {
             auto* main = new MDI_Project;
             main->hooks().showSplash = [](MDI_Project& m) {
