@@ -57,9 +57,8 @@ void writeLargest(const QString& path, uint32_t rowsPerStrip)
     TIFFClose(tif);
 }
 
-// Reads the page at `scale` in a child limited to its present address space plus `bound`;
-// 0 when it read the picture, 1 on an ImageError, 2 on any other failure.
-int readUnderLimit(const QString& path, double scale, qint64 bound)
+// Starts reading the page at `scale` in a child limited to its present address space plus `bound`.
+pid_t startRead(const QString& path, double scale, qint64 bound)
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -77,25 +76,39 @@ int readUnderLimit(const QString& path, double scale, qint64 bound)
             _exit(2);
         }
     }
+    return child;
+}
+
+// How the read ended: 0 when it read the picture, 1 on an ImageError, 2 on any other failure.
+int outcome(pid_t child)
+{
     int status = 0;
-    waitpid(child, &status, 0);
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return 4;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
 }
 
+struct Layout {
+    const char* name;
+    uint32_t rowsPerStrip;
+};
+
+class MemoryCeiling : public ::testing::TestWithParam<Layout> {};
+
 }  // namespace
 
-TEST(MemoryCeiling, TheLargestAcceptedPictureReadsWithinTheBound)
+TEST_P(MemoryCeiling, TheLargestAcceptedPictureReadsWithinTheBound)
 {
     TempDir dir;
-    const struct {
-        const char* name;
-        uint32_t rowsPerStrip;
-    } layouts[] = {{"strips", 64}, {"one strip", kSide}};
-    for (const auto& layout : layouts) {
-        SCOPED_TRACE(layout.name);
-        const QString path = dir.path(QStringLiteral("largest.tif"));
-        writeLargest(path, layout.rowsPerStrip);
-        EXPECT_EQ(readUnderLimit(path, 0.01, kWorkingBytes), 0) << "thumbnail";
-        EXPECT_EQ(readUnderLimit(path, 1.0, qint64(kSide) * kSide * 4 + kWorkingBytes), 0) << "full size";
-    }
+    const QString path = dir.path(QStringLiteral("largest.tif"));
+    ASSERT_NO_FATAL_FAILURE(writeLargest(path, GetParam().rowsPerStrip));
+    // The two reads run side by side, each in its own child under its own limit.
+    const pid_t thumbnail = startRead(path, 0.01, kWorkingBytes);
+    const pid_t full = startRead(path, 1.0, qint64(kSide) * kSide * 4 + kWorkingBytes);
+    EXPECT_EQ(outcome(thumbnail), 0) << "thumbnail";
+    EXPECT_EQ(outcome(full), 0) << "full size";
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MemoryCeiling,
+                         ::testing::Values(Layout{"strips", 64}, Layout{"oneStrip", uint32_t(kSide)}),
+                         [](const auto& info) { return std::string(info.param.name); });
