@@ -43,6 +43,14 @@ protected:
         QTest::mouseClick(w->Toolbar1->widgetForAction(a), Qt::LeftButton);
     }
 
+    // Focus arriving in a box as a click or Tab brings it, delivered at once: no wait for the
+    // window system to activate the window.
+    static void enter(QLineEdit* box)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(box, &in);
+    }
+
     static void retype(QLineEdit* box, const QString& text)
     {
         box->setFocus();
@@ -140,16 +148,12 @@ TEST_F(ClientInfo, EnteringAFieldWhileEditingSelectsItsText)
     Set_Application_Property("Client_City", "Paris", gdbMain);
     Load_Application_Properties();
     withWindow([&](Frm_Client_Info* w) {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->Txt_Client_City->setFocus();
-        QTRY_VERIFY(w->Txt_Client_City->hasFocus());
+        enter(w->Txt_Client_City);
         EXPECT_FALSE(w->Txt_Client_City->hasSelectedText());
         press(w, "PenTip");
-        w->Txt_Client_FName->setFocus();
-        QTRY_VERIFY(w->Txt_Client_FName->hasFocus());
-        w->Txt_Client_City->setFocus();
-        QTRY_COMPARE(w->Txt_Client_City->selectedText(), QString("Paris"));
+        enter(w->Txt_Client_FName);
+        enter(w->Txt_Client_City);
+        EXPECT_EQ(w->Txt_Client_City->selectedText(), "Paris");
     });
 }
 

@@ -33,6 +33,15 @@ protected:
         gdbMain.Execute("INSERT INTO icons (cd, Icon, Icon_name) VALUES (?, ?, ?)", {cd, png(Qt::blue), name});
     }
     QLabel* label(frmSplash& s, const char* name) { return s.findChild<QLabel*>(name); }
+    // Shows the splash and runs its load step; its own timers are stopped first and after, so
+    // only the test's ticks move it, however slowly the test runs.
+    static void showAndLoad(frmSplash& s)
+    {
+        s.Timer2().stop();
+        s.show();
+        s.Timer2_Timer();
+        s.Timer1().stop();
+    }
     ImageList images;
 };
 
@@ -64,8 +73,7 @@ TEST_F(Splash, LoadsTheIconsBelow2000AndHandsThemToTheMessageBox)
     addIcon("2000", "Big");
     addIcon("x", "NoDigits");
     frmSplash splash(images);
-    splash.show();
-    splash.Timer2_Timer();
+    showAndLoad(splash);
 
     EXPECT_FALSE(splash.Failed());
     EXPECT_EQ(images.Count(), 3);
@@ -85,8 +93,7 @@ TEST_F(Splash, InputClosesItOnlyAfterTheFirstTickAndTheClockClosesItAtTheSecond)
     addIcon("1", "Snapshot");
     {
         frmSplash splash(images);
-        splash.show();
-        splash.Timer2_Timer();
+        showAndLoad(splash);
         QTest::keyClick(&splash, Qt::Key_Space);
         QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_TRUE(splash.isVisible());
@@ -98,8 +105,7 @@ TEST_F(Splash, InputClosesItOnlyAfterTheFirstTickAndTheClockClosesItAtTheSecond)
     }
     images.Clear();
     frmSplash splash(images);
-    splash.show();
-    splash.Timer2_Timer();
+    showAndLoad(splash);
     splash.Timer1_Timer();
     EXPECT_TRUE(splash.isVisible());
     splash.Timer1_Timer();
@@ -129,6 +135,7 @@ TEST_F(Splash, ALongNoticeShowsAllItsLines)
     gstrNotice = "This program is protected by copyright law. Copying or distributing it, or any part of it, "
                  "without permission may result in civil and criminal penalties.";
     frmSplash splash(images);
+    splash.Timer2().stop();
     splash.show();
     QLabel* notice = label(splash, "lblWarning");
     EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
