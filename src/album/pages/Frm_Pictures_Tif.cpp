@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pages/DetailFrame.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "album/pages/PaneLayout.h"
 #include "core/Colors.h"
@@ -172,57 +173,12 @@ void Frm_Pictures_Tif::createControls()
     LineMoverH->setFrameShape(QFrame::HLine);
     LineMoverH->hide();
 
-    FrameDetails = makeControl<QGroupBox>(this, "FrameDetails");
-    Label_Title = makeControl<QLabel>(FrameDetails, "Label_Title");
-    Label_Title->setText(QStringLiteral("Page Title"));
-    Txt_Title = makeControl<QLineEdit>(FrameDetails, "Txt_Title");
-    Txt_Title->setMaxLength(80);
-    Label_Date = makeControl<QLabel>(FrameDetails, "Label_Date");
-    Label_Date->setText(QStringLiteral("Date"));
-    Lbl_Date = makeControl<QLabel>(FrameDetails, "Lbl_Date");
-    Label_Remarks = makeControl<QLabel>(FrameDetails, "Label_Remarks");
-    Label_Remarks->setText(QStringLiteral("About This Page"));
-    Txt_Remarks = makeControl<QPlainTextEdit>(FrameDetails, "Txt_Remarks");
-    Rich_Details = makeControl<QTextEdit>(FrameDetails, "Rich_Details");
-
-    FramePicDetails = makeControl<QGroupBox>(this, "FramePicDetails");
-    Label_PicTitle = makeControl<QLabel>(FramePicDetails, "Label_PicTitle");
-    Label_PicTitle->setText(QStringLiteral("Picture Title"));
-    Txt_PicTitle = makeControl<QLineEdit>(FramePicDetails, "Txt_PicTitle");
-    Txt_PicTitle->setMaxLength(80);
-    Label_PicDate = makeControl<QLabel>(FramePicDetails, "Label_PicDate");
-    Label_PicDate->setText(QStringLiteral("Date"));
-    Lbl_PicDate = makeControl<QLabel>(FramePicDetails, "Lbl_PicDate");
-    Label_PicRemarks = makeControl<QLabel>(FramePicDetails, "Label_PicRemarks");
-    Label_PicRemarks->setText(QStringLiteral("About This Picture"));
-    Txt_PicRemarks = makeControl<QPlainTextEdit>(FramePicDetails, "Txt_PicRemarks");
-    Rich_PicDetails = makeControl<QTextEdit>(FramePicDetails, "Rich_PicDetails");
-
-    for (QLabel* date : {Lbl_Date, Lbl_PicDate}) {
-        date->setFrameShape(QFrame::Box);
-        date->setAlignment(Qt::AlignCenter);
-        date->setWordWrap(true);
-        setBackColor(date, qint32(0x80000009u));
-    }
-    for (QTextEdit* summary : {Rich_Details, Rich_PicDetails}) {
-        summary->setReadOnly(true);
-        summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    // These hold up to 250 characters; a plain text box has no limit of its own.
-    for (QPlainTextEdit* remarks : {Txt_Remarks, Txt_PicRemarks, Txt_AlbumTitle}) {
-        connect(remarks, &QPlainTextEdit::textChanged, remarks, [remarks] {
-            const QString text = remarks->toPlainText();
-            if (text.size() > 250) {
-                QSignalBlocker block(remarks);
-                QTextCursor c = remarks->textCursor();
-                const int pos = std::min(c.position(), 250);
-                remarks->setPlainText(text.left(250));
-                c = remarks->textCursor();
-                c.setPosition(pos);
-                remarks->setTextCursor(c);
-            }
-        });
-    }
+    FrameDetails = new DetailFrame(this, QString(), QStringLiteral("Page Title"), QStringLiteral("About This Page"));
+    FrameDetails->Set_Locked_While_Browsing(true);
+    FramePicDetails = new DetailFrame(this, QStringLiteral("Pic"), QStringLiteral("Picture Title"),
+                                      QStringLiteral("About This Picture"));
+    // The album title holds up to 250 characters too.
+    Limit_Plain_Text(Txt_AlbumTitle, 250);
 
     Timer1.setInterval(200);
     Timer1.setSingleShot(true);
@@ -457,16 +413,14 @@ void Frm_Pictures_Tif::connectSignals()
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* a) { Toolbar1_ButtonClick(a->objectName()); });
     connect(Toolbar2, &ButtonBlock::ButtonClick, this, [this](QAction* a) { Toolbar2_ButtonClick(a->objectName()); });
-    for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Date, Lbl_PicDate, Txt_Title, Txt_Remarks, Txt_PicTitle,
-                                                      Txt_PicRemarks, Rich_Details, Rich_PicDetails, Toolbar1})
-        w->installEventFilter(this);
-    for (QTextEdit* summary : {Rich_Details, Rich_PicDetails}) {
-        summary->viewport()->installEventFilter(this);
-        summary->setMouseTracking(true);
+    connect(FrameDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_Date_Click);
+    connect(FramePicDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_PicDate_Click);
+    Toolbar1->installEventFilter(this);
+    for (DetailFrame* frame : {FrameDetails, FramePicDetails}) {
+        frame->Summary()->viewport()->installEventFilter(this);
+        frame->Summary()->setMouseTracking(true);
     }
     Toolbar1->setMouseTracking(true);
-    Txt_Remarks->viewport()->installEventFilter(this);
-    Txt_PicRemarks->viewport()->installEventFilter(this);
 }
 
 // ---- Life cycle --------------------------------------------------------------------------
@@ -822,7 +776,7 @@ void Frm_Pictures_Tif::Check_Option_Menus()
 
 void Frm_Pictures_Tif::Lbl_Date_Click()
 {
-    Pick_Date(Page().mdtPageDate, Lbl_Date);
+    Pick_Date(Page().mdtPageDate, Lbl_Date());
 }
 
 void Frm_Pictures_Tif::Lbl_PicDate_Click()
@@ -834,65 +788,19 @@ void Frm_Pictures_Tif::Lbl_PicDate_Click()
             date = QDateTime(stored, QTime(0, 0));
     }
     const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
-    Pick_Date(date, Lbl_PicDate);
+    Pick_Date(date, Lbl_PicDate());
     // The picture's date stays a date (ISO text), whatever format the label shows it in.
     if (editing)
-        Page().mstrPicDate = Lbl_PicDate->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
+        Page().mstrPicDate = Lbl_PicDate()->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
-
-    if (type == QEvent::MouseButtonRelease) {
-        if (watched == Lbl_Date) {
-            Lbl_Date_Click();
-            return true;
-        }
-        if (watched == Lbl_PicDate) {
-            Lbl_PicDate_Click();
-            return true;
-        }
-    }
-
     // The pointer returns to its default shape over the page toolbar and the summaries.
-    if (type == QEvent::MouseMove
-        && (watched == Toolbar1 || watched == Rich_Details->viewport() || watched == Rich_PicDetails->viewport())) {
+    if (event->type() == QEvent::MouseMove
+        && (watched == Toolbar1 || watched == Rich_Details()->viewport() || watched == Rich_PicDetails()->viewport())) {
         setMousePointer(this, 0);
         return false;
     }
-
-    if (type == QEvent::FocusIn && !editing) {
-        // A line box selects its text when tabbed into; while browsing or searching it should not.
-        if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle))
-            QTimer::singleShot(0, line, [line] { line->deselect(); });
-        return false;
-    }
-    if (type == QEvent::FocusIn && editing) {
-        if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle)) {
-            // A mouse click would place the cursor after us; select once the focus has settled.
-            QTimer::singleShot(0, line, [line] { line->selectAll(); });
-            return false;
-        }
-        if (watched == Txt_Remarks || watched == Txt_PicRemarks) {
-            auto* box = static_cast<QPlainTextEdit*>(watched);
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-            return false;
-        }
-    }
-
-    if (type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // The summaries take no key at all.
-        if (watched == Rich_Details || watched == Rich_PicDetails)
-            return true;
-        // While browsing the page title and remarks take no typed character.
-        if ((watched == Txt_Title || watched == Txt_Remarks) && gintDB_Mode == 4 && !key->text().isEmpty()
-            && key->text().at(0).isPrint())
-            return true;
-    }
-    if (type == QEvent::InputMethod && (watched == Rich_Details || watched == Rich_PicDetails))
-        return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include "album/pages/AlbumWindowRules.h"
+#include "album/pages/DetailFrame.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
@@ -39,7 +40,6 @@ class PaneLayout;
 class QAction;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -210,23 +210,23 @@ public:
     QFrame* LineMoverV = nullptr;
     QFrame* LineMoverH = nullptr;
 
-    QGroupBox* FrameDetails = nullptr;
-    QLabel* Label_Title = nullptr;
-    QLineEdit* Txt_Title = nullptr;
-    QLabel* Label_Date = nullptr;
-    QLabel* Lbl_Date = nullptr;
-    QLabel* Label_Remarks = nullptr;
-    QPlainTextEdit* Txt_Remarks = nullptr;
-    QTextEdit* Rich_Details = nullptr;
-
-    QGroupBox* FramePicDetails = nullptr;
-    QLabel* Label_PicTitle = nullptr;
-    QLineEdit* Txt_PicTitle = nullptr;
-    QLabel* Label_PicDate = nullptr;
-    QLabel* Lbl_PicDate = nullptr;
-    QLabel* Label_PicRemarks = nullptr;
-    QPlainTextEdit* Txt_PicRemarks = nullptr;
-    QTextEdit* Rich_PicDetails = nullptr;
+    // The page details and the picture details.
+    DetailFrame* FrameDetails = nullptr;
+    DetailFrame* FramePicDetails = nullptr;
+    QLabel* Label_Title() const { return FrameDetails->TitleLabel(); }
+    QLineEdit* Txt_Title() const { return FrameDetails->Title(); }
+    QLabel* Label_Date() const { return FrameDetails->DateLabel(); }
+    QLabel* Lbl_Date() const { return FrameDetails->Date(); }
+    QLabel* Label_Remarks() const { return FrameDetails->RemarksLabel(); }
+    QPlainTextEdit* Txt_Remarks() const { return FrameDetails->Remarks(); }
+    QTextEdit* Rich_Details() const { return FrameDetails->Summary(); }
+    QLabel* Label_PicTitle() const { return FramePicDetails->TitleLabel(); }
+    QLineEdit* Txt_PicTitle() const { return FramePicDetails->Title(); }
+    QLabel* Label_PicDate() const { return FramePicDetails->DateLabel(); }
+    QLabel* Lbl_PicDate() const { return FramePicDetails->Date(); }
+    QLabel* Label_PicRemarks() const { return FramePicDetails->RemarksLabel(); }
+    QPlainTextEdit* Txt_PicRemarks() const { return FramePicDetails->Remarks(); }
+    QTextEdit* Rich_PicDetails() const { return FramePicDetails->Summary(); }
 
     // ---- Window state (names as the design gives them) ------------------------------------
     QString mstrBaseCaption;

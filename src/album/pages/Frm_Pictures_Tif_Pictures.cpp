@@ -160,7 +160,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
             .mnuDeletePicture_Click();
     });
     Set_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"), [this] {
-        BigPictureOwner owner{ImgEdit1, Txt_Title, Txt_PicTitle, Lbl_PicDate, Txt_PicRemarks,
+        BigPictureOwner owner{ImgEdit1, Txt_Title(), Txt_PicTitle(), Lbl_PicDate(), Txt_PicRemarks(),
                               [this](short direction) { NavigatePictures(direction); },
                               [] { return MDI_Project::instance() ? MDI_Project::instance()->PanelText("Files") : QString(); },
                               imageListIcon};
@@ -254,11 +254,11 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         if (!Page().mblnInserting) {
             // A picture without a row of its own shows empty details.
             const auto cell = [&](int column) { return row > 0 ? Page().mstrPageDetails.cell(row, column) : QString(); };
-            Txt_PicTitle->setText(cell(PageDetails::Title));
-            Txt_PicRemarks->setPlainText(cell(PageDetails::Remarks));
+            Txt_PicTitle()->setText(cell(PageDetails::Title));
+            Txt_PicRemarks()->setPlainText(cell(PageDetails::Remarks));
             const QString date = cell(PageDetails::Date);
             Page().mstrPicDate = date.size() < 2 ? QString() : date;
-            Lbl_PicDate->setText(Picture_Date_Caption(date));
+            Lbl_PicDate()->setText(Picture_Date_Caption(date));
         }
         setPanel("Files", texts.files);
         setPanel("Others", texts.others);
@@ -275,7 +275,7 @@ void Frm_Pictures_Tif::Show_Picture_Details()
 void Frm_Pictures_Tif::Show_Picture_Summary()
 {
     Trap("Show_Picture_Summary", [&] {
-        Show_Rich_Details(Rich_PicDetails, Txt_PicTitle->text(), Lbl_PicDate->text(), Txt_PicRemarks->toPlainText(), 8);
+        Show_Rich_Details(Rich_PicDetails(), Txt_PicTitle()->text(), Lbl_PicDate()->text(), Txt_PicRemarks()->toPlainText(), 8);
     });
 }
 
@@ -300,8 +300,8 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
         if (ImgEdit1->Image().isEmpty())
             return;
         bool imageModified = false, detailsChanged = false;
-        if (!Commit_Picture_Changes(Page().mstrPageDetails, *ImgEdit1, gintDB_Mode, Page().mintCurrentPicture, Txt_PicTitle->text(),
-                                    Page().mstrPicDate, Txt_PicRemarks->toPlainText(), Page().mblnPicturesChanged, imageModified,
+        if (!Commit_Picture_Changes(Page().mstrPageDetails, *ImgEdit1, gintDB_Mode, Page().mintCurrentPicture, Txt_PicTitle()->text(),
+                                    Page().mstrPicDate, Txt_PicRemarks()->toPlainText(), Page().mblnPicturesChanged, imageModified,
                                     detailsChanged))
             return;
         if (move >= 0)

@@ -101,9 +101,9 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
 
     clickPage(w, "Add3");
     const QString key = gstrPicture_Cd;
-    QTest::keyClicks(w->Txt_Title, "Sunset");
+    QTest::keyClicks(w->Txt_Title(), "Sunset");
     clickPicture(w, "OPENFOLD1");
-    QTest::keyClicks(w->Txt_PicTitle, "The sun");
+    QTest::keyClicks(w->Txt_PicTitle(), "The sun");
     clickPage(w, "ThumsUp");
 
     EXPECT_EQ(main().PanelText("Comments"), "Saved");
@@ -271,8 +271,8 @@ TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
             ASSERT_EQ(gintDB_Mode, 4);
             clickPage(w, "PenTip");
         }
-        w->Txt_PicTitle->setFocus();
-        QTest::keyClicks(w->Txt_PicTitle, "Red sky");
+        w->Txt_PicTitle()->setFocus();
+        QTest::keyClicks(w->Txt_PicTitle(), "Red sky");
         EXPECT_EQ(w->Menu_Item("mnuAppendPicture")->isEnabled(), round == 1);  // the menu offers it while modifying
         clickPicture(w, "Add3");
         EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled()) << round;

@@ -89,7 +89,7 @@ TEST_F(LayoutWindow, PanesStandWhereTheLayoutPutsThem)
     EXPECT_TRUE(w->Toolbar2->isVisible());
     EXPECT_NEAR(w->ImgEdit1->geometry().right() + 1, w->Toolbar2->x() - 24.0 / ui::twipsPerPixelX(), 1);
     EXPECT_EQ(w->cboZoom->geometry().right() + 1, w->width());
-    EXPECT_EQ(w->Label_Title->text(), "Page Title:");
+    EXPECT_EQ(w->Label_Title()->text(), "Page Title:");
     EXPECT_FALSE(w->LineMoverV->isVisible());
     EXPECT_FALSE(w->LineMoverH->isVisible());
     // Thumbnails take the album's size, kept within 50..500 pixels.
@@ -348,12 +348,12 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     ASSERT_EQ(formats.size(), 5);
     // The picture's date, kept as a date, shows in the new format too.
     w->Page().mstrPicDate = QStringLiteral("2024-03-09");
-    w->Lbl_PicDate->setText(QStringLiteral("03/09/2024"));
+    w->Lbl_PicDate()->setText(QStringLiteral("03/09/2024"));
     formats[3]->trigger();  // "dd mmm, yyyy"
-    EXPECT_EQ(w->Lbl_Date->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
-    EXPECT_EQ(w->Lbl_PicDate->text(), Format_Album_Date(QDateTime(QDate(2024, 3, 9), QTime(0, 0))));
+    EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
+    EXPECT_EQ(w->Lbl_PicDate()->text(), Format_Album_Date(QDateTime(QDate(2024, 3, 9), QTime(0, 0))));
     EXPECT_EQ(w->Page().mstrPicDate, "2024-03-09");
-    EXPECT_EQ(w->Lbl_PicDate->width(), px(Get_Date_Width("dd mmm, yyyy")));
+    EXPECT_EQ(w->Lbl_PicDate()->width(), px(Get_Date_Width("dd mmm, yyyy")));
 
     w = reopen(w);
     ASSERT_NE(w, nullptr);
@@ -365,7 +365,7 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     EXPECT_EQ(glngOrder_By, 2);
     EXPECT_EQ(gstrAlbumDate_Format, "dd mmm, yyyy");
     EXPECT_TRUE(Date_Format_Menu_Items(w)[3]->isChecked());
-    EXPECT_EQ(w->Lbl_Date->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
+    EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
     EXPECT_EQ(w->ImgThumbnail1->BackColor(), QColor(Qt::black));
     // The stored 40 x 600 shows as 50 x 500, which the mirrors then hold.
     EXPECT_EQ(w->ImgThumbnail1->ThumbWidth(), 50);

@@ -23,7 +23,7 @@ TEST_F(AlbumWindowTest, OpensTheAlbumInBrowseModeWithItsFirstPage)
     EXPECT_TRUE(gblnRefreshReminders);
     EXPECT_TRUE(QDir(gstrTempFolder).exists());
     EXPECT_EQ(gstrPicture_Cd, "000001");
-    EXPECT_EQ(w->Txt_Title->text(), "Beach");
+    EXPECT_EQ(w->Txt_Title()->text(), "Beach");
     EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
     EXPECT_EQ(main().PanelText("Records"), "Page: 1/2 ");
     // The window's own menus take the bar while it is active.
@@ -36,7 +36,7 @@ TEST_F(AlbumWindowTest, AnAlbumWithoutPagesOpensEmptyAndSilent)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_TRUE(w->Txt_Title->text().isEmpty());
+    EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(messages.asked.empty());
 }
@@ -152,16 +152,16 @@ TEST_F(AlbumWindowTest, ActivationReshowsThePageOnlyWhileBrowsing)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
-    w->Txt_Title->setText("scribble");
+    w->Txt_Title()->setText("scribble");
     w->childActivated();
-    EXPECT_EQ(w->Txt_Title->text(), "Beach");
+    EXPECT_EQ(w->Txt_Title()->text(), "Beach");
 
     // A modal dialog closing over an add does not end the add.
     clickPage(w, "Add3");
-    w->Txt_Title->setText("New page");
+    w->Txt_Title()->setText("New page");
     w->childActivated();
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_EQ(w->Txt_Title->text(), "New page");
+    EXPECT_EQ(w->Txt_Title()->text(), "New page");
     EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
     clickPage(w, "ThumsDn");
 }
