@@ -301,7 +301,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         {"Cut", "mnuCut"},                 {"Paste", "mnuPaste"},             {"Add2", "mnuInsertPicture"},
         {"Add3", "mnuAppendPicture"},
     };
-    try {
+    Trap("Toolbar2_ButtonClick", [&] {
         const int sound = pictureCommandSound(key);
         if (sound == 2)
             Play_Sound(kMenuSound);
@@ -328,8 +328,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
             return;
         if (sound == 1)
             Play_Sound(kMenuSound);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)

@@ -75,38 +75,41 @@ void Frm_Pictures_Tif::Set_Search_Order()
 
 bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
 {
-    try {
-        if (!firstRun)
-            Pages().Close();
-        const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
-        Set_Search_Order();
-        Pages().Open(Session().Database(), query);
-        if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
-            Pages().mstrQuery = query;
-            Page().mstrLoadedPageCd.clear();
-            Move_To_Page(0);
-            return true;
-        }
-        // Nothing found: the criteria go with the page display, so browse mode shows no page
-        // made of typed criteria.
-        Clear_Page_Display();
-        Pages().mvarBookmark.clear();
-        Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
-                QStringLiteral("SEARCHING FOR PAGES"), 0, true);
-        Enter_Browse_Mode();
-        return true;
-    } catch (const dao::Error& e) {
-        if (Is_Album_Damage(e.number())) {
-            Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
-            return false;
-        }
-        if (e.number() == dao::err::NoCurrentRecord && !firstRun)
+    // Album damage closes the album; any other fault is logged and the search fails.
+    return Trap("Run_Page_Search", [&] {
+        try {
+            if (!firstRun)
+                Pages().Close();
+            const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
+            Set_Search_Order();
+            Pages().Open(Session().Database(), query);
+            if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
+                Pages().mstrQuery = query;
+                Page().mstrLoadedPageCd.clear();
+                Move_To_Page(0);
+                return true;
+            }
+            // Nothing found: the criteria go with the page display, so browse mode shows no page
+            // made of typed criteria.
+            Clear_Page_Display();
+            Pages().mvarBookmark.clear();
             Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
                     QStringLiteral("SEARCHING FOR PAGES"), 0, true);
-        return false;
-    } catch (...) {
-        return false;
-    }
+            Enter_Browse_Mode();
+            return true;
+        } catch (const dao::Error& e) {
+            if (Is_Album_Damage(e.number())) {
+                Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
+                return false;
+            }
+            if (e.number() == dao::err::NoCurrentRecord && !firstRun)
+                Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
+                        QStringLiteral("SEARCHING FOR PAGES"), 0, true);
+            else if (e.number() != dao::err::NoCurrentRecord)
+                Log_Failure("Run_Page_Search", e.text());
+            return false;
+        }
+    }).ok();
 }
 
 void Frm_Pictures_Tif::Cancel_Search()
@@ -215,7 +218,7 @@ void Frm_Pictures_Tif::Delete_Page()
 void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
 {
     PageEdit& page = Page();
-    try {
+    const Outcome done = Trap("Save_Or_Cancel_Page", [&] {
         bool saved = false;
         if (action == 0) {
             // A new page needs its first picture; a page whose picture could not be read keeps
@@ -265,7 +268,9 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
         Page().mblnPicturesChanged = false;
         Page().mblnNoPictureYet = false;
         Page().Set_WriteUp_File({});
-    } catch (...) {
+    });
+    if (!done) {
+        // The fault is logged; the window goes back to browsing whatever step it stopped at.
         Page().Set_WriteUp_File({});
         Page().mblnNoPictureYet = false;
         Enter_Browse_Mode();

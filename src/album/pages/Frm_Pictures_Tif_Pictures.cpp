@@ -216,7 +216,7 @@ void Frm_Pictures_Tif::Show_Picture_At_Start_Zoom()
 
 bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
 {
-    try {
+    return Trap("Display_Image_File", [&] {
         if (path.isEmpty() && ImgEdit1->Image().isEmpty())
             return false;
         PictureControls controls;
@@ -232,14 +232,12 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
                                                 mintColorDepth, Page().mintPictureCount);
         setEnabled(true);
         return shown;
-    } catch (...) {
-        return false;
-    }
+    }).ok();
 }
 
 void Frm_Pictures_Tif::Show_Picture_Details()
 {
-    try {
+    Trap("Show_Picture_Details", [&] {
         if (ImgEdit1->Image().isEmpty()) {
             for (const char* panel : {"Files", "Others", "Cords"})
                 setPanel(panel, QString());
@@ -268,8 +266,7 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         if (QAction* hide = Menu_Item(QStringLiteral("mnuHideAnnotation")))
             hide->setChecked(false);
         Show_Picture_Summary();
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Show_Picture_Summary()
