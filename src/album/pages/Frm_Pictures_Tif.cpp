@@ -450,8 +450,8 @@ bool Frm_Pictures_Tif::Form_Load()
         mblnToolPaletteShown = false;
         Page().mintPictureCount = 1;
         mintColorDepth = short(screen() ? screen()->depth() : 24);
-        mlngMinSplitterX = 3400;
-        mlngMinSplitterY = 3000;
+        m_metrics.mlngMinSplitterX = 3400;
+        m_metrics.mlngMinSplitterY = 3000;
         m_paneLayout->Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
         ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
         mblnReloadImage = true;
@@ -642,8 +642,8 @@ void Frm_Pictures_Tif::Fill_Zoom_Box()
 void Frm_Pictures_Tif::Build_Page_Toolbar()
 {
     Trap("Build_Page_Toolbar", [&] {
-        mintPageButtonCount = 0;
-        mintPageSeparatorCount = 0;
+        m_toolbarCounts.mintPageButtonCount = 0;
+        m_toolbarCounts.mintPageSeparatorCount = 0;
         Toolbar1->move(0, 0);
         Toolbar1->clear();
         const QSize buttonSize = toolButtonSize();
@@ -651,7 +651,7 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
             if (e.style == 3) {
                 QAction* sep = Toolbar1->addSeparator();
                 sep->setObjectName(e.key);
-                ++mintPageSeparatorCount;
+                ++m_toolbarCounts.mintPageSeparatorCount;
                 continue;
             }
             const QIcon icon = e.image.isEmpty() ? QIcon() : iconFor(e.image);
@@ -664,7 +664,7 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
                 a->setVisible(false);
                 continue;
             }
-            mintPageButtonCount += e.widthCount;
+            m_toolbarCounts.mintPageButtonCount += e.widthCount;
         }
         Toolbar1->setVisible(true);
         Set_Attachment_Buttons();
@@ -674,8 +674,8 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
 void Frm_Pictures_Tif::Build_Picture_Toolbar()
 {
     Trap("Build_Picture_Toolbar", [&] {
-        mintPictureButtonCount = 0;
-        mintPictureSeparatorCount = 0;
+        m_toolbarCounts.mintPictureButtonCount = 0;
+        m_toolbarCounts.mintPictureSeparatorCount = 0;
         Toolbar2->hide();
         Toolbar2->setButtonSize(toolButtonSize());
         Toolbar2->move(std::max(0, width() - Toolbar2->width()), Toolbar1->height());
@@ -683,13 +683,13 @@ void Frm_Pictures_Tif::Build_Picture_Toolbar()
         for (const albumwin::ToolbarEntry& e : albumwin::pictureToolbarEntries()) {
             if (e.style == 3) {
                 Toolbar2->addSeparator(e.key);
-                ++mintPictureSeparatorCount;
+                ++m_toolbarCounts.mintPictureSeparatorCount;
                 continue;
             }
             QAction* a = Toolbar2->addButton(e.key, iconFor(e.image), e.tooltip);
             if (e.key == QLatin1String("Select") || e.key == QLatin1String("Annotation"))
                 a->setCheckable(true);
-            ++mintPictureButtonCount;
+            ++m_toolbarCounts.mintPictureButtonCount;
         }
         Toolbar2->setVisible(true);
     });
@@ -698,13 +698,15 @@ void Frm_Pictures_Tif::Build_Picture_Toolbar()
 void Frm_Pictures_Tif::Set_Attachment_Buttons()
 {
     Trap("Set_Attachment_Buttons", [&] {
-        const albumwin::AttachmentLook look = albumwin::attachmentLook(
-            gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
-            {mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage});
-        mstrAttachEditImage = look.images.edit;
-        mstrAttachAddImage = look.images.add;
-        mstrAttachDeleteImage = look.images.remove;
-        mstrAttachExtractImage = look.images.extract;
+        AttachmentImages& now = m_attachImages;
+        const albumwin::AttachmentLook look =
+            albumwin::attachmentLook(gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
+                                     {now.mstrAttachEditImage, now.mstrAttachAddImage, now.mstrAttachDeleteImage,
+                                      now.mstrAttachExtractImage});
+        m_attachImages.mstrAttachEditImage = look.images.edit;
+        m_attachImages.mstrAttachAddImage = look.images.add;
+        m_attachImages.mstrAttachDeleteImage = look.images.remove;
+        m_attachImages.mstrAttachExtractImage = look.images.extract;
         auto tip = [this](const char* key, const std::optional<QString>& text) {
             if (text)
                 if (QAction* a = Page_Button(QLatin1String(key)))
@@ -724,10 +726,10 @@ void Frm_Pictures_Tif::Set_Attachment_Buttons()
             if (a && !imageKey.isEmpty())
                 a->setIcon(iconFor(imageKey));
         };
-        image("WriteUpEditName", mstrAttachEditImage);
-        image("WriteUpAddName", mstrAttachAddImage);
-        image("WriteUpDeleteName", mstrAttachDeleteImage);
-        image("WriteUpExtractName", mstrAttachExtractImage);
+        image("WriteUpEditName", m_attachImages.mstrAttachEditImage);
+        image("WriteUpAddName", m_attachImages.mstrAttachAddImage);
+        image("WriteUpDeleteName", m_attachImages.mstrAttachDeleteImage);
+        image("WriteUpExtractName", m_attachImages.mstrAttachExtractImage);
         image("WriteUpAttach", QStringLiteral("Attach1"));
     });
 }

@@ -50,14 +50,14 @@ layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
     in.scaleHeight = w.height() * ui::twipsPerPixelY();
     in.layout = glngLayout;
     in.view = Current_View(const_cast<Frm_Pictures_Tif*>(&w));
-    in.showDetails = w.mblnShowDetails;
-    in.showToolbar2 = w.mblnShowToolbar2;
+    in.showDetails = w.Shows_Details();
+    in.showToolbar2 = w.Shows_Toolbar2();
     in.largeScreen = gblnLargeScreen;
-    toolbar1Sizes(w.Toolbar1, w.mintPageButtonCount, w.mintPageSeparatorCount, in);
+    toolbar1Sizes(w.Toolbar1, w.Toolbar_Counts().mintPageButtonCount, w.Toolbar_Counts().mintPageSeparatorCount, in);
     in.toolbar2ButtonHeight = w.Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
-    in.pageButtonCount = w.mintPageButtonCount;
-    in.pageSeparatorCount = w.mintPageSeparatorCount;
-    in.pictureButtonCount = w.mintPictureButtonCount;
+    in.pageButtonCount = w.Toolbar_Counts().mintPageButtonCount;
+    in.pageSeparatorCount = w.Toolbar_Counts().mintPageSeparatorCount;
+    in.pictureButtonCount = w.Toolbar_Counts().mintPictureButtonCount;
     in.albumDateWidth = gintAlbumDate_Width;
     in.backColor = olecolor::fromQColor(w.palette().color(w.backgroundRole()));
     return in;
@@ -69,17 +69,7 @@ void Frm_Pictures_Tif::registerLayoutCommands()
 {
     m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); });
     // Every pass, also the one that ends a splitter drag, leaves its metrics here.
-    m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) {
-        mintGap = m.mintGap;
-        mintPaneMargin = m.mintPaneMargin;
-        mintBorderGap = m.mintBorderGap;
-        mintPaneLeft = m.mintPaneLeft;
-        mintPaneTop = m.mintPaneTop;
-        mintPaneWidth = m.mintPaneWidth;
-        mintPaneHeight = m.mintPaneHeight;
-        mlngMinSplitterX = m.mlngMinSplitterX;
-        mlngMinSplitterY = m.mlngMinSplitterY;
-    };
+    m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) { m_metrics = m; };
 
     const auto arrange = [this] { Arrange_Window(); };
     const auto repaint = [this] {

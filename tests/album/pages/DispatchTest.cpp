@@ -161,7 +161,7 @@ TEST_F(AlbumWindowTest, LoadingAnImageIntoThePageAsksWhileModifyingOnly)
     EXPECT_EQ(messages.asked[0].prompt, "This will delete current Image, continue?");
     EXPECT_EQ(messages.asked[0].caption, "LOAD IMAGE FROM FILE ONTO PAGE");
     EXPECT_EQ(messages.asked[0].buttonOption, 4);
-    EXPECT_EQ(w->mintPageCommand, 1);
+    EXPECT_EQ(w->Page_Command(), 1);
 
     // Only Yes goes on to the file dialog: No and a closed box do not.
     int dialogs = 0;

@@ -73,8 +73,8 @@ TEST_F(LayoutWindow, PanesStandWhereTheLayoutPutsThem)
 
     // A new album: layout 2, picture and thumbnails, details and picture toolbar shown; the
     // stored splitters 3050 and 3500 are raised to 3400 and kept at 3500.
-    EXPECT_EQ(w->mintPaneLeft, 3414);
-    EXPECT_EQ(w->mlngMinSplitterX, 2644);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, 3414);
+    EXPECT_EQ(w->Layout_Metrics().mlngMinSplitterX, 2644);
     const int C = w->Txt_AlbumTitle->geometry().bottom() + 1 + py(24);
     EXPECT_EQ(w->ImgEdit1->x(), px(3414));
     EXPECT_EQ(w->FramePicDetails->x(), px(3414));
@@ -133,14 +133,14 @@ TEST_F(LayoutWindow, DraggingTheSplitterMovesThePanesAndStoresThePosition)
     EXPECT_NEAR(stored, 6000, ui::twipsPerPixelX());
     EXPECT_EQ(glngLineMover_Xcord, stored);
     EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3500);
-    EXPECT_EQ(w->mintPaneLeft, stored + 14);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, stored + 14);
     EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
     EXPECT_EQ(w->FrameDetails->geometry().right() + 1, px(stored - 14));
 
     // The album opens with the splitter where it was left.
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->mintPaneLeft, stored + 14);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, stored + 14);
     EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
 }
 
@@ -159,7 +159,7 @@ TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBa
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
     EXPECT_EQ(glngLineMover_Xcord, 3050);
     EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
-    EXPECT_EQ(w->mintPaneLeft, 3414);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, 3414);
     EXPECT_EQ(w->ImgEdit1->x(), px(3414));
     EXPECT_TRUE(w->ImgEdit1->isVisible());
     EXPECT_FALSE(w->LineMoverV->isVisible());
@@ -176,7 +176,7 @@ TEST_F(LayoutWindow, DraggingTheHorizontalSplitterKeepsItWithinItsLimits)
     QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 1000, 3495));
     ASSERT_TRUE(w->LineMoverH->isVisible());
     QTest::mouseMove(w, QPoint(px(1000), w->height() - 2));
-    EXPECT_NEAR(w->LineMoverH->y(), py(scaleHeight - w->mlngMinSplitterY), 1);
+    EXPECT_NEAR(w->LineMoverH->y(), py(scaleHeight - w->Layout_Metrics().mlngMinSplitterY), 1);
     QTest::mouseMove(w, QPoint(px(1000), py(500)));
     EXPECT_EQ(w->LineMoverH->y(), py(3000));  // the minimum, then the floor
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(1000), py(500)));
@@ -197,11 +197,11 @@ TEST_F(LayoutWindow, AnyButtonReleaseEndsADragAndBringsThePanesBack)
     EXPECT_FALSE(w->LineMoverV->isVisible());
     EXPECT_TRUE(w->ImgEdit1->isVisible());
     EXPECT_TRUE(w->ImgThumbnail1->isVisible());
-    EXPECT_EQ(w->ImgEdit1->x(), px(w->mintPaneLeft));
+    EXPECT_EQ(w->ImgEdit1->x(), px(w->Layout_Metrics().mintPaneLeft));
     EXPECT_NEAR(storedValue("LineMover_Xcord", "value_long").toInt(), 5000, ui::twipsPerPixelX());
     // Moving on afterwards moves nothing.
     QTest::mouseMove(w, QPoint(px(7000), py(5000)));
-    EXPECT_NEAR(w->mintPaneLeft, 5014, ui::twipsPerPixelX());
+    EXPECT_NEAR(w->Layout_Metrics().mintPaneLeft, 5014, ui::twipsPerPixelX());
 }
 
 TEST_F(LayoutWindow, NoDragOutsideBrowsing)
