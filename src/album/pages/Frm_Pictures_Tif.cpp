@@ -793,7 +793,8 @@ void Frm_Pictures_Tif::Lbl_PicDate_Click()
     Pick_Date(date, Lbl_PicDate());
     // The picture's date stays a date (ISO text), whatever format the label shows it in.
     if (editing)
-        Page().mstrPicDate = Lbl_PicDate()->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
+        Page().mstrPicDate =
+            Lbl_PicDate()->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)

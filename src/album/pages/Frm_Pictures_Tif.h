@@ -239,7 +239,7 @@ public:
     bool Shows_Toolbar2() const { return mblnShowToolbar2; }
     // The screen's colour depth in bits, read at load.
     short Color_Depth() const { return mintColorDepth; }
-    // 1 once a page button or page move has run; a page shown after it loads its picture anew.
+    // 1 once a page button or page move has run: another page shown after it loads its picture.
     short Page_Command() const { return mintPageCommand; }
 
     // Toolbar counts the layout sizes by.

@@ -95,6 +95,6 @@ void Frm_Pictures_Tif::Email_This_Page()
     sources.album = &Session().Database();
     sources.attachments = m_attachments.get();
     sources.send = [main](const MailDraft& mail) { return main->Send_Mail(mail); };
-    ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title()->text(), Txt_Remarks()->toPlainText(), this,
-                      [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
+    ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title()->text(), Txt_Remarks()->toPlainText(),
+                      this, [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
 }

@@ -272,7 +272,8 @@ void Frm_Pictures_Tif::Show_Picture_Details()
 void Frm_Pictures_Tif::Show_Picture_Summary()
 {
     Trap("Show_Picture_Summary", [&] {
-        Show_Rich_Details(Rich_PicDetails(), Txt_PicTitle()->text(), Lbl_PicDate()->text(), Txt_PicRemarks()->toPlainText(), 8);
+        Show_Rich_Details(Rich_PicDetails(), Txt_PicTitle()->text(), Lbl_PicDate()->text(),
+                          Txt_PicRemarks()->toPlainText(), 8);
     });
 }
 

@@ -28,8 +28,9 @@ public:
     {
         bool imageModified = false, detailsChanged = false;
         return ::Commit_Picture_Changes(f.Page().mstrPageDetails, *f.ImgEdit1, gintDB_Mode, f.Page().mintCurrentPicture,
-                                        f.Txt_PicTitle()->text(), f.Page().mstrPicDate, f.Txt_PicRemarks()->toPlainText(),
-                                        f.Page().mblnPicturesChanged, imageModified, detailsChanged);
+                                        f.Txt_PicTitle()->text(), f.Page().mstrPicDate,
+                                        f.Txt_PicRemarks()->toPlainText(), f.Page().mblnPicturesChanged, imageModified,
+                                        detailsChanged);
     }
     void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
     void Enter_Page_Edit_Mode() override { f.Enter_Page_Edit_Mode(); }
