@@ -264,6 +264,10 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         setPanel("Others", texts.others);
         setPanel("Cords", row > 0 ? texts.cords : QString());
         setPanel("WriteUp", texts.writeUp);
+        // The picture moves follow the picture count in every mode, as the page's pictures change.
+        for (const char* item : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast"})
+            if (QAction* move = Menu_Item(QLatin1String(item)))
+                move->setEnabled(ImgEdit1->PageCount() > 1);
         Zoom_Menu().showZoom(*ImgEdit1);
         if (QAction* hide = Menu_Item(QStringLiteral("mnuHideAnnotation")))
             hide->setChecked(false);
