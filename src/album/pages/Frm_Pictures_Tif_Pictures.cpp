@@ -170,6 +170,15 @@ void Frm_Pictures_Tif::registerPictureCommands()
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
+    // A click toggles a checkable item before its command runs. The zoom commands tick their group
+    // themselves once they have zoomed, so a click that is refused or fails leaves the ticks as they were.
+    for (QAction* item : Zoom_Menu().tickGroup()) {
+        disconnect(item, &QAction::triggered, this, nullptr);
+        connect(item, &QAction::triggered, this, [this, item](bool checked) {
+            item->setChecked(!checked);
+            Run_Menu_Command(item->objectName());
+        });
+    }
     Set_Menu_Command(QStringLiteral("mnuStartZoom"), [this] {
         frm_Dlg_StartZoom dialog(gintStart_Zoom_Type, gintStart_Zoom_Val, gdbMain, this);
         dialog.exec();
@@ -262,6 +271,10 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         setPanel("Others", texts.others);
         setPanel("Cords", row > 0 ? texts.cords : QString());
         setPanel("WriteUp", texts.writeUp);
+        // The picture moves follow the picture count in every mode, as the page's pictures change.
+        for (const char* item : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast"})
+            if (QAction* move = Menu_Item(QLatin1String(item)))
+                move->setEnabled(ImgEdit1->PageCount() > 1);
         Zoom_Menu().showZoom(*ImgEdit1);
         if (QAction* hide = Menu_Item(QStringLiteral("mnuHideAnnotation")))
             hide->setChecked(false);

@@ -357,6 +357,9 @@ void PictureSources::Add_First_Picture(int source)
 
     try {
         if (source == 3 || admin.PageCount() < 2) {
+            // The placeholder stays the page's picture: the picture pane shows it as its thumbnail does.
+            Show_Page_Again();
+            w.Show_Picture_Details();
             w.Enable_Blank_Page_Commands();
             return;
         }

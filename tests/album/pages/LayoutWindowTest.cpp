@@ -264,6 +264,23 @@ TEST_F(LayoutWindow, PointerReturnsToDefaultOverThePanes)
     EXPECT_EQ(w->Label_Cord->text(), "");
 }
 
+TEST_F(LayoutWindow, ThumbnailsAloneFillThePaneInRows)
+{
+    makeAlbum({{"000001", "Beach", "", "", 5}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Menu_Item("mnuThumbnail")->trigger();
+    imaging::ThumbnailStrip* strip = w->ImgThumbnail1;
+    ASSERT_EQ(strip->ThumbCount(), 5);
+    ASSERT_GT(strip->viewport()->width(), 6 * strip->gridSize().width());
+
+    for (int i = 1; i < 5; ++i) {
+        const QRect before = strip->visualItemRect(strip->item(i - 1)), r = strip->visualItemRect(strip->item(i));
+        EXPECT_EQ(r.top(), before.top()) << i;
+        EXPECT_GT(r.left(), before.right()) << i;
+    }
+}
+
 TEST_F(LayoutWindow, ViewChoicesSurviveClosingAndReopening)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});

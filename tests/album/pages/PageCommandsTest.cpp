@@ -561,6 +561,45 @@ TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
     clickPage(w, "Binoculr_Cancel1");
 }
 
+TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // Clicks the item with "Best Fit" ticked; the ticked items afterwards.
+    const auto clickWithBestFitTicked = [w](const char* item) {
+        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
+        QAction* a = w->Menu_Item(item);
+        EXPECT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QStringList ticked;
+        for (QAction* t : w->Zoom_Menu().tickGroup())
+            if (t->isChecked())
+                ticked << t->objectName();
+        return ticked;
+    };
+    const char* const items[] = {"mnu200", "mnuFitWidth", "mnuActual", "mnuBestFit"};
+
+    // A shown picture: the item zooms and is the only one ticked.
+    for (const char* item : items)
+        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{item});
+
+    // A new page without a picture yet: a fit fails.
+    clickPage(w, "Add3");
+    for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"})
+        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{"mnuBestFit"}) << item;
+    clickPage(w, "ThumsDn");
+
+    // No page left: every item is refused.
+    messages.then(msgbox::Yes);
+    clickPage(w, "Delete");
+    ASSERT_TRUE(gstrPicture_Cd.isEmpty());
+    const double zoom = w->ImgEdit1->Zoom();
+    for (const char* item : items)
+        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{"mnuBestFit"}) << item;
+    EXPECT_EQ(w->ImgEdit1->Zoom(), zoom);
+}
+
 TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
