@@ -241,7 +241,7 @@ TEST_F(ContactActions, AutoRemindOpensTheListOnceWhenTheBookOpens)
     });
     ASSERT_TRUE(open());
     EXPECT_TRUE(book->mnuAutoRemind->isChecked());
-    QTRY_COMPARE(shown, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }));
     QTest::qWait(200);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 

@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "album/pages/ButtonBlock.h"
+#include "album/pages/DetailFrame.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "album/pages/PaneLayout.h"
 #include "core/Colors.h"
@@ -172,57 +173,12 @@ void Frm_Pictures_Tif::createControls()
     LineMoverH->setFrameShape(QFrame::HLine);
     LineMoverH->hide();
 
-    FrameDetails = makeControl<QGroupBox>(this, "FrameDetails");
-    Label_Title = makeControl<QLabel>(FrameDetails, "Label_Title");
-    Label_Title->setText(QStringLiteral("Page Title"));
-    Txt_Title = makeControl<QLineEdit>(FrameDetails, "Txt_Title");
-    Txt_Title->setMaxLength(80);
-    Label_Date = makeControl<QLabel>(FrameDetails, "Label_Date");
-    Label_Date->setText(QStringLiteral("Date"));
-    Lbl_Date = makeControl<QLabel>(FrameDetails, "Lbl_Date");
-    Label_Remarks = makeControl<QLabel>(FrameDetails, "Label_Remarks");
-    Label_Remarks->setText(QStringLiteral("About This Page"));
-    Txt_Remarks = makeControl<QPlainTextEdit>(FrameDetails, "Txt_Remarks");
-    Rich_Details = makeControl<QTextEdit>(FrameDetails, "Rich_Details");
-
-    FramePicDetails = makeControl<QGroupBox>(this, "FramePicDetails");
-    Label_PicTitle = makeControl<QLabel>(FramePicDetails, "Label_PicTitle");
-    Label_PicTitle->setText(QStringLiteral("Picture Title"));
-    Txt_PicTitle = makeControl<QLineEdit>(FramePicDetails, "Txt_PicTitle");
-    Txt_PicTitle->setMaxLength(80);
-    Label_PicDate = makeControl<QLabel>(FramePicDetails, "Label_PicDate");
-    Label_PicDate->setText(QStringLiteral("Date"));
-    Lbl_PicDate = makeControl<QLabel>(FramePicDetails, "Lbl_PicDate");
-    Label_PicRemarks = makeControl<QLabel>(FramePicDetails, "Label_PicRemarks");
-    Label_PicRemarks->setText(QStringLiteral("About This Picture"));
-    Txt_PicRemarks = makeControl<QPlainTextEdit>(FramePicDetails, "Txt_PicRemarks");
-    Rich_PicDetails = makeControl<QTextEdit>(FramePicDetails, "Rich_PicDetails");
-
-    for (QLabel* date : {Lbl_Date, Lbl_PicDate}) {
-        date->setFrameShape(QFrame::Box);
-        date->setAlignment(Qt::AlignCenter);
-        date->setWordWrap(true);
-        setBackColor(date, qint32(0x80000009u));
-    }
-    for (QTextEdit* summary : {Rich_Details, Rich_PicDetails}) {
-        summary->setReadOnly(true);
-        summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    // These hold up to 250 characters; a plain text box has no limit of its own.
-    for (QPlainTextEdit* remarks : {Txt_Remarks, Txt_PicRemarks, Txt_AlbumTitle}) {
-        connect(remarks, &QPlainTextEdit::textChanged, remarks, [remarks] {
-            const QString text = remarks->toPlainText();
-            if (text.size() > 250) {
-                QSignalBlocker block(remarks);
-                QTextCursor c = remarks->textCursor();
-                const int pos = std::min(c.position(), 250);
-                remarks->setPlainText(text.left(250));
-                c = remarks->textCursor();
-                c.setPosition(pos);
-                remarks->setTextCursor(c);
-            }
-        });
-    }
+    FrameDetails = new DetailFrame(this, QString(), QStringLiteral("Page Title"), QStringLiteral("About This Page"));
+    FrameDetails->Set_Locked_While_Browsing(true);
+    FramePicDetails = new DetailFrame(this, QStringLiteral("Pic"), QStringLiteral("Picture Title"),
+                                      QStringLiteral("About This Picture"));
+    // The album title holds up to 250 characters too.
+    Limit_Plain_Text(Txt_AlbumTitle, 250);
 
     Timer1.setInterval(startStepInterval);
     Timer1.setSingleShot(true);
@@ -457,16 +413,14 @@ void Frm_Pictures_Tif::connectSignals()
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* a) { Toolbar1_ButtonClick(a->objectName()); });
     connect(Toolbar2, &ButtonBlock::ButtonClick, this, [this](QAction* a) { Toolbar2_ButtonClick(a->objectName()); });
-    for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Date, Lbl_PicDate, Txt_Title, Txt_Remarks, Txt_PicTitle,
-                                                      Txt_PicRemarks, Rich_Details, Rich_PicDetails, Toolbar1})
-        w->installEventFilter(this);
-    for (QTextEdit* summary : {Rich_Details, Rich_PicDetails}) {
-        summary->viewport()->installEventFilter(this);
-        summary->setMouseTracking(true);
+    connect(FrameDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_Date_Click);
+    connect(FramePicDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_PicDate_Click);
+    Toolbar1->installEventFilter(this);
+    for (DetailFrame* frame : {FrameDetails, FramePicDetails}) {
+        frame->Summary()->viewport()->installEventFilter(this);
+        frame->Summary()->setMouseTracking(true);
     }
     Toolbar1->setMouseTracking(true);
-    Txt_Remarks->viewport()->installEventFilter(this);
-    Txt_PicRemarks->viewport()->installEventFilter(this);
 }
 
 // ---- Life cycle --------------------------------------------------------------------------
@@ -496,8 +450,8 @@ bool Frm_Pictures_Tif::Form_Load()
         mblnToolPaletteShown = false;
         Page().mintPictureCount = 1;
         mintColorDepth = short(screen() ? screen()->depth() : 24);
-        mlngMinSplitterX = 3400;
-        mlngMinSplitterY = 3000;
+        m_metrics.mlngMinSplitterX = 3400;
+        m_metrics.mlngMinSplitterY = 3000;
         m_paneLayout->Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
         ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
         mblnReloadImage = true;
@@ -688,8 +642,8 @@ void Frm_Pictures_Tif::Fill_Zoom_Box()
 void Frm_Pictures_Tif::Build_Page_Toolbar()
 {
     Trap("Build_Page_Toolbar", [&] {
-        mintPageButtonCount = 0;
-        mintPageSeparatorCount = 0;
+        m_toolbarCounts.mintPageButtonCount = 0;
+        m_toolbarCounts.mintPageSeparatorCount = 0;
         Toolbar1->move(0, 0);
         Toolbar1->clear();
         const QSize buttonSize = toolButtonSize();
@@ -697,7 +651,7 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
             if (e.style == 3) {
                 QAction* sep = Toolbar1->addSeparator();
                 sep->setObjectName(e.key);
-                ++mintPageSeparatorCount;
+                ++m_toolbarCounts.mintPageSeparatorCount;
                 continue;
             }
             const QIcon icon = e.image.isEmpty() ? QIcon() : iconFor(e.image);
@@ -710,7 +664,7 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
                 a->setVisible(false);
                 continue;
             }
-            mintPageButtonCount += e.widthCount;
+            m_toolbarCounts.mintPageButtonCount += e.widthCount;
         }
         Toolbar1->setVisible(true);
         Set_Attachment_Buttons();
@@ -720,8 +674,8 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
 void Frm_Pictures_Tif::Build_Picture_Toolbar()
 {
     Trap("Build_Picture_Toolbar", [&] {
-        mintPictureButtonCount = 0;
-        mintPictureSeparatorCount = 0;
+        m_toolbarCounts.mintPictureButtonCount = 0;
+        m_toolbarCounts.mintPictureSeparatorCount = 0;
         Toolbar2->hide();
         Toolbar2->setButtonSize(toolButtonSize());
         Toolbar2->move(std::max(0, width() - Toolbar2->width()), Toolbar1->height());
@@ -729,13 +683,13 @@ void Frm_Pictures_Tif::Build_Picture_Toolbar()
         for (const albumwin::ToolbarEntry& e : albumwin::pictureToolbarEntries()) {
             if (e.style == 3) {
                 Toolbar2->addSeparator(e.key);
-                ++mintPictureSeparatorCount;
+                ++m_toolbarCounts.mintPictureSeparatorCount;
                 continue;
             }
             QAction* a = Toolbar2->addButton(e.key, iconFor(e.image), e.tooltip);
             if (e.key == QLatin1String("Select") || e.key == QLatin1String("Annotation"))
                 a->setCheckable(true);
-            ++mintPictureButtonCount;
+            ++m_toolbarCounts.mintPictureButtonCount;
         }
         Toolbar2->setVisible(true);
     });
@@ -744,13 +698,15 @@ void Frm_Pictures_Tif::Build_Picture_Toolbar()
 void Frm_Pictures_Tif::Set_Attachment_Buttons()
 {
     Trap("Set_Attachment_Buttons", [&] {
-        const albumwin::AttachmentLook look = albumwin::attachmentLook(
-            gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
-            {mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage});
-        mstrAttachEditImage = look.images.edit;
-        mstrAttachAddImage = look.images.add;
-        mstrAttachDeleteImage = look.images.remove;
-        mstrAttachExtractImage = look.images.extract;
+        AttachmentImages& now = m_attachImages;
+        const albumwin::AttachmentLook look =
+            albumwin::attachmentLook(gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
+                                     {now.mstrAttachEditImage, now.mstrAttachAddImage, now.mstrAttachDeleteImage,
+                                      now.mstrAttachExtractImage});
+        m_attachImages.mstrAttachEditImage = look.images.edit;
+        m_attachImages.mstrAttachAddImage = look.images.add;
+        m_attachImages.mstrAttachDeleteImage = look.images.remove;
+        m_attachImages.mstrAttachExtractImage = look.images.extract;
         auto tip = [this](const char* key, const std::optional<QString>& text) {
             if (text)
                 if (QAction* a = Page_Button(QLatin1String(key)))
@@ -770,10 +726,10 @@ void Frm_Pictures_Tif::Set_Attachment_Buttons()
             if (a && !imageKey.isEmpty())
                 a->setIcon(iconFor(imageKey));
         };
-        image("WriteUpEditName", mstrAttachEditImage);
-        image("WriteUpAddName", mstrAttachAddImage);
-        image("WriteUpDeleteName", mstrAttachDeleteImage);
-        image("WriteUpExtractName", mstrAttachExtractImage);
+        image("WriteUpEditName", m_attachImages.mstrAttachEditImage);
+        image("WriteUpAddName", m_attachImages.mstrAttachAddImage);
+        image("WriteUpDeleteName", m_attachImages.mstrAttachDeleteImage);
+        image("WriteUpExtractName", m_attachImages.mstrAttachExtractImage);
         image("WriteUpAttach", QStringLiteral("Attach1"));
     });
 }
@@ -822,7 +778,7 @@ void Frm_Pictures_Tif::Check_Option_Menus()
 
 void Frm_Pictures_Tif::Lbl_Date_Click()
 {
-    Pick_Date(Page().mdtPageDate, Lbl_Date);
+    Pick_Date(Page().mdtPageDate, Lbl_Date());
 }
 
 void Frm_Pictures_Tif::Lbl_PicDate_Click()
@@ -834,65 +790,20 @@ void Frm_Pictures_Tif::Lbl_PicDate_Click()
             date = QDateTime(stored, QTime(0, 0));
     }
     const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
-    Pick_Date(date, Lbl_PicDate);
+    Pick_Date(date, Lbl_PicDate());
     // The picture's date stays a date (ISO text), whatever format the label shows it in.
     if (editing)
-        Page().mstrPicDate = Lbl_PicDate->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
+        Page().mstrPicDate =
+            Lbl_PicDate()->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
-
-    if (type == QEvent::MouseButtonRelease) {
-        if (watched == Lbl_Date) {
-            Lbl_Date_Click();
-            return true;
-        }
-        if (watched == Lbl_PicDate) {
-            Lbl_PicDate_Click();
-            return true;
-        }
-    }
-
     // The pointer returns to its default shape over the page toolbar and the summaries.
-    if (type == QEvent::MouseMove
-        && (watched == Toolbar1 || watched == Rich_Details->viewport() || watched == Rich_PicDetails->viewport())) {
+    if (event->type() == QEvent::MouseMove
+        && (watched == Toolbar1 || watched == Rich_Details()->viewport() || watched == Rich_PicDetails()->viewport())) {
         setMousePointer(this, 0);
         return false;
     }
-
-    if (type == QEvent::FocusIn && !editing) {
-        // A line box selects its text when tabbed into; while browsing or searching it should not.
-        if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle))
-            QTimer::singleShot(0, line, [line] { line->deselect(); });
-        return false;
-    }
-    if (type == QEvent::FocusIn && editing) {
-        if (auto* line = qobject_cast<QLineEdit*>(watched); line && (line == Txt_Title || line == Txt_PicTitle)) {
-            // A mouse click would place the cursor after us; select once the focus has settled.
-            QTimer::singleShot(0, line, [line] { line->selectAll(); });
-            return false;
-        }
-        if (watched == Txt_Remarks || watched == Txt_PicRemarks) {
-            auto* box = static_cast<QPlainTextEdit*>(watched);
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-            return false;
-        }
-    }
-
-    if (type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // The summaries take no key at all.
-        if (watched == Rich_Details || watched == Rich_PicDetails)
-            return true;
-        // While browsing the page title and remarks take no typed character.
-        if ((watched == Txt_Title || watched == Txt_Remarks) && gintDB_Mode == 4 && !key->text().isEmpty()
-            && key->text().at(0).isPrint())
-            return true;
-    }
-    if (type == QEvent::InputMethod && (watched == Rich_Details || watched == Rich_PicDetails))
-        return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -24,6 +24,8 @@
 #include <QWidget>
 
 #include "album/pages/AlbumWindowRules.h"
+#include "album/pages/DetailFrame.h"
+#include "album/pages/WindowLayout.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
@@ -39,7 +41,6 @@ class PaneLayout;
 class QAction;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -212,47 +213,50 @@ public:
     QFrame* LineMoverV = nullptr;
     QFrame* LineMoverH = nullptr;
 
-    QGroupBox* FrameDetails = nullptr;
-    QLabel* Label_Title = nullptr;
-    QLineEdit* Txt_Title = nullptr;
-    QLabel* Label_Date = nullptr;
-    QLabel* Lbl_Date = nullptr;
-    QLabel* Label_Remarks = nullptr;
-    QPlainTextEdit* Txt_Remarks = nullptr;
-    QTextEdit* Rich_Details = nullptr;
-
-    QGroupBox* FramePicDetails = nullptr;
-    QLabel* Label_PicTitle = nullptr;
-    QLineEdit* Txt_PicTitle = nullptr;
-    QLabel* Label_PicDate = nullptr;
-    QLabel* Lbl_PicDate = nullptr;
-    QLabel* Label_PicRemarks = nullptr;
-    QPlainTextEdit* Txt_PicRemarks = nullptr;
-    QTextEdit* Rich_PicDetails = nullptr;
+    // The page details and the picture details.
+    DetailFrame* FrameDetails = nullptr;
+    DetailFrame* FramePicDetails = nullptr;
+    QLabel* Label_Title() const { return FrameDetails->TitleLabel(); }
+    QLineEdit* Txt_Title() const { return FrameDetails->Title(); }
+    QLabel* Label_Date() const { return FrameDetails->DateLabel(); }
+    QLabel* Lbl_Date() const { return FrameDetails->Date(); }
+    QLabel* Label_Remarks() const { return FrameDetails->RemarksLabel(); }
+    QPlainTextEdit* Txt_Remarks() const { return FrameDetails->Remarks(); }
+    QTextEdit* Rich_Details() const { return FrameDetails->Summary(); }
+    QLabel* Label_PicTitle() const { return FramePicDetails->TitleLabel(); }
+    QLineEdit* Txt_PicTitle() const { return FramePicDetails->Title(); }
+    QLabel* Label_PicDate() const { return FramePicDetails->DateLabel(); }
+    QLabel* Lbl_PicDate() const { return FramePicDetails->Date(); }
+    QLabel* Label_PicRemarks() const { return FramePicDetails->RemarksLabel(); }
+    QPlainTextEdit* Txt_PicRemarks() const { return FramePicDetails->Remarks(); }
+    QTextEdit* Rich_PicDetails() const { return FramePicDetails->Summary(); }
 
     // ---- Window state (names as the design gives them) ------------------------------------
-    QString mstrBaseCaption;
-    bool mblnShowDetails = false;
-    bool mblnShowToolbar2 = false;
-    bool mblnShifting = false;
     bool mblnSelectionDrawn = false;
     bool mblnToolPaletteShown = false;
-    bool mblnReloadImage = true;
-    short mintColorDepth = 24;
     short mintAnnotationTool = 1;
-    short mintPageCommand = 0;
-    qint32 mlngMinSplitterX = 3400;
-    qint32 mlngMinSplitterY = 3000;
+
+    // The View menu's Details and the picture toolbar, as the layout shows them.
+    bool Shows_Details() const { return mblnShowDetails; }
+    bool Shows_Toolbar2() const { return mblnShowToolbar2; }
+    // The screen's colour depth in bits, read at load.
+    short Color_Depth() const { return mintColorDepth; }
+    // 1 once a page button or page move has run: another page shown after it loads its picture.
+    short Page_Command() const { return mintPageCommand; }
 
     // Toolbar counts the layout sizes by.
-    short mintPageButtonCount = 0, mintPageSeparatorCount = 0;
-    short mintPictureButtonCount = 0, mintPictureSeparatorCount = 0;
+    struct ToolbarCounts {
+        short mintPageButtonCount = 0, mintPageSeparatorCount = 0;
+        short mintPictureButtonCount = 0, mintPictureSeparatorCount = 0;
+    };
+    const ToolbarCounts& Toolbar_Counts() const { return m_toolbarCounts; }
     // Current images of the attachment buttons.
-    QString mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage;
-
-    // Layout metrics in twips (set by the layout).
-    qint32 mintGap = 0, mintPaneMargin = 0, mintBorderGap = 0;
-    qint32 mintPaneLeft = 0, mintPaneTop = 0, mintPaneWidth = 0, mintPaneHeight = 0;
+    struct AttachmentImages {
+        QString mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage;
+    };
+    const AttachmentImages& Attachment_Images() const { return m_attachImages; }
+    // Layout metrics in twips, as the last layout pass left them.
+    const layout::LayoutMetrics& Layout_Metrics() const { return m_metrics; }
 
     // ---- MdiChild ------------------------------------------------------------------------
     QList<QMenu*> childMenus() const override;
@@ -304,6 +308,16 @@ private:
     QList<QMenu*> m_barMenus;
     QHash<QString, std::function<void()>> m_commands;
     QHash<QString, std::function<void()>> m_pageButtons;  // Toolbar1's commands by key
+    QString mstrBaseCaption;
+    bool mblnShowDetails = false;
+    bool mblnShowToolbar2 = false;
+    bool mblnShifting = false;
+    bool mblnReloadImage = true;
+    short mintColorDepth = 24;
+    short mintPageCommand = 0;
+    ToolbarCounts m_toolbarCounts;
+    AttachmentImages m_attachImages;
+    layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
     bool m_loadTried = false;
     bool m_unloaded = false;

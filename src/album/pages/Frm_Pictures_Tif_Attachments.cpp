@@ -20,9 +20,9 @@ public:
     explicit AlbumAttachmentWindow(Frm_Pictures_Tif& window) : f(window) {}
 
     short Record_Mode() override { return gintDB_Mode; }
-    QString Page_Title() override { return f.Txt_Title->text(); }
-    QDateTime Page_Date() override { return f.Lbl_Date->text().size() > 1 ? f.Page().mdtPageDate : QDateTime(); }
-    QString Page_Remarks() override { return f.Txt_Remarks->toPlainText(); }
+    QString Page_Title() override { return f.Txt_Title()->text(); }
+    QDateTime Page_Date() override { return f.Lbl_Date()->text().size() > 1 ? f.Page().mdtPageDate : QDateTime(); }
+    QString Page_Remarks() override { return f.Txt_Remarks()->toPlainText(); }
     QString Comments() override
     {
         MDI_Project* main = MDI_Project::instance();
@@ -95,6 +95,6 @@ void Frm_Pictures_Tif::Email_This_Page()
     sources.album = &Session().Database();
     sources.attachments = m_attachments.get();
     sources.send = [main](const MailDraft& mail) { return main->Send_Mail(mail); };
-    ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title->text(), Txt_Remarks->toPlainText(), this,
-                      [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
+    ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title()->text(), Txt_Remarks()->toPlainText(),
+                      this, [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
 }

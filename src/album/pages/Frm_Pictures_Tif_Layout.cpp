@@ -50,14 +50,14 @@ layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
     in.scaleHeight = w.height() * ui::twipsPerPixelY();
     in.layout = glngLayout;
     in.view = Current_View(const_cast<Frm_Pictures_Tif*>(&w));
-    in.showDetails = w.mblnShowDetails;
-    in.showToolbar2 = w.mblnShowToolbar2;
+    in.showDetails = w.Shows_Details();
+    in.showToolbar2 = w.Shows_Toolbar2();
     in.largeScreen = gblnLargeScreen;
-    toolbar1Sizes(w.Toolbar1, w.mintPageButtonCount, w.mintPageSeparatorCount, in);
+    toolbar1Sizes(w.Toolbar1, w.Toolbar_Counts().mintPageButtonCount, w.Toolbar_Counts().mintPageSeparatorCount, in);
     in.toolbar2ButtonHeight = w.Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
-    in.pageButtonCount = w.mintPageButtonCount;
-    in.pageSeparatorCount = w.mintPageSeparatorCount;
-    in.pictureButtonCount = w.mintPictureButtonCount;
+    in.pageButtonCount = w.Toolbar_Counts().mintPageButtonCount;
+    in.pageSeparatorCount = w.Toolbar_Counts().mintPageSeparatorCount;
+    in.pictureButtonCount = w.Toolbar_Counts().mintPictureButtonCount;
     in.albumDateWidth = gintAlbumDate_Width;
     in.backColor = olecolor::fromQColor(w.palette().color(w.backgroundRole()));
     return in;
@@ -69,17 +69,7 @@ void Frm_Pictures_Tif::registerLayoutCommands()
 {
     m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); });
     // Every pass, also the one that ends a splitter drag, leaves its metrics here.
-    m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) {
-        mintGap = m.mintGap;
-        mintPaneMargin = m.mintPaneMargin;
-        mintBorderGap = m.mintBorderGap;
-        mintPaneLeft = m.mintPaneLeft;
-        mintPaneTop = m.mintPaneTop;
-        mintPaneWidth = m.mintPaneWidth;
-        mintPaneHeight = m.mintPaneHeight;
-        mlngMinSplitterX = m.mlngMinSplitterX;
-        mlngMinSplitterY = m.mlngMinSplitterY;
-    };
+    m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) { m_metrics = m; };
 
     const auto arrange = [this] { Arrange_Window(); };
     const auto repaint = [this] {
@@ -146,13 +136,13 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
         const layout::AlbumWindowControls& c = m_paneLayout->controls();
         m_paneLayout->Set_Page_Date_Width(
             Album_Date_Label_Width(gintAlbumDate_Width, c.FrameDetails.width, c.Lbl_Date.left, c.Label_Title.left));
-        Lbl_Date->setText(Reformat_Date_Caption(Lbl_Date->text(), Page().mdtPageDate));
+        Lbl_Date()->setText(Reformat_Date_Caption(Lbl_Date()->text(), Page().mdtPageDate));
         m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
-        if (Lbl_PicDate->text().size() > 1) {
+        if (Lbl_PicDate()->text().size() > 1) {
             // A date that cannot be read keeps the caption it had.
             const QDateTime picDate = Read_Album_Date(Page().mstrPicDate, previous);
             if (picDate.isValid())
-                Lbl_PicDate->setText(Format_Album_Date(picDate));
+                Lbl_PicDate()->setText(Format_Album_Date(picDate));
         }
         Show_Page_Summary();
         Show_Picture_Summary();

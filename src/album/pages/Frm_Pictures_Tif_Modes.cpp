@@ -164,8 +164,8 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Set_View_Menu_State(cmdstate::Edit);
         Set_File_Menu_State(cmdstate::Edit);
         Txt_AlbumTitle->setVisible(true);
-        Set_Control_Cursor(Lbl_Date, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
-        Set_Control_Cursor(Lbl_PicDate, 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
+        Set_Control_Cursor(Lbl_Date(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
+        Set_Control_Cursor(Lbl_PicDate(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
     });
 }
 
@@ -196,8 +196,8 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Show_Album_Title();
         Show_Page_Summary();
         Show_Picture_Summary();
-        Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
-        Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
+        Set_Control_Cursor(Lbl_Date(), 0, QString(), QString());
+        Set_Control_Cursor(Lbl_PicDate(), 0, QString(), QString());
     });
 }
 
@@ -222,8 +222,8 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         Set_View_Menu_State(cmdstate::Search);
         Set_File_Menu_State(cmdstate::Search);
         setComments(QStringLiteral("Search for a page!"));
-        Set_Control_Cursor(Lbl_Date, 0, QString(), QString());
-        Set_Control_Cursor(Lbl_PicDate, 0, QString(), QString());
+        Set_Control_Cursor(Lbl_Date(), 0, QString(), QString());
+        Set_Control_Cursor(Lbl_PicDate(), 0, QString(), QString());
     });
 }
 
@@ -301,7 +301,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         {"Cut", "mnuCut"},                 {"Paste", "mnuPaste"},             {"Add2", "mnuInsertPicture"},
         {"Add3", "mnuAppendPicture"},
     };
-    try {
+    Trap("Toolbar2_ButtonClick", [&] {
         const int sound = pictureCommandSound(key);
         if (sound == 2)
             Play_Sound(kMenuSound);
@@ -328,8 +328,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
             return;
         if (sound == 1)
             Play_Sound(kMenuSound);
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)

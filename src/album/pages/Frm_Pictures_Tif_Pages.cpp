@@ -65,7 +65,7 @@ bool Frm_Pictures_Tif::Load_All_Pages()
 
 PageSearchCriteria Frm_Pictures_Tif::Search_Criteria() const
 {
-    return {Txt_Title->text(), Txt_Remarks->toPlainText(), Txt_PicTitle->text(), Txt_PicRemarks->toPlainText()};
+    return {Txt_Title()->text(), Txt_Remarks()->toPlainText(), Txt_PicTitle()->text(), Txt_PicRemarks()->toPlainText()};
 }
 
 void Frm_Pictures_Tif::Set_Search_Order()
@@ -75,38 +75,41 @@ void Frm_Pictures_Tif::Set_Search_Order()
 
 bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
 {
-    try {
-        if (!firstRun)
-            Pages().Close();
-        const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
-        Set_Search_Order();
-        Pages().Open(Session().Database(), query);
-        if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
-            Pages().mstrQuery = query;
-            Page().mstrLoadedPageCd.clear();
-            Move_To_Page(0);
-            return true;
-        }
-        // Nothing found: the criteria go with the page display, so browse mode shows no page
-        // made of typed criteria.
-        Clear_Page_Display();
-        Pages().mvarBookmark.clear();
-        Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
-                QStringLiteral("SEARCHING FOR PAGES"), 0, true);
-        Enter_Browse_Mode();
-        return true;
-    } catch (const dao::Error& e) {
-        if (Is_Album_Damage(e.number())) {
-            Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
-            return false;
-        }
-        if (e.number() == dao::err::NoCurrentRecord && !firstRun)
+    // Album damage closes the album; any other fault is logged and the search fails.
+    return Trap("Run_Page_Search", [&] {
+        try {
+            if (!firstRun)
+                Pages().Close();
+            const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
+            Set_Search_Order();
+            Pages().Open(Session().Database(), query);
+            if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
+                Pages().mstrQuery = query;
+                Page().mstrLoadedPageCd.clear();
+                Move_To_Page(0);
+                return true;
+            }
+            // Nothing found: the criteria go with the page display, so browse mode shows no page
+            // made of typed criteria.
+            Clear_Page_Display();
+            Pages().mvarBookmark.clear();
             Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
                     QStringLiteral("SEARCHING FOR PAGES"), 0, true);
-        return false;
-    } catch (...) {
-        return false;
-    }
+            Enter_Browse_Mode();
+            return true;
+        } catch (const dao::Error& e) {
+            if (Is_Album_Damage(e.number())) {
+                Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
+                return false;
+            }
+            if (e.number() == dao::err::NoCurrentRecord && !firstRun)
+                Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
+                        QStringLiteral("SEARCHING FOR PAGES"), 0, true);
+            else if (e.number() != dao::err::NoCurrentRecord)
+                Log_Failure("Run_Page_Search", e.text());
+            return false;
+        }
+    }).ok();
 }
 
 void Frm_Pictures_Tif::Cancel_Search()
@@ -215,7 +218,7 @@ void Frm_Pictures_Tif::Delete_Page()
 void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
 {
     PageEdit& page = Page();
-    try {
+    const Outcome done = Trap("Save_Or_Cancel_Page", [&] {
         bool saved = false;
         if (action == 0) {
             // A new page needs its first picture; a page whose picture could not be read keeps
@@ -265,7 +268,9 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
         Page().mblnPicturesChanged = false;
         Page().mblnNoPictureYet = false;
         Page().Set_WriteUp_File({});
-    } catch (...) {
+    });
+    if (!done) {
+        // The fault is logged; the window goes back to browsing whatever step it stopped at.
         Page().Set_WriteUp_File({});
         Page().mblnNoPictureYet = false;
         Enter_Browse_Mode();
@@ -287,9 +292,9 @@ Outcome Frm_Pictures_Tif::Save_Page()
     }
     PageFields fields;
     fields.adding = gintDB_Mode == 0;
-    fields.title = Txt_Title->text();
-    fields.remarks = Txt_Remarks->toPlainText();
-    fields.date = Lbl_Date->text().isEmpty() ? QDate() : page.mdtPageDate.date();
+    fields.title = Txt_Title()->text();
+    fields.remarks = Txt_Remarks()->toPlainText();
+    fields.date = Lbl_Date()->text().isEmpty() ? QDate() : page.mdtPageDate.date();
     fields.viewEdited = ImgEdit1->ImageModified();
     fields.saveOption = gintSave_Option;
     fields.albumTitle = Txt_AlbumTitle->toPlainText();
@@ -300,12 +305,12 @@ Outcome Frm_Pictures_Tif::Save_Page()
     if (!ImgEdit1->Image().isEmpty()) {
         const bool committed =
             Commit_Picture_Changes(page.mstrPageDetails, *ImgEdit1, gintDB_Mode, page.mintCurrentPicture,
-                                   Txt_PicTitle->text(), page.mstrPicDate, Txt_PicRemarks->toPlainText(),
+                                   Txt_PicTitle()->text(), page.mstrPicDate, Txt_PicRemarks()->toPlainText(),
                                    page.mblnPicturesChanged, imageModified, detailsChanged);
         // The boxes belong to the picture on show, whatever the last refresh of the details knew.
         page.mintCurrentPicture = short(ImgEdit1->Page());
-        if (!committed || !Store_Picture_Details(page.mstrPageDetails, page.mintCurrentPicture, Txt_PicTitle->text(),
-                                                 page.mstrPicDate, Txt_PicRemarks->toPlainText())) {
+        if (!committed || !Store_Picture_Details(page.mstrPageDetails, page.mintCurrentPicture, Txt_PicTitle()->text(),
+                                                 page.mstrPicDate, Txt_PicRemarks()->toPlainText())) {
             Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
             return Outcome::Failed(QStringLiteral("picture changes"));
         }
@@ -341,17 +346,17 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
                 Page().mstrLoadedPageCd = Page().Key();
                 return;
             }
-            Txt_Title->setText(textOf(*Pages().mrsPages, "Name"));
+            Txt_Title()->setText(textOf(*Pages().mrsPages, "Name"));
             const QString date = textOf(*Pages().mrsPages, "picture_Date");
             const QDate day = dao::dateOfIsoText(date);
             if (!day.isValid()) {
                 Page().mdtPageDate = Today_Date();
-                Lbl_Date->clear();
+                Lbl_Date()->clear();
             } else {
                 Page().mdtPageDate = QDateTime(day, QTime(0, 0));
-                Lbl_Date->setText(Format_Album_Date(Page().mdtPageDate));
+                Lbl_Date()->setText(Format_Album_Date(Page().mdtPageDate));
             }
-            Txt_Remarks->setPlainText(textOf(*Pages().mrsPages, "Remarks"));
+            Txt_Remarks()->setPlainText(textOf(*Pages().mrsPages, "Remarks"));
             Set_Page_Caption();
 
             if ((Page().mstrLoadedPageCd != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
@@ -419,10 +424,10 @@ void Frm_Pictures_Tif::Get_Record_Picture()
 
 void Frm_Pictures_Tif::Clear_Page_Display()
 {
-    Txt_Title->clear();
+    Txt_Title()->clear();
     Page().Set_Key({});
-    Lbl_Date->clear();
-    Txt_Remarks->clear();
+    Lbl_Date()->clear();
+    Txt_Remarks()->clear();
     Trap("Clear_Page_Display", [this] {
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage(QString());
@@ -430,9 +435,9 @@ void Frm_Pictures_Tif::Clear_Page_Display()
     });
     for (const char* panel : {"Comments", "Records", "Others", "Files"})
         setPanel(panel, QString());
-    Txt_PicTitle->clear();
-    Txt_PicRemarks->clear();
-    Lbl_PicDate->clear();
+    Txt_PicTitle()->clear();
+    Txt_PicRemarks()->clear();
+    Lbl_PicDate()->clear();
     Page().mstrPicDate.clear();
     Page().mstrPageDetails.clear();
     Page().mintCurrentPicture = 0;
@@ -441,8 +446,8 @@ void Frm_Pictures_Tif::Clear_Page_Display()
 void Frm_Pictures_Tif::Set_Page_Caption()
 {
     QString caption = mstrBaseCaption;
-    if (!Lbl_Date->text().isEmpty())
-        caption += QStringLiteral(" Dated: ") + Lbl_Date->text();
+    if (!Lbl_Date()->text().isEmpty())
+        caption += QStringLiteral(" Dated: ") + Lbl_Date()->text();
     setWindowTitle(caption);
 }
 
@@ -459,6 +464,6 @@ void Frm_Pictures_Tif::Show_Album_Title()
 void Frm_Pictures_Tif::Show_Page_Summary()
 {
     Trap("Show_Page_Summary", [&] {
-        Show_Rich_Details(Rich_Details, Txt_Title->text(), Lbl_Date->text(), Txt_Remarks->toPlainText(), 8);
+        Show_Rich_Details(Rich_Details(), Txt_Title()->text(), Lbl_Date()->text(), Txt_Remarks()->toPlainText(), 8);
     });
 }

@@ -160,7 +160,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
             .mnuDeletePicture_Click();
     });
     Set_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"), [this] {
-        BigPictureOwner owner{ImgEdit1, Txt_Title, Txt_PicTitle, Lbl_PicDate, Txt_PicRemarks,
+        BigPictureOwner owner{ImgEdit1, Txt_Title(), Txt_PicTitle(), Lbl_PicDate(), Txt_PicRemarks(),
                               [this](short direction) { NavigatePictures(direction); },
                               [] { return MDI_Project::instance() ? MDI_Project::instance()->PanelText("Files") : QString(); },
                               imageListIcon};
@@ -170,6 +170,15 @@ void Frm_Pictures_Tif::registerPictureCommands()
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
+    // A click toggles a checkable item before its command runs. The zoom commands tick their group
+    // themselves once they have zoomed, so a click that is refused or fails leaves the ticks as they were.
+    for (QAction* item : Zoom_Menu().tickGroup()) {
+        disconnect(item, &QAction::triggered, this, nullptr);
+        connect(item, &QAction::triggered, this, [this, item](bool checked) {
+            item->setChecked(!checked);
+            Run_Menu_Command(item->objectName());
+        });
+    }
     Set_Menu_Command(QStringLiteral("mnuStartZoom"), [this] {
         frm_Dlg_StartZoom dialog(gintStart_Zoom_Type, gintStart_Zoom_Val, gdbMain, this);
         dialog.exec();
@@ -216,7 +225,7 @@ void Frm_Pictures_Tif::Show_Picture_At_Start_Zoom()
 
 bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
 {
-    try {
+    return Trap("Display_Image_File", [&] {
         if (path.isEmpty() && ImgEdit1->Image().isEmpty())
             return false;
         PictureControls controls;
@@ -232,14 +241,12 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
                                                 mintColorDepth, Page().mintPictureCount);
         setEnabled(true);
         return shown;
-    } catch (...) {
-        return false;
-    }
+    }).ok();
 }
 
 void Frm_Pictures_Tif::Show_Picture_Details()
 {
-    try {
+    Trap("Show_Picture_Details", [&] {
         if (ImgEdit1->Image().isEmpty()) {
             for (const char* panel : {"Files", "Others", "Cords"})
                 setPanel(panel, QString());
@@ -254,28 +261,32 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         if (!Page().mblnInserting) {
             // A picture without a row of its own shows empty details.
             const auto cell = [&](int column) { return row > 0 ? Page().mstrPageDetails.cell(row, column) : QString(); };
-            Txt_PicTitle->setText(cell(PageDetails::Title));
-            Txt_PicRemarks->setPlainText(cell(PageDetails::Remarks));
+            Txt_PicTitle()->setText(cell(PageDetails::Title));
+            Txt_PicRemarks()->setPlainText(cell(PageDetails::Remarks));
             const QString date = cell(PageDetails::Date);
             Page().mstrPicDate = date.size() < 2 ? QString() : date;
-            Lbl_PicDate->setText(Picture_Date_Caption(date));
+            Lbl_PicDate()->setText(Picture_Date_Caption(date));
         }
         setPanel("Files", texts.files);
         setPanel("Others", texts.others);
         setPanel("Cords", row > 0 ? texts.cords : QString());
         setPanel("WriteUp", texts.writeUp);
+        // The picture moves follow the picture count in every mode, as the page's pictures change.
+        for (const char* item : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast"})
+            if (QAction* move = Menu_Item(QLatin1String(item)))
+                move->setEnabled(ImgEdit1->PageCount() > 1);
         Zoom_Menu().showZoom(*ImgEdit1);
         if (QAction* hide = Menu_Item(QStringLiteral("mnuHideAnnotation")))
             hide->setChecked(false);
         Show_Picture_Summary();
-    } catch (...) {
-    }
+    });
 }
 
 void Frm_Pictures_Tif::Show_Picture_Summary()
 {
     Trap("Show_Picture_Summary", [&] {
-        Show_Rich_Details(Rich_PicDetails, Txt_PicTitle->text(), Lbl_PicDate->text(), Txt_PicRemarks->toPlainText(), 8);
+        Show_Rich_Details(Rich_PicDetails(), Txt_PicTitle()->text(), Lbl_PicDate()->text(),
+                          Txt_PicRemarks()->toPlainText(), 8);
     });
 }
 
@@ -300,8 +311,8 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
         if (ImgEdit1->Image().isEmpty())
             return;
         bool imageModified = false, detailsChanged = false;
-        if (!Commit_Picture_Changes(Page().mstrPageDetails, *ImgEdit1, gintDB_Mode, Page().mintCurrentPicture, Txt_PicTitle->text(),
-                                    Page().mstrPicDate, Txt_PicRemarks->toPlainText(), Page().mblnPicturesChanged, imageModified,
+        if (!Commit_Picture_Changes(Page().mstrPageDetails, *ImgEdit1, gintDB_Mode, Page().mintCurrentPicture, Txt_PicTitle()->text(),
+                                    Page().mstrPicDate, Txt_PicRemarks()->toPlainText(), Page().mblnPicturesChanged, imageModified,
                                     detailsChanged))
             return;
         if (move >= 0)

@@ -22,14 +22,15 @@ public:
     explicit AlbumSourceWindow(Frm_Pictures_Tif& window) : f(window) {}
 
     QWidget* Window() override { return &f; }
-    short mintColorDepth() override { return f.mintColorDepth; }
+    short mintColorDepth() override { return f.Color_Depth(); }
 
     bool Commit_Picture_Changes() override
     {
         bool imageModified = false, detailsChanged = false;
         return ::Commit_Picture_Changes(f.Page().mstrPageDetails, *f.ImgEdit1, gintDB_Mode, f.Page().mintCurrentPicture,
-                                        f.Txt_PicTitle->text(), f.Page().mstrPicDate, f.Txt_PicRemarks->toPlainText(),
-                                        f.Page().mblnPicturesChanged, imageModified, detailsChanged);
+                                        f.Txt_PicTitle()->text(), f.Page().mstrPicDate,
+                                        f.Txt_PicRemarks()->toPlainText(), f.Page().mblnPicturesChanged, imageModified,
+                                        detailsChanged);
     }
     void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
     void Enter_Page_Edit_Mode() override { f.Enter_Page_Edit_Mode(); }
@@ -43,9 +44,9 @@ public:
     }
     void Clear_Picture_Fields() override
     {
-        f.Txt_PicTitle->clear();
-        f.Txt_PicRemarks->clear();
-        f.Lbl_PicDate->clear();
+        f.Txt_PicTitle()->clear();
+        f.Txt_PicRemarks()->clear();
+        f.Lbl_PicDate()->clear();
     }
     std::optional<QString> Show_Open(const QString& title, const QString& filter, const QString& folder) override
     {

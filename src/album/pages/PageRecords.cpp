@@ -193,8 +193,8 @@ void Write_Page_Row(dao::Recordset& pages, const QString& pageKey, const PageFie
     pages.SetField(QStringLiteral("Remarks"), textOrNull(fields.remarks));
     try {
         pages.Update();
-    } catch (...) {
-        pages.CancelUpdate();
+    } catch (const std::exception&) {
+        pages.CancelUpdate();  // the caller reports the failure
         throw;
     }
 }

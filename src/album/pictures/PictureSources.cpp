@@ -9,6 +9,7 @@
 
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/PageDetails.h"
+#include "album/session/Outcome.h"
 #include "album/session/PageEdit.h"
 #include "album/pictures/frm_Dlg_InsertPage.h"
 #include "core/FileOperations.h"
@@ -48,6 +49,16 @@ bool multiPictureFile(const QString& path)
     const QString extension = Get_File_Extension(path).toLower();
     return extension == u"tif" || extension == u"awd";
 }
+
+// Logs why `where` failed and gives the reason; the caller decides what the user is shown.
+QString Logged(const char* where, const std::exception& e)
+{
+    const QString reason = QString::fromLocal8Bit(e.what());
+    Log_Failure(where, reason);
+    return reason;
+}
+
+const QString kNotInserted = QStringLiteral("The picture could not be inserted.");
 
 // The unreadable file's message: its reason after the program's own words, or that it is gone.
 void Show_Unreadable(const QString& file, const imaging::ImageError& error)
@@ -170,8 +181,8 @@ void PictureSources::Show_Page_Again()
             view.SetPage(1);
             view.Display();
         }
-    } catch (const std::exception&) {
-        // the page stays blank; its file is unchanged
+    } catch (const std::exception& e) {
+        Logged("Show_Page_Again", e);  // the page stays blank; its file is unchanged
     }
 }
 
@@ -196,7 +207,8 @@ bool PictureSources::Choose_Picture_File()
         gstrInsertSourceFile = *chosen;
         Remember_Folder(gstrInsertSourceFile);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Logged("Choose_Picture_File", e);
         return false;
     }
 }
@@ -218,9 +230,9 @@ bool PictureSources::Preview_Image_File(const QString& file)
     } catch (const imaging::ImageError& error) {
         w.Window()->setEnabled(true);
         Show_Unreadable(file, error);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         w.Window()->setEnabled(true);
-        Msg_Box(kNotValid, 16, kLoadingImage);
+        Msg_Box(Reason_Message(kNotValid, Logged("Preview_Image_File", e), QStringLiteral("\n\n")), 16, kLoadingImage);
     }
     Show_Page_Again();
     return false;
@@ -255,7 +267,11 @@ bool PictureSources::Insert_Chosen_Pictures()
         Show_Page_Again();
         Show_Unreadable(source, error);
         return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const QString reason = Logged("Insert_Chosen_Pictures", e);
+        w.Window()->setEnabled(true);
+        Show_Page_Again();
+        Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
         return false;
     }
 }
@@ -316,7 +332,10 @@ void PictureSources::Add_First_Picture(int source)
         page.mintPictureCount = short(view.PageCount());
         c.ImgThumbnail1.SetThumbSelected(1, true);
         SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), QString(), 1, true, 1, false, 1);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const QString reason = Logged("Add_First_Picture", e);
+        w.Window()->setEnabled(true);
+        Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
         return;
     }
 
@@ -338,6 +357,9 @@ void PictureSources::Add_First_Picture(int source)
 
     try {
         if (source == 3 || admin.PageCount() < 2) {
+            // The placeholder stays the page's picture: the picture pane shows it as its thumbnail does.
+            Show_Page_Again();
+            w.Show_Picture_Details();
             w.Enable_Blank_Page_Commands();
             return;
         }
@@ -355,8 +377,8 @@ void PictureSources::Add_First_Picture(int source)
         page.mblnNoPictureYet = false;
         // The shown picture is number 1 now: details typed next belong to it.
         w.Show_Picture_Details();
-    } catch (const std::exception&) {
-        // the placeholder stays; the page keeps what it holds
+    } catch (const std::exception& e) {
+        Logged("Add_First_Picture", e);  // the placeholder stays; the page keeps what it holds
     }
 }
 
@@ -391,8 +413,10 @@ bool PictureSources::Insert_Blank_Picture()
         gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(gstrInsertSourceFile, 1, 1, QString());
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const QString reason = Logged("Insert_Blank_Picture", e);
         Show_Page_Again();
+        Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
         return false;
     }
 }
@@ -438,7 +462,8 @@ bool PictureSources::Start_Scan()
             scanner.OpenScanner();
             scanner.SetFileType(gintScanFileType);
             scanner.SetImage(gstrInsertSourceFile);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            Logged("Start_Scan", e);
             return false;  // no scanner to open: nothing is said
         }
     }
@@ -464,7 +489,8 @@ bool PictureSources::Start_Scan()
         default:
             return false;  // the scanner did not begin: nothing is said
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Logged("Start_Scan", e);
         return false;
     }
 }
@@ -481,8 +507,10 @@ void PictureSources::Insert_Scanned_Picture()
         view.Display();
         gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(scanFile, 1, 1, scanFile);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        const QString reason = Logged("Insert_Scanned_Picture", e);
         Show_Page_Again();
+        Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
     }
 }
 
@@ -497,7 +525,8 @@ bool PictureSources::Load_Page_Image_File()
     try {
         chosen = w.Show_Open(QStringLiteral("LOAD AN IMAGE INTO THIS PAGE"), QStringLiteral("TIFF files (*.tif)|*.tif"),
                              Dialog_Folder(folderUsable));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Logged("Load_Page_Image_File", e);
         return false;
     }
     if (!chosen || chosen->isEmpty())
@@ -529,7 +558,10 @@ bool PictureSources::Load_Page_Image_File()
         w.Window()->setEnabled(true);
         unreadable = true;
         loaded = Convert_Image_File();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Logged("Load_Page_Image_File", e);
+        w.Window()->setEnabled(true);
+        unreadable = true;
         loaded = false;
     }
 
@@ -576,7 +608,8 @@ bool PictureSources::Convert_Image_File()
             return false;
         page.mblnImageReplaced = true;
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Logged("Convert_Image_File", e);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 
+#include "album/session/Outcome.h"
 #include "platform/imaging/ImageEditView.h"
 
 QList<QAction*> ZoomMenu::tickGroup() const
@@ -68,7 +69,8 @@ void Zoom_Preset(imaging::ImageEditView& view, const ZoomMenu& menu, int percent
         view.Refresh();
         menu.showZoom(view);
         menu.tickOnly(menu.presetItem(percent));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log_Failure("Zoom_Preset", QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -81,7 +83,8 @@ void Zoom_Fit(imaging::ImageEditView& view, const ZoomMenu& menu, int code, bool
         view.Refresh();
         menu.showZoom(view);
         menu.tickOnly(menu.fitItem(code));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log_Failure("Zoom_Fit", QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -112,7 +115,8 @@ QString Zoom_In(imaging::ImageEditView& view, const ZoomMenu& menu, bool hasPage
         return {};
     try {
         return step(view, menu, true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log_Failure("Zoom_In", QString::fromLocal8Bit(e.what()));
         return {};
     }
 }
@@ -123,7 +127,8 @@ QString Zoom_Out(imaging::ImageEditView& view, const ZoomMenu& menu, bool hasPag
         return {};
     try {
         return step(view, menu, false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log_Failure("Zoom_Out", QString::fromLocal8Bit(e.what()));
         return {};
     }
 }
@@ -137,7 +142,8 @@ void Zoom_To_Selection(imaging::ImageEditView& view, const ZoomMenu& menu, bool 
             view.ZoomToSelection();
         menu.showZoom(view);
         menu.tickOnly(nullptr);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log_Failure("Zoom_To_Selection", QString::fromLocal8Bit(e.what()));
     }
 }
 

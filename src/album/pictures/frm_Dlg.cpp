@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "album/pictures/Zoom.h"
+#include "album/session/Outcome.h"
 #include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
@@ -90,7 +91,8 @@ void frm_Dlg::connectSignals()
         try {
             m_view.SetZoom(Zoom_Value_Of(Txt_ZoomVal->text()));
             m_view.Display();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            Log_Failure("Custom zoom", QString::fromLocal8Bit(e.what()));
         }
         accept();
     });

@@ -15,8 +15,9 @@ constexpr int kPictureRole = Qt::UserRole + 2;
 ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
 {
     setViewMode(QListView::IconMode);
-    setFlow(QListView::TopToBottom);
-    setWrapping(false);
+    // Rows that fill the strip's width and wrap; a resize lays them out again.
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The thumbnail strip that stands in for the thumbnail control: one small picture per page of a
-// file, captioned "Pic #" with # the picture number, made a few at a time while the event loop
-// runs; a click reports the picture number. Members keep the thumbnail control's names.
+// file, captioned "Pic #" with # the picture number, laid out in rows that wrap to the strip's
+// width and made a few at a time while the event loop runs; a click reports the picture number. Members keep the thumbnail control's names.
 
 #include <memory>
 

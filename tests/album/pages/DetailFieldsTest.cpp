@@ -28,20 +28,20 @@ TEST_F(DetailFieldsTest, DateLabelsOpenNoPickerWhileBrowsingOrSearching)
     bool opened = false;
     onNextModal([&](QWidget* d) { opened = true; static_cast<QDialog*>(d)->reject(); }, 400);
 
-    QTest::mouseClick(w->Lbl_Date, Qt::LeftButton);
+    QTest::mouseClick(w->Lbl_Date(), Qt::LeftButton);
     clickPage(w, "Binoculr");
-    QTest::mouseClick(w->Lbl_PicDate, Qt::LeftButton);
+    QTest::mouseClick(w->Lbl_PicDate(), Qt::LeftButton);
     QTest::qWait(500);
 
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(w->Lbl_PicDate->text().isEmpty());
+    EXPECT_TRUE(w->Lbl_PicDate()->text().isEmpty());
 }
 
 TEST_F(DetailFieldsTest, ClearInThePickerEmptiesThePageDateWhileModifying)
 {
     Frm_Pictures_Tif* w = openOnePage();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->Lbl_Date->text(), "07/01/2024");
+    ASSERT_EQ(w->Lbl_Date()->text(), "07/01/2024");
     clickPage(w, "PenTip");
     QDate shown;
     onNextModal([&](QWidget* d) {
@@ -50,11 +50,11 @@ TEST_F(DetailFieldsTest, ClearInThePickerEmptiesThePageDateWhileModifying)
         picker->Cmd_Clear->click();
     });
 
-    QTest::mouseClick(w->Lbl_Date, Qt::LeftButton);
+    QTest::mouseClick(w->Lbl_Date(), Qt::LeftButton);
 
     EXPECT_EQ(shown, QDate(2024, 7, 1));
-    EXPECT_TRUE(w->Lbl_Date->text().isEmpty());
-    EXPECT_EQ(w->Lbl_Date->toolTip(), "Click to modify");
+    EXPECT_TRUE(w->Lbl_Date()->text().isEmpty());
+    EXPECT_EQ(w->Lbl_Date()->toolTip(), "Click to modify");
 }
 
 TEST_F(DetailFieldsTest, APictureWithoutDateIsPickedFromTodayAndKeptAsADate)
@@ -71,10 +71,10 @@ TEST_F(DetailFieldsTest, APictureWithoutDateIsPickedFromTodayAndKeptAsADate)
         picker->Cmd_ok->click();
     });
 
-    QTest::mouseClick(w->Lbl_PicDate, Qt::LeftButton);
+    QTest::mouseClick(w->Lbl_PicDate(), Qt::LeftButton);
 
     EXPECT_EQ(shown, QDate::currentDate());
-    EXPECT_EQ(w->Lbl_PicDate->text(), "12/24/2023");
+    EXPECT_EQ(w->Lbl_PicDate()->text(), "12/24/2023");
     EXPECT_EQ(w->Page().mstrPicDate, "2023-12-24");
     EXPECT_EQ(gdtPickedDate, Today_Date());
 }
@@ -84,46 +84,46 @@ TEST_F(DetailFieldsTest, FocusSelectsTheWholeTextOnlyWhileEditing)
     Frm_Pictures_Tif* w = openOnePage();
     ASSERT_NE(w, nullptr);
 
-    w->Txt_Title->setFocus(Qt::TabFocusReason);
+    w->Txt_Title()->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w->Txt_Title->selectedText().isEmpty());
+    EXPECT_TRUE(w->Txt_Title()->selectedText().isEmpty());
 
     clickPage(w, "PenTip");
-    w->Txt_PicTitle->setFocus(Qt::TabFocusReason);
-    w->Txt_Title->setFocus(Qt::TabFocusReason);
+    w->Txt_PicTitle()->setFocus(Qt::TabFocusReason);
+    w->Txt_Title()->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->Txt_Title->selectedText(), "Beach");
-    w->Txt_Remarks->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->Txt_Title()->selectedText(), "Beach");
+    w->Txt_Remarks()->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->Txt_Remarks->textCursor().selectedText(), "Sand and sea");
+    EXPECT_EQ(w->Txt_Remarks()->textCursor().selectedText(), "Sand and sea");
 }
 
 TEST_F(DetailFieldsTest, TypingIntoThePageFieldsIsRefusedOnlyWhileBrowsing)
 {
     Frm_Pictures_Tif* w = openOnePage();
     ASSERT_NE(w, nullptr);
-    w->Txt_Title->setFocus();
-    QTest::keyClicks(w->Txt_Title, "xy");
-    QTest::keyClicks(w->Txt_Remarks, "xy");
-    EXPECT_EQ(w->Txt_Title->text(), "Beach");
-    EXPECT_EQ(w->Txt_Remarks->toPlainText(), "Sand and sea");
+    w->Txt_Title()->setFocus();
+    QTest::keyClicks(w->Txt_Title(), "xy");
+    QTest::keyClicks(w->Txt_Remarks(), "xy");
+    EXPECT_EQ(w->Txt_Title()->text(), "Beach");
+    EXPECT_EQ(w->Txt_Remarks()->toPlainText(), "Sand and sea");
 
     clickPage(w, "Binoculr");
-    QTest::keyClicks(w->Txt_Title, "Sun");
-    EXPECT_EQ(w->Txt_Title->text(), "Sun");
+    QTest::keyClicks(w->Txt_Title(), "Sun");
+    EXPECT_EQ(w->Txt_Title()->text(), "Sun");
 }
 
 TEST_F(DetailFieldsTest, NoKeyChangesTheSummariesInAnyMode)
 {
     Frm_Pictures_Tif* w = openOnePage();
     ASSERT_NE(w, nullptr);
-    const QString page = w->Rich_Details->toPlainText();
+    const QString page = w->Rich_Details()->toPlainText();
     ASSERT_TRUE(page.contains("Beach"));
 
     for (const char* start : {"", "PenTip"}) {
         if (*start)
             clickPage(w, start);
-        for (QTextEdit* summary : {w->Rich_Details, w->Rich_PicDetails}) {
+        for (QTextEdit* summary : {w->Rich_Details(), w->Rich_PicDetails()}) {
             const QString before = summary->toPlainText();
             summary->setFocus();
             QTest::keyClicks(summary, "abc");
@@ -134,5 +134,5 @@ TEST_F(DetailFieldsTest, NoKeyChangesTheSummariesInAnyMode)
         }
     }
     clickPage(w, "ThumsDn");
-    EXPECT_EQ(w->Rich_Details->toPlainText(), page);
+    EXPECT_EQ(w->Rich_Details()->toPlainText(), page);
 }

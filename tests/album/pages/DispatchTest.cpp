@@ -49,21 +49,21 @@ TEST_F(KeyDispatchTest, PageKeysFromAFocusedFieldMovePagesWhileBrowsing)
 {
     Frm_Pictures_Tif* w = openTwoPages();
     ASSERT_NE(w, nullptr);
-    w->Txt_Title->setFocus();
+    w->Txt_Title()->setFocus();
 
-    QTest::keyClick(w->Txt_Title, Qt::Key_PageDown);
+    QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown);
     EXPECT_EQ(gstrPicture_Cd, "000002");
-    QTest::keyClick(w->Txt_Title, Qt::Key_Home);
+    QTest::keyClick(w->Txt_Title(), Qt::Key_Home);
     EXPECT_EQ(gstrPicture_Cd, "000001");
-    QTest::keyClick(w->Txt_Title, Qt::Key_End);
+    QTest::keyClick(w->Txt_Title(), Qt::Key_End);
     EXPECT_EQ(gstrPicture_Cd, "000002");
     // Page Up on the first page stays there.
-    QTest::keyClick(w->Txt_Title, Qt::Key_PageUp);
-    QTest::keyClick(w->Txt_Title, Qt::Key_PageUp);
+    QTest::keyClick(w->Txt_Title(), Qt::Key_PageUp);
+    QTest::keyClick(w->Txt_Title(), Qt::Key_PageUp);
     EXPECT_EQ(gstrPicture_Cd, "000001");
     // Ctrl and Alt move nothing.
-    QTest::keyClick(w->Txt_Title, Qt::Key_PageDown, Qt::ControlModifier);
-    QTest::keyClick(w->Txt_Title, Qt::Key_PageDown, Qt::AltModifier);
+    QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown, Qt::AltModifier);
     EXPECT_EQ(gstrPicture_Cd, "000001");
 }
 
@@ -98,14 +98,14 @@ TEST_F(KeyDispatchTest, ShiftEndInATitleSelectsTextAndLeavesThePicture)
     Frm_Pictures_Tif* w = openTwoPages();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->Txt_PicTitle->setText("Sunset");
-    w->Txt_PicTitle->setFocus();
-    w->Txt_PicTitle->setCursorPosition(0);
+    w->Txt_PicTitle()->setText("Sunset");
+    w->Txt_PicTitle()->setFocus();
+    w->Txt_PicTitle()->setCursorPosition(0);
 
-    QTest::keyClick(w->Txt_PicTitle, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(w->Txt_PicTitle(), Qt::Key_End, Qt::ShiftModifier);
 
     EXPECT_EQ(w->ImgEdit1->Page(), 1);
-    EXPECT_EQ(w->Txt_PicTitle->selectedText(), "Sunset");
+    EXPECT_EQ(w->Txt_PicTitle()->selectedText(), "Sunset");
 }
 
 TEST_F(KeyDispatchTest, DeleteRemovesSelectedMarksOnlyWhenThePictureHasTheFocus)
@@ -120,11 +120,11 @@ TEST_F(KeyDispatchTest, DeleteRemovesSelectedMarksOnlyWhenThePictureHasTheFocus)
     w->mblnSelectionDrawn = true;
 
     // Typing Delete in a title edits the title only.
-    w->Txt_PicTitle->setText("Sunset");
-    w->Txt_PicTitle->setFocus();
-    w->Txt_PicTitle->setCursorPosition(0);
-    QTest::keyClick(w->Txt_PicTitle, Qt::Key_Delete);
-    EXPECT_EQ(w->Txt_PicTitle->text(), "unset");
+    w->Txt_PicTitle()->setText("Sunset");
+    w->Txt_PicTitle()->setFocus();
+    w->Txt_PicTitle()->setCursorPosition(0);
+    QTest::keyClick(w->Txt_PicTitle(), Qt::Key_Delete);
+    EXPECT_EQ(w->Txt_PicTitle()->text(), "unset");
     EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 2);
 
     w->ImgEdit1->setFocus();
@@ -161,7 +161,7 @@ TEST_F(AlbumWindowTest, LoadingAnImageIntoThePageAsksWhileModifyingOnly)
     EXPECT_EQ(messages.asked[0].prompt, "This will delete current Image, continue?");
     EXPECT_EQ(messages.asked[0].caption, "LOAD IMAGE FROM FILE ONTO PAGE");
     EXPECT_EQ(messages.asked[0].buttonOption, 4);
-    EXPECT_EQ(w->mintPageCommand, 1);
+    EXPECT_EQ(w->Page_Command(), 1);
 
     // Only Yes goes on to the file dialog: No and a closed box do not.
     int dialogs = 0;

@@ -7,6 +7,7 @@
 #include "mainwin/CommonDialog.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/PictureFile.h"
+#include "platform/imaging/ThumbnailStrip.h"
 #include "support/Modal.h"
 #include "support/SaneTestBackend.h"
 
@@ -101,9 +102,9 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
 
     clickPage(w, "Add3");
     const QString key = gstrPicture_Cd;
-    QTest::keyClicks(w->Txt_Title, "Sunset");
+    QTest::keyClicks(w->Txt_Title(), "Sunset");
     clickPicture(w, "OPENFOLD1");
-    QTest::keyClicks(w->Txt_PicTitle, "The sun");
+    QTest::keyClicks(w->Txt_PicTitle(), "The sun");
     clickPage(w, "ThumsUp");
 
     EXPECT_EQ(main().PanelText("Comments"), "Saved");
@@ -271,8 +272,8 @@ TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
             ASSERT_EQ(gintDB_Mode, 4);
             clickPage(w, "PenTip");
         }
-        w->Txt_PicTitle->setFocus();
-        QTest::keyClicks(w->Txt_PicTitle, "Red sky");
+        w->Txt_PicTitle()->setFocus();
+        QTest::keyClicks(w->Txt_PicTitle(), "Red sky");
         EXPECT_EQ(w->Menu_Item("mnuAppendPicture")->isEnabled(), round == 1);  // the menu offers it while modifying
         clickPicture(w, "Add3");
         EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled()) << round;
@@ -297,4 +298,70 @@ TEST_F(InsertPicturesTest, NothingLiesOverThePictureButtons)
         const QPoint centre = button->mapTo(w, button->rect().center());
         EXPECT_EQ(w->childAt(centre), button) << button->toolTip().toStdString();
     }
+}
+
+TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbnail)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    clickPage(w, "Add3");
+    clickPicture(w, "New_File");
+
+    EXPECT_EQ(w->ImgThumbnail1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->ImgThumbnail1->ThumbCount(), 1);
+    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    ASSERT_TRUE(w->ImgEdit1->ImageDisplayed());
+    const QPoint inside = w->ImgEdit1->PictureOrigin().toPoint() + QPoint(3, 3);
+    EXPECT_EQ(w->ImgEdit1->viewport()->grab().toImage().pixelColor(inside), QColor(Qt::white));
+    EXPECT_EQ(main().PanelText("Files"), "Pic: 1/1 ");
+    EXPECT_EQ(main().PanelText("Others"), "W=50 : H=50 ");
+    // Still choosing the page's first picture.
+    EXPECT_TRUE(w->Page().mblnNoPictureYet);
+    EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled());
+}
+
+TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)
+{
+    SaneTestBackend backend("test-picture \"Solid white\"\n");
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString jpeg = temp.path("sun.jpg");
+    ASSERT_TRUE(solid(Qt::yellow).save(jpeg, "JPG"));
+    OpenAnswers answers({jpeg, makeTiff(3, "three.tif"), jpeg});
+    const QStringList moves = {"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious"};
+
+    const struct {
+        bool pageToolbar;
+        const char* source;
+        int pictures;
+    } cases[] = {{false, "OPENFOLD1", 1}, {false, "Scanner", 1}, {false, "New_File", 1}, {true, "OPENFOLD1", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        clickPage(w, "Add3");
+        if (c.pageToolbar)
+            clickPage(w, c.source);
+        else
+            clickPicture(w, c.source);
+        ASSERT_EQ(w->ImgEdit1->PageCount(), c.pictures);
+        EXPECT_EQ(itemsOn(w, moves), c.pictures > 1 ? moves : QStringList());
+        clickPage(w, "ThumsDn");
+        ASSERT_EQ(gintDB_Mode, 4);
+    }
+
+    // A second picture offers the moves; deleting it takes them away again.
+    clickPage(w, "Add3");
+    clickPicture(w, "OPENFOLD1");
+    ASSERT_EQ(w->ImgEdit1->PageCount(), 1);
+    clickPicture(w, "Add3");
+    clickPicture(w, "New_File");
+    ASSERT_EQ(w->ImgEdit1->PageCount(), 2);
+    EXPECT_EQ(itemsOn(w, moves), moves);
+    messages.then(msgbox::Yes);
+    clickPicture(w, "Delete");
+    ASSERT_EQ(w->ImgEdit1->PageCount(), 1);
+    EXPECT_EQ(itemsOn(w, moves), QStringList());
 }

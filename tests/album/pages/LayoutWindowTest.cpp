@@ -73,8 +73,8 @@ TEST_F(LayoutWindow, PanesStandWhereTheLayoutPutsThem)
 
     // A new album: layout 2, picture and thumbnails, details and picture toolbar shown; the
     // stored splitters 3050 and 3500 are raised to 3400 and kept at 3500.
-    EXPECT_EQ(w->mintPaneLeft, 3414);
-    EXPECT_EQ(w->mlngMinSplitterX, 2644);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, 3414);
+    EXPECT_EQ(w->Layout_Metrics().mlngMinSplitterX, 2644);
     const int C = w->Txt_AlbumTitle->geometry().bottom() + 1 + py(24);
     EXPECT_EQ(w->ImgEdit1->x(), px(3414));
     EXPECT_EQ(w->FramePicDetails->x(), px(3414));
@@ -89,7 +89,7 @@ TEST_F(LayoutWindow, PanesStandWhereTheLayoutPutsThem)
     EXPECT_TRUE(w->Toolbar2->isVisible());
     EXPECT_NEAR(w->ImgEdit1->geometry().right() + 1, w->Toolbar2->x() - 24.0 / ui::twipsPerPixelX(), 1);
     EXPECT_EQ(w->cboZoom->geometry().right() + 1, w->width());
-    EXPECT_EQ(w->Label_Title->text(), "Page Title:");
+    EXPECT_EQ(w->Label_Title()->text(), "Page Title:");
     EXPECT_FALSE(w->LineMoverV->isVisible());
     EXPECT_FALSE(w->LineMoverH->isVisible());
     // Thumbnails take the album's size, kept within 50..500 pixels.
@@ -133,14 +133,14 @@ TEST_F(LayoutWindow, DraggingTheSplitterMovesThePanesAndStoresThePosition)
     EXPECT_NEAR(stored, 6000, ui::twipsPerPixelX());
     EXPECT_EQ(glngLineMover_Xcord, stored);
     EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3500);
-    EXPECT_EQ(w->mintPaneLeft, stored + 14);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, stored + 14);
     EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
     EXPECT_EQ(w->FrameDetails->geometry().right() + 1, px(stored - 14));
 
     // The album opens with the splitter where it was left.
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->mintPaneLeft, stored + 14);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, stored + 14);
     EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
 }
 
@@ -159,7 +159,7 @@ TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBa
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
     EXPECT_EQ(glngLineMover_Xcord, 3050);
     EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
-    EXPECT_EQ(w->mintPaneLeft, 3414);
+    EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, 3414);
     EXPECT_EQ(w->ImgEdit1->x(), px(3414));
     EXPECT_TRUE(w->ImgEdit1->isVisible());
     EXPECT_FALSE(w->LineMoverV->isVisible());
@@ -176,7 +176,7 @@ TEST_F(LayoutWindow, DraggingTheHorizontalSplitterKeepsItWithinItsLimits)
     QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 1000, 3495));
     ASSERT_TRUE(w->LineMoverH->isVisible());
     QTest::mouseMove(w, QPoint(px(1000), w->height() - 2));
-    EXPECT_NEAR(w->LineMoverH->y(), py(scaleHeight - w->mlngMinSplitterY), 1);
+    EXPECT_NEAR(w->LineMoverH->y(), py(scaleHeight - w->Layout_Metrics().mlngMinSplitterY), 1);
     QTest::mouseMove(w, QPoint(px(1000), py(500)));
     EXPECT_EQ(w->LineMoverH->y(), py(3000));  // the minimum, then the floor
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(1000), py(500)));
@@ -197,11 +197,11 @@ TEST_F(LayoutWindow, AnyButtonReleaseEndsADragAndBringsThePanesBack)
     EXPECT_FALSE(w->LineMoverV->isVisible());
     EXPECT_TRUE(w->ImgEdit1->isVisible());
     EXPECT_TRUE(w->ImgThumbnail1->isVisible());
-    EXPECT_EQ(w->ImgEdit1->x(), px(w->mintPaneLeft));
+    EXPECT_EQ(w->ImgEdit1->x(), px(w->Layout_Metrics().mintPaneLeft));
     EXPECT_NEAR(storedValue("LineMover_Xcord", "value_long").toInt(), 5000, ui::twipsPerPixelX());
     // Moving on afterwards moves nothing.
     QTest::mouseMove(w, QPoint(px(7000), py(5000)));
-    EXPECT_NEAR(w->mintPaneLeft, 5014, ui::twipsPerPixelX());
+    EXPECT_NEAR(w->Layout_Metrics().mintPaneLeft, 5014, ui::twipsPerPixelX());
 }
 
 TEST_F(LayoutWindow, NoDragOutsideBrowsing)
@@ -262,6 +262,23 @@ TEST_F(LayoutWindow, PointerReturnsToDefaultOverThePanes)
     hover(w->ImgThumbnail1->viewport(), QPoint(5, 5));
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(w->Label_Cord->text(), "");
+}
+
+TEST_F(LayoutWindow, ThumbnailsAloneFillThePaneInRows)
+{
+    makeAlbum({{"000001", "Beach", "", "", 5}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Menu_Item("mnuThumbnail")->trigger();
+    imaging::ThumbnailStrip* strip = w->ImgThumbnail1;
+    ASSERT_EQ(strip->ThumbCount(), 5);
+    ASSERT_GT(strip->viewport()->width(), 6 * strip->gridSize().width());
+
+    for (int i = 1; i < 5; ++i) {
+        const QRect before = strip->visualItemRect(strip->item(i - 1)), r = strip->visualItemRect(strip->item(i));
+        EXPECT_EQ(r.top(), before.top()) << i;
+        EXPECT_GT(r.left(), before.right()) << i;
+    }
 }
 
 TEST_F(LayoutWindow, ViewChoicesSurviveClosingAndReopening)
@@ -348,12 +365,12 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     ASSERT_EQ(formats.size(), 5);
     // The picture's date, kept as a date, shows in the new format too.
     w->Page().mstrPicDate = QStringLiteral("2024-03-09");
-    w->Lbl_PicDate->setText(QStringLiteral("03/09/2024"));
+    w->Lbl_PicDate()->setText(QStringLiteral("03/09/2024"));
     formats[3]->trigger();  // "dd mmm, yyyy"
-    EXPECT_EQ(w->Lbl_Date->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
-    EXPECT_EQ(w->Lbl_PicDate->text(), Format_Album_Date(QDateTime(QDate(2024, 3, 9), QTime(0, 0))));
+    EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
+    EXPECT_EQ(w->Lbl_PicDate()->text(), Format_Album_Date(QDateTime(QDate(2024, 3, 9), QTime(0, 0))));
     EXPECT_EQ(w->Page().mstrPicDate, "2024-03-09");
-    EXPECT_EQ(w->Lbl_PicDate->width(), px(Get_Date_Width("dd mmm, yyyy")));
+    EXPECT_EQ(w->Lbl_PicDate()->width(), px(Get_Date_Width("dd mmm, yyyy")));
 
     w = reopen(w);
     ASSERT_NE(w, nullptr);
@@ -365,7 +382,7 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     EXPECT_EQ(glngOrder_By, 2);
     EXPECT_EQ(gstrAlbumDate_Format, "dd mmm, yyyy");
     EXPECT_TRUE(Date_Format_Menu_Items(w)[3]->isChecked());
-    EXPECT_EQ(w->Lbl_Date->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
+    EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
     EXPECT_EQ(w->ImgThumbnail1->BackColor(), QColor(Qt::black));
     // The stored 40 x 600 shows as 50 x 500, which the mirrors then hold.
     EXPECT_EQ(w->ImgThumbnail1->ThumbWidth(), 50);

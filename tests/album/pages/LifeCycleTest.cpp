@@ -23,7 +23,7 @@ TEST_F(AlbumWindowTest, OpensTheAlbumInBrowseModeWithItsFirstPage)
     EXPECT_TRUE(gblnRefreshReminders);
     EXPECT_TRUE(QDir(gstrTempFolder).exists());
     EXPECT_EQ(gstrPicture_Cd, "000001");
-    EXPECT_EQ(w->Txt_Title->text(), "Beach");
+    EXPECT_EQ(w->Txt_Title()->text(), "Beach");
     EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
     EXPECT_EQ(main().PanelText("Records"), "Page: 1/2 ");
     // The window's own menus take the bar while it is active.
@@ -36,7 +36,7 @@ TEST_F(AlbumWindowTest, AnAlbumWithoutPagesOpensEmptyAndSilent)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_TRUE(w->Txt_Title->text().isEmpty());
+    EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(messages.asked.empty());
 }
@@ -86,10 +86,10 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
     EXPECT_EQ(pictureSeen.size(), 29);
     EXPECT_EQ(pictureSeen.count("|"), 6);
     // The widths the layout sizes the panes by.
-    EXPECT_EQ(w->mintPageButtonCount, 24);
-    EXPECT_EQ(w->mintPageSeparatorCount, 2);
-    EXPECT_EQ(w->mintPictureButtonCount, 23);
-    EXPECT_EQ(w->mintPictureSeparatorCount, 6);
+    EXPECT_EQ(w->Toolbar_Counts().mintPageButtonCount, 24);
+    EXPECT_EQ(w->Toolbar_Counts().mintPageSeparatorCount, 2);
+    EXPECT_EQ(w->Toolbar_Counts().mintPictureButtonCount, 23);
+    EXPECT_EQ(w->Toolbar_Counts().mintPictureSeparatorCount, 6);
     EXPECT_EQ(w->cboZoom->count(), 6);
     // Every button shows the image of its key.
     const ImageList& images = main().ImageList_Toolbar();
@@ -99,7 +99,7 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
                 << a->objectName().toStdString();
     EXPECT_EQ(w->Page_Button("WriteUpAttach")->icon().pixmap(16, 16).toImage(), images.Picture("Attach1").toImage());
     EXPECT_EQ(w->Page_Button("WriteUpAddName")->icon().pixmap(16, 16).toImage(),
-              images.Picture(w->mstrAttachAddImage).toImage());
+              images.Picture(w->Attachment_Images().mstrAttachAddImage).toImage());
 }
 
 class FailedCloseStep : public AlbumWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -152,16 +152,16 @@ TEST_F(AlbumWindowTest, ActivationReshowsThePageOnlyWhileBrowsing)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
-    w->Txt_Title->setText("scribble");
+    w->Txt_Title()->setText("scribble");
     w->childActivated();
-    EXPECT_EQ(w->Txt_Title->text(), "Beach");
+    EXPECT_EQ(w->Txt_Title()->text(), "Beach");
 
     // A modal dialog closing over an add does not end the add.
     clickPage(w, "Add3");
-    w->Txt_Title->setText("New page");
+    w->Txt_Title()->setText("New page");
     w->childActivated();
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_EQ(w->Txt_Title->text(), "New page");
+    EXPECT_EQ(w->Txt_Title()->text(), "New page");
     EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
     clickPage(w, "ThumsDn");
 }
@@ -189,7 +189,7 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
         if (w->Menu_Item(item)->isChecked())
             ticked << item;
     EXPECT_EQ(ticked, QStringList({"mnuDetails", "mnuOrderByDate"}));
-    EXPECT_TRUE(w->mblnShowDetails);
+    EXPECT_TRUE(w->Shows_Details());
     EXPECT_FALSE(w->Menu_Item("mnuPrintWithAnno")->isChecked());
     EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
     QStringList formats;
@@ -230,7 +230,7 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     EXPECT_TRUE(w->Page_Button("WriteUpExtractName")->isEnabled());
     EXPECT_FALSE(w->Page_Button("WriteUpDeleteName")->isEnabled());
     EXPECT_EQ(w->Page_Button("WriteUpEditName")->toolTip(), "View/Edit the 'Word' attachment for this page");
-    EXPECT_EQ(w->mstrAttachExtractImage, "Attach_Extract_Word1");
+    EXPECT_EQ(w->Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
 
     clickPage(w, "PenTip");
     EXPECT_EQ(pageOn(w), QStringList({"OPENFOLD1", "WriteUpExtractName", "WriteUpEditName", "WriteUpDeleteName",
@@ -241,7 +241,7 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     EXPECT_FALSE(gblnHasWriteUp);
     EXPECT_FALSE(w->Page_Button("WriteUpEditName")->isEnabled());
     // The extract button keeps the image of the last page that had an attachment.
-    EXPECT_EQ(w->mstrAttachExtractImage, "Attach_Extract_Word1");
+    EXPECT_EQ(w->Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
 }
 
 TEST_F(AlbumWindowTest, TheWindowStaysMaximisedWithoutAMinimiseButton)

@@ -63,7 +63,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
     EXPECT_EQ(itemsOn(w, kPictureItems), QStringList());
     EXPECT_EQ(itemsOn(w, kOptions), QStringList());
     EXPECT_EQ(itemsOn(w, kFileItems), QStringList({"mnuFile"}));
-    EXPECT_EQ(w->Lbl_Date->toolTip(), "Click to modify");
+    EXPECT_EQ(w->Lbl_Date()->toolTip(), "Click to modify");
     EXPECT_TRUE(w->Toolbar2->isVisible());
 
     // "Palm" on a page without a picture cancels the whole page.
@@ -71,7 +71,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_FALSE(gblnInTransaction);
     EXPECT_EQ(main().PanelText("Comments"), "Operation Cancelled!");
-    EXPECT_TRUE(w->Lbl_Date->toolTip().isEmpty());
+    EXPECT_TRUE(w->Lbl_Date()->toolTip().isEmpty());
 }
 
 TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolbarForGood)
@@ -129,7 +129,7 @@ TEST_F(AlbumWindowTest, SearchingOffersOnlyRunAndCancel)
     EXPECT_EQ(itemsOn(w, kFileItems), QStringList({"mnuFile"}));
     EXPECT_EQ(itemsOn(w, {"mnuZoom", "mnuZoomIn", "mnu100", "mnuOptions", "mnuStorage"}),
               QStringList({"mnuZoom", "mnuOptions"}));
-    EXPECT_TRUE(w->Txt_Title->text().isEmpty());
+    EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
     EXPECT_TRUE(gstrPicture_Cd.isEmpty());
     EXPECT_EQ(main().PanelText("Comments"), "Search for a page!");
     EXPECT_TRUE(messages.asked.empty());

@@ -45,8 +45,8 @@ protected:
     void search(Frm_Pictures_Tif* w, const QString& title, const QString& picTitle = {})
     {
         clickPage(w, "Binoculr");
-        QTest::keyClicks(w->Txt_Title, title);
-        QTest::keyClicks(w->Txt_PicTitle, picTitle);
+        QTest::keyClicks(w->Txt_Title(), title);
+        QTest::keyClicks(w->Txt_PicTitle(), picTitle);
         clickPage(w, "Binoculr_Start1");
     }
 
@@ -78,7 +78,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_EQ(panel("Comments"), "Next Page");
     EXPECT_EQ(panel("Records"), "Page: 2/3 ");
     EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album");  // no date, no " Dated: "
-    EXPECT_TRUE(w->Txt_Title->text().isEmpty());
+    EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
     EXPECT_NE(w->Page().mstrTempTiffFile, first);
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_EQ(w->ImgEdit1->PageCount(), 1);
@@ -109,8 +109,8 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_TRUE(gblnInTransaction);
     putPictures(w, 2);
-    QTest::keyClicks(w->Txt_Title, "Lighthouse");
-    QTest::keyClicks(w->Txt_PicTitle, "Tower");
+    QTest::keyClicks(w->Txt_Title(), "Lighthouse");
+    QTest::keyClicks(w->Txt_PicTitle(), "Tower");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(gintDB_Mode, 4);
@@ -126,17 +126,17 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     search(w, {}, "tow");
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(listed(w), QStringList({"000003"}));
-    EXPECT_EQ(w->Txt_Title->text(), "Lighthouse");
+    EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
     EXPECT_EQ(panel("Records"), "Page: 1/1 ");
 
     // Modify and cancel: the page as stored comes back.
     clickPage(w, "PenTip");
     EXPECT_EQ(gintDB_Mode, 1);
     EXPECT_EQ(panel("Comments"), "Modifying this page");
-    w->Txt_Title->setText("Changed");
+    w->Txt_Title()->setText("Changed");
     clickPage(w, "ThumsDn");
     EXPECT_EQ(panel("Comments"), "Operation Cancelled!");
-    EXPECT_EQ(w->Txt_Title->text(), "Lighthouse");
+    EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000003'"), "Lighthouse");
 
     // Cancel the search: the last list that found pages without criteria.
@@ -147,7 +147,7 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
 
     // Modify and save.
     clickPage(w, "PenTip");
-    w->Txt_Title->setText("Beacon");
+    w->Txt_Title()->setText("Beacon");
     const QByteArray tiff = value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray();
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -179,7 +179,7 @@ TEST_F(PageCommands, APageAddedWithABlankPictureFromThePictureSourcesIsStored)
     clickPage(w, "Add3");
     w->Run_Menu_Command("mnuNewBlankPicture");
     ASSERT_FALSE(w->ImgEdit1->Image().isEmpty());
-    QTest::keyClicks(w->Txt_PicTitle, "Empty sky");
+    QTest::keyClicks(w->Txt_PicTitle(), "Empty sky");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray(), bytesOf(w->Page().mstrTempTiffFile));
@@ -227,7 +227,7 @@ TEST_F(PageCommands, ASearchThatFindsNothingShowsNoPageAndCancelBringsTheListBac
     EXPECT_EQ(messages.prompts(), QStringList({"Your serach criteria did not return any records!"}));
     EXPECT_EQ(messages.asked[0].caption, "SEARCHING FOR PAGES");
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_TRUE(w->Txt_Title->text().isEmpty());
+    EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
     EXPECT_TRUE(gstrPicture_Cd.isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     clickPage(w, "Binoculr");
@@ -245,7 +245,7 @@ TEST_F(PageCommands, PagesAddedAfterASearchStayInItsList)
     for (const char* title : {"Forest", "Lake"}) {
         clickPage(w, "Add3");
         putPictures(w, 1);
-        QTest::keyClicks(w->Txt_Title, title);
+        QTest::keyClicks(w->Txt_Title(), title);
         clickPage(w, "ThumsUp");
     }
     EXPECT_EQ(listed(w), QStringList({"000001", "000003", "000004"}));
@@ -263,7 +263,7 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     });
     clickPage(w, "Add3");
     putPictures(w, 1);
-    QTest::keyClicks(w->Txt_Title, "Lighthouse");
+    QTest::keyClicks(w->Txt_Title(), "Lighthouse");
     clickPage(w, "ThumsUp");
 
     EXPECT_EQ(messages.prompts(), QStringList({"The page could not be saved, and nothing of it was stored. Save it "
@@ -271,7 +271,7 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     EXPECT_EQ(panel("Comments"), "Operation Failed!");
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_EQ(w->Txt_Title->text(), "Lighthouse");
+    EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
     EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
     // A transaction of its own again: saving once more stores the page.
     EXPECT_TRUE(gblnInTransaction);
@@ -293,7 +293,7 @@ TEST_F(PageCommands, CancellingAnAddShowsThePageShownBefore)
     clickPage(w, "ThumsDn");
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(gstrPicture_Cd, "000002");
-    EXPECT_EQ(w->Txt_Title->text(), "Hills");
+    EXPECT_EQ(w->Txt_Title()->text(), "Hills");
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 0);
 }
 
@@ -304,13 +304,13 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     ASSERT_NE(w, nullptr);
     const QString shown = w->Page().mstrTempTiffFile;
     clickPage(w, "Next7");
-    EXPECT_EQ(w->Txt_Title->text(), "Empty");
+    EXPECT_EQ(w->Txt_Title()->text(), "Empty");
     EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_FALSE(QFile::exists(shown));
     // Its details can be saved without the picture, or the edit cancelled.
     clickPage(w, "PenTip");
-    w->Txt_Title->setText("Empty page");
+    w->Txt_Title()->setText("Empty page");
     messages.then(msgbox::No);
     clickPage(w, "ThumsUp");
     EXPECT_EQ(messages.prompts(),
@@ -355,7 +355,7 @@ TEST_F(PageCommands, AModifyWritesItsOwnPageWhereverTheListStands)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     w->Pages().mrsPages->MoveLast();
-    w->Txt_Title->setText("Dunes");
+    w->Txt_Title()->setText("Dunes");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000001'"), "Dunes");
@@ -369,7 +369,7 @@ TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
     ASSERT_NE(w, nullptr);
     const QByteArray stored = value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray();
     clickPage(w, "PenTip");
-    w->Txt_Title->setText("Changed");
+    w->Txt_Title()->setText("Changed");
     imaging::AnnotationMark mark;
     mark.rect = QRect(2, 2, 10, 10);
     w->ImgEdit1->AddMark(mark);
@@ -417,15 +417,15 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
     EXPECT_EQ(panel("Files"), "Pic: 1/3 ");
     EXPECT_EQ(panel("Others"), "W=40 : H=30 ");
     EXPECT_EQ(panel("Cords"), "Src=sun.jpg ");
-    EXPECT_EQ(w->Txt_PicTitle->text(), "Sun");
+    EXPECT_EQ(w->Txt_PicTitle()->text(), "Sun");
     EXPECT_EQ(w->Page().mstrPicDate, "2002-03-04");
     EXPECT_TRUE(w->Menu_Item("mnu100")->isChecked());
 
     w->Run_Menu_Command("mnuNext");
     EXPECT_EQ(panel("Files"), "Pic: 2/3 ");
     EXPECT_EQ(panel("Cords"), " ");
-    EXPECT_EQ(w->Txt_PicTitle->text(), "Sea");
-    EXPECT_TRUE(w->Lbl_PicDate->text().isEmpty());
+    EXPECT_EQ(w->Txt_PicTitle()->text(), "Sea");
+    EXPECT_TRUE(w->Lbl_PicDate()->text().isEmpty());
     emit w->ImgThumbnail1->Click(3);
     EXPECT_EQ(panel("Files"), "Pic: 3/3 ");
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(3));
@@ -434,7 +434,7 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
     emit w->ImgThumbnail1->Click(0);
     EXPECT_EQ(w->ImgEdit1->Page(), 3);
     w->Run_Menu_Command("mnuFirst");
-    EXPECT_EQ(w->Txt_PicTitle->text(), "Sun");
+    EXPECT_EQ(w->Txt_PicTitle()->text(), "Sun");
     w->Run_Menu_Command("mnuLast");
     EXPECT_EQ(w->ImgEdit1->Page(), 3);
 }
@@ -447,11 +447,11 @@ TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->Txt_PicTitle->setText("First");
+    w->Txt_PicTitle()->setText("First");
     w->Run_Menu_Command("mnuNext");
-    w->Txt_PicTitle->setText("Second");
+    w->Txt_PicTitle()->setText("Second");
     w->Run_Menu_Command("mnuPrevious");
-    EXPECT_EQ(w->Txt_PicTitle->text(), "First");
+    EXPECT_EQ(w->Txt_PicTitle()->text(), "First");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(value("SELECT group_concat(Title, '|') FROM (SELECT Title FROM Pictures_Orignal "
                     "WHERE Picture_Cd = '000001' ORDER BY Page)"),
@@ -471,7 +471,7 @@ TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
         dialog->findChild<QPushButton*>("Cmd_ok")->click();
     });
     w->Lbl_PicDate_Click();
-    EXPECT_TRUE(w->Lbl_PicDate->text().contains("2003"));
+    EXPECT_TRUE(w->Lbl_PicDate()->text().contains("2003"));
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT picDate FROM Pictures_Orignal WHERE Cd = ' 1'"), "2003-02-01");
@@ -559,6 +559,45 @@ TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
     w->Run_Menu_Command("mnu400");
     EXPECT_EQ(w->ImgEdit1->Zoom(), zoom);
     clickPage(w, "Binoculr_Cancel1");
+}
+
+TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // Clicks the item with "Best Fit" ticked; the ticked items afterwards.
+    const auto clickWithBestFitTicked = [w](const char* item) {
+        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
+        QAction* a = w->Menu_Item(item);
+        EXPECT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QStringList ticked;
+        for (QAction* t : w->Zoom_Menu().tickGroup())
+            if (t->isChecked())
+                ticked << t->objectName();
+        return ticked;
+    };
+    const char* const items[] = {"mnu200", "mnuFitWidth", "mnuActual", "mnuBestFit"};
+
+    // A shown picture: the item zooms and is the only one ticked.
+    for (const char* item : items)
+        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{item});
+
+    // A new page without a picture yet: a fit fails.
+    clickPage(w, "Add3");
+    for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"})
+        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{"mnuBestFit"}) << item;
+    clickPage(w, "ThumsDn");
+
+    // No page left: every item is refused.
+    messages.then(msgbox::Yes);
+    clickPage(w, "Delete");
+    ASSERT_TRUE(gstrPicture_Cd.isEmpty());
+    const double zoom = w->ImgEdit1->Zoom();
+    for (const char* item : items)
+        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{"mnuBestFit"}) << item;
+    EXPECT_EQ(w->ImgEdit1->Zoom(), zoom);
 }
 
 TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)

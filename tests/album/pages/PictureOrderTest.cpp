@@ -110,7 +110,7 @@ TEST_P(PictureMoves, TheMovedPictureChangesPlaceInTheSavedTiffAndRows)
 
     EXPECT_EQ(w->ImgEdit1->Page(), c.shown);
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
-    EXPECT_EQ(w->Txt_PicTitle->text(), c.order[c.shown - 1]);  // rows are titled by colour
+    EXPECT_EQ(w->Txt_PicTitle()->text(), c.order[c.shown - 1]);  // rows are titled by colour
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/%2 ").arg(c.shown).arg(c.count));
     EXPECT_TRUE(w->Page().mblnPicturesChanged);
     EXPECT_EQ(coloursOf(w->Page().mstrTempTiffFile), c.order);
@@ -179,14 +179,14 @@ TEST_F(PictureOrderTest, UnsavedEditsOfTheShownPictureMoveWithIt)
     Frm_Pictures_Tif* w = modifyPage(3, 1);
     ASSERT_NE(w, nullptr);
     w->ImgEdit1->RotateRight();
-    w->Txt_PicTitle->setText("turned");
+    w->Txt_PicTitle()->setText("turned");
 
     clickPicture(w, "ARW08DN");
 
     const imaging::PictureFile page(w->Page().mstrTempTiffFile);
     EXPECT_EQ(page.pageInfo(2).size, QSize(30, 40));
     EXPECT_EQ(page.pageInfo(1).size, QSize(40, 30));
-    EXPECT_EQ(w->Txt_PicTitle->text(), "turned");
+    EXPECT_EQ(w->Txt_PicTitle()->text(), "turned");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(storedTitles(), QStringList({"green", "turned", "blue"}));
 }
@@ -212,7 +212,7 @@ TEST_P(PictureDeletes, TheFollowingPictureIsShownAndTheSaveStoresTheRest)
     EXPECT_EQ(messages.asked.front().caption, "DELETE CURRENT PICTURE");
     EXPECT_EQ(messages.asked.front().buttonOption, 4);
     EXPECT_EQ(w->ImgEdit1->Page(), c.shown);
-    EXPECT_EQ(w->Txt_PicTitle->text(), c.left[c.shown - 1]);
+    EXPECT_EQ(w->Txt_PicTitle()->text(), c.left[c.shown - 1]);
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
     EXPECT_EQ(w->Page().mintPictureCount, 2);
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/2 ").arg(c.shown));
@@ -316,7 +316,7 @@ TEST_F(PictureOrderTest, TheLargeViewMovesThroughThePageAndLeavesTheWindowOnTheL
     ASSERT_TRUE(ran);
     EXPECT_EQ(seen, QStringList({"Pic: 1/3 ", "Pic: 2/3 Sea", "Pic: 3/3 ", "Pic: 3/3 ", "3"}));
     EXPECT_EQ(w->ImgEdit1->Page(), 3);
-    EXPECT_EQ(w->Txt_PicTitle->text(), "Sky");
+    EXPECT_EQ(w->Txt_PicTitle()->text(), "Sky");
     EXPECT_EQ(main().PanelText("Files"), "Pic: 3/3 ");
 }
 

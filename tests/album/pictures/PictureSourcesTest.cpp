@@ -260,6 +260,23 @@ TEST_F(SourcesTest, TiffThatVanishesWhileTheRangeIsChosenLeavesThePageAsItWas)
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
 }
 
+TEST_F(SourcesTest, ABlankPictureThatCannotBeWrittenSaysSoAndLeavesThePageAsItWas)
+{
+    makePage({Qt::red, Qt::green});
+    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
+    page.mstrTempDir = dir.path("gone");  // the temp folder went away
+    ScriptedMessages messages;
+    sources.mnuInsertPicture_Click();
+    sources.mnuNewBlankPicture_Click();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].prompt.startsWith("The picture could not be inserted.\n\n"))
+        << messages.asked[0].prompt.toStdString();
+    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
+    EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
+    EXPECT_EQ(window.view.Image(), page.mstrTempTiffFile);
+    EXPECT_FALSE(page.mblnPicturesChanged);
+}
+
 struct BlankCase {
     const char* name;
     bool append;

@@ -1,5 +1,7 @@
 // The picture view, the thumbnail strip and the admin stand-in, driven as real widgets.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -267,7 +269,7 @@ TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)
     strip.SetImage(f.page);
     ASSERT_EQ(strip.ThumbCount(), 3);
     EXPECT_EQ(strip.item(1)->text(), "Pic 2");
-    QTRY_VERIFY(!strip.ThumbnailsPending());
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
     const struct {
         int page;
         QColor colour;
@@ -299,7 +301,7 @@ TEST(ThumbnailStrip, FitsEachThumbnailIntoAWidthByHeightBox)
     ThumbnailStrip strip;
     strip.SetThumbSize(60, 120);
     strip.SetImage(f.page);
-    QTRY_VERIFY(!strip.ThumbnailsPending());
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
     EXPECT_EQ(strip.ThumbWidth(), 60);
     EXPECT_EQ(strip.ThumbHeight(), 120);
     EXPECT_EQ(strip.Thumbnail(1).size(), QSize(60, 30));  // wide page: the width decides
@@ -308,4 +310,53 @@ TEST(ThumbnailStrip, FitsEachThumbnailIntoAWidthByHeightBox)
     strip.SetThumbCaptionColor(Qt::yellow);
     EXPECT_EQ(strip.BackColor(), QColor(Qt::black));
     EXPECT_EQ(strip.ThumbCaptionColor(), QColor(Qt::yellow));
+}
+
+TEST(ThumbnailStrip, LaysThumbnailsOutInRowsThatWrapToItsWidth)
+{
+    ViewFixture f;
+    ThumbnailStrip strip;
+    strip.SetThumbSize(60);
+    strip.SetImage(f.page);
+    strip.show();
+    // "row,column" of each thumbnail, in picture order.
+    const auto places = [&strip] {
+        QList<int> tops, lefts;
+        for (int i = 0; i < strip.count(); ++i) {
+            const QRect r = strip.visualItemRect(strip.item(i));
+            tops << r.top();
+            lefts << r.left();
+        }
+        const auto rank = [](QList<int> values, int v) {
+            std::sort(values.begin(), values.end());
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+            return int(values.indexOf(v));
+        };
+        QStringList out;
+        for (int i = 0; i < strip.count(); ++i)
+            out << QStringLiteral("%1,%2").arg(rank(tops, tops[i])).arg(rank(lefts, lefts[i]));
+        return out.join(' ').toStdString();
+    };
+    // Rows are laid out leaving room for a scroll bar.
+    const int grid = strip.gridSize().width(),
+              frame = 2 * strip.frameWidth() + strip.verticalScrollBar()->sizeHint().width();
+    const struct {
+        int width;
+        const char* places;
+    } cases[] = {{4 * grid + frame, "0,0 0,1 0,2"}, {2 * grid + frame + 4, "0,0 0,1 1,0"},
+                 {grid + frame + 4, "0,0 1,0 2,0"}, {5 * grid + frame, "0,0 0,1 0,2"}};
+    for (const auto& c : cases) {
+        strip.resize(c.width, 4 * strip.gridSize().height());
+        QTest::qWaitFor([&] { return places() == c.places; }, 2000);
+        EXPECT_EQ(places(), c.places) << c.width;
+    }
+    // Selection and clicks follow the thumbnail wherever it sits.
+    strip.resize(2 * grid + frame + 4, 4 * strip.gridSize().height());
+    QTest::qWaitFor([&] { return places() == "0,0 0,1 1,0"; }, 2000);
+    ASSERT_EQ(places(), "0,0 0,1 1,0");
+    QSignalSpy clicks(&strip, &ThumbnailStrip::Click);
+    QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, strip.visualItemRect(strip.item(2)).center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 3);
+    EXPECT_TRUE(strip.ThumbSelected(3));
 }
