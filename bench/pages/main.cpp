@@ -10,6 +10,7 @@
 //  (c) a search on a picture title, against the bare SQL query stepped through the SQLite API.
 // Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
 // Both malloc settings: bench/common/both_malloc.sh build/bench/pages/bench_pages [--mp 12]
+// Profiling one side: bench_pages --make DIR, then bench_pages --child ours|base DIR under valgrind.
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ struct Program {
         QCoreApplication::processEvents();
     }
 
-    // Opens the album file and the window until page 1 shows, the start step run at once.
+    // Opens the album file and the window until page 1 is painted, the start step run at once.
     Frm_Pictures_Tif* openWindow()
     {
         gblnEndingProgram = false;
@@ -130,6 +131,7 @@ struct Program {
         w->Timer1_Timer();
         if (gstrPicture_Cd != pageKey(1) || !w->ImgEdit1->ImageDisplayed())
             std::abort();
+        QCoreApplication::processEvents();  // page 1 painted
         return w;
     }
 
@@ -211,8 +213,12 @@ int main(int argc, char* argv[])
     const int pairs = option("--pairs", 7);
     const int width = megapixels >= 12 ? 4032 : 1632, height = megapixels >= 12 ? 3024 : 1224;
 
-    QTemporaryDir dir;
-    Program program{dir.path()};
+    // --make DIR: only makes the album in DIR, for profiling a side with --child.
+    const int makeAt = args.indexOf(QLatin1String("--make"));
+    QTemporaryDir temp;
+    const QString dir = makeAt > 0 && makeAt + 1 < args.size() ? args[makeAt + 1] : temp.path();
+    QDir().mkpath(dir);
+    Program program{dir};
     std::printf("%s\n", bench::mallocSetting());
     std::printf("Making the page TIFF: 3 synthetic %d x %d JPEG pictures...\n", width, height);
     const QString tiff = program.path("page.tif");
@@ -235,7 +241,7 @@ int main(int argc, char* argv[])
 
     std::printf("Making an album of %d pages (%d of %.1f MB)...\n", pages, kRealPages, tiffBytes.size() / 1e6);
     gwsMain = &dao::DefaultWorkspace();
-    if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir.path(), kPassword))
+    if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir, kPassword))
         return 1;
     gdbAlbum = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
     Begin_Transaction();
@@ -252,11 +258,13 @@ int main(int argc, char* argv[])
     Ensure_Page_List_Index(gdbAlbum);
     gdbAlbum.Close();
     QDir().mkpath(program.path(QStringLiteral("WindowTemp")));
+    if (makeAt > 0)
+        return 0;
 
     // (a) First opens: each side alone in a fresh process.
     const bench::PairResult first = bench::runTimedPairs(
-        pairs, [&] { return childMs(QStringLiteral("ours"), dir.path()); },
-        [&] { return childMs(QStringLiteral("base"), dir.path()); });
+        pairs, [&] { return childMs(QStringLiteral("ours"), dir); },
+        [&] { return childMs(QStringLiteral("base"), dir); });
     bench::report("(a) first open in a fresh process, until page 1 shows", first, 1.5);
 
     // (a) Re-opens in this process.
@@ -275,7 +283,10 @@ int main(int argc, char* argv[])
     Frm_Pictures_Tif* w = program.openWindow();
     int unread = kRealPages;
     const bench::PairResult next = bench::runPairs(
-        pairs, [&] { w->Move_To_Page(2); }, [&] { program.readAndDecode(gdbAlbum, unread--); });
+        pairs, [&] {
+            w->Move_To_Page(2);
+            QCoreApplication::processEvents();  // painted
+        }, [&] { program.readAndDecode(gdbAlbum, unread--); });
     if (gstrPicture_Cd.toInt() >= unread)
         std::abort();
     bench::report("(b) Next in the album window", next, 1.5);
