@@ -79,8 +79,20 @@ int main(int argc, char* argv[])
     const int at = args.indexOf(QStringLiteral("--pairs"));
     const int pairs = at > 0 && at + 1 < args.size() ? args[at + 1].toInt() : 7;
     std::printf("%s\n", bench::mallocSetting());
-    QTemporaryDir dir;
-    const auto path = [&](const QString& name) { return QDir(dir.path()).filePath(name); };
+    // --make DIR: the photos and the 20-page file only, kept in DIR; --insert DIR: one insert into
+    // a copy of that file, for profiling.
+    const int makeAt = args.indexOf(QStringLiteral("--make")), insertAt = args.indexOf(QStringLiteral("--insert"));
+    QTemporaryDir temp;
+    const QString dir = makeAt > 0 && makeAt + 1 < args.size()       ? args[makeAt + 1]
+                        : insertAt > 0 && insertAt + 1 < args.size() ? args[insertAt + 1]
+                                                                      : temp.path();
+    const auto path = [&](const QString& name) { return QDir(dir).filePath(name); };
+    if (insertAt > 0) {
+        copyFile(path("album.tif"), path("work.tif"));
+        imaging::insertPages(path("work.tif"), path(QStringLiteral("photo%1.jpg").arg(kPages)), 1, 1, 2);
+        return 0;
+    }
+    QDir().mkpath(dir);
 
     std::printf("Making %d synthetic %d x %d photos (JPEG quality 88)...\n", kPages + 1, kWidth, kHeight);
     qint64 jpegBytes = 0;
@@ -102,6 +114,8 @@ int main(int argc, char* argv[])
         writer.commit();
     }
     const qint64 tiffBytes = QFileInfo(fixture).size();
+    if (makeAt > 0)
+        return 0;
     std::printf("Page TIFF: %.1f MB for %.1f MB of JPEG files (%.2f %% more)\n\n", tiffBytes / 1e6, jpegBytes / 1e6,
                 (double(tiffBytes) / jpegBytes - 1) * 100);
 
