@@ -4,10 +4,12 @@
 //      against tiffcp building the same file;
 //  (c) page 10 turned right in the picture view and saved, against `cp` of the resulting file,
 //      in alternating pairs; checks the turned page is the same JPEG data, blocks moved.
-// Prints the ratios; each measurement is the median of several runs. The photos are 4032 x 3024
-// (12.2 megapixels), a camera's size, whole 16-pixel blocks both ways.
+// Pairs alternate which side runs first; min and median of the per-pair ratio are printed
+// (--pairs N, default 7). The photos are 4032 x 3024 (12.2 megapixels), a camera's size, whole
+// 16-pixel blocks both ways. Both malloc settings: bench/common/both_malloc.sh build/bench/imaging/bench_imaging
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -23,6 +25,7 @@
 
 #include <tiffio.h>
 
+#include "common/Pairs.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PageOperations.h"
@@ -33,7 +36,6 @@ namespace {
 
 constexpr int kPages = 20;
 constexpr int kWidth = 4032, kHeight = 3024;
-constexpr int kRuns = 5;
 
 // A synthetic photo: smooth light and colour, a few shapes, and sensor-like noise.
 QImage syntheticPhoto(int seed)
@@ -57,19 +59,6 @@ QImage syntheticPhoto(int seed)
     return image;
 }
 
-double medianMs(const std::function<void()>& run, int runs = kRuns)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
@@ -86,8 +75,24 @@ void copyFile(const QString& from, const QString& to)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const auto path = [&](const QString& name) { return QDir(dir.path()).filePath(name); };
+    const QStringList args = app.arguments();
+    const int at = args.indexOf(QStringLiteral("--pairs"));
+    const int pairs = at > 0 && at + 1 < args.size() ? args[at + 1].toInt() : 7;
+    std::printf("%s\n", bench::mallocSetting());
+    // --make DIR: the photos and the 20-page file only, kept in DIR; --insert DIR: one insert into
+    // a copy of that file, for profiling.
+    const int makeAt = args.indexOf(QStringLiteral("--make")), insertAt = args.indexOf(QStringLiteral("--insert"));
+    QTemporaryDir temp;
+    const QString dir = makeAt > 0 && makeAt + 1 < args.size()       ? args[makeAt + 1]
+                        : insertAt > 0 && insertAt + 1 < args.size() ? args[insertAt + 1]
+                                                                      : temp.path();
+    const auto path = [&](const QString& name) { return QDir(dir).filePath(name); };
+    if (insertAt > 0) {
+        copyFile(path("album.tif"), path("work.tif"));
+        imaging::insertPages(path("work.tif"), path(QStringLiteral("photo%1.jpg").arg(kPages)), 1, 1, 2);
+        return 0;
+    }
+    QDir().mkpath(dir);
 
     std::printf("Making %d synthetic %d x %d photos (JPEG quality 88)...\n", kPages + 1, kWidth, kHeight);
     qint64 jpegBytes = 0;
@@ -109,92 +114,84 @@ int main(int argc, char* argv[])
         writer.commit();
     }
     const qint64 tiffBytes = QFileInfo(fixture).size();
+    if (makeAt > 0)
+        return 0;
     std::printf("Page TIFF: %.1f MB for %.1f MB of JPEG files (%.2f %% more)\n\n", tiffBytes / 1e6, jpegBytes / 1e6,
                 (double(tiffBytes) / jpegBytes - 1) * 100);
 
     // (a) Showing page 10.
-    const double rgba = medianMs([&] {
-        TIFF* tif = TIFFOpen(QFile::encodeName(fixture).constData(), "r");
-        TIFFSetDirectory(tif, 9);
-        std::vector<uint32_t> raster(size_t(kWidth) * kHeight);
-        TIFFReadRGBAImage(tif, kWidth, kHeight, raster.data(), 0);
-        TIFFClose(tif);
-    });
     imaging::ImageEditView view;
     view.resize(1280 + 2 * view.frameWidth(), 1024 + 2 * view.frameWidth());
-    const double show = medianMs([&] {
-        view.SetImage(fixture);
-        view.SetPage(10);
-        view.FitTo(imaging::ImageEditView::BestFit);
-        view.Display();
-    });
-    std::printf("(a) page 10 at best fit in 1280x1024 (zoom %.1f %%): %.1f ms; TIFFReadRGBAImage: %.1f ms\n",
-                view.Zoom(), show, rgba);
-    std::printf("    ratio %.2f (target at most 0.60) %s\n\n", show / rgba, show / rgba <= 0.6 ? "OK" : "OVER");
-
-    // (b) Inserting one picture before page 2.
-    const QString work = path("work.tif"), copy = path("copy.tif"), single = path("single.tif"), viaTiffcp = path("tiffcp.tif");
-    const QString newPhoto = path(QStringLiteral("photo%1.jpg").arg(kPages));
-    std::vector<double> inserts;
-    for (int i = 0; i < kRuns; ++i) {
-        copyFile(fixture, work);  // the 20-page file again, not timed
-        QElapsedTimer timer;
-        timer.start();
-        imaging::insertPages(work, newPhoto, 1, 1, 2);
-        inserts.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(inserts.begin(), inserts.end());
-    const double inserted = inserts[inserts.size() / 2];
-    const double plainCopy = medianMs([&] { copyFile(work, copy); });
-    imaging::appendPages(single, newPhoto, 1, 1);
-    const double tiffcp = medianMs(
+    const bench::PairResult show = bench::runPairs(
+        pairs,
         [&] {
-            QFile::remove(viaTiffcp);
-            QProcess::execute("tiffcp", {fixture + ",0", single, fixture + ",1,", viaTiffcp});
+            view.SetImage(fixture);
+            view.SetPage(10);
+            view.FitTo(imaging::ImageEditView::BestFit);
+            view.Display();
         },
-        3);
-    std::printf("(b) insert one picture before page 2: %.1f ms; plain copy of the %.1f MB result: %.1f ms; "
-                "tiffcp: %.1f ms\n",
-                inserted, QFileInfo(work).size() / 1e6, plainCopy, tiffcp);
-    std::printf("    ratio to copy %.2f (target at most 3.00) %s; ratio to tiffcp %.3f\n\n", inserted / plainCopy,
-                inserted / plainCopy <= 3.0 ? "OK" : "OVER", inserted / tiffcp);
+        [&] {
+            TIFF* tif = TIFFOpen(QFile::encodeName(fixture).constData(), "r");
+            TIFFSetDirectory(tif, 9);
+            std::vector<uint32_t> raster(size_t(kWidth) * kHeight);
+            TIFFReadRGBAImage(tif, kWidth, kHeight, raster.data(), 0);
+            TIFFClose(tif);
+        });
+    std::printf("    best fit zoom %.1f %%\n", view.Zoom());
+    bench::report("(a) page 10 at best fit in 1280x1024, against TIFFReadRGBAImage", show, 0.6);
 
-    // (c) Turning page 10 and saving, each run paired with `cp` of the file it wrote.
+    // (b) Inserting one picture before page 2, against copying the bytes of the result.
+    const QString work = path("work.tif"), copy = path("copy.tif"), single = path("single.tif"),
+                  result = path("result.tif"), viaTiffcp = path("tiffcp.tif");
+    const QString newPhoto = path(QStringLiteral("photo%1.jpg").arg(kPages));
+    copyFile(fixture, result);
+    imaging::insertPages(result, newPhoto, 1, 1, 2);
+    const bench::PairResult insert = bench::runTimedPairs(
+        pairs,
+        [&] {
+            copyFile(fixture, work);  // the 20-page file again, not timed
+            return bench::msOf([&] { imaging::insertPages(work, newPhoto, 1, 1, 2); });
+        },
+        [&] { return bench::msOf([&] { copyFile(result, copy); }); });
+    if (QFileInfo(work).size() != QFileInfo(result).size())
+        std::abort();
+    imaging::appendPages(single, newPhoto, 1, 1);
+    const double tiffcp = bench::msOf([&] {
+        QFile::remove(viaTiffcp);
+        QProcess::execute("tiffcp", {fixture + ",0", single, fixture + ",1,", viaTiffcp});
+    });
+    std::printf("    result %.1f MB; tiffcp once: %.1f ms\n", QFileInfo(result).size() / 1e6, tiffcp);
+    bench::report("(b) insert one picture before page 2, against copying the result", insert, 3.0);
+
+    // (c) Turning page 10 and saving, against `cp` of the file it wrote.
     const QByteArray before = imaging::TiffDocument(fixture).rawData(10).front();
-    std::vector<double> turns, copies;
     bool lossless = true;
-    for (int i = 0; i < kRuns; ++i) {
-        copyFile(fixture, work);
-        view.SetImage(work);
-        view.SetPage(10);
-        view.FitTo(imaging::ImageEditView::BestFit);
-        view.Display();  // the picture on show before the command, not timed
-        QElapsedTimer timer;
-        timer.start();
-        view.RotateRight();
-        view.Save();
-        turns.push_back(timer.nsecsElapsed() / 1e6);
-        lossless = lossless && view.LastSaveWasLossless();
-        QFile::remove(copy);
-        timer.restart();
-        QProcess::execute("cp", {work, copy});
-        copies.push_back(timer.nsecsElapsed() / 1e6);
-    }
+    const bench::PairResult turn = bench::runTimedPairs(
+        pairs,
+        [&] {
+            copyFile(fixture, work);
+            view.SetImage(work);
+            view.SetPage(10);
+            view.FitTo(imaging::ImageEditView::BestFit);
+            view.Display();  // the picture on show before the command, not timed
+            const double ms = bench::msOf([&] {
+                view.RotateRight();
+                view.Save();
+            });
+            lossless = lossless && view.LastSaveWasLossless();
+            return ms;
+        },
+        [&] {
+            QFile::remove(copy);
+            return bench::msOf([&] { QProcess::execute("cp", {work, copy}); });
+        });
     view.SetImage({});
-    std::sort(turns.begin(), turns.end());
-    std::sort(copies.begin(), copies.end());
     // Turned back block by block, the saved page decodes to the very pixels of the original.
     const auto back = imaging::jpeg::turnLosslessly(imaging::TiffDocument(work).rawData(10).front(),
                                                     imaging::PictureTurn::left());
     const bool sameData = back && imaging::jpeg::Decoder({}, imaging::jpeg::Stored::Auto, 8, {}, 10).decode(*back) ==
                                       imaging::jpeg::Decoder({}, imaging::jpeg::Stored::Auto, 8, {}, 10).decode(before);
-    const double turnMedian = turns[turns.size() / 2], copyMedian = copies[copies.size() / 2];
-    std::printf("(c) turn page 10 right and save: min %.1f ms, median %.1f ms; cp of the %.1f MB result: min %.1f ms, "
-                "median %.1f ms\n",
-                turns.front(), turnMedian, QFileInfo(work).size() / 1e6, copies.front(), copyMedian);
-    std::printf("    ratio of medians %.2f, of minimums %.2f (target at most 3.00) %s; lossless %s, same JPEG data "
-                "turned: %s\n",
-                turnMedian / copyMedian, turns.front() / copies.front(), turnMedian / copyMedian <= 3.0 ? "OK" : "OVER",
-                lossless ? "yes" : "no", sameData ? "yes" : "no");
+    std::printf("    lossless %s, same JPEG data turned: %s\n", lossless ? "yes" : "no", sameData ? "yes" : "no");
+    bench::report("(c) turn page 10 right and save, against cp of the result", turn, 3.0);
     return 0;
 }

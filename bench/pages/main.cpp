@@ -1,10 +1,16 @@
-// Benchmark of the page side on an album of 10,000 pages (VQ_BENCH_PAGES overrides), each with
-// a 3-picture TIFF of 2-megapixel JPEG pictures:
-//  (a) opening the album window until page 1 shows (its 200 ms start timer left out: the start
-//      step runs at once), and (b) each Next in the window, against reading the same TIFF field
-//      into a file and decoding its first picture through the imaging engine;
+// Benchmark of the album window on an album of 10,000 pages (--pages N), whose pages hold a
+// 3-picture TIFF of 2-megapixel JPEG pictures (--mp 12: 12-megapixel ones). Only the first 64
+// pages hold that TIFF, the rest a small filler blob: the page list reads its covering index, never
+// the blobs, and no measurement shows a filler page; the file stays a few GB at most.
+//  (a) opening the album until page 1 shows, against reading page 1's TIFF field into a file and
+//      decoding its first picture; both sides open the encrypted album file first. The window's
+//      200 ms start step runs at once. First opens in fresh processes (each side alone in its
+//      own process, pairs of processes) and re-opens in this process.
+//  (b) Next in the open window, against reading and decoding a page neither side has read.
 //  (c) a search on a picture title, against the bare SQL query stepped through the SQLite API.
-// Prints the ratios; each measurement is the median of several runs.
+// Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
+// Both malloc settings: bench/common/both_malloc.sh build/bench/pages/bench_pages [--mp 12]
+// Profiling one side: bench_pages --make DIR, then bench_pages --child ours|base DIR under valgrind.
 
 #include <algorithm>
 #include <cmath>
@@ -17,17 +23,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include "common/Pairs.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/session/PageSearch.h"
 #include "album/pictures/ModulePictureOperations.h"
-#include "album/pictures/PageDetails.h"
-#include "album/pictures/PictureDisplay.h"
 #include "core/FileOperations.h"
 #include "core/EndProgram.h"
 #include "core/MsgBox.h"
@@ -37,27 +43,24 @@
 #include "database/ModuleMakeTables.h"
 #include "mainwin/MDI_Project.h"
 #include "platform/database/Dao.h"
-#include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/PageTiffWriter.h"
 #include "platform/imaging/PictureFile.h"
-#include "platform/imaging/ThumbnailStrip.h"
 
 namespace {
 
-constexpr int kWidth = 1632, kHeight = 1224;  // 2 megapixels
-constexpr int kRuns = 7;
+constexpr int kRealPages = 64;  // pages holding the picture TIFF
 const QString kPassword = QStringLiteral("bench-pass");
 
-QImage syntheticPhoto(int seed)
+QImage syntheticPhoto(int seed, int width, int height)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     QRandomGenerator random{quint32(seed)};
     const double hue = seed * 0.31;
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const double fx = double(x) / kWidth, fy = double(y) / kHeight;
+        for (int x = 0; x < width; ++x) {
+            const double fx = double(x) / width, fy = double(y) / height;
             const double shade = 0.5 + 0.35 * std::sin(fx * 7 + hue) * std::cos(fy * 5 - hue);
             const int noise = int(random.bounded(7)) - 3;
             const int r = std::clamp(int(255 * shade * (0.6 + 0.4 * fx)) + noise, 0, 255);
@@ -69,24 +72,6 @@ QImage syntheticPhoto(int seed)
     return image;
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double medianMs(const std::function<void()>& run, int runs = kRuns)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(times);
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -94,15 +79,119 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
+QString pageKey(int page)
+{
+    return QStringLiteral("%1").arg(page, 6, 10, QLatin1Char('0'));
+}
+
 // Answers every message box with OK, so the run never waits.
 struct Quiet : MessageSink {
     int answer(const MessageRequest&) override { return msgbox::OK; }
 };
 
-void report(const char* what, double ours, double base, double target)
+// The program's state around the album window, as the album manager leaves it.
+struct Program {
+    QString dir;
+    MDI_Project* mdi = nullptr;
+
+    QString path(const QString& name) const { return QDir(dir).filePath(name); }
+    QString album() const { return path(QStringLiteral("Bench.mdb")); }
+
+    void start()
+    {
+        gwsMain = &dao::DefaultWorkspace();
+        gstrTempFolder = path(QStringLiteral("WindowTemp"));
+        gstrAlbumName = QStringLiteral("Bench");
+        gblnAlbumWriteAllowed = true;
+        gstrStart_For_Web = QStringLiteral("true");
+        gstrEnableSoundFX = QStringLiteral("false");
+        setEndProgramHook([](int) {});
+        Load_Album_Properties();
+        gintStart_Zoom_Type = 4;
+        gintStart_Zoom_Val = 100;
+        mdi = new MDI_Project;
+        mdi->hooks().showSplash = [](MDI_Project&) { return true; };
+        mdi->show();
+        mdi->Timer1().stop();
+        mdi->resize(1280, 1024);
+        QCoreApplication::processEvents();
+    }
+
+    // Opens the album file and the window until page 1 is painted, the start step run at once.
+    Frm_Pictures_Tif* openWindow()
+    {
+        gblnEndingProgram = false;
+        gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword);
+        Frm_Pictures_Tif::Show_Album_Window(
+            std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));
+        Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
+        if (!w)
+            std::abort();
+        w->Timer1.stop();
+        w->Timer1_Timer();
+        if (gstrPicture_Cd != pageKey(1) || !w->ImgEdit1->ImageDisplayed())
+            std::abort();
+        QCoreApplication::processEvents();  // page 1 painted
+        return w;
+    }
+
+    void closeWindow()
+    {
+        if (Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance()) {
+            gblnEndingProgram = true;
+            w->mnuExit_Click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        if (gdbAlbum.IsOpen())
+            gdbAlbum.Close();
+    }
+
+    // The baseline's work on one page: its TIFF field into a file, its first picture decoded.
+    void readAndDecode(dao::Database& db, int page) const
+    {
+        const qint64 rowid = db.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = ?"), {pageKey(page)}).toLongLong();
+        const QString file = path(QStringLiteral("baseline.tif"));
+        Write_Field_To_File(db, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid, file);
+        const QImage picture = imaging::PictureFile(file).readPage(1);
+        if (picture.isNull())
+            std::abort();
+    }
+
+    double openBaseline() const
+    {
+        return bench::msOf([&] {
+            dao::Database db = gwsMain->OpenDatabase(album(), true, false, kPassword);
+            readAndDecode(db, 1);
+        });
+    }
+};
+
+// One side of a first open, alone in this fresh process; prints its milliseconds.
+int runChild(const QString& side, const QString& dir)
 {
-    std::printf("%s: %.2f ms; baseline %.2f ms; ratio %.2f (target at most %.2f) %s\n", what, ours, base, ours / base,
-                target, ours / base <= target ? "OK" : "OVER");
+    Program program{dir};
+    program.start();
+    const double ms = side == QLatin1String("ours") ? bench::msOf([&] { program.openWindow(); }) : program.openBaseline();
+    std::printf("ms %.3f\n", ms);
+    std::fflush(stdout);
+    program.closeWindow();
+    delete program.mdi;
+    return 0;
+}
+
+double childMs(const QString& side, const QString& dir)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), side, dir});
+    child.waitForFinished(-1);
+    const QByteArray out = child.readAllStandardOutput();
+    const int at = out.lastIndexOf("ms ");
+    if (child.exitCode() != 0 || at < 0) {
+        std::fprintf(stderr, "the %s child failed: %s\n", qPrintable(side), child.readAllStandardError().constData());
+        std::exit(1);
+    }
+    return out.mid(at + 3).trimmed().toDouble();
 }
 
 }  // namespace
@@ -112,193 +201,123 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     Quiet quiet;
     setMessageSink(&quiet);
-    const int pages = qEnvironmentVariableIsSet("VQ_BENCH_PAGES") ? qEnvironmentVariableIntValue("VQ_BENCH_PAGES") : 10000;
-    QTemporaryDir dir;
-    const auto path = [&](const QString& name) { return QDir(dir.path()).filePath(name); };
-    const QString tempDir = path("VorliqueTemp");
-    QDir().mkpath(tempDir);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--child"))
+        return runChild(args[2], args[3]);
+    const auto option = [&](const char* name, int otherwise) {
+        const int at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? args[at + 1].toInt() : otherwise;
+    };
+    const int pages = std::max(option("--pages", 10000), kRealPages);
+    const int megapixels = option("--mp", 2);
+    const int pairs = option("--pairs", 7);
+    const int width = megapixels >= 12 ? 4032 : 1632, height = megapixels >= 12 ? 3024 : 1224;
 
-    std::printf("Making the page TIFF: 3 synthetic %d x %d JPEG pictures...\n", kWidth, kHeight);
-    const QString tiff = path("page.tif");
+    // --make DIR: only makes the album in DIR, for profiling a side with --child.
+    const int makeAt = args.indexOf(QLatin1String("--make"));
+    QTemporaryDir temp;
+    const QString dir = makeAt > 0 && makeAt + 1 < args.size() ? args[makeAt + 1] : temp.path();
+    QDir().mkpath(dir);
+    Program program{dir};
+    std::printf("%s\n", bench::mallocSetting());
+    std::printf("Making the page TIFF: 3 synthetic %d x %d JPEG pictures...\n", width, height);
+    const QString tiff = program.path("page.tif");
     {
         for (int i = 0; i < 3; ++i) {
-            QImageWriter writer(path(QStringLiteral("photo%1.jpg").arg(i)), "jpeg");
+            QImageWriter writer(program.path(QStringLiteral("photo%1.jpg").arg(i)), "jpeg");
             writer.setQuality(85);
-            writer.write(syntheticPhoto(i));
+            writer.write(syntheticPhoto(i, width, height));
         }
         std::vector<imaging::PictureFile> photos;
         for (int i = 0; i < 3; ++i)
-            photos.emplace_back(path(QStringLiteral("photo%1.jpg").arg(i)));
+            photos.emplace_back(program.path(QStringLiteral("photo%1.jpg").arg(i)));
         imaging::PageTiffWriter writer(tiff);
         for (const auto& photo : photos)
             writer.addPage(photo, 1);
         writer.commit();
     }
     const QByteArray tiffBytes = readAll(tiff);
+    const QByteArray filler(64 * 1024, '\0');
 
-    std::printf("Making an album of %d pages (%.1f MB each)...\n", pages, tiffBytes.size() / 1e6);
+    std::printf("Making an album of %d pages (%d of %.1f MB)...\n", pages, kRealPages, tiffBytes.size() / 1e6);
     gwsMain = &dao::DefaultWorkspace();
-    if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir.path(), kPassword))
+    if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir, kPassword))
         return 1;
-    gdbAlbum = gwsMain->OpenDatabase(path("Bench.mdb"), true, false, kPassword);
+    gdbAlbum = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
     Begin_Transaction();
     for (int p = 1; p <= pages; ++p) {
-        const QString key = QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0'));
         gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES (?, ?, ?)"),
-                         {key, QStringLiteral("Page %1").arg(p), tiffBytes});
+                         {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffBytes : filler});
         for (int k = 1; k <= 3; ++k)
             gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) "
                                             "VALUES (?, ?, ?, ?, ?)"),
-                             {QString::number((p - 1) * 3 + k), key, k, QStringLiteral("Picture %1-%2").arg(p).arg(k),
+                             {QString::number((p - 1) * 3 + k), pageKey(p), k, QStringLiteral("Picture %1-%2").arg(p).arg(k),
                               QStringLiteral("remarks of %1").arg(p)});
     }
     Commit_Transaction();
     Ensure_Page_List_Index(gdbAlbum);
+    gdbAlbum.Close();
+    QDir().mkpath(program.path(QStringLiteral("WindowTemp")));
+    if (makeAt > 0)
+        return 0;
 
-    imaging::ImageEditView view;
-    view.resize(1024, 768);
-    imaging::ThumbnailStrip thumbs;
-    imaging::ImageAdmin admin;
-    PictureControls controls;
-    controls.ImgEdit1 = &view;
-    controls.ImgThumbnail1 = &thumbs;
-    controls.ImgAdmin1 = &admin;
-    PageDetails details;
-    QString shown;
-    short count = 0;
+    // (a) First opens: each side alone in a fresh process.
+    const bench::PairResult first = bench::runTimedPairs(
+        pairs, [&] { return childMs(QStringLiteral("ours"), dir); },
+        [&] { return childMs(QStringLiteral("base"), dir); });
+    bench::report("(a) first open in a fresh process, until page 1 shows", first, 1.5);
 
-    // One page shown as the album window shows it: copy, display, per-picture table.
-    const auto showCurrent = [&](dao::Recordset& list) {
-        const QString key = list.Field(QStringLiteral("Cd")).toString();
-        QString file;
-        if (Copy_Page_Image(gdbAlbum, key, tempDir, file) != PageImageCopy::Copied)
-            std::abort();
-        Display_Image_File(controls, false, file, 4, 100, 24, count);
-        Kill_File(shown);
-        shown = file;
-        Populate_pageDetails(details, gdbAlbum, key);
-        (void)list.RecordCount();
-    };
-    const auto readAndDecode = [&](const QString& key) {
-        const qint64 rowid = gdbAlbum.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = ?"), {key}).toLongLong();
-        const QString file = path("baseline.tif");
-        Write_Field_To_File(gdbAlbum, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid, file);
-        const QImage picture = imaging::PictureFile(file).readPage(1);
-        if (picture.isNull())
-            std::abort();
-    };
+    // (a) Re-opens in this process.
+    program.start();
+    const bench::PairResult reopen = bench::runTimedPairs(
+        pairs,
+        [&] {
+            const double ms = bench::msOf([&] { program.openWindow(); });
+            program.closeWindow();
+            return ms;
+        },
+        [&] { return program.openBaseline(); });
+    bench::report("(a) re-open, until page 1 shows", reopen, 1.5);
 
-    // The album window itself, first, while no page has been read yet.
-    gstrTempFolder = path("WindowTemp");
-    gstrAlbumName = QStringLiteral("Bench");
-    gblnAlbumWriteAllowed = true;
-    gstrStart_For_Web = QStringLiteral("true");
-    gstrEnableSoundFX = QStringLiteral("false");
-    setEndProgramHook([](int) {});
-    Load_Album_Properties();
-    gintStart_Zoom_Type = 4;
-    gintStart_Zoom_Val = 100;
-    auto* mdi = new MDI_Project;
-    mdi->hooks().showSplash = [](MDI_Project&) { return true; };
-    mdi->show();
-    mdi->Timer1().stop();
-    mdi->resize(1280, 1024);
-    {
-        // A page not read before, as page 1 is not: both pay their first read and decode.
-        QElapsedTimer timer;
-        timer.start();
-        readAndDecode(QStringLiteral("000002"));
-        const double base = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        Frm_Pictures_Tif::Show_Album_Window(
-            std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));
-        Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
-        if (!w)
-            return 1;
-        w->Timer1.stop();
-        const double built = timer.nsecsElapsed() / 1e6;
-        w->Timer1_Timer();
-        const double opened = timer.nsecsElapsed() / 1e6;
-        if (gstrPicture_Cd != QLatin1String("000001") || !w->ImgEdit1->ImageDisplayed())
-            return 1;
-        report("(a) the album window opened until page 1 shows", opened, base, 1.5);
-        std::printf("    of which making the window before its start step: %.2f ms\n", built);
-        std::vector<double> ours, baseline;
-        for (int i = 0; i < 20; ++i) {
-            timer.restart();
+    // (b) Next in the window, against pages read by neither side.
+    Frm_Pictures_Tif* w = program.openWindow();
+    int unread = kRealPages;
+    const bench::PairResult next = bench::runPairs(
+        pairs, [&] {
             w->Move_To_Page(2);
-            ours.push_back(timer.nsecsElapsed() / 1e6);
-            timer.restart();
-            readAndDecode(gstrPicture_Cd);
-            baseline.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        report("(b) Next in the album window", median(ours), median(baseline), 1.5);
-        gblnEndingProgram = true;
-        w->mnuExit_Click();
-        QCoreApplication::processEvents();
-        if (!gdbAlbum.IsOpen())
-            gdbAlbum = gwsMain->OpenDatabase(path("Bench.mdb"), true, false, kPassword);
-    }
-
-    // (a) A fresh page list, page 1 shown.
-    const double open = medianMs([&] {
-        dao::Recordset list = Open_Page_List(gdbAlbum, PageQuery(), Search_Order_Clause(0, {}));
-        list.MoveFirst();
-        showCurrent(list);
-    });
-    const double openBase = medianMs([&] { readAndDecode(QStringLiteral("000001")); });  // both warm now
-    report("    (procedures alone) open the page list and show page 1", open, openBase, 1.5);
-    std::printf("    (procedures alone) of which the page list: %.2f ms\n", medianMs([&] {
-        dao::Recordset list = Open_Page_List(gdbAlbum, PageQuery(), Search_Order_Clause(0, {}));
-        list.MoveFirst();
-    }));
-
-    // (b) Next, page after page.
-    {
-        dao::Recordset list = Open_Page_List(gdbAlbum, PageQuery(), Search_Order_Clause(0, {}));
-        list.MoveFirst();
-        std::vector<double> ours, base;
-        for (int i = 0; i < 20 && !list.EOF(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            list.MoveNext();
-            showCurrent(list);
-            ours.push_back(timer.nsecsElapsed() / 1e6);
-            const QString key = list.Field(QStringLiteral("Cd")).toString();
-            timer.restart();
-            readAndDecode(key);
-            base.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        report("    (procedures alone) Next", median(ours), median(base), 1.5);
-    }
+            QCoreApplication::processEvents();  // painted
+        }, [&] { program.readAndDecode(gdbAlbum, unread--); });
+    if (gstrPicture_Cd.toInt() >= unread)
+        std::abort();
+    bench::report("(b) Next in the album window", next, 1.5);
 
     // (c) A search on a picture title.
     const PageQuery query = Build_Search_Query({{}, {}, QStringLiteral("Picture %1-2").arg(pages / 2)});
     const QString sql = query.Sql() + Search_Order_Clause(0, {});
     int found = 0;
-    const double search = medianMs([&] {
-        dao::Recordset list = Open_Page_List(gdbAlbum, query, Search_Order_Clause(0, {}));
-        found = list.RecordCount();
-    });
-    const double bare = medianMs([&] {
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray text = sql.toUtf8();
-        sqlite3_prepare_v2(gdbAlbum.Handle(), text.constData(), -1, &stmt, nullptr);
-        const QByteArray pattern = query.Params().first().toString().toUtf8();
-        sqlite3_bind_text(stmt, 1, pattern.constData(), -1, SQLITE_TRANSIENT);
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            ++rows;
-        sqlite3_finalize(stmt);
-        if (rows != found)
-            std::abort();
-    });
+    const bench::PairResult search = bench::runPairs(
+        pairs,
+        [&] {
+            dao::Recordset list = Open_Page_List(gdbAlbum, query, Search_Order_Clause(0, {}));
+            found = list.RecordCount();
+        },
+        [&] {
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray text = sql.toUtf8();
+            sqlite3_prepare_v2(gdbAlbum.Handle(), text.constData(), -1, &stmt, nullptr);
+            const QByteArray pattern = query.Params().first().toString().toUtf8();
+            sqlite3_bind_text(stmt, 1, pattern.constData(), -1, SQLITE_TRANSIENT);
+            int rows = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                ++rows;
+            sqlite3_finalize(stmt);
+            if (rows != found && found != 0)
+                std::abort();
+        });
     std::printf("    search found %d page(s)\n", found);
-    report("(c) search on a picture title", search, bare, 1.5);
+    bench::report("(c) search on a picture title", search, 1.5);
 
-    Kill_File(shown);
-    if (gdbAlbum.IsOpen())
-        gdbAlbum.Close();
-    delete mdi;
+    program.closeWindow();
+    delete program.mdi;
     return 0;
 }

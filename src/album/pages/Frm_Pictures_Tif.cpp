@@ -470,7 +470,9 @@ bool Frm_Pictures_Tif::Form_Load()
         if (!Make_Private_Folder(tempDir))
             throw std::runtime_error("temp folder");
 
-        ui::DoEvents();
+        // The frame's layouts first give the maximised window its size; the window is then
+        // arranged and painted once.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         Arrange_Window();
         ui::DoEvents();
         Timer1.start();

@@ -84,5 +84,7 @@ QString Search_Order_Clause(qint32 orderBy, const QString& current)
 
 dao::Recordset Open_Page_List(dao::Database& album, const PageQuery& query, const QString& orderBy)
 {
-    return album.OpenRecordset(query.Sql() + orderBy, query.Params());
+    // The list's index holds every field of a page but its picture: the rows keep what it gives,
+    // so showing a page never reads the fields stored after the picture in the table.
+    return album.OpenRecordset(query.Sql() + orderBy, query.Params(), true);
 }

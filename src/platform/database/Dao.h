@@ -113,7 +113,10 @@ public:
     qint64 RecordsAffected() const;
     qint64 LastInsertRowId() const;
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
-    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {});
+    // The rows of a query of one table's columns keep only their ids, and read their values from
+    // the table on first use; with `keepValues` they keep the values the query gives (an index
+    // that covers the query then spares reading the table's rows at all).
+    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {}, bool keepValues = false);
 
     QStringList TableNames() const;
     bool TableExists(const QString& table) const;

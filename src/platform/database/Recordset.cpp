@@ -198,7 +198,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 }  // namespace
 
-Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params)
+Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params, bool keepValues)
 {
     if (!d || !d->db)
         throw Error(err::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
@@ -247,7 +247,7 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
 
     // A query of base-table columns alone keeps only the row ids: the values are read when a
     // row is first used, so a long list opens at the cost of its keys.
-    const bool keysOnly = !rs->table.isEmpty()
+    const bool keysOnly = !keepValues && !rs->table.isEmpty()
         && std::all_of(rs->columns.begin(), rs->columns.end(), [](const auto& c) { return !c.origin.isEmpty(); });
     while (stmt->step()) {
         RecordsetImpl::Row row;

@@ -126,7 +126,8 @@ void setPageTags(TIFF* out, int index, int total)
     TIFFSetField(out, TIFFTAG_PAGENUMBER, uint16_t(qMin(index, 65535)), uint16_t(qMin(total, 65535)));
 }
 
-void copyRawPage(TIFF* in, TIFF* out, const QByteArray& marks, int index, int total)
+// `buffer` is kept from page to page, so each strip is one read into memory already in use and one write.
+void copyRawPage(TIFF* in, TIFF* out, const QByteArray& marks, int index, int total, QByteArray& buffer)
 {
     uint32_t width = 0, height = 0;
     uint16_t bps = 1, spp = 1, compression = COMPRESSION_NONE, photometric = 0, planar = PLANARCONFIG_CONTIG;
@@ -163,12 +164,12 @@ void copyRawPage(TIFF* in, TIFF* out, const QByteArray& marks, int index, int to
     setMarks(out, marks);
 
     const uint32_t count = tiled ? TIFFNumberOfTiles(in) : TIFFNumberOfStrips(in);
-    QByteArray buffer;
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t size = TIFFGetStrileByteCount(in, i);
         if (size > uint64_t(1) << 31)
             throw ImageError(Kind::TooLarge, QStringLiteral("A strip of the picture is too large"));
-        buffer.resize(qsizetype(size));
+        if (buffer.size() < qsizetype(size))
+            buffer.resize(qsizetype(size));
         const tmsize_t got = tiled ? TIFFReadRawTile(in, i, buffer.data(), tmsize_t(size))
                                    : TIFFReadRawStrip(in, i, buffer.data(), tmsize_t(size));
         if (got != tmsize_t(size))
@@ -382,9 +383,9 @@ void PageTiffWriter::copyPage(const TiffDocument& source, int page, std::optiona
         return;
     }
     const QByteArray stored = marks ? encodeMarks(*marks) : source.rawMarks(page);
-    m_pages.push_back([&source, page, stored](TIFF* out, int index, int total) {
+    m_pages.push_back([&source, page, stored, buffer = m_copyBuffer](TIFF* out, int index, int total) {
         try {
-            copyRawPage(source.handleAt(page), out, stored, index, total);
+            copyRawPage(source.handleAt(page), out, stored, index, total, *buffer);
         } catch (const ImageError& error) {
             throw ImageError(error.kind(), error.text(), source.path(), page);
         }
@@ -475,7 +476,9 @@ void PageTiffWriter::commit()
             }
         }
         out.close();
+        *m_copyBuffer = QByteArray();
     } catch (...) {
+        *m_copyBuffer = QByteArray();
         QFile::remove(m_partial);
         throw;
     }

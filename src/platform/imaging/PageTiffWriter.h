@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -57,6 +58,7 @@ private:
     QString m_partial;
     std::vector<PageWrite> m_pages;
     qint64 m_estimatedBytes = 0;
+    std::shared_ptr<QByteArray> m_copyBuffer = std::make_shared<QByteArray>();  // strips being copied, in commit()
 };
 
 }  // namespace imaging

@@ -1,5 +1,6 @@
 #include "platform/imaging/PictureFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -136,10 +137,11 @@ struct TiffDocument::Impl {
 
     // Compressed bytes of strip or tile i of the selected page, as stored (its place in the file
     // checked beforehand).
-    QByteArray rawPart(int page, uint32_t i) const
+    // The stored bytes of strip or tile `i`, or their first `limit` bytes.
+    QByteArray rawPart(int page, uint32_t i, uint64_t limit = UINT64_MAX) const
     {
         TIFF* t = tif();
-        const uint64_t size = TIFFGetStrileByteCount(t, i);
+        const uint64_t size = std::min(TIFFGetStrileByteCount(t, i), limit);
         QByteArray data(qsizetype(size), Qt::Uninitialized);
         const tmsize_t got = TIFFIsTiled(t) ? TIFFReadRawTile(t, i, data.data(), tmsize_t(size))
                                             : TIFFReadRawStrip(t, i, data.data(), tmsize_t(size));
@@ -160,7 +162,8 @@ TiffDocument::TiffDocument(const QString& path) : d(std::make_unique<Impl>())
     const QByteArray head = readHead(path, 8);
     if (head.size() == 8 && (head.startsWith("II*") || head.startsWith("MM")) && head.mid(4, 4) == QByteArray(4, '\0'))
         throw ImageError(Kind::NoPictures, QStringLiteral("The TIFF file holds no pictures"), path);
-    d->handle = TiffHandle(path, "r");
+    // Read, not mapped: a strip is one read into memory already in use, with no fault per page of a mapping.
+    d->handle = TiffHandle(path, "rm");
     d->fileSize = QFileInfo(path).size();
     d->current = 1;
     const tdir_t n = TIFFNumberOfDirectories(d->tif());
@@ -313,8 +316,19 @@ void TiffDocument::checkPage(int page) const
         return;
     jpeg::Decoder decoder = d->jpegDecoder(info, page, 1);
     const uint32_t n = info.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    for (uint32_t i = 0; i < n; ++i)
+    // A header ends where the picture data begins, mostly within its first bytes: those are read
+    // first, and the whole stream only when they do not hold it.
+    constexpr uint64_t headBytes = 64 * 1024;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (TIFFGetStrileByteCount(tif, i) > headBytes) {
+            try {
+                decoder.checkHeader(d->rawPart(page, i, headBytes));
+                continue;
+            } catch (const ImageError&) {
+            }
+        }
         decoder.checkHeader(d->rawPart(page, i));
+    }
 }
 
 QImage TiffDocument::Impl::readJpeg(const PageInfo& info, int page, double scale) const

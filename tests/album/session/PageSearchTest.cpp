@@ -2,6 +2,9 @@
 // the pages added since the last search.
 
 #include "album/session/PageSearch.h"
+
+#include <sqlite3.h>
+
 #include "album/pages/PagesFixture.h"
 
 namespace {
@@ -88,6 +91,24 @@ TEST_F(PageSearch, TheListIsUpdatableAndLeavesOutTheReservedRow)
     for (QString& n : names)
         n = n.toLower();
     EXPECT_EQ(names, QStringList({"cd", "name", "picture_date", "patient_cd", "remarks"}));
+}
+
+// A page's fields lie after its picture in the table: finding a page and reading its fields come
+// from the list's index, without reading through the pictures of the pages before it.
+TEST_F(PageSearch, FindingAPageAndReadingItsFieldsNeverReadsThePictures)
+{
+    album.Execute("UPDATE Pictures SET Picture_Tiff = zeroblob(1048576) WHERE Cd <> 'Blank'");
+    album.Close();
+    album = gwsMain->OpenDatabase(temp.path("Holidays.mdb"), true, false, Password);
+    dao::Recordset rs = Open_Page_List(album, PageQuery(), Search_Order_Clause(0, {}));
+    int misses = 0, highwater = 0;
+    sqlite3_db_status(album.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 1);
+    ASSERT_TRUE(rs.FindFirst("cd", "000004"));
+    EXPECT_EQ(rs.Field("Remarks").toString(), "100% fun");
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Field("Name").toString(), "Beach day");
+    sqlite3_db_status(album.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 0);
+    EXPECT_LT(misses, 16);  // each picture fills 256 pages
 }
 
 TEST_F(PageSearch, PagesAddedSinceASearchStayInItsListWithoutTheQueryGrowing)

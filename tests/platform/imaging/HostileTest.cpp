@@ -185,6 +185,56 @@ TEST(Hostile, AJpegStreamLargerThanItsTagsIsRefusedOnReadingAndOnInsert)
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
+// The header of each stored stream is checked on insert wherever it ends: in the first bytes of a
+// long stream, or after segments that fill more than those bytes.
+TEST(Hostile, AJpegHeaderIsCheckedOnInsertWhereverItEnds)
+{
+    const auto comments = [](int count) {
+        QByteArray segments;
+        for (int i = 0; i < count; ++i) {
+            segments.append("\xFF\xFE", 2);
+            QByteArray length(2, '\0');
+            qToBigEndian<uint16_t>(60002, length.data());
+            segments.append(length).append(QByteArray(60000, 'c'));
+        }
+        return segments;
+    };
+    const struct {
+        const char* name;
+        int commentSegments;  // each 60 KB, before the frame header
+        int trailingBytes;    // after the end of the picture, inside the strip
+        bool lying;           // the frame header says 30000 x 30000
+    } cases[] = {
+        {"header first, long strip", 0, 200000, false},
+        {"header after 120 KB", 2, 0, false},
+        {"lying header first, long strip", 0, 200000, true},
+        {"lying header after 120 KB", 2, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        QByteArray stream = grayJpeg({40, 30});
+        if (c.lying) {
+            const qsizetype sof = stream.indexOf(QByteArray("\xFF\xC0", 2));
+            ASSERT_GT(sof, 0);
+            qToBigEndian<uint16_t>(30000, stream.data() + sof + 5);
+            qToBigEndian<uint16_t>(30000, stream.data() + sof + 7);
+        }
+        stream.insert(2, comments(c.commentSegments));
+        stream.append(QByteArray(c.trailingBytes, '\0'));
+        const QString path = dir.path("page.tif");
+        fixtures::writeFile(path, grayJpegPage(false, stream, uint64_t(stream.size())));
+        if (c.lying) {
+            const ImageError insert = errorOf([&] { appendPages(dir.path("album.tif"), path, 1, 1); });
+            EXPECT_TRUE(insert.text().contains(QStringLiteral("does not match"))) << qPrintable(insert.message());
+            EXPECT_FALSE(QFileInfo::exists(dir.path("album.tif")));
+        } else {
+            appendPages(dir.path("album.tif"), path, 1, 1);
+            EXPECT_EQ(TiffDocument(dir.path("album.tif")).rawData(1), QList<QByteArray>{stream});
+        }
+    }
+}
+
 TEST(Hostile, AnAbsurdResolutionCountsAsNone)
 {
     TempDir dir;
