@@ -579,6 +579,24 @@ void Workspace::CommitTrans()
         throw Error(err::NoTransaction, QStringLiteral("Commit without a transaction."));
     d->inTransaction = false;
     std::exception_ptr first;
+    // A foreign key still broken fails its file's commit: try those files before any other
+    // commits, so such a refusal leaves every file as it was.
+    for (DatabaseImpl* db : d->open) {
+        int broken = 0, highest = 0;
+        if (sqlite3_db_status(db->db, SQLITE_DBSTATUS_DEFERRED_FKS, &broken, &highest, 0) != SQLITE_OK || !broken)
+            continue;
+        try {
+            exec(db->db, "COMMIT");
+        } catch (...) {
+            first = std::current_exception();
+            break;
+        }
+    }
+    if (first) {
+        for (DatabaseImpl* db : d->open)
+            sqlite3_exec(db->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        std::rethrow_exception(first);
+    }
     for (DatabaseImpl* db : d->open) {
         try {
             exec(db->db, "COMMIT");
