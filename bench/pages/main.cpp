@@ -89,6 +89,13 @@ struct Quiet : MessageSink {
     int answer(const MessageRequest&) override { return msgbox::OK; }
 };
 
+// Page shown: the window's posted paint is sent. The event loop's later steps (the thumbnails,
+// made one at a time once the strip has painted) are not part of it.
+void paintShownPage()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 // The program's state around the album window, as the album manager leaves it.
 struct Program {
     QString dir;
@@ -131,7 +138,7 @@ struct Program {
         w->Timer1_Timer();
         if (gstrPicture_Cd != pageKey(1) || !w->ImgEdit1->ImageDisplayed())
             std::abort();
-        QCoreApplication::processEvents();  // page 1 painted
+        paintShownPage();
         return w;
     }
 
@@ -285,7 +292,7 @@ int main(int argc, char* argv[])
     const bench::PairResult next = bench::runPairs(
         pairs, [&] {
             w->Move_To_Page(2);
-            QCoreApplication::processEvents();  // painted
+            paintShownPage();
         }, [&] { program.readAndDecode(gdbAlbum, unread--); });
     if (gstrPicture_Cd.toInt() >= unread)
         std::abort();

@@ -293,16 +293,18 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
 
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    // One look-up of the column; the value is read at once, on this thread, before the next step.
+    sqlite3_value* value = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_value_int64(value));
+    case SQLITE_FLOAT: return sqlite3_value_double(value);
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QString::fromUtf8(text, sqlite3_value_bytes(value));
     }
     case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(stmt, i);
-        return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, i));
+        const void* data = sqlite3_value_blob(value);
+        return QByteArray(static_cast<const char*>(data), sqlite3_value_bytes(value));
     }
     default: return QVariant();
     }

@@ -1,6 +1,7 @@
 #include "platform/database/Dao.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include <QHash>
@@ -35,7 +36,7 @@ struct RecordsetImpl {
     QString table;  // empty: read-only
     std::vector<Column> columns;
     QHash<QString, int> byName;  // lower-case name -> column
-    std::vector<Row> rows;
+    std::deque<Row> rows;  // grows without moving the rows already read
     qsizetype pos = -1;  // -1 before the first row, rows.size() after the last
     Mode mode = Mode::None;
     QVariantList buffer;

@@ -65,6 +65,7 @@ QColor ThumbnailStrip::ThumbCaptionColor() const { return palette().color(QPalet
 void ThumbnailStrip::SetImage(const QString& path)
 {
     m_timer.stop();
+    m_startOnPaint = false;
     clear();
     m_file.reset();
     m_path.clear();
@@ -80,7 +81,13 @@ void ThumbnailStrip::SetImage(const QString& path)
         item->setData(kPageRole, p);
         item->setTextAlignment(Qt::AlignHCenter);
     }
-    m_timer.start();
+    // A shown strip paints its captions (and the window its picture) before any thumbnail is made.
+    if (isVisible() && !viewport()->visibleRegion().isEmpty()) {
+        m_startOnPaint = true;
+        viewport()->update();
+    } else {
+        m_timer.start();
+    }
 }
 
 void ThumbnailStrip::Refresh()
@@ -124,6 +131,15 @@ QImage ThumbnailStrip::Thumbnail(int page) const
 {
     const QListWidgetItem* it = item(page - 1);
     return it ? it->data(kPictureRole).value<QImage>() : QImage();
+}
+
+void ThumbnailStrip::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (m_startOnPaint) {
+        m_startOnPaint = false;
+        m_timer.start();
+    }
 }
 
 void ThumbnailStrip::makeNext()

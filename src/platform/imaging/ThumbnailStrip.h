@@ -2,7 +2,9 @@
 
 // The thumbnail strip that stands in for the thumbnail control: one small picture per page of a
 // file, captioned "Pic #" with # the picture number, laid out in rows that wrap to the strip's
-// width and made a few at a time while the event loop runs; a click reports the picture number. Members keep the thumbnail control's names.
+// width and made one at a time while the event loop runs, a shown strip's only once it has
+// painted (the window's first paint does not wait for them); a click reports the picture number.
+// Members keep the thumbnail control's names.
 
 #include <memory>
 
@@ -48,6 +50,9 @@ public:
 signals:
     void Click(int page);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void makeNext();
 
@@ -56,6 +61,7 @@ private:
     QString m_caption = QStringLiteral("Pic #");
     QSize m_size{96, 96};
     int m_next = 0;
+    bool m_startOnPaint = false;  // thumbnails wait for the strip's next paint
     QTimer m_timer;
 };
 

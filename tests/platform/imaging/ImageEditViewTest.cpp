@@ -295,6 +295,35 @@ TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)
     EXPECT_EQ(strip.item(2)->text(), "Photo 3");
 }
 
+TEST(ThumbnailStrip, AShownStripPaintsBeforeItMakesAnyThumbnail)
+{
+    ViewFixture f;
+    ThumbnailStrip strip;
+    strip.resize(140, 500);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    // Whether any thumbnail was there at the strip's first paint after the file was set.
+    struct FirstPaint : QObject {
+        ThumbnailStrip* strip;
+        int paints = 0;
+        bool thumbnailMade = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && paints++ == 0)
+                thumbnailMade = !strip->Thumbnail(1).isNull();
+            return false;
+        }
+    } first;
+    first.strip = &strip;
+    strip.viewport()->installEventFilter(&first);
+    strip.SetImage(f.page);
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
+    EXPECT_GE(first.paints, 1);
+    EXPECT_FALSE(first.thumbnailMade);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_FALSE(strip.Thumbnail(page).isNull()) << page;
+}
+
 TEST(ThumbnailStrip, FitsEachThumbnailIntoAWidthByHeightBox)
 {
     ViewFixture f;
