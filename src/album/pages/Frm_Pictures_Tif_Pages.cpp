@@ -211,7 +211,7 @@ void Frm_Pictures_Tif::Delete_Page()
         else
             Log_Failure("Delete_Page", e.text());
     } catch (const std::exception& e) {
-        Log_Failure("Delete_Page", QString::fromLocal8Bit(e.what()));
+        Log_Failure("Delete_Page", e);
     }
 }
 

@@ -50,14 +50,6 @@ bool multiPictureFile(const QString& path)
     return extension == u"tif" || extension == u"awd";
 }
 
-// Logs why `where` failed and gives the reason; the caller decides what the user is shown.
-QString Logged(const char* where, const std::exception& e)
-{
-    const QString reason = QString::fromLocal8Bit(e.what());
-    Log_Failure(where, reason);
-    return reason;
-}
-
 const QString kNotInserted = QStringLiteral("The picture could not be inserted.");
 
 // The unreadable file's message: its reason after the program's own words, or that it is gone.
@@ -182,7 +174,7 @@ void PictureSources::Show_Page_Again()
             view.Display();
         }
     } catch (const std::exception& e) {
-        Logged("Show_Page_Again", e);  // the page stays blank; its file is unchanged
+        Log_Failure("Show_Page_Again", e);  // the page stays blank; its file is unchanged
     }
 }
 
@@ -208,7 +200,7 @@ bool PictureSources::Choose_Picture_File()
         Remember_Folder(gstrInsertSourceFile);
         return true;
     } catch (const std::exception& e) {
-        Logged("Choose_Picture_File", e);
+        Log_Failure("Choose_Picture_File", e);
         return false;
     }
 }
@@ -232,7 +224,8 @@ bool PictureSources::Preview_Image_File(const QString& file)
         Show_Unreadable(file, error);
     } catch (const std::exception& e) {
         w.Window()->setEnabled(true);
-        Msg_Box(Reason_Message(kNotValid, Logged("Preview_Image_File", e), QStringLiteral("\n\n")), 16, kLoadingImage);
+        const QString reason = Log_Failure("Preview_Image_File", e);
+        Msg_Box(Reason_Message(kNotValid, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
     }
     Show_Page_Again();
     return false;
@@ -268,7 +261,7 @@ bool PictureSources::Insert_Chosen_Pictures()
         Show_Unreadable(source, error);
         return false;
     } catch (const std::exception& e) {
-        const QString reason = Logged("Insert_Chosen_Pictures", e);
+        const QString reason = Log_Failure("Insert_Chosen_Pictures", e);
         w.Window()->setEnabled(true);
         Show_Page_Again();
         Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
@@ -333,7 +326,7 @@ void PictureSources::Add_First_Picture(int source)
         c.ImgThumbnail1.SetThumbSelected(1, true);
         SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), QString(), 1, true, 1, false, 1);
     } catch (const std::exception& e) {
-        const QString reason = Logged("Add_First_Picture", e);
+        const QString reason = Log_Failure("Add_First_Picture", e);
         w.Window()->setEnabled(true);
         Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
         return;
@@ -378,7 +371,7 @@ void PictureSources::Add_First_Picture(int source)
         // The shown picture is number 1 now: details typed next belong to it.
         w.Show_Picture_Details();
     } catch (const std::exception& e) {
-        Logged("Add_First_Picture", e);  // the placeholder stays; the page keeps what it holds
+        Log_Failure("Add_First_Picture", e);  // the placeholder stays; the page keeps what it holds
     }
 }
 
@@ -414,7 +407,7 @@ bool PictureSources::Insert_Blank_Picture()
         Put_Pictures(gstrInsertSourceFile, 1, 1, QString());
         return true;
     } catch (const std::exception& e) {
-        const QString reason = Logged("Insert_Blank_Picture", e);
+        const QString reason = Log_Failure("Insert_Blank_Picture", e);
         Show_Page_Again();
         Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
         return false;
@@ -463,7 +456,7 @@ bool PictureSources::Start_Scan()
             scanner.SetFileType(gintScanFileType);
             scanner.SetImage(gstrInsertSourceFile);
         } catch (const std::exception& e) {
-            Logged("Start_Scan", e);
+            Log_Failure("Start_Scan", e);
             return false;  // no scanner to open: nothing is said
         }
     }
@@ -490,7 +483,7 @@ bool PictureSources::Start_Scan()
             return false;  // the scanner did not begin: nothing is said
         }
     } catch (const std::exception& e) {
-        Logged("Start_Scan", e);
+        Log_Failure("Start_Scan", e);
         return false;
     }
 }
@@ -508,7 +501,7 @@ void PictureSources::Insert_Scanned_Picture()
         gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(scanFile, 1, 1, scanFile);
     } catch (const std::exception& e) {
-        const QString reason = Logged("Insert_Scanned_Picture", e);
+        const QString reason = Log_Failure("Insert_Scanned_Picture", e);
         Show_Page_Again();
         Msg_Box(Reason_Message(kNotInserted, reason, QStringLiteral("\n\n")), 16, kLoadingImage);
     }
@@ -526,7 +519,7 @@ bool PictureSources::Load_Page_Image_File()
         chosen = w.Show_Open(QStringLiteral("LOAD AN IMAGE INTO THIS PAGE"), QStringLiteral("TIFF files (*.tif)|*.tif"),
                              Dialog_Folder(folderUsable));
     } catch (const std::exception& e) {
-        Logged("Load_Page_Image_File", e);
+        Log_Failure("Load_Page_Image_File", e);
         return false;
     }
     if (!chosen || chosen->isEmpty())
@@ -559,7 +552,7 @@ bool PictureSources::Load_Page_Image_File()
         unreadable = true;
         loaded = Convert_Image_File();
     } catch (const std::exception& e) {
-        Logged("Load_Page_Image_File", e);
+        Log_Failure("Load_Page_Image_File", e);
         w.Window()->setEnabled(true);
         unreadable = true;
         loaded = false;
@@ -609,7 +602,7 @@ bool PictureSources::Convert_Image_File()
         page.mblnImageReplaced = true;
         return true;
     } catch (const std::exception& e) {
-        Logged("Convert_Image_File", e);
+        Log_Failure("Convert_Image_File", e);
         return false;
     }
 }

@@ -70,7 +70,7 @@ void Zoom_Preset(imaging::ImageEditView& view, const ZoomMenu& menu, int percent
         menu.showZoom(view);
         menu.tickOnly(menu.presetItem(percent));
     } catch (const std::exception& e) {
-        Log_Failure("Zoom_Preset", QString::fromLocal8Bit(e.what()));
+        Log_Failure("Zoom_Preset", e);
     }
 }
 
@@ -84,7 +84,7 @@ void Zoom_Fit(imaging::ImageEditView& view, const ZoomMenu& menu, int code, bool
         menu.showZoom(view);
         menu.tickOnly(menu.fitItem(code));
     } catch (const std::exception& e) {
-        Log_Failure("Zoom_Fit", QString::fromLocal8Bit(e.what()));
+        Log_Failure("Zoom_Fit", e);
     }
 }
 
@@ -116,7 +116,7 @@ QString Zoom_In(imaging::ImageEditView& view, const ZoomMenu& menu, bool hasPage
     try {
         return step(view, menu, true);
     } catch (const std::exception& e) {
-        Log_Failure("Zoom_In", QString::fromLocal8Bit(e.what()));
+        Log_Failure("Zoom_In", e);
         return {};
     }
 }
@@ -128,7 +128,7 @@ QString Zoom_Out(imaging::ImageEditView& view, const ZoomMenu& menu, bool hasPag
     try {
         return step(view, menu, false);
     } catch (const std::exception& e) {
-        Log_Failure("Zoom_Out", QString::fromLocal8Bit(e.what()));
+        Log_Failure("Zoom_Out", e);
         return {};
     }
 }
@@ -143,7 +143,7 @@ void Zoom_To_Selection(imaging::ImageEditView& view, const ZoomMenu& menu, bool 
         menu.showZoom(view);
         menu.tickOnly(nullptr);
     } catch (const std::exception& e) {
-        Log_Failure("Zoom_To_Selection", QString::fromLocal8Bit(e.what()));
+        Log_Failure("Zoom_To_Selection", e);
     }
 }
 

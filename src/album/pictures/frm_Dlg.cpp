@@ -92,7 +92,7 @@ void frm_Dlg::connectSignals()
             m_view.SetZoom(Zoom_Value_Of(Txt_ZoomVal->text()));
             m_view.Display();
         } catch (const std::exception& e) {
-            Log_Failure("Custom zoom", QString::fromLocal8Bit(e.what()));
+            Log_Failure("Custom zoom", e);
         }
         accept();
     });

@@ -26,6 +26,8 @@ private:
 
 // Writes "<where>: <reason>" to the program's log.
 void Log_Failure(const char* where, const QString& reason) noexcept;
+// Logs the exception's reason under `where` and gives it back.
+QString Log_Failure(const char* where, const std::exception& e);
 
 // Runs `body`; an exception it throws is logged under `where` and becomes a failed Outcome.
 // A body returning bool fails the Outcome on false; one returning Outcome passes it on.
@@ -43,9 +45,7 @@ Outcome Trap(const char* where, Body&& body) noexcept
             return Outcome::Ok();
         }
     } catch (const std::exception& e) {
-        const QString reason = QString::fromLocal8Bit(e.what());
-        Log_Failure(where, reason);
-        return Outcome::Failed(reason);
+        return Outcome::Failed(Log_Failure(where, e));
     } catch (...) {
         Log_Failure(where, QStringLiteral("unknown error"));
         return Outcome::Failed(QStringLiteral("unknown error"));

@@ -135,9 +135,8 @@ struct TiffDocument::Impl {
         return tif();
     }
 
-    // Compressed bytes of strip or tile i of the selected page, as stored (its place in the file
-    // checked beforehand).
-    // The stored bytes of strip or tile `i`, or their first `limit` bytes.
+    // Compressed bytes of strip or tile i of the selected page as stored, or their first `limit`
+    // bytes (its place in the file checked beforehand).
     QByteArray rawPart(int page, uint32_t i, uint64_t limit = UINT64_MAX) const
     {
         TIFF* t = tif();
