@@ -1,166 +1,155 @@
 #include "platform/scan/Sane.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
-#include <sane/sane.h>
-#include <sane/saneopts.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+#include <sane/sane.h>
+
+#include "platform/scan/HelperProcess.h"
 #include "platform/scan/ScanError.h"
+#include "platform/scan/ScanProtocol.h"
 
 namespace scan {
 
 using Kind = ScanError::Kind;
+using Clock = std::chrono::steady_clock;
+
+static_assert(int(Kind::NoScanner) == int(protocol::FailureKind::NoScanner) &&
+              int(Kind::CannotOpen) == int(protocol::FailureKind::CannotOpen) &&
+              int(Kind::CannotStart) == int(protocol::FailureKind::CannotStart) &&
+              int(Kind::Lost) == int(protocol::FailureKind::Lost) &&
+              int(Kind::Cancelled) == int(protocol::FailureKind::Cancelled));
 
 namespace {
 
-QString statusText(SANE_Status status) { return QString::fromLocal8Bit(sane_strstatus(status)); }
+// A scan larger than this is refused rather than filling the memory.
+constexpr qint64 kMaxScanBytes = qint64(1) << 31;
+// Past this a listing has hung: network backends may take some seconds to look around.
+constexpr std::chrono::seconds kListTimeout{60};
+constexpr int kMaxDevices = 1000;
 
-// Keeps SANE started while any holder lives.
-class SaneSession {
+std::mutex programMutex;
+QString programOverride;
+
+// The scanning program: beside the executable when installed, else where this build made it.
+QString scanProgram()
+{
+    {
+        std::lock_guard lock(programMutex);
+        if (!programOverride.isEmpty())
+            return programOverride;
+    }
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/vorlique-scan");
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    return QStringLiteral(VQ_SCAN_PROGRAM);
+}
+
+HelperProcess startProgram(const QStringList& arguments, int wakeFd, Kind kind, const QString& device)
+{
+    const QString program = scanProgram();
+    try {
+        return HelperProcess(program, arguments, wakeFd);
+    } catch (const std::runtime_error& e) {
+        throw ScanError(kind, QStringLiteral("The scanning program could not be started: ") + QString::fromLocal8Bit(e.what()),
+                        device);
+    }
+}
+
+// Reads the records of the scanning program. Every failure ends the program, logs what it wrote
+// on its standard error and throws ScanError: of `kind` when the program stopped early or sent
+// what cannot be read, Cancelled once `cancelled` is set.
+class Records {
 public:
-    SaneSession()
+    Records(HelperProcess& program, Kind kind, const QString& device, const std::atomic<bool>* cancelled,
+            Clock::time_point deadline = Clock::time_point::max())
+        : m_program(program), m_kind(kind), m_device(device), m_cancelled(cancelled), m_deadline(deadline)
     {
-        std::lock_guard lock(mutex());
-        if (users() == 0) {
-            SANE_Int version = 0;
-            const SANE_Status status = sane_init(&version, nullptr);
-            if (status != SANE_STATUS_GOOD)
-                throw ScanError(Kind::NoScanner, QStringLiteral("The scanner service could not start: ") + statusText(status));
-        }
-        ++users();
     }
-    ~SaneSession()
+
+    void get(void* data, qsizetype size)
     {
-        std::lock_guard lock(mutex());
-        if (--users() == 0)
-            sane_exit();
-    }
-    SaneSession(const SaneSession&) = delete;
-    SaneSession& operator=(const SaneSession&) = delete;
-
-private:
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static int& users()
-    {
-        static int n = 0;
-        return n;
-    }
-};
-
-QString text(SANE_String_Const s) { return s ? QString::fromLocal8Bit(s) : QString(); }
-
-QList<ScannerInfo> devices()
-{
-    const SANE_Device** list = nullptr;
-    const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
-    if (status != SANE_STATUS_GOOD)
-        throw ScanError(Kind::NoScanner, QStringLiteral("The scanners could not be listed: ") + statusText(status));
-    QList<ScannerInfo> out;
-    for (int i = 0; list && list[i]; ++i)
-        out.append({text(list[i]->name), text(list[i]->vendor), text(list[i]->model), text(list[i]->type)});
-    return out;
-}
-
-// An option of an open device found by name: its number and descriptor.
-struct Option {
-    SANE_Int number = -1;
-    const SANE_Option_Descriptor* descriptor = nullptr;
-    explicit operator bool() const
-    {
-        return descriptor && SANE_OPTION_IS_ACTIVE(descriptor->cap) && SANE_OPTION_IS_SETTABLE(descriptor->cap);
-    }
-};
-
-Option findOption(SANE_Handle handle, const char* name)
-{
-    const SANE_Option_Descriptor* first = sane_get_option_descriptor(handle, 0);
-    SANE_Int count = 0;
-    if (!first || sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
-        return {};
-    for (SANE_Int i = 1; i < count; ++i) {
-        const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle, i);
-        if (d && d->name && std::strcmp(d->name, name) == 0)
-            return {i, d};
-    }
-    return {};
-}
-
-// Colour when the scanner offers it ("Color", or a mode named with it such as "24bit Color"); its
-// own mode otherwise.
-void chooseColour(SANE_Handle handle)
-{
-    const Option mode = findOption(handle, SANE_NAME_SCAN_MODE);
-    if (!mode || mode.descriptor->type != SANE_TYPE_STRING ||
-        mode.descriptor->constraint_type != SANE_CONSTRAINT_STRING_LIST)
-        return;
-    SANE_String_Const chosen = nullptr;
-    for (const SANE_String_Const* s = mode.descriptor->constraint.string_list; s && *s; ++s) {
-        const QString name = QString::fromLatin1(*s);
-        if (name.compare(QStringLiteral("Color"), Qt::CaseInsensitive) == 0) {
-            chosen = *s;
+        switch (m_program.read(data, size, m_deadline)) {
+        case HelperProcess::Read::Ok:
+            return;
+        case HelperProcess::Read::Woken:
+            fail(Kind::Cancelled, QStringLiteral("The scan was cancelled"));
+        case HelperProcess::Read::TimedOut:
+            fail(m_kind, QStringLiteral("The scanner service did not answer"));
+        case HelperProcess::Read::End:
             break;
         }
-        if (!chosen && (name.contains(QStringLiteral("color"), Qt::CaseInsensitive) ||
-                        name.contains(QStringLiteral("colour"), Qt::CaseInsensitive)))
-            chosen = *s;
+        const QString ending = m_program.finish();
+        fail(m_kind, QStringLiteral("The scanning program stopped before it was done (") + ending + QLatin1Char(')'));
     }
-    if (!chosen)
-        return;
-    std::vector<char> value(size_t(std::max<SANE_Int>(mode.descriptor->size, SANE_Int(std::strlen(chosen) + 1))));
-    std::strcpy(value.data(), chosen);
-    sane_control_option(handle, mode.number, SANE_ACTION_SET_VALUE, value.data(), nullptr);
-}
-
-// The allowed value nearest to `wanted`, in the option's own units.
-SANE_Word nearestAllowed(const SANE_Option_Descriptor* d, SANE_Word wanted)
-{
-    if (d->constraint_type == SANE_CONSTRAINT_RANGE && d->constraint.range) {
-        const SANE_Range* r = d->constraint.range;
-        SANE_Word v = std::clamp(wanted, r->min, r->max);
-        if (r->quant > 0)
-            v = r->min + (v - r->min) / r->quant * r->quant;
+    template <typename T>
+    T value()
+    {
+        T v{};
+        get(&v, sizeof v);
         return v;
     }
-    if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list) {
-        const SANE_Word* list = d->constraint.word_list;
-        SANE_Word best = list[1];
-        for (SANE_Word i = 1; i <= list[0]; ++i)
-            if (std::llabs(qint64(list[i]) - wanted) < std::llabs(qint64(best) - wanted))
-                best = list[i];
-        return best;
+    QByteArray text()
+    {
+        const auto size = value<quint32>();
+        if (size > protocol::kMaxText)
+            garbled();
+        QByteArray out(qsizetype(size), Qt::Uninitialized);
+        get(out.data(), out.size());
+        return out;
     }
-    return wanted;
-}
-
-// Sets the resolution near `dpi` and returns the one in force (0 when the scanner does not say).
-double chooseResolution(SANE_Handle handle, int dpi)
-{
-    const Option res = findOption(handle, SANE_NAME_SCAN_RESOLUTION);
-    if (!res.descriptor || res.descriptor->size != SANE_Int(sizeof(SANE_Word)))
-        return 0;
-    const bool fixed = res.descriptor->type == SANE_TYPE_FIXED;
-    if (!fixed && res.descriptor->type != SANE_TYPE_INT)
-        return 0;
-    if (res) {
-        SANE_Word value = nearestAllowed(res.descriptor, fixed ? SANE_FIX(dpi) : dpi);
-        sane_control_option(handle, res.number, SANE_ACTION_SET_VALUE, &value, nullptr);
+    // Ends the program and throws: a failure it reported, or one seen here.
+    [[noreturn]] void fail(Kind kind, const QString& text)
+    {
+        const QString ending = m_program.finish();
+        const QByteArray errors = m_program.errors().trimmed();
+        if (kind != Kind::Cancelled && !errors.isEmpty())
+            qWarning().noquote() << "vorlique-scan (" + ending + "):" << QString::fromLocal8Bit(errors);
+        if (m_cancelled && *m_cancelled)
+            throw ScanError(Kind::Cancelled, QStringLiteral("The scan was cancelled"), m_device);
+        throw ScanError(kind, text, m_device);
     }
-    SANE_Word value = 0;
-    if (sane_control_option(handle, res.number, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
-        return 0;
-    return fixed ? SANE_UNFIX(value) : double(value);
-}
+    [[noreturn]] void garbled() { fail(m_kind, QStringLiteral("The scanning program sent what this program cannot read")); }
+    // A failure the program reported.
+    [[noreturn]] void failure()
+    {
+        const auto kind = value<quint8>();
+        const QByteArray message = text();
+        if (kind > quint8(protocol::FailureKind::Cancelled))
+            garbled();
+        fail(Kind(kind), QString::fromLocal8Bit(message));
+    }
 
-struct HandleCloser {
-    void operator()(void* handle) const noexcept { sane_close(handle); }
+private:
+    HelperProcess& m_program;
+    Kind m_kind;
+    QString m_device;
+    const std::atomic<bool>* m_cancelled;
+    Clock::time_point m_deadline;
 };
+
+// Whether a frame's parameters describe lines that hold their pixels, in a form assemble() reads.
+bool readable(const protocol::FrameParameters& p)
+{
+    const bool known = p.format == SANE_FRAME_GRAY || p.format == SANE_FRAME_RGB || p.format == SANE_FRAME_RED ||
+                       p.format == SANE_FRAME_GREEN || p.format == SANE_FRAME_BLUE;
+    if (!known || (p.depth != 1 && p.depth != 8 && p.depth != 16) || p.bytesPerLine < 0 || p.pixelsPerLine < 0)
+        return false;
+    const qint64 samples = qint64(p.pixelsPerLine) * (p.format == SANE_FRAME_RGB ? 3 : 1);
+    return p.bytesPerLine >= (samples * p.depth + 7) / 8;
+}
 
 // One frame as read: its parameters and bytes.
 struct Frame {
@@ -196,6 +185,8 @@ QImage assemble(const std::vector<Frame>& frames, const QString& device)
 
     if (first.format == SANE_FRAME_GRAY && frames.size() == 1) {
         QImage image(width, height, QImage::Format_Grayscale8);
+        if (image.isNull())
+            throw ScanError(Kind::Lost, QStringLiteral("The scanned picture is too large to hold"), device);
         for (int y = 0; y < height; ++y) {
             const auto* line = reinterpret_cast<const uchar*>(frames[0].bytes.constData()) + qint64(y) * bpl;
             uchar* out = image.scanLine(y);
@@ -206,6 +197,8 @@ QImage assemble(const std::vector<Frame>& frames, const QString& device)
         return image;
     }
     QImage image(width, height, QImage::Format_RGB888);
+    if (image.isNull())
+        throw ScanError(Kind::Lost, QStringLiteral("The scanned picture is too large to hold"), device);
     if (first.format == SANE_FRAME_RGB && frames.size() == 1) {
         for (int y = 0; y < height; ++y) {
             const auto* line = reinterpret_cast<const uchar*>(frames[0].bytes.constData()) + qint64(y) * bpl;
@@ -232,9 +225,6 @@ QImage assemble(const std::vector<Frame>& frames, const QString& device)
     return image;
 }
 
-// A scan larger than this is refused rather than filling the memory.
-constexpr qint64 kMaxScanBytes = qint64(1) << 31;
-
 }  // namespace
 
 QString ScannerInfo::label() const
@@ -243,10 +233,37 @@ QString ScannerInfo::label() const
     return title.isEmpty() ? name : title + QStringLiteral(" (") + name + QStringLiteral(")");
 }
 
+void setScanProgram(const QString& path)
+{
+    std::lock_guard lock(programMutex);
+    programOverride = path;
+}
+
 QList<ScannerInfo> listScanners()
 {
-    SaneSession session;
-    return devices();
+    HelperProcess program = startProgram({QStringLiteral("list")}, -1, Kind::NoScanner, {});
+    Records in(program, Kind::NoScanner, {}, nullptr, Clock::now() + kListTimeout);
+    QList<ScannerInfo> out;
+    for (;;) {
+        switch (in.value<char>()) {
+        case protocol::Device: {
+            if (out.size() == kMaxDevices)
+                in.garbled();
+            ScannerInfo s;
+            for (QString* field : {&s.name, &s.vendor, &s.model, &s.type})
+                *field = QString::fromLocal8Bit(in.text());
+            out.append(s);
+            break;
+        }
+        case protocol::Failure:
+            in.failure();
+        case protocol::Done:
+            program.finish();
+            return out;
+        default:
+            in.garbled();
+        }
+    }
 }
 
 QString resolveScanner(const QString& preferred)
@@ -261,29 +278,34 @@ QString resolveScanner(const QString& preferred)
 }
 
 struct ScanRun::Impl {
-    SaneSession session;
+    QString program;
     QString device;
     int dpi = 150;
-    std::mutex handleMutex;
-    SANE_Handle handle = nullptr;  // under handleMutex while run() works
+    int wake = -1;  // an eventfd: readable once cancelled
     std::atomic<bool> cancelled{false};
     std::atomic<int> percent{0};
 };
 
 ScanRun::ScanRun(const QString& device, int dpi) : d(std::make_unique<Impl>())
 {
+    d->program = scanProgram();
     d->device = device;
     d->dpi = dpi;
+    d->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
-ScanRun::~ScanRun() = default;
+ScanRun::~ScanRun()
+{
+    if (d->wake >= 0)
+        ::close(d->wake);
+}
 
 void ScanRun::cancel() noexcept
 {
     d->cancelled = true;
-    std::lock_guard lock(d->handleMutex);
-    if (d->handle)
-        sane_cancel(d->handle);  // SANE allows this from another thread; sane_read then returns
+    const quint64 one = 1;
+    if (d->wake >= 0)
+        (void)!::write(d->wake, &one, sizeof one);  // wakes run() wherever it waits for the program
 }
 
 bool ScanRun::cancelled() const noexcept { return d->cancelled; }
@@ -292,86 +314,78 @@ int ScanRun::percent() const noexcept { return d->percent; }
 
 QImage ScanRun::run()
 {
-    const QByteArray name = d->device.toLocal8Bit();
-    SANE_Handle raw = nullptr;
-    const SANE_Status opened = sane_open(name.constData(), &raw);
-    if (opened != SANE_STATUS_GOOD || !raw)
-        throw ScanError(Kind::CannotOpen, QStringLiteral("The scanner could not be opened: ") + statusText(opened), d->device);
-    std::unique_ptr<void, HandleCloser> handle(raw);
-    struct Publish {
-        Impl* d;
-        Publish(Impl* impl, SANE_Handle h) : d(impl)
-        {
-            std::lock_guard lock(d->handleMutex);
-            d->handle = h;
-        }
-        ~Publish()
-        {
-            std::lock_guard lock(d->handleMutex);
-            d->handle = nullptr;
-        }
-    } publish(d.get(), raw);
-
-    chooseColour(raw);
-    const double dpi = chooseResolution(raw, d->dpi);
-
+    if (d->cancelled)
+        throw ScanError(Kind::Cancelled, QStringLiteral("The scan was cancelled"), d->device);
+    if (d->wake < 0)
+        throw ScanError(Kind::CannotOpen, QStringLiteral("The scan could not be prepared: ") + QString::fromLocal8Bit(std::strerror(errno)), d->device);
+    HelperProcess program = startProgram({QStringLiteral("scan"), d->device, QString::number(d->dpi)}, d->wake,
+                                         Kind::CannotOpen, d->device);
+    Records in(program, Kind::Lost, d->device, &d->cancelled);
+    double dpi = 0;
     std::vector<Frame> frames;
-    std::vector<SANE_Byte> buffer(64 * 1024);
-    bool last = false;
-    while (!last) {
+    qint64 total = 0;
+    QByteArray chunk;
+    for (bool done = false; !done;) {
+        const char tag = in.value<char>();
         if (d->cancelled)
-            throw ScanError(Kind::Cancelled, QStringLiteral("The scan was cancelled"), d->device);
-        const SANE_Status started = sane_start(raw);
-        if (started == SANE_STATUS_CANCELLED || d->cancelled) {
-            sane_cancel(raw);
-            throw ScanError(Kind::Cancelled, QStringLiteral("The scan was cancelled"), d->device);
+            in.fail(Kind::Cancelled, QStringLiteral("The scan was cancelled"));
+        switch (tag) {
+        case protocol::Resolution: {
+            const auto milliDpi = in.value<qint32>();
+            if (milliDpi < 0)
+                in.garbled();
+            dpi = milliDpi / 1000.0;
+            break;
         }
-        if (started != SANE_STATUS_GOOD) {
-            sane_cancel(raw);
-            // A scanner that vanished between frames is lost; one that refused the first is not started.
-            throw ScanError(frames.empty() ? Kind::CannotStart : Kind::Lost,
-                            QStringLiteral("The scanner could not start: ") + statusText(started), d->device);
+        case protocol::Parameters: {
+            const auto p = in.value<protocol::FrameParameters>();
+            if (!readable(p))
+                in.fail(Kind::Lost, QStringLiteral("The scanner sent a picture in a form this program cannot read"));
+            if (frames.size() == 3 || (!frames.empty() && frames.back().p.last_frame))
+                in.fail(Kind::Lost, QStringLiteral("The scanner sent frames this program cannot put together"));
+            Frame frame;
+            frame.p.format = SANE_Frame(p.format);
+            frame.p.last_frame = p.lastFrame ? SANE_TRUE : SANE_FALSE;
+            frame.p.bytes_per_line = p.bytesPerLine;
+            frame.p.pixels_per_line = p.pixelsPerLine;
+            frame.p.lines = p.lines;
+            frame.p.depth = p.depth;
+            frames.push_back(std::move(frame));
+            break;
         }
-        Frame frame;
-        if (sane_get_parameters(raw, &frame.p) != SANE_STATUS_GOOD) {
-            sane_cancel(raw);
-            throw ScanError(Kind::Lost, QStringLiteral("The scanner did not say what it sends"), d->device);
-        }
-        last = frame.p.last_frame;
-        const int framesExpected = frame.p.format >= SANE_FRAME_RED ? 3 : 1;
-        const qint64 expected = frame.p.lines > 0 ? qint64(frame.p.bytes_per_line) * frame.p.lines : -1;
-        const qint64 before = qint64(frames.size()) * std::max<qint64>(expected, 0);
-        for (;;) {
-            SANE_Int got = 0;
-            const SANE_Status status = sane_read(raw, buffer.data(), SANE_Int(buffer.size()), &got);
-            if (status == SANE_STATUS_EOF)
-                break;
-            if (status == SANE_STATUS_CANCELLED || d->cancelled) {
-                sane_cancel(raw);
-                throw ScanError(Kind::Cancelled, QStringLiteral("The scan was cancelled"), d->device);
-            }
-            if (status != SANE_STATUS_GOOD) {
-                sane_cancel(raw);
-                throw ScanError(Kind::Lost, statusText(status), d->device);
-            }
-            frame.bytes.append(reinterpret_cast<const char*>(buffer.data()), got);
-            if (frame.bytes.size() > kMaxScanBytes) {
-                sane_cancel(raw);
-                throw ScanError(Kind::Lost, QStringLiteral("The scanner sent more than a picture can hold"), d->device);
-            }
+        case protocol::Data: {
+            const auto size = in.value<quint32>();
+            if (frames.empty() || size == 0 || size > protocol::kMaxData)
+                in.garbled();
+            if (total + size > kMaxScanBytes)
+                in.fail(Kind::Lost, QStringLiteral("The scanner sent more than a picture can hold"));
+            chunk.resize(qsizetype(size));
+            in.get(chunk.data(), chunk.size());
+            Frame& frame = frames.back();
+            frame.bytes.append(chunk);
+            total += size;
+            const SANE_Parameters& p = frame.p;
+            const qint64 expected = p.lines > 0 ? qint64(p.bytes_per_line) * p.lines : -1;
+            const qint64 before = qint64(frames.size() - 1) * std::max<qint64>(expected, 0);
+            const int framesExpected = p.format >= SANE_FRAME_RED ? 3 : 1;
             if (expected > 0)
-                d->percent = int(std::min<qint64>(
-                    99, (before + frame.bytes.size()) * 100 / (expected * framesExpected)));
+                d->percent = int(std::min<qint64>(99, (before + frame.bytes.size()) * 100 / (expected * framesExpected)));
             else
                 d->percent = -1;
+            break;
         }
-        if (d->cancelled) {  // some backends end a cancelled frame as if it were complete
-            sane_cancel(raw);
-            throw ScanError(Kind::Cancelled, QStringLiteral("The scan was cancelled"), d->device);
+        case protocol::Failure:
+            in.failure();
+        case protocol::Done:
+            if (frames.empty() || !frames.back().p.last_frame)
+                in.garbled();
+            done = true;
+            break;
+        default:
+            in.garbled();
         }
-        frames.push_back(std::move(frame));
     }
-    sane_cancel(raw);  // ends the scan; the handle closes with it
+    program.finish();  // all is read: one that hangs while it closes the scanner is stopped
     QImage image = assemble(frames, d->device);
     if (dpi > 0) {
         image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));

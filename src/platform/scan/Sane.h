@@ -2,8 +2,9 @@
 
 // Scanners through SANE: the devices it sees, and one acquisition that may run on a worker
 // thread while another thread cancels it. Nothing here shows a window.
-// SANE is started while any of these objects needs it and stopped after the last one, so a
-// changed SANE_CONFIG_DIR is read again by the next use.
+// SANE runs in the scanning program vorlique-scan, one process for each listing or scan, so a
+// backend that hangs or crashes takes only that process down, and every use reads the
+// configuration (SANE_CONFIG_DIR) afresh.
 
 #include <atomic>
 #include <memory>
@@ -23,6 +24,10 @@ struct ScannerInfo {
     QString label() const;
 };
 
+// The scanning program to run; empty finds it beside the executable, else where the build made it.
+// Tests point it at a stand-in.
+void setScanProgram(const QString& path);
+
 // The scanners SANE sees now; empty when there is none. Throws ScanError when SANE cannot start.
 QList<ScannerInfo> listScanners();
 
@@ -30,8 +35,8 @@ QList<ScannerInfo> listScanners();
 // to another port gets another name). Throws ScanError(NoScanner) when it sees none.
 QString resolveScanner(const QString& preferred);
 
-// One scan of one device: colour when the scanner offers it, at about `dpi`. Owns the SANE
-// handle while run() works; cancel() and percent() may be called from any thread meanwhile.
+// One scan of one device: colour when the scanner offers it, at about `dpi`. Owns the scanning
+// program while run() works; cancel() and percent() may be called from any thread meanwhile.
 class ScanRun {
 public:
     explicit ScanRun(const QString& device, int dpi = 150);
@@ -40,7 +45,9 @@ public:
     ScanRun& operator=(const ScanRun&) = delete;
 
     // Opens the scanner, sets its options, reads every frame and returns the picture (its dots
-    // per metre set from the resolution). Throws ScanError, of kind Cancelled after cancel().
+    // per metre set from the resolution). Throws ScanError, of kind Cancelled after cancel(),
+    // Lost when the scanning program stops early or sends what cannot be read. After cancel()
+    // the program is given a short grace to close the scanner, then killed.
     QImage run();
     void cancel() noexcept;
     bool cancelled() const noexcept;
