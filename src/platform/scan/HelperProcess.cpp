@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDebug>
 #include <QFile>
 
 extern char** environ;
@@ -202,8 +203,10 @@ QString HelperProcess::finish(std::chrono::milliseconds grace)
             ::usleep(20000);
     }
     m_pid = -1;
-    if (killed)
+    if (killed) {
+        qWarning("vorlique-scan did not end within %lld ms and was stopped", qlonglong(grace.count()));
         m_ending = QStringLiteral("it did not end and was stopped");
+    }
     else if (WIFEXITED(status))
         m_ending = QStringLiteral("exit code %1").arg(WEXITSTATUS(status));
     else if (WIFSIGNALED(status))

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ namespace {
 namespace protocol = scan::protocol;
 using protocol::FailureKind;
 
+// Where the records go: standard output as the program started. Its own standard output is sent to
+// standard error, so a backend that prints cannot garble the records.
+int recordFd = STDOUT_FILENO;
+
 // Thrown once a failure has been written, or when the reader has gone: the scan ends by unwinding.
 struct Stop {};
 
@@ -37,7 +42,7 @@ void writeAll(const void* data, size_t size)
 {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, size);
+        const ssize_t n = ::write(recordFd, p, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -312,6 +317,9 @@ int usage()
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);  // a reader that went away shows as a failed write
+    recordFd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (recordFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 1;
     const std::string command = argc > 1 ? argv[1] : "";
     try {
         if (command == "list" && argc == 2)
