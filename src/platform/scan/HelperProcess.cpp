@@ -120,8 +120,11 @@ bool HelperProcess::pump(Clock::time_point deadline, bool* woken)
     }
     pollfd fds[3] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}, {m_wake, POLLIN, 0}};
     const int ready = ::poll(fds, 3, pollTimeout(deadline));
-    if (ready < 0 && errno != EINTR)
-        throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+    if (ready < 0 && errno != EINTR) {  // cannot wait on the pipes: they count as ended
+        closeFd(m_out);
+        closeFd(m_err);
+        return true;
+    }
     if (ready <= 0)
         return ready < 0;  // interrupted: try again; else the time ran out
     if (fds[2].revents) {

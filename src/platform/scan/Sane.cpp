@@ -282,6 +282,7 @@ struct ScanRun::Impl {
     QString device;
     int dpi = 150;
     int wake = -1;  // an eventfd: readable once cancelled
+    QString wakeError;
     std::atomic<bool> cancelled{false};
     std::atomic<int> percent{0};
 };
@@ -292,6 +293,8 @@ ScanRun::ScanRun(const QString& device, int dpi) : d(std::make_unique<Impl>())
     d->device = device;
     d->dpi = dpi;
     d->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (d->wake < 0)
+        d->wakeError = QString::fromLocal8Bit(std::strerror(errno));
 }
 
 ScanRun::~ScanRun()
@@ -317,7 +320,7 @@ QImage ScanRun::run()
     if (d->cancelled)
         throw ScanError(Kind::Cancelled, QStringLiteral("The scan was cancelled"), d->device);
     if (d->wake < 0)
-        throw ScanError(Kind::CannotOpen, QStringLiteral("The scan could not be prepared: ") + QString::fromLocal8Bit(std::strerror(errno)), d->device);
+        throw ScanError(Kind::CannotOpen, QStringLiteral("The scan could not be prepared: ") + d->wakeError, d->device);
     HelperProcess program = startProgram({QStringLiteral("scan"), d->device, QString::number(d->dpi)}, d->wake,
                                          Kind::CannotOpen, d->device);
     Records in(program, Kind::Lost, d->device, &d->cancelled);
