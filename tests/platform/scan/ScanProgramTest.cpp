@@ -94,7 +94,7 @@ TEST_P(BadPrograms, FailTheScanWithAClearError)
         EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.text))) << e.text().toStdString();
         EXPECT_EQ(e.device(), "test:0");
     }
-    EXPECT_LT(since(start), std::chrono::milliseconds(1000));
+    EXPECT_LT(since(start), scan::HelperProcess::kGrace);  // it waited for nothing
 }
 
 const QByteArray kStart = tag(protocol::Resolution) + raw(qint32(150000)) + frame(1, 30, 10, 10);
