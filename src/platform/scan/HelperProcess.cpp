@@ -43,14 +43,31 @@ int pollTimeout(Clock::time_point deadline, std::chrono::milliseconds cap = std:
     return int(std::min(left, cap).count());
 }
 
+// Moves a descriptor above the standard three, so that placing the pipes on 0, 1 and 2 in the
+// program cannot overwrite one with another (a parent started with them closed gets them back).
+int aboveStandard(int fd) noexcept
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
 }  // namespace
 
 HelperProcess::HelperProcess(const QString& program, const QStringList& arguments, int wakeFd) : m_wake(wakeFd)
 {
     int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    const auto all = {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1]};
+    bool piped = ::pipe2(in, O_CLOEXEC) == 0 && ::pipe2(out, O_CLOEXEC) == 0 && ::pipe2(err, O_CLOEXEC) == 0;
+    for (int* fd : all) {
+        *fd = aboveStandard(*fd);
+        piped = piped && *fd >= 0;
+    }
+    if (!piped) {
         const int error = errno;
-        for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1]})
+        for (int* fd : all)
             closeFd(*fd);
         throw std::runtime_error(std::string("no pipe: ") + std::strerror(error));
     }
