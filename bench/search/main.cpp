@@ -2,7 +2,8 @@
 // the album window runs it (the page list query with the program's own pattern function),
 // against the same query on a copy of the file through a bare connection with the engine's
 // built-in LIKE and the equivalent "%...%" pattern. Searches a picture title, a page title and a
-// remark; each in pairs that alternate which side runs first.
+// remark; each in pairs that alternate which side runs first. VQ_BENCH_ONLY=<word> runs the cases
+// whose name has that word.
 
 #include <cstdio>
 
@@ -90,7 +91,10 @@ int main(int argc, char* argv[])
         {"search on page remarks", {{}, QStringLiteral("page %1,").arg(pages / 3), {}, {}}},
     };
     bool met = true;
+    const QString only = qEnvironmentVariable("VQ_BENCH_ONLY");  // a word of one case's name, for profiling
     for (const Case& c : cases) {
+        if (!only.isEmpty() && !QString::fromLatin1(c.what).contains(only))
+            continue;
         const PageQuery query = Build_Search_Query(c.criteria);
         const QString order = Search_Order_Clause(0, {});
         const QByteArray sql = (query.Sql() + order).toUtf8();
