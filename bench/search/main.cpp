@@ -75,7 +75,8 @@ int main(int argc, char* argv[])
     dao::Database album = gwsMain->OpenDatabase(path("Bench.mdb"), true, false, kPassword);
 
     sqlite3* raw = nullptr;
-    must(sqlite3_open_v2(path("Baseline.mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw, "open");
+    must(sqlite3_open_v2(path("Baseline.mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), raw,
+         "open");  // the album's connections leave out the connection mutex too
     const QByteArray key = kPassword.toUtf8();
     must(sqlite3_key(raw, key.constData(), int(key.size())), raw, "key");
     for (const char* sql : {"PRAGMA cipher_page_size = 4096", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA foreign_keys = ON"})

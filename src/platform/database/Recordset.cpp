@@ -464,9 +464,10 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     // row is first used, so a long list opens at the cost of its keys.
     const bool keysOnly = !keepValues && !rs->table.isEmpty()
         && std::all_of(rs->columns.begin(), rs->columns.end(), [](const auto& c) { return !c.origin.isEmpty(); });
+    const bool keyed = count < stmt->columnCount();
     while (stmt->step()) {
         RecordsetImpl::Row row;
-        row.rowid = count < stmt->columnCount() ? sqlite3_column_int64(stmt->get(), count) : 0;
+        row.rowid = keyed ? sqlite3_column_int64(stmt->get(), count) : 0;
         if (!keysOnly)
             row.packed = pack(*rs, stmt->get(), count);
         rs->rows.push_back(std::move(row));

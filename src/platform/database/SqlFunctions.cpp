@@ -154,8 +154,10 @@ bool matchUtf8(const char* utf8, size_t size, const Pattern& p)
         if (item >= p.size() || p[item].kind != PatternItem::Literal || p[item].ch >= 0x80)
             return from;
         const auto want = static_cast<unsigned char>(p[item].ch);
-        while (from < end && *from < 0x80 && (*from >= 'A' && *from <= 'Z' ? *from + 32 : *from) != want)
-            ++from;
+        const auto wantUpper = static_cast<unsigned char>(want >= 'a' && want <= 'z' ? want - 32 : want);
+        for (; from < end; ++from)
+            if (*from == want || *from == wantUpper || *from >= 0x80)
+                break;
         return from;
     };
     size_t pi = 0;
@@ -167,9 +169,17 @@ bool matchUtf8(const char* utf8, size_t size, const Pattern& p)
             t = starT = skipToCandidate(t, pi);
             continue;
         }
+        bool matched = false;
         const unsigned char* next = t;
-        const char32_t c = nextCodePoint(next, end);
-        if (pi < p.size() && p[pi].matches(c)) {
+        if (*t < 0x80 && pi < p.size() && p[pi].kind == PatternItem::Literal) {
+            // ASCII text against a literal: folding is the ASCII lower case
+            ++next;
+            matched = (*t >= 'A' && *t <= 'Z' ? *t + 32 : *t) == p[pi].ch;
+        } else {
+            const char32_t c = nextCodePoint(next, end);
+            matched = pi < p.size() && p[pi].matches(c);
+        }
+        if (matched) {
             ++pi;
             t = next;
         } else if (starP != SIZE_MAX) {
