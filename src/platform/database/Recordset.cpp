@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 #include <QHash>
@@ -25,14 +26,28 @@ class PackedRows {
 public:
     enum Tag : unsigned char { Null, Integer, Real, ShortText, Text, ShortBlob, Blob, LeftInFile };
 
+    PackedRows() = default;
+    PackedRows(const PackedRows&) = delete;
+    PackedRows& operator=(const PackedRows&) = delete;
+    ~PackedRows()
+    {
+        for (char* block : m_blocks)
+            giveBack(block);
+        for (char* block : m_large)
+            delete[] block;
+    }
+
     // Room for `size` bytes of one row; the row's first byte stays where it is.
     char* reserve(size_t size)
     {
+        if (size > BlockBytes) {
+            m_large.push_back(new char[size]);
+            return m_large.back();
+        }
         if (size > m_left) {
-            const size_t block = std::max(size, BlockBytes);
-            m_blocks.push_back(std::unique_ptr<char[]>(new char[block]));  // not zero-filled
-            m_next = m_blocks.back().get();
-            m_left = block;
+            m_blocks.push_back(take());
+            m_next = m_blocks.back();
+            m_left = BlockBytes;
         }
         char* at = m_next;
         m_next += size;
@@ -68,6 +83,44 @@ public:
 
 private:
     static constexpr size_t BlockBytes = 64 * 1024;
+    static constexpr size_t KeptBlocks = 64;  // 4 MiB: the list of a large album, read again on each search or sort
+
+    // Blocks of closed lists are kept for the next one rather than handed back to the system and
+    // touched afresh.
+    struct Pool {
+        std::mutex mutex;
+        std::vector<char*> blocks;
+    };
+    static Pool& pool()
+    {
+        static Pool* kept = new Pool;  // never destroyed: a list may close during exit
+        return *kept;
+    }
+    static char* take()
+    {
+        Pool& p = pool();
+        {
+            const std::lock_guard<std::mutex> lock(p.mutex);
+            if (!p.blocks.empty()) {
+                char* block = p.blocks.back();
+                p.blocks.pop_back();
+                return block;
+            }
+        }
+        return new char[BlockBytes];
+    }
+    static void giveBack(char* block)
+    {
+        Pool& p = pool();
+        {
+            const std::lock_guard<std::mutex> lock(p.mutex);
+            if (p.blocks.size() < KeptBlocks) {
+                p.blocks.push_back(block);
+                return;
+            }
+        }
+        delete[] block;
+    }
 
     static size_t length(const char* at, Tag tag, const char** data)
     {
@@ -128,7 +181,8 @@ private:
         }
     }
 
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<char*> m_blocks;  // BlockBytes each
+    std::vector<char*> m_large;   // one row each
     char* m_next = nullptr;
     size_t m_left = 0;
 };
@@ -165,6 +219,9 @@ struct RecordsetImpl {
     qsizetype lastModified = -1;
     std::optional<Statement> reader;  // reads a row's base-table columns by row id
     PackedRows packed;
+    int packedColumns = 0;      // the first columns of a row kept packed; the others are read on use
+    QString keyIndex;           // with one packed column, the key: the index the others are read through
+    std::optional<Statement> keyReader;
 
     ~RecordsetImpl()
     {
@@ -178,6 +235,7 @@ struct RecordsetImpl {
 void detachRecordset(RecordsetImpl* rs) noexcept
 {
     rs->reader.reset();  // finalized before its connection closes
+    rs->keyReader.reset();
     rs->db = nullptr;
 }
 
@@ -415,6 +473,16 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params, bool keepValues)
 {
+    return open(sql, params, keepValues ? Keep::Values : Keep::RowIds, {});
+}
+
+Recordset Database::OpenKeyedRecordset(const QString& sql, const QVariantList& params, const QString& index)
+{
+    return open(sql, params, Keep::Key, index);
+}
+
+Recordset Database::open(const QString& sql, const QVariantList& params, Keep keep, const QString& index)
+{
     if (!d || !d->db)
         throw Error(err::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
     sqlite3* db = d->db;
@@ -462,14 +530,20 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
 
     // A query of base-table columns alone keeps only the row ids: the values are read when a
     // row is first used, so a long list opens at the cost of its keys.
-    const bool keysOnly = !keepValues && !rs->table.isEmpty()
+    const bool baseColumns = !rs->table.isEmpty()
         && std::all_of(rs->columns.begin(), rs->columns.end(), [](const auto& c) { return !c.origin.isEmpty(); });
+    if (!baseColumns || keep == Keep::Values)
+        rs->packedColumns = count;
+    else if (keep == Keep::Key && count > 0) {
+        rs->packedColumns = 1;
+        rs->keyIndex = index;
+    }
     const bool keyed = count < stmt->columnCount();
     while (stmt->step()) {
         RecordsetImpl::Row row;
         row.rowid = keyed ? sqlite3_column_int64(stmt->get(), count) : 0;
-        if (!keysOnly)
-            row.packed = pack(*rs, stmt->get(), count);
+        if (rs->packedColumns > 0)
+            row.packed = pack(*rs, stmt->get(), rs->packedColumns);
         rs->rows.push_back(std::move(row));
     }
     rs->pos = rs->rows.empty() ? -1 : 0;
@@ -533,19 +607,19 @@ void leaveEdit(RecordsetImpl& rs)
     rs.dirty.clear();
 }
 
-// The row's values as a list, made from its packed values (or empty) when it has none yet.
+// The row's values as a list, made from its packed values (the others null) when it has none yet.
 RecordsetImpl::Values& unpacked(const RecordsetImpl& rs, RecordsetImpl::Row& row)
 {
     if (!row.read) {
         auto values = std::make_unique<RecordsetImpl::Values>();
-        const int count = int(rs.columns.size());
+        values->values = QVariantList(qsizetype(rs.columns.size()));
         if (row.packed) {
-            values->values = PackedRows::values(row.packed, count);
-            for (int c = 0; c < count; ++c)
+            const QVariantList packed = PackedRows::values(row.packed, rs.packedColumns);
+            for (int c = 0; c < rs.packedColumns; ++c) {
+                values->values[c] = packed[c];
                 if (PackedRows::leftInFile(row.packed, c))
                     values->lazy.push_back(c);
-        } else {
-            values->values = QVariantList(count);
+            }
         }
         row.read = std::move(values);
     }
@@ -578,13 +652,45 @@ void refresh(RecordsetImpl& rs, RecordsetImpl::Row& row)
     read.reset();
 }
 
-// The row's values, read on its first use when only its id was kept.
+// First use of a row that kept its key: the other fields come from the key's index, which holds
+// them all, where it still exists; from the table otherwise.
+void readByKey(RecordsetImpl& rs, RecordsetImpl::Row& row)
+{
+    if (!rs.keyReader && !rs.keyIndex.isEmpty()) {
+        QStringList names;
+        for (const auto& c : rs.columns)
+            names << quoteName(c.origin);
+        rs.keyReader = preparedOrNone(rs.db->db, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE %4 = ? AND rowid = ?")
+                                                     .arg(names.join(u','), quoteName(rs.table), quoteName(rs.keyIndex),
+                                                          quoteName(rs.columns.front().origin)));
+        if (!rs.keyReader)
+            rs.keyIndex.clear();
+    }
+    RecordsetImpl::Values& values = unpacked(rs, row);
+    if (!rs.keyReader || values.values.front().isNull()) {
+        refresh(rs, row);
+        return;
+    }
+    Statement& read = *rs.keyReader;
+    read.reset();
+    read.bind(1, values.values.front());
+    read.bind(2, row.rowid);
+    if (read.step())
+        for (int c = 1; c < int(rs.columns.size()); ++c)
+            keep(rs, values, c, read.column(c));
+    read.reset();
+}
+
+// The row's values, read on its first use when it kept only its id or its key.
 const RecordsetImpl::Values& loaded(RecordsetImpl& rs, RecordsetImpl::Row& row)
 {
     if (!row.read) {
-        if (row.packed)
+        if (row.packed && rs.packedColumns == int(rs.columns.size()))
             return unpacked(rs, row);
-        refresh(rs, row);
+        if (row.packed)
+            readByKey(rs, row);
+        else
+            refresh(rs, row);
     }
     return *row.read;
 }
@@ -593,7 +699,7 @@ const RecordsetImpl::Values& loaded(RecordsetImpl& rs, RecordsetImpl::Row& row)
 QVariant stored(RecordsetImpl& rs, RecordsetImpl::Row& row, int c)
 {
     bool inFile = false;
-    if (!row.read && row.packed) {
+    if (!row.read && row.packed && c < rs.packedColumns) {
         // Decoded alone: a list whose rows are only looked at keeps them packed.
         inFile = PackedRows::leftInFile(row.packed, c);
         if (!inFile)

@@ -174,7 +174,7 @@ bool matchUtf8(const char* utf8, size_t size, const Pattern& p)
         if (*t < 0x80 && pi < p.size() && p[pi].kind == PatternItem::Literal) {
             // ASCII text against a literal: folding is the ASCII lower case
             ++next;
-            matched = (*t >= 'A' && *t <= 'Z' ? *t + 32 : *t) == p[pi].ch;
+            matched = char32_t(*t >= 'A' && *t <= 'Z' ? *t + 32 : *t) == p[pi].ch;
         } else {
             const char32_t c = nextCodePoint(next, end);
             matched = pi < p.size() && p[pi].matches(c);
