@@ -164,16 +164,20 @@ Pattern parsePattern(const char* utf8, size_t size)
 }
 
 // "*text*" on ASCII text: a plain search for the lower-case text. Unknown (-1) once a non-ASCII
-// byte is met, as such a character may fold to one of the text's.
-int containsAscii(const unsigned char* t, const unsigned char* end, const std::string& inner)
+// byte is met, as such a character may fold to one of the text's; `resume` is then the first place
+// a match not yet ruled out can start.
+int containsAscii(const unsigned char* t, const unsigned char* end, const std::string& inner, const unsigned char*& resume)
 {
+    const unsigned char* const begin = t;
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
     const auto first = static_cast<unsigned char>(inner[0]);
     const auto firstUpper = static_cast<unsigned char>(first >= 'a' && first <= 'z' ? first - 32 : first);
     const size_t n = inner.size();
     for (; t < end; ++t) {
-        if (*t >= 0x80)
+        if (*t >= 0x80) {
+            resume = size_t(t - begin) >= n - 1 ? t - (n - 1) : begin;  // the bytes before are ASCII
             return -1;
+        }
         if ((*t != first && *t != firstUpper) || size_t(end - t) < n)
             continue;
         size_t k = 1;
@@ -190,9 +194,12 @@ bool matchUtf8(const char* utf8, size_t size, const Pattern& pattern)
     const auto& p = pattern.items;
     if (!pattern.inner.empty()) {
         const auto* t = reinterpret_cast<const unsigned char*>(utf8);
-        const int found = containsAscii(t, t + size, pattern.inner);
+        const unsigned char* resume = t;
+        const int found = containsAscii(t, t + size, pattern.inner, resume);
         if (found >= 0)
             return found == 1;
+        size -= size_t(resume - t);  // the pattern begins with `*`: the rest alone decides
+        utf8 = reinterpret_cast<const char*>(resume);
     }
     const auto* t = reinterpret_cast<const unsigned char*>(utf8);
     const auto* const end = t + size;
