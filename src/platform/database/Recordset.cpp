@@ -41,10 +41,12 @@ public:
     char* reserve(size_t size)
     {
         if (size > BlockBytes) {
+            m_large.reserve(m_large.size() + 1);
             m_large.push_back(new char[size]);
             return m_large.back();
         }
         if (size > m_left) {
+            m_blocks.reserve(m_blocks.size() + 1);
             m_blocks.push_back(take());
             m_next = m_blocks.back();
             m_left = BlockBytes;
@@ -83,7 +85,7 @@ public:
 
 private:
     static constexpr size_t BlockBytes = 64 * 1024;
-    static constexpr size_t KeptBlocks = 64;  // 4 MiB: the list of a large album, read again on each search or sort
+    static constexpr size_t KeptBlocks = 64;  // 4 MiB, for lists read again and again (each search or sort)
 
     // Blocks of closed lists are kept for the next one rather than handed back to the system and
     // touched afresh.
