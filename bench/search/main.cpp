@@ -2,7 +2,8 @@
 // the album window runs it (the page list query with the program's own pattern function),
 // against the same query on a copy of the file through a bare connection with the engine's
 // built-in LIKE and the equivalent "%...%" pattern. Searches a picture title, a page title and a
-// remark; each in pairs that alternate which side runs first.
+// remark; each in pairs that alternate which side runs first. VQ_BENCH_ONLY=<word> runs the cases
+// whose name has that word.
 
 #include <cstdio>
 
@@ -74,7 +75,8 @@ int main(int argc, char* argv[])
     dao::Database album = gwsMain->OpenDatabase(path("Bench.mdb"), true, false, kPassword);
 
     sqlite3* raw = nullptr;
-    must(sqlite3_open_v2(path("Baseline.mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw, "open");
+    must(sqlite3_open_v2(path("Baseline.mdb").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), raw,
+         "open");  // the album's connections leave out the connection mutex too
     const QByteArray key = kPassword.toUtf8();
     must(sqlite3_key(raw, key.constData(), int(key.size())), raw, "key");
     for (const char* sql : {"PRAGMA cipher_page_size = 4096", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA foreign_keys = ON"})
@@ -90,7 +92,10 @@ int main(int argc, char* argv[])
         {"search on page remarks", {{}, QStringLiteral("page %1,").arg(pages / 3), {}, {}}},
     };
     bool met = true;
+    const QString only = qEnvironmentVariable("VQ_BENCH_ONLY");  // a word of one case's name, for profiling
     for (const Case& c : cases) {
+        if (!only.isEmpty() && !QString::fromLatin1(c.what).contains(only))
+            continue;
         const PageQuery query = Build_Search_Query(c.criteria);
         const QString order = Search_Order_Clause(0, {});
         const QByteArray sql = (query.Sql() + order).toUtf8();

@@ -84,7 +84,8 @@ QString Search_Order_Clause(qint32 orderBy, const QString& current)
 
 dao::Recordset Open_Page_List(dao::Database& album, const PageQuery& query, const QString& orderBy)
 {
-    // The list's index holds every field of a page but its picture: the rows keep what it gives,
-    // so showing a page never reads the fields stored after the picture in the table.
-    return album.OpenRecordset(query.Sql() + orderBy, query.Params(), true);
+    // The list's index holds every field of a page but its picture: the rows keep their key and
+    // read the other fields through it, so showing a page never reads the fields stored after the
+    // picture in the table.
+    return album.OpenKeyedRecordset(query.Sql() + orderBy, query.Params(), QStringLiteral("idx_Pictures_List"));
 }

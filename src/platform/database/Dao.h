@@ -117,6 +117,11 @@ public:
     // the table on first use; with `keepValues` they keep the values the query gives (an index
     // that covers the query then spares reading the table's rows at all).
     Recordset OpenRecordset(const QString& sql, const QVariantList& params = {}, bool keepValues = false);
+    // A long list of one table's columns whose first column is a key: the rows keep their key, and
+    // on first use read their other fields by it through `index`, an index that begins with the key
+    // and holds every field asked for (the table's rows, and anything stored in them before those
+    // fields, are never read). Without that index the fields come from the table.
+    Recordset OpenKeyedRecordset(const QString& sql, const QVariantList& params, const QString& index);
 
     QStringList TableNames() const;
     bool TableExists(const QString& table) const;
@@ -136,6 +141,8 @@ public:
 private:
     friend class Workspace;
     friend class Recordset;
+    enum class Keep { RowIds, Values, Key };
+    Recordset open(const QString& sql, const QVariantList& params, Keep keep, const QString& index);
     explicit Database(std::unique_ptr<detail::DatabaseImpl> impl);
     std::unique_ptr<detail::DatabaseImpl> d;
 };

@@ -1,7 +1,9 @@
 #include "platform/database/Dao.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 #include <QHash>
@@ -17,16 +19,190 @@ using namespace detail;
 
 namespace detail {
 
+// The values a query gave for its rows, packed one row after another in blocks that never move:
+// per column a tag, then the integer or real as is, or the length and the engine's own bytes
+// (UTF-8 text stays UTF-8). A row is decoded only where one of its fields is asked for.
+class PackedRows {
+public:
+    enum Tag : unsigned char { Null, Integer, Real, ShortText, Text, ShortBlob, Blob, LeftInFile };
+
+    PackedRows() = default;
+    PackedRows(const PackedRows&) = delete;
+    PackedRows& operator=(const PackedRows&) = delete;
+    ~PackedRows()
+    {
+        for (char* block : m_blocks)
+            giveBack(block);
+        for (char* block : m_large)
+            delete[] block;
+    }
+
+    // Room for `size` bytes of one row; the row's first byte stays where it is.
+    char* reserve(size_t size)
+    {
+        if (size > BlockBytes) {
+            m_large.reserve(m_large.size() + 1);
+            m_large.push_back(new char[size]);
+            return m_large.back();
+        }
+        if (size > m_left) {
+            m_blocks.reserve(m_blocks.size() + 1);
+            m_blocks.push_back(take());
+            m_next = m_blocks.back();
+            m_left = BlockBytes;
+        }
+        char* at = m_next;
+        m_next += size;
+        m_left -= size;
+        return at;
+    }
+
+    // The value of column `c` of a packed row.
+    static QVariant value(const char* row, int c)
+    {
+        for (int i = 0; i < c; ++i)
+            row = skip(row);
+        return decode(row);
+    }
+
+    static QVariantList values(const char* row, int count)
+    {
+        QVariantList list;
+        list.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            list.append(decode(row));
+            row = skip(row);
+        }
+        return list;
+    }
+
+    static bool leftInFile(const char* row, int c)
+    {
+        for (int i = 0; i < c; ++i)
+            row = skip(row);
+        return Tag(*row) == LeftInFile;
+    }
+
+private:
+    static constexpr size_t BlockBytes = 64 * 1024;
+    static constexpr size_t KeptBlocks = 64;  // 4 MiB, for lists read again and again (each search or sort)
+
+    // Blocks of closed lists are kept for the next one rather than handed back to the system and
+    // touched afresh.
+    struct Pool {
+        std::mutex mutex;
+        std::vector<char*> blocks;
+    };
+    static Pool& pool()
+    {
+        static Pool* kept = new Pool;  // never destroyed: a list may close during exit
+        return *kept;
+    }
+    static char* take()
+    {
+        Pool& p = pool();
+        {
+            const std::lock_guard<std::mutex> lock(p.mutex);
+            if (!p.blocks.empty()) {
+                char* block = p.blocks.back();
+                p.blocks.pop_back();
+                return block;
+            }
+        }
+        return new char[BlockBytes];
+    }
+    static void giveBack(char* block)
+    {
+        Pool& p = pool();
+        {
+            const std::lock_guard<std::mutex> lock(p.mutex);
+            if (p.blocks.size() < KeptBlocks) {
+                p.blocks.push_back(block);
+                return;
+            }
+        }
+        delete[] block;
+    }
+
+    static size_t length(const char* at, Tag tag, const char** data)
+    {
+        if (tag == ShortText || tag == ShortBlob) {
+            *data = at + 1;
+            return static_cast<unsigned char>(*at);
+        }
+        quint32 n = 0;
+        std::memcpy(&n, at, sizeof n);
+        *data = at + sizeof n;
+        return n;
+    }
+
+    static const char* skip(const char* at)
+    {
+        const Tag tag = Tag(*at++);
+        const char* data = nullptr;
+        switch (tag) {
+        case Integer:
+        case Real: return at + 8;
+        case ShortText:
+        case Text:
+        case ShortBlob:
+        case Blob: {
+            const size_t n = length(at, tag, &data);
+            return data + n;
+        }
+        default: return at;
+        }
+    }
+
+    static QVariant decode(const char* at)
+    {
+        const Tag tag = Tag(*at++);
+        const char* data = nullptr;
+        switch (tag) {
+        case Integer: {
+            qint64 n = 0;
+            std::memcpy(&n, at, sizeof n);
+            return qlonglong(n);
+        }
+        case Real: {
+            double x = 0;
+            std::memcpy(&x, at, sizeof x);
+            return x;
+        }
+        case ShortText:
+        case Text: {
+            const size_t n = length(at, tag, &data);
+            return QString::fromUtf8(data, qsizetype(n));
+        }
+        case ShortBlob:
+        case Blob: {
+            const size_t n = length(at, tag, &data);
+            return n == 0 ? QByteArray() : QByteArray(data, qsizetype(n));  // as the engine gives an empty blob
+        }
+        default: return QVariant();
+        }
+    }
+
+    std::vector<char*> m_blocks;  // BlockBytes each
+    std::vector<char*> m_large;   // one row each
+    char* m_next = nullptr;
+    size_t m_left = 0;
+};
+
 struct RecordsetImpl {
     struct Column {
         QString name;    // as the query names it
         QString origin;  // the base table's column, empty for an expression
     };
-    struct Row {
-        qint64 rowid = 0;
+    // A row's values once read from the table or decoded for an edit.
+    struct Values {
         QVariantList values;
         std::vector<int> lazy;  // columns whose large binary value is read when asked for
-        bool loaded = true;     // false: only the row id is known yet
+    };
+    struct Row {
+        qint64 rowid = 0;
+        const char* packed = nullptr;   // the values the query gave, when it kept them
+        std::unique_ptr<Values> read;   // none yet: the packed values stand, or only the row id is known
         bool deleted = false;
     };
     enum class Mode { None, Editing, Adding };
@@ -44,6 +220,10 @@ struct RecordsetImpl {
     bool noMatch = false;
     qsizetype lastModified = -1;
     std::optional<Statement> reader;  // reads a row's base-table columns by row id
+    PackedRows packed;
+    int packedColumns = 0;      // the first columns of a row kept packed; the others are read on use
+    QString keyIndex;           // with one packed column, the key: the index the others are read through
+    std::optional<Statement> keyReader;
 
     ~RecordsetImpl()
     {
@@ -57,6 +237,7 @@ struct RecordsetImpl {
 void detachRecordset(RecordsetImpl* rs) noexcept
 {
     rs->reader.reset();  // finalized before its connection closes
+    rs->keyReader.reset();
     rs->db = nullptr;
 }
 
@@ -68,16 +249,109 @@ namespace {
 // dynasets do: a recordset over a table of pictures must not hold every picture.
 constexpr int LazyBytes = 1 << 20;
 
+// A binary value left in the file until a field asks for it.
+bool leftInFile(const RecordsetImpl& rs, int c, int type, int bytes)
+{
+    return type == SQLITE_BLOB && bytes > LazyBytes && !rs.columns[size_t(c)].origin.isEmpty();
+}
+
 // Stores a value read for a row, leaving a large binary one behind when it can be read again.
-void keep(const RecordsetImpl& rs, RecordsetImpl::Row& row, int c, QVariant value)
+void keep(const RecordsetImpl& rs, RecordsetImpl::Values& row, int c, QVariant value)
 {
     row.lazy.erase(std::remove(row.lazy.begin(), row.lazy.end(), c), row.lazy.end());
-    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().size() > LazyBytes
-        && !rs.columns[size_t(c)].origin.isEmpty()) {
+    if (value.typeId() == QMetaType::QByteArray && leftInFile(rs, c, SQLITE_BLOB, int(value.toByteArray().size()))) {
         row.lazy.push_back(c);
         value = QVariant();
     }
     row.values[c] = std::move(value);
+}
+
+// Packs the first `count` columns of the statement's current row.
+const char* pack(RecordsetImpl& rs, sqlite3_stmt* stmt, int count)
+{
+    struct Cell {
+        PackedRows::Tag tag;
+        const void* data;  // text or blob bytes
+        int bytes;
+        char number[8];    // integer or real
+    };
+    Cell cells[16];
+    std::vector<Cell> many;
+    Cell* cell = cells;
+    if (count > 16) {
+        many.resize(size_t(count));
+        cell = many.data();
+    }
+    size_t size = size_t(count);  // the tags
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value* value = sqlite3_column_value(stmt, i);
+        Cell& c = cell[i];
+        c.data = nullptr;
+        c.bytes = 0;
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: {
+            c.tag = PackedRows::Integer;
+            const qint64 n = sqlite3_value_int64(value);
+            std::memcpy(c.number, &n, 8);
+            size += 8;
+            break;
+        }
+        case SQLITE_FLOAT: {
+            c.tag = PackedRows::Real;
+            const double x = sqlite3_value_double(value);
+            std::memcpy(c.number, &x, 8);
+            size += 8;
+            break;
+        }
+        case SQLITE_TEXT:
+            c.data = sqlite3_value_text(value);
+            c.bytes = sqlite3_value_bytes(value);
+            c.tag = c.bytes < 256 ? PackedRows::ShortText : PackedRows::Text;
+            size += (c.bytes < 256 ? 1 : 4) + size_t(c.bytes);
+            break;
+        case SQLITE_BLOB:
+            c.data = sqlite3_value_blob(value);
+            c.bytes = sqlite3_value_bytes(value);
+            if (leftInFile(rs, i, SQLITE_BLOB, c.bytes)) {
+                c.tag = PackedRows::LeftInFile;
+            } else {
+                c.tag = c.bytes < 256 ? PackedRows::ShortBlob : PackedRows::Blob;
+                size += (c.bytes < 256 ? 1 : 4) + size_t(c.bytes);
+            }
+            break;
+        default: c.tag = PackedRows::Null; break;
+        }
+    }
+    char* const row = rs.packed.reserve(size);
+    char* at = row;
+    for (int i = 0; i < count; ++i) {
+        const Cell& c = cell[i];
+        *at++ = char(c.tag);
+        switch (c.tag) {
+        case PackedRows::Integer:
+        case PackedRows::Real:
+            std::memcpy(at, c.number, 8);
+            at += 8;
+            break;
+        case PackedRows::ShortText:
+        case PackedRows::ShortBlob:
+        case PackedRows::Text:
+        case PackedRows::Blob:
+            if (c.bytes < 256) {
+                *at++ = char(static_cast<unsigned char>(c.bytes));
+            } else {
+                const auto n = quint32(c.bytes);
+                std::memcpy(at, &n, 4);
+                at += 4;
+            }
+            if (c.bytes > 0)
+                std::memcpy(at, c.data, size_t(c.bytes));
+            at += c.bytes;
+            break;
+        default: break;
+        }
+    }
+    return row;
 }
 
 Error noCurrentRecord() { return Error(err::NoCurrentRecord, QStringLiteral("No current record.")); }
@@ -201,6 +475,16 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params, bool keepValues)
 {
+    return open(sql, params, keepValues ? Keep::Values : Keep::RowIds, {});
+}
+
+Recordset Database::OpenKeyedRecordset(const QString& sql, const QVariantList& params, const QString& index)
+{
+    return open(sql, params, Keep::Key, index);
+}
+
+Recordset Database::open(const QString& sql, const QVariantList& params, Keep keep, const QString& index)
+{
     if (!d || !d->db)
         throw Error(err::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
     sqlite3* db = d->db;
@@ -248,18 +532,20 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
 
     // A query of base-table columns alone keeps only the row ids: the values are read when a
     // row is first used, so a long list opens at the cost of its keys.
-    const bool keysOnly = !keepValues && !rs->table.isEmpty()
+    const bool baseColumns = !rs->table.isEmpty()
         && std::all_of(rs->columns.begin(), rs->columns.end(), [](const auto& c) { return !c.origin.isEmpty(); });
+    if (!baseColumns || keep == Keep::Values)
+        rs->packedColumns = count;
+    else if (keep == Keep::Key && count > 0) {
+        rs->packedColumns = 1;
+        rs->keyIndex = index;
+    }
+    const bool keyed = count < stmt->columnCount();
     while (stmt->step()) {
         RecordsetImpl::Row row;
-        row.rowid = count < stmt->columnCount() ? sqlite3_column_int64(stmt->get(), count) : 0;
-        if (keysOnly) {
-            row.loaded = false;
-        } else {
-            row.values.resize(qsizetype(rs->columns.size()));
-            for (int i = 0; i < count; ++i)
-                keep(*rs, row, i, stmt->column(i));
-        }
+        row.rowid = keyed ? sqlite3_column_int64(stmt->get(), count) : 0;
+        if (rs->packedColumns > 0)
+            row.packed = pack(*rs, stmt->get(), rs->packedColumns);
         rs->rows.push_back(std::move(row));
     }
     rs->pos = rs->rows.empty() ? -1 : 0;
@@ -323,12 +609,29 @@ void leaveEdit(RecordsetImpl& rs)
     rs.dirty.clear();
 }
 
+// The row's values as a list, made from its packed values (the others null) when it has none yet.
+RecordsetImpl::Values& unpacked(const RecordsetImpl& rs, RecordsetImpl::Row& row)
+{
+    if (!row.read) {
+        auto values = std::make_unique<RecordsetImpl::Values>();
+        values->values = QVariantList(qsizetype(rs.columns.size()));
+        if (row.packed) {
+            const QVariantList packed = PackedRows::values(row.packed, rs.packedColumns);
+            for (int c = 0; c < rs.packedColumns; ++c) {
+                values->values[c] = packed[c];
+                if (PackedRows::leftInFile(row.packed, c))
+                    values->lazy.push_back(c);
+            }
+        }
+        row.read = std::move(values);
+    }
+    return *row.read;
+}
+
 // Reads the stored values of the base-table columns back into a row.
 void refresh(RecordsetImpl& rs, RecordsetImpl::Row& row)
 {
-    row.loaded = true;
-    if (row.values.size() != qsizetype(rs.columns.size()))
-        row.values = QVariantList(qsizetype(rs.columns.size()));
+    RecordsetImpl::Values& values = unpacked(rs, row);
     std::vector<int> indexes;
     for (size_t i = 0; i < rs.columns.size(); ++i)
         if (!rs.columns[i].origin.isEmpty())
@@ -347,24 +650,68 @@ void refresh(RecordsetImpl& rs, RecordsetImpl::Row& row)
     read.bind(1, row.rowid);
     if (read.step())
         for (size_t k = 0; k < indexes.size(); ++k)
-            keep(rs, row, indexes[k], read.column(int(k)));
+            keep(rs, values, indexes[k], read.column(int(k)));
     read.reset();
 }
 
-// A row whose values are read, on its first use when only its id was kept.
-RecordsetImpl::Row& loaded(RecordsetImpl& rs, RecordsetImpl::Row& row)
+// First use of a row that kept its key: the other fields come from the key's index, which holds
+// them all, where it still exists; from the table otherwise.
+void readByKey(RecordsetImpl& rs, RecordsetImpl::Row& row)
 {
-    if (!row.loaded)
+    if (!rs.keyReader && !rs.keyIndex.isEmpty()) {
+        QStringList names;
+        for (const auto& c : rs.columns)
+            names << quoteName(c.origin);
+        rs.keyReader = preparedOrNone(rs.db->db, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE %4 = ? AND rowid = ?")
+                                                     .arg(names.join(u','), quoteName(rs.table), quoteName(rs.keyIndex),
+                                                          quoteName(rs.columns.front().origin)));
+        if (!rs.keyReader)
+            rs.keyIndex.clear();
+    }
+    RecordsetImpl::Values& values = unpacked(rs, row);
+    if (!rs.keyReader || values.values.front().isNull()) {
         refresh(rs, row);
-    return row;
+        return;
+    }
+    Statement& read = *rs.keyReader;
+    read.reset();
+    read.bind(1, values.values.front());
+    read.bind(2, row.rowid);
+    if (read.step())
+        for (int c = 1; c < int(rs.columns.size()); ++c)
+            keep(rs, values, c, read.column(c));
+    read.reset();
+}
+
+// The row's values, read on its first use when it kept only its id or its key.
+const RecordsetImpl::Values& loaded(RecordsetImpl& rs, RecordsetImpl::Row& row)
+{
+    if (!row.read) {
+        if (row.packed && rs.packedColumns == int(rs.columns.size()))
+            return unpacked(rs, row);
+        if (row.packed)
+            readByKey(rs, row);
+        else
+            refresh(rs, row);
+    }
+    return *row.read;
 }
 
 // A field's stored value, read from the file when it was left there.
 QVariant stored(RecordsetImpl& rs, RecordsetImpl::Row& row, int c)
 {
-    loaded(rs, row);
-    if (std::find(row.lazy.begin(), row.lazy.end(), c) == row.lazy.end())
-        return row.values[c];
+    bool inFile = false;
+    if (!row.read && row.packed && c < rs.packedColumns) {
+        // Decoded alone: a list whose rows are only looked at keeps them packed.
+        inFile = PackedRows::leftInFile(row.packed, c);
+        if (!inFile)
+            return PackedRows::value(row.packed, c);
+    } else {
+        const RecordsetImpl::Values& values = loaded(rs, row);
+        inFile = std::find(values.lazy.begin(), values.lazy.end(), c) != values.lazy.end();
+        if (!inFile)
+            return values.values[c];
+    }
     Statement read(rs.db->db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                                   .arg(quoteName(rs.columns[size_t(c)].origin), quoteName(rs.table)));
     read.bind(1, row.rowid);
@@ -581,7 +928,7 @@ void Recordset::Edit()
 {
     RecordsetImpl& rs = open(d);
     requireUpdatable(rs);
-    const RecordsetImpl::Row& row = loaded(rs, current(rs));
+    const RecordsetImpl::Values& row = loaded(rs, current(rs));
     rs.mode = RecordsetImpl::Mode::Editing;
     rs.buffer = row.values;
     rs.dirty.assign(rs.columns.size(), false);

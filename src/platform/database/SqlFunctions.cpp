@@ -1,6 +1,8 @@
 #include "platform/database/SqlFunctions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 
 #include <QDate>
@@ -90,9 +92,12 @@ struct PatternItem {
     }
 };
 
-using Pattern = std::vector<PatternItem>;
+struct Pattern {
+    std::vector<PatternItem> items;
+    std::string inner;  // for "*text*" with ASCII text alone: that text in lower case
+};
 
-Pattern parsePattern(const char* utf8, size_t size)
+std::vector<PatternItem> parseItems(const char* utf8, size_t size)
 {
     std::vector<char32_t> p;
     for (auto* s = reinterpret_cast<const unsigned char*>(utf8), *end = s + size; s < end;)
@@ -103,7 +108,7 @@ Pattern parsePattern(const char* utf8, size_t size)
                 return j;
         return size_t(0);
     };
-    Pattern items;
+    std::vector<PatternItem> items;
     for (size_t i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
         if (c == U'*') {
@@ -146,16 +151,66 @@ Pattern parsePattern(const char* utf8, size_t size)
 // Matches UTF-8 text against a parsed pattern without converting the text: greedy, with
 // backtracking to the last `*`. After a `*` followed by a plain ASCII character, the text is
 // scanned ahead to the next place that character (or any non-ASCII one) stands.
-bool matchUtf8(const char* utf8, size_t size, const Pattern& p)
+Pattern parsePattern(const char* utf8, size_t size)
 {
+    Pattern pattern{parseItems(utf8, size), {}};
+    const auto& items = pattern.items;
+    if (items.size() >= 3 && items.front().kind == PatternItem::Any && items.back().kind == PatternItem::Any
+        && std::all_of(items.begin() + 1, items.end() - 1,
+                       [](const PatternItem& i) { return i.kind == PatternItem::Literal && i.ch < 0x80; }))
+        for (size_t i = 1; i + 1 < items.size(); ++i)
+            pattern.inner += char(items[i].ch);
+    return pattern;
+}
+
+// "*text*" on ASCII text: a plain search for the lower-case text. Unknown (-1) once a non-ASCII
+// byte is met, as such a character may fold to one of the text's; `resume` is then the first place
+// a match not yet ruled out can start.
+int containsAscii(const unsigned char* t, const unsigned char* end, const std::string& inner, const unsigned char*& resume)
+{
+    const unsigned char* const begin = t;
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    const auto first = static_cast<unsigned char>(inner[0]);
+    const auto firstUpper = static_cast<unsigned char>(first >= 'a' && first <= 'z' ? first - 32 : first);
+    const size_t n = inner.size();
+    for (; t < end; ++t) {
+        if (*t >= 0x80) {
+            resume = size_t(t - begin) >= n - 1 ? t - (n - 1) : begin;  // the bytes before are ASCII
+            return -1;
+        }
+        if ((*t != first && *t != firstUpper) || size_t(end - t) < n)
+            continue;
+        size_t k = 1;
+        while (k < n && t[k] < 0x80 && lower(t[k]) == static_cast<unsigned char>(inner[k]))
+            ++k;
+        if (k == n)
+            return 1;
+    }
+    return 0;
+}
+
+bool matchUtf8(const char* utf8, size_t size, const Pattern& pattern)
+{
+    const auto& p = pattern.items;
+    if (!pattern.inner.empty()) {
+        const auto* t = reinterpret_cast<const unsigned char*>(utf8);
+        const unsigned char* resume = t;
+        const int found = containsAscii(t, t + size, pattern.inner, resume);
+        if (found >= 0)
+            return found == 1;
+        size -= size_t(resume - t);  // the pattern begins with `*`: the rest alone decides
+        utf8 = reinterpret_cast<const char*>(resume);
+    }
     const auto* t = reinterpret_cast<const unsigned char*>(utf8);
     const auto* const end = t + size;
     const auto skipToCandidate = [&](const unsigned char* from, size_t item) {
         if (item >= p.size() || p[item].kind != PatternItem::Literal || p[item].ch >= 0x80)
             return from;
         const auto want = static_cast<unsigned char>(p[item].ch);
-        while (from < end && *from < 0x80 && (*from >= 'A' && *from <= 'Z' ? *from + 32 : *from) != want)
-            ++from;
+        const auto wantUpper = static_cast<unsigned char>(want >= 'a' && want <= 'z' ? want - 32 : want);
+        for (; from < end; ++from)
+            if (*from == want || *from == wantUpper || *from >= 0x80)
+                break;
         return from;
     };
     size_t pi = 0;
@@ -167,9 +222,17 @@ bool matchUtf8(const char* utf8, size_t size, const Pattern& p)
             t = starT = skipToCandidate(t, pi);
             continue;
         }
+        bool matched = false;
         const unsigned char* next = t;
-        const char32_t c = nextCodePoint(next, end);
-        if (pi < p.size() && p[pi].matches(c)) {
+        if (*t < 0x80 && pi < p.size() && p[pi].kind == PatternItem::Literal) {
+            // ASCII text against a literal: folding is the ASCII lower case
+            ++next;
+            matched = char32_t(*t >= 'A' && *t <= 'Z' ? *t + 32 : *t) == p[pi].ch;
+        } else {
+            const char32_t c = nextCodePoint(next, end);
+            matched = pi < p.size() && p[pi].matches(c);
+        }
+        if (matched) {
             ++pi;
             t = next;
         } else if (starP != SIZE_MAX) {

@@ -147,7 +147,9 @@ Connection connect(const QString& path, const QString& password, bool exclusive,
 {
     checkFileShape(path, mode);
     sqlite3* raw = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;  // never creates
+    // Never creates. A connection is used by one thread at a time (the program's own), so the
+    // engine's per-call connection mutex is left out.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK)

@@ -84,6 +84,10 @@ TEST_F(FunctionsTest, LikeUsesTheEnginePatternsWithoutRegardToCase)
         {"aab", "*ab", true},      {"abab", "*b*b", true},   {"xyz", "*z", true},
         {"façade", "*Ç*", true},   {"mañana", "*ñ?na", true}, {"\u212Aelvin", "*k*", true},
         {"日本語の写真", "*写真", true}, {"日本語", "*ab*", false}, {"a\xFF\xFE" "b", "a??b", true},
+        // A text searched for anywhere: retried after a partial match, cut short at the end, any case.
+        {"sssUMMER", "*summer*", true}, {"summe", "*summer*", false}, {"été summer", "*summer*", true},
+        {"x\u212A", "*xk*", true},         {"abcé", "*bcé*", true},  {"xab\u212A", "*abk*", true},
+        {"ab façade", "*ab*", true},       {"façade ab", "*ab*", true}, {"façade", "*ab*", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(likeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match) << c.text << " / " << c.pattern;

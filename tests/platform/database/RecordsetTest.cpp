@@ -228,3 +228,77 @@ TEST_F(RecordsetTest, TableRowsAreReadWhenFirstUsedAndEditedFromThere)
     EXPECT_TRUE(rs.FindFirst("n", 2));
     EXPECT_EQ(rs["Cd"].toString(), "b");
 }
+
+// A kept list holds its rows packed: each value comes back as the engine stores it, whatever its
+// kind and length, before and after an edit of its row.
+TEST_F(RecordsetTest, KeptRowsGiveBackEveryValueAsStored)
+{
+    db.Execute("CREATE TABLE Vals (k TEXT, t TEXT, i INTEGER, r REAL, b BLOB, big BLOB)");
+    db.Execute("INSERT INTO Vals VALUES ('a', ?, ?, 2.5, ?, NULL)",
+               {QStringLiteral("façade — 日本語 ✓"), qlonglong(-9007199254740993LL), QByteArray("\0\1\xff", 3)});
+    db.Execute("INSERT INTO Vals VALUES ('b', NULL, NULL, NULL, NULL, NULL)");
+    db.Execute("INSERT INTO Vals VALUES ('c', '', 0, -1e300, x'', NULL)");
+    db.Execute("INSERT INTO Vals VALUES ('d', ?, 1, 0.1, ?, ?)",
+               {QString(300, QChar(u'é')), QByteArray(300, '\0'), QByteArray(2 << 20, 'x')});
+    const QStringList columns{"t", "i", "r", "b", "big"};
+    const auto expectStored = [&](const Recordset& rs) {
+        const QString k = rs["k"].toString();
+        for (const QString& c : columns) {
+            const QVariant want = db.Scalar(QStringLiteral("SELECT %1 FROM Vals WHERE k = ?").arg(c), {k});
+            EXPECT_EQ(rs[c], want) << k.toStdString() << "." << c.toStdString();
+            EXPECT_EQ(rs[c].typeId(), want.typeId()) << k.toStdString() << "." << c.toStdString();
+        }
+    };
+    Recordset rs = db.OpenRecordset("SELECT k, t, i, r, b, big, length(t) AS len FROM Vals ORDER BY k", {}, true);
+    ASSERT_EQ(rs.RecordCount(), 4);
+    for (; !rs.EOF(); rs.MoveNext()) {
+        expectStored(rs);
+        EXPECT_EQ(rs["len"], db.Scalar("SELECT length(t) FROM Vals WHERE k = ?", {rs["k"]}));
+    }
+
+    rs.MoveFirst();
+    rs.Edit();
+    rs.SetField("t", "naïve");
+    rs.Update();
+    EXPECT_EQ(rs["t"].toString(), "naïve");
+    expectStored(rs);
+    rs.MoveLast();
+    expectStored(rs);
+    EXPECT_TRUE(rs.FindFirst("b", QByteArray(300, '\0')));
+    EXPECT_EQ(rs["k"].toString(), "d");
+}
+
+// A keyed list keeps each row's key and reads its other fields on first use by that key, through
+// the index where the file has it and from the table where it has not.
+TEST_F(RecordsetTest, AKeyedListReadsARowsFieldsByItsKeyOnFirstUse)
+{
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "with the index" : "without the index");
+        db.Execute("DROP TABLE IF EXISTS Pages");
+        db.Execute("CREATE TABLE Pages (Cd TEXT PRIMARY KEY, Pic BLOB, Name TEXT, Note TEXT)");
+        if (indexed)
+            db.Execute("CREATE INDEX idx_Pages_List ON Pages (Cd, Name, Note)");
+        db.Execute("INSERT INTO Pages VALUES ('1', x'00', 'Été', NULL), ('2', x'00', 'Two', 'n'), ('3', NULL, NULL, 'x')");
+        Recordset rs = db.OpenKeyedRecordset("SELECT Cd, Name, Note FROM Pages ORDER BY Cd", {}, "idx_Pages_List");
+        EXPECT_EQ(rs.RecordCount(), 3);
+        EXPECT_EQ(rs["Name"].toString(), "Été");
+        EXPECT_FALSE(rs["Note"].isValid());
+
+        db.Execute("UPDATE Pages SET Name = 'Deux' WHERE Cd = '2'");
+        rs.MoveNext();
+        EXPECT_EQ(rs["Name"].toString(), "Deux");  // first used after the change
+        rs.Edit();
+        rs.SetField("Note", "noted");
+        rs.Update();
+        EXPECT_EQ(db.Scalar("SELECT Note FROM Pages WHERE Cd = '2'").toString(), "noted");
+        EXPECT_EQ(rs["Name"].toString(), "Deux");
+
+        EXPECT_TRUE(rs.FindFirst("cd", "3"));
+        EXPECT_FALSE(rs["Name"].isValid());
+        EXPECT_EQ(rs["Note"].toString(), "x");
+        rs.Delete();
+        rs.MoveFirst();
+        EXPECT_EQ(rs.RecordCount(), 2);
+        EXPECT_EQ(rs["Cd"].toString(), "1");
+    }
+}
