@@ -355,8 +355,10 @@ QImage ImageEditView::decodePartInView()
     if (area.isEmpty() || qint64(area.width()) * area.height() * 4 > qint64(full.width()) * full.height() * 3)
         return {};
     QImage part = m_file->readPagePart(m_page, area);
-    if (!part.isNull())
+    if (!part.isNull()) {
         m_part = area;
+        ++m_partNumber;
+    }
     return part;
 }
 
@@ -409,12 +411,12 @@ void ImageEditView::paintEvent(QPaintEvent* event)
         completePicture();  // scrolled or grown past the part decoded so far
     if (!m_displayed || m_decoded.isNull())
         return;
-    if (!m_part.isEmpty() && !m_completeQueued) {
-        // The rest of the picture is decoded once this paint is done.
-        m_completeQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_completeQueued = false;
-            completePicture();
+    if (!m_part.isEmpty() && m_completeQueued != m_partNumber) {
+        // The rest of the picture is decoded once this paint is done, unless another is shown by then.
+        m_completeQueued = m_partNumber;
+        QTimer::singleShot(0, this, [this, part = m_partNumber] {
+            if (part == m_partNumber)
+                completePicture();
         });
     }
     QPainter painter(viewport());

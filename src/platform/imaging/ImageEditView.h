@@ -219,7 +219,8 @@ private:
     QImage m_decoded;          // the picture decoded at m_decodedScale of full size
     double m_decodedScale = 0;
     QRect m_part;              // the part of the picture m_decoded holds at full size; empty: all of it
-    bool m_completeQueued = false;
+    quint64 m_partNumber = 0;      // counts the parts decoded
+    quint64 m_completeQueued = 0;  // the part whose rest is to be decoded after its paint
     QImage m_shown;            // m_decoded scaled to the display size, when zoomed out
     EditState m_state;
     QUndoStack* m_undo = nullptr;
