@@ -354,7 +354,12 @@ QImage ImageEditView::decodePartInView()
     QRect area = pictureArea(viewport()->rect());
     if (area.isEmpty() || qint64(area.width()) * area.height() * 4 > qint64(full.width()) * full.height() * 3)
         return {};
-    QImage part = m_file->readPagePart(m_page, area);
+    QImage part;
+    try {
+        part = m_file->readPagePart(m_page, area);
+    } catch (const ImageError&) {
+        return {};  // the whole decode says what is wrong, or shows what it can
+    }
     if (!part.isNull()) {
         m_part = area;
         ++m_partNumber;

@@ -280,12 +280,14 @@ struct PartFixture {
         }
         try {
             whole.Display();
-        } catch (const ImageError&) {
-            // a damaged picture shows nothing
+        } catch (const ImageError&) {  // a damaged picture shows nothing
         }
         whole.show();
         partial.show();
-        partial.Display();
+        try {
+            partial.Display();
+        } catch (const ImageError&) {
+        }
     }
     static QImage shown(ImageEditView& view) { return view.viewport()->grab().toImage(); }
 };
@@ -323,15 +325,22 @@ TEST(ImageEditView, APictureDecodedInPartShowsAsIfDecodedWhole)
     }
 }
 
-TEST(ImageEditView, DamageBelowThePartFirstShownClearsThePictureOnceTheRestIsDecoded)
+TEST(ImageEditView, ADamagedPictureDecodedInPartShowsNothingOnceTheDamageIsRead)
 {
-    QByteArray cut = fixtures::jpegBytes(fixtures::detailed({601, 433}));
-    cut = cut.left(cut.size() * 3 / 4) + QByteArray("\xFF\xD9", 2);
-    PartFixture f(cut);
-    EXPECT_FALSE(f.whole.ImageDisplayed());  // its whole decode failed
-    ASSERT_TRUE(f.partial.ImageDisplayed());
-    PartFixture::shown(f.partial);
-    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.partial.ImageDisplayed(); }, 5000));
+    const QByteArray photo = fixtures::jpegBytes(fixtures::detailed({601, 433}));
+    const struct {
+        const char* name;
+        qsizetype kept;      // bytes of the stream kept before its end marker
+        bool shownAtFirst;   // the damage lies below the part in view
+    } cases[] = {{"cut in its lower part", photo.size() * 3 / 4, true}, {"cut in the part in view", photo.size() / 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartFixture f(photo.left(c.kept) + QByteArray("\xFF\xD9", 2));
+        EXPECT_FALSE(f.whole.ImageDisplayed());  // its whole decode failed
+        EXPECT_EQ(f.partial.ImageDisplayed(), c.shownAtFirst);
+        PartFixture::shown(f.partial);
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.partial.ImageDisplayed(); }, 5000));
+    }
 }
 
 TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)
