@@ -57,8 +57,8 @@ public:
     // picture; 1 gives full resolution.
     QImage readPage(int page, double scale = 1.0) const;
     // The full-size pixels of `area` alone where the page allows it (a JPEG page in one strip,
-    // stored upright), `area` widened to whole JPEG blocks; else a null image. Damage below the
-    // area goes unseen.
+    // stored upright), `area` becoming the part's place (a few columns wider); else a null image.
+    // Damage below the area goes unseen.
     QImage readPagePart(int page, QRect& area) const;
     // Checks what reading a page relies on without decoding it: its size, that its data lies in
     // the file, and that each JPEG stream is no larger than the strip or tile it fills.
