@@ -412,8 +412,10 @@ QPointF ImageEditView::PictureOrigin() const
 
 void ImageEditView::paintEvent(QPaintEvent* event)
 {
-    if (!m_part.isEmpty() && !m_part.contains(pictureArea(event->rect())))
-        completePicture();  // scrolled or grown past the part decoded so far
+    if (!m_part.isEmpty()) {
+        if (const QRect need = pictureArea(event->rect()); !need.isEmpty() && !m_part.contains(need))
+            completePicture();  // scrolled or grown past the part decoded so far
+    }
     if (!m_displayed || m_decoded.isNull())
         return;
     if (!m_part.isEmpty() && m_completeQueued != m_partNumber) {
