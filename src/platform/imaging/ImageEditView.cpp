@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTransform>
 #include <QUndoStack>
 
@@ -138,6 +139,7 @@ void ImageEditView::SetPage(int page)
     dropEdits();
     m_page = page;
     m_decoded = QImage();
+    m_part = QRect();
     m_shown = QImage();
 }
 
@@ -162,6 +164,7 @@ void ImageEditView::ClearDisplay()
 {
     m_displayed = false;
     m_decoded = QImage();
+    m_part = QRect();
     m_decodedScale = 0;
     m_shown = QImage();
     m_selection = QRect();
@@ -287,22 +290,40 @@ void ImageEditView::render()
     const QSize full = pictureSize();
     if (full.isEmpty())
         return;
+    updateScrollBars();  // the part in view follows from them
     const double need = std::min(DisplayScale(), 1.0);
-    if (!m_state.pixels.isNull()) {
-        m_decoded = m_state.pixels;
-        m_decodedScale = 1.0;
-    } else if (m_decoded.isNull() || m_decodedScale + 1e-9 < need || m_decodedScale > need * 4) {
-        // Decode at the scale shown where the compression allows it; full resolution when zoomed in.
-        try {
-            m_decoded = m_state.turn.applied(m_file->readPage(m_page, need));
-        } catch (...) {
-            ClearDisplay();  // a picture that cannot be read shows nothing rather than half
-            throw;
+    try {
+        if (!m_state.pixels.isNull()) {
+            m_decoded = m_state.pixels;
+            m_decodedScale = 1.0;
+            m_part = QRect();
+        } else if (m_decoded.isNull() || m_decodedScale + 1e-9 < need || m_decodedScale > need * 4) {
+            // Decode at the scale shown where the compression allows it; full resolution when
+            // zoomed in, where only the part in view is decoded until the first paint is done.
+            m_decoded = QImage();
+            m_part = QRect();
+            if (need >= 1.0)
+                m_decoded = decodePartInView();
+            if (m_decoded.isNull())
+                m_decoded = m_state.turn.applied(m_file->readPage(m_page, need));
+            m_decodedScale = m_part.isEmpty() ? double(m_decoded.width()) / full.width() : 1.0;
         }
-        m_decodedScale = double(m_decoded.width()) / full.width();
+        if (!m_part.isEmpty() && displaySize().width() < full.width())
+            decodeRest();  // zoomed out: the scaled picture is made from all of it
+    } catch (...) {
+        ClearDisplay();  // a picture that cannot be read shows nothing rather than half
+        throw;
     }
+    makeShown();
+    viewport()->update();
+}
+
+void ImageEditView::makeShown()
+{
     const QSize target = displaySize();
-    if (target.width() <= m_decoded.width() && target != m_decoded.size())
+    if (!m_part.isEmpty())
+        m_shown = target == pictureSize() ? m_decoded : QImage();
+    else if (target.width() <= m_decoded.width() && target != m_decoded.size())
         m_shown = m_decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     else if (target == m_decoded.size())
         m_shown = m_decoded;
@@ -310,8 +331,61 @@ void ImageEditView::render()
         m_shown = QImage();  // zoomed in: painted from m_decoded, pixel for pixel
     if (m_scaleAlgorithm == 2 && !m_shown.isNull())
         m_shown = m_shown.convertToFormat(QImage::Format_Grayscale8);
-    updateScrollBars();
-    viewport()->update();
+}
+
+QRect ImageEditView::pictureArea(const QRect& viewportRect) const
+{
+    // The picture pixels under a viewport rectangle, with a pixel to spare for rounding.
+    const double s = DisplayScale();
+    const QPointF origin = PictureOrigin();
+    const QRectF shown = QRectF(viewportRect).intersected(QRectF(origin, QSizeF(displaySize())));
+    if (shown.isEmpty())
+        return {};
+    const QRectF area((shown.left() - origin.x()) / s, (shown.top() - origin.y()) / s, shown.width() / s, shown.height() / s);
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(), pictureSize()));
+}
+
+QImage ImageEditView::decodePartInView()
+{
+    // Worth it for a picture larger than the view, as stored (no turn), on screen.
+    if (!m_file || !m_state.turn.isNone() || !isVisible())
+        return {};
+    const QSize full = pictureSize();
+    QRect area = pictureArea(viewport()->rect());
+    if (area.isEmpty() || qint64(area.width()) * area.height() * 4 > qint64(full.width()) * full.height() * 3)
+        return {};
+    QImage part;
+    try {
+        part = m_file->readPagePart(m_page, area);
+    } catch (const ImageError&) {
+        return {};  // the whole decode says what is wrong, or shows what it can
+    }
+    if (!part.isNull()) {
+        m_part = area;
+        ++m_partNumber;
+    }
+    return part;
+}
+
+void ImageEditView::decodeRest()
+{
+    if (m_part.isEmpty())
+        return;
+    m_decoded = m_file->readPage(m_page, 1.0);  // a part is only decoded with no turn
+    m_part = QRect();
+    m_decodedScale = double(m_decoded.width()) / pictureSize().width();
+}
+
+void ImageEditView::completePicture()
+{
+    if (m_part.isEmpty() || !m_displayed)
+        return;
+    try {
+        decodeRest();
+        makeShown();
+    } catch (const std::exception&) {
+        ClearDisplay();  // damage below the part first shown: the picture shows nothing
+    }
 }
 
 void ImageEditView::updateScrollBars()
@@ -338,17 +412,30 @@ QPointF ImageEditView::PictureOrigin() const
 
 void ImageEditView::paintEvent(QPaintEvent* event)
 {
+    if (!m_part.isEmpty()) {
+        if (const QRect need = pictureArea(event->rect()); !need.isEmpty() && !m_part.contains(need))
+            completePicture();  // scrolled or grown past the part decoded so far
+    }
     if (!m_displayed || m_decoded.isNull())
         return;
+    if (!m_part.isEmpty() && m_completeQueued != m_partNumber) {
+        // The rest of the picture is decoded once this paint is done, unless another is shown by then.
+        m_completeQueued = m_partNumber;
+        QTimer::singleShot(0, this, [this, part = m_partNumber] {
+            if (part == m_partNumber)
+                completePicture();
+        });
+    }
     QPainter painter(viewport());
     const QPointF origin = PictureOrigin();
     const QSize content = displaySize();
     const QRect exposed = event->rect();
     if (!m_shown.isNull()) {
         // Only the exposed part: a mark dragged over a large picture redraws a small rectangle.
-        const QRect target = exposed.intersected(QRectF(origin, QSizeF(m_shown.size())).toAlignedRect());
+        const QPointF at = origin + QPointF(m_part.topLeft());
+        const QRect target = exposed.intersected(QRectF(at, QSizeF(m_shown.size())).toAlignedRect());
         if (!target.isEmpty())
-            painter.drawImage(target, m_shown, target.translated(-origin.toPoint()));
+            painter.drawImage(target, m_shown, target.translated(-at.toPoint()));
     } else {
         // Zoomed in: only the part in view, from the full-resolution pixels.
         const double s = DisplayScale() * m_decodedScale;
@@ -356,7 +443,7 @@ void ImageEditView::paintEvent(QPaintEvent* event)
         const QRectF source((visible.left() - origin.x()) / DisplayScale() * m_decodedScale,
                             (visible.top() - origin.y()) / DisplayScale() * m_decodedScale, visible.width() / s * m_decodedScale,
                             visible.height() / s * m_decodedScale);
-        QImage part = m_decoded.copy(source.toAlignedRect());
+        QImage part = m_decoded.copy(source.toAlignedRect().translated(-m_part.topLeft()));
         if (m_scaleAlgorithm == 2)
             part = part.convertToFormat(QImage::Format_Grayscale8);
         const QRectF aligned = source.toAlignedRect();
@@ -805,6 +892,7 @@ void ImageEditView::setState(const EditState& state)
     m_selectedMarks.removeIf([this](int i) { return i >= m_state.marks.size(); });
     if (pictureChanged) {
         m_decoded = QImage();
+        m_part = QRect();
         m_shown = QImage();
         if (m_displayed)
             render();

@@ -180,6 +180,12 @@ private:
     QSize displaySize() const;   // at the zoom
     double pictureDpi() const;
     void render();
+    void makeShown();  // m_shown from m_decoded at the zoom in force
+    QRect pictureArea(const QRect& viewportRect) const;
+    // The part of the picture in view alone, at full size, where that is worth it; else null.
+    QImage decodePartInView();
+    void decodeRest();       // throws ImageError
+    void completePicture();  // decodeRest for a paint or a timer: a failure shows nothing
     void updateScrollBars();
     void dropEdits();
     QImage fullPicture() const;  // edited pixels or a full-resolution decode, turned
@@ -212,6 +218,9 @@ private:
 
     QImage m_decoded;          // the picture decoded at m_decodedScale of full size
     double m_decodedScale = 0;
+    QRect m_part;              // the part of the picture m_decoded holds at full size; empty: all of it
+    quint64 m_partNumber = 0;      // counts the parts decoded
+    quint64 m_completeQueued = 0;  // the part whose rest is to be decoded after its paint
     QImage m_shown;            // m_decoded scaled to the display size, when zoomed out
     EditState m_state;
     QUndoStack* m_undo = nullptr;

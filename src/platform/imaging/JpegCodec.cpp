@@ -216,6 +216,11 @@ struct Decoder::Impl {
     QSize limit;
     bool created = false;
 
+    // Reads the header and starts decompressing at the decoder's scale; true for a gray picture.
+    bool start(const QByteArray& stream);
+    // The next `height` rows of output, `width` pixels each.
+    QImage rows(bool gray, int width, int height);
+
     // Reads the stream's header into cinfo and checks its size against the limit.
     void readHeader(const QByteArray& stream)
     {
@@ -278,44 +283,99 @@ void Decoder::checkHeader(const QByteArray& stream)
     jpeg_abort_decompress(&d->cinfo);
 }
 
+bool Decoder::Impl::start(const QByteArray& stream)
+{
+    readHeader(stream);
+    cinfo.jpeg_color_space = storedSpace(stored, cinfo.jpeg_color_space);
+    const bool gray = cinfo.num_components == 1;
+    if (!gray && cinfo.num_components != 3)
+        throw ImageError(Kind::Unsupported, QStringLiteral("JPEG pictures of %1 components cannot be shown").arg(cinfo.num_components),
+                         err.file, err.page);
+    cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+    cinfo.scale_num = unsigned(scaleNum);
+    cinfo.scale_denom = 8;
+    if (scaleNum < 8) {
+        // A reduced picture for the screen: the fast paths cost nothing visible there.
+        cinfo.do_fancy_upsampling = FALSE;
+        cinfo.dct_method = JDCT_IFAST;
+    } else {
+        cinfo.do_fancy_upsampling = TRUE;
+        cinfo.dct_method = JDCT_ISLOW;
+    }
+    jpeg_start_decompress(&cinfo);
+    return gray;
+}
+
+QImage Decoder::Impl::rows(bool gray, int width, int height)
+{
+    QImage image(width, height, gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (image.isNull())
+        throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), err.file, err.page);
+    const JDIMENSION first = cinfo.output_scanline;
+    const JDIMENSION end = first + JDIMENSION(height);
+    while (cinfo.output_scanline < end) {
+        JSAMPROW rows[4];
+        int n = 0;
+        for (; n < 4 && cinfo.output_scanline + unsigned(n) < end; ++n)
+            rows[n] = image.scanLine(int(cinfo.output_scanline - first) + n);
+        if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)) == 0)
+            throw ImageError(Kind::Unreadable, QStringLiteral("The picture data is damaged"), err.file, err.page);
+    }
+    return image;
+}
+
 QImage Decoder::decode(const QByteArray& stream)
 {
     jpeg_decompress_struct& cinfo = d->cinfo;
     d->err.damaged = false;
     try {
-        d->readHeader(stream);
-        cinfo.jpeg_color_space = storedSpace(d->stored, cinfo.jpeg_color_space);
-        const bool gray = cinfo.num_components == 1;
-        if (!gray && cinfo.num_components != 3)
-            throw ImageError(Kind::Unsupported, QStringLiteral("JPEG pictures of %1 components cannot be shown")
-                                                    .arg(cinfo.num_components),
-                             d->err.file, d->err.page);
-        cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-        cinfo.scale_num = unsigned(d->scaleNum);
-        cinfo.scale_denom = 8;
-        if (d->scaleNum < 8) {
-            // A reduced picture for the screen: the fast paths cost nothing visible there.
-            cinfo.do_fancy_upsampling = FALSE;
-            cinfo.dct_method = JDCT_IFAST;
-        } else {
-            cinfo.do_fancy_upsampling = TRUE;
-            cinfo.dct_method = JDCT_ISLOW;
-        }
-        jpeg_start_decompress(&cinfo);
-        QImage image(int(cinfo.output_width), int(cinfo.output_height),
-                     gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-        if (image.isNull())
-            throw ImageError(Kind::TooLarge, QStringLiteral("Not enough memory for the picture"), d->err.file, d->err.page);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW rows[4];
-            int n = 0;
-            for (; n < 4 && cinfo.output_scanline + unsigned(n) < cinfo.output_height; ++n)
-                rows[n] = image.scanLine(int(cinfo.output_scanline) + n);
-            jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n));
-        }
+        const bool gray = d->start(stream);
+        QImage image = d->rows(gray, int(cinfo.output_width), int(cinfo.output_height));
         jpeg_finish_decompress(&cinfo);
         throwIfDamaged(d->err);
         return image;
+    } catch (...) {
+        jpeg_abort_decompress(&cinfo);
+        throw;
+    }
+}
+
+QImage Decoder::decodePart(const QByteArray& stream, QSize whole, QRect& area)
+{
+    jpeg_decompress_struct& cinfo = d->cinfo;
+    d->err.damaged = false;
+    try {
+        const bool gray = d->start(stream);
+        if (QSize(int(cinfo.output_width), int(cinfo.output_height)) != whole) {
+            jpeg_abort_decompress(&cinfo);
+            return {};
+        }
+        const QRect want = area.intersected(QRect(0, 0, int(cinfo.output_width), int(cinfo.output_height)));
+        if (want.isEmpty())
+            throw ImageError(Kind::BadArgument, QStringLiteral("The part asked for lies outside the picture"), d->err.file,
+                             d->err.page);
+        // Columns are cropped from a block's start. A cropped side's outer column is smoothed
+        // without its neighbour, so a margin is decoded there and left out.
+        constexpr int margin = 2;
+        const int outW = int(cinfo.output_width);
+        const QRect widened = want.adjusted(-margin, 0, margin, 0).intersected(QRect(0, 0, outW, int(cinfo.output_height)));
+        JDIMENSION x = JDIMENSION(widened.x()), width = JDIMENSION(widened.width());
+        if (width < cinfo.output_width)
+            jpeg_crop_scanline(&cinfo, &x, &width);
+        if (want.y() > 0 && jpeg_skip_scanlines(&cinfo, JDIMENSION(want.y())) != JDIMENSION(want.y()))
+            throw ImageError(Kind::Unreadable, QStringLiteral("The picture data is damaged"), d->err.file, d->err.page);
+        QImage image = d->rows(gray, int(cinfo.output_width), want.height());
+        jpeg_abort_decompress(&cinfo);  // the rows below are not wanted
+        throwIfDamaged(d->err);
+        const int left = int(x) > 0 ? int(x) + margin : 0;
+        const int right = int(x + cinfo.output_width) < outW ? int(x + cinfo.output_width) - margin : outW;
+        area = QRect(left, want.y(), right - left, want.height());
+        if (area.width() == image.width())
+            return image;
+        // The columns kept, sharing the decoded pixels.
+        const uchar* first = image.constBits() + qsizetype(left - int(x)) * (image.depth() / 8);
+        return QImage(first, area.width(), area.height(), image.bytesPerLine(), image.format(),
+                      [](void* kept) { delete static_cast<QImage*>(kept); }, new QImage(image));
     } catch (...) {
         jpeg_abort_decompress(&cinfo);
         throw;

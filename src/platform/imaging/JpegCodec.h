@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -58,6 +59,10 @@ public:
     // Reads the stream's header alone: throws as decode() does, a stream over the limit included.
     void checkHeader(const QByteArray& stream);
     QImage decode(const QByteArray& stream);
+    // Only the pixels of `area` (at the decoder's scale); `area` becomes the part's place, a few
+    // columns wider where blocks begin. The rows below it are not decoded, so damage there goes
+    // unseen. A null image when the stream's output is not `whole` pixels.
+    QImage decodePart(const QByteArray& stream, QSize whole, QRect& area);
 
 private:
     struct Impl;

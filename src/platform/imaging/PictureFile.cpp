@@ -371,6 +371,25 @@ QImage TiffDocument::Impl::readJpeg(const PageInfo& info, int page, double scale
     return image;
 }
 
+QImage TiffDocument::readPagePart(int page, QRect& area) const
+{
+    TIFF* tif = d->select(page);
+    const PageInfo info = pageInfo(page);
+    checkSize(info.size, path(), page);
+    if (info.orientation != 1 || info.tiled || !TIFFIsCODECConfigured(uint16_t(info.compression)) || !jpegPage(info, tif) ||
+        TIFFNumberOfStrips(tif) != 1)
+        return {};
+    detail::checkStoredData(tif, d->fileSize, path(), page);
+    jpeg::Decoder decoder = d->jpegDecoder(info, page, 8);
+    QImage image = decoder.decodePart(d->rawPart(page, 0), info.size, area);
+    if (image.isNull())
+        return {};
+    if (image.format() == QImage::Format_Grayscale8 && info.photometric != PHOTOMETRIC_MINISBLACK)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    setDpi(image, info.dpi);
+    return image;
+}
+
 QImage TiffDocument::Impl::readBilevel(const PageInfo& info, int page) const
 {
     // One bit per pixel stays one bit per pixel: a scanned page costs little memory.
@@ -551,6 +570,11 @@ PageInfo PictureFile::pageInfo(int page) const
     if (page != 1)
         throw ImageError(Kind::BadArgument, QStringLiteral("There is no picture %1 in the file").arg(page), d->path, page);
     return d->single;
+}
+
+QImage PictureFile::readPagePart(int page, QRect& area) const
+{
+    return d->tiff ? d->tiff->readPagePart(page, area) : QImage();
 }
 
 MarkList PictureFile::marks(int page) const { return d->tiff ? d->tiff->marks(page) : MarkList{}; }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -55,6 +56,10 @@ public:
     // rest. JPEG pages decode at a reduced DCT scale, others strip by strip into the reduced
     // picture; 1 gives full resolution.
     QImage readPage(int page, double scale = 1.0) const;
+    // The full-size pixels of `area` alone where the page allows it (a JPEG page in one strip,
+    // stored upright), `area` becoming the part's place (a few columns wider); else a null image.
+    // Damage below the area goes unseen.
+    QImage readPagePart(int page, QRect& area) const;
     // Checks what reading a page relies on without decoding it: its size, that its data lies in
     // the file, and that each JPEG stream is no larger than the strip or tile it fills.
     void checkPage(int page) const;
@@ -87,6 +92,7 @@ public:
     int pageCount() const;
     PageInfo pageInfo(int page) const;
     QImage readPage(int page, double scale = 1.0) const;
+    QImage readPagePart(int page, QRect& area) const;  // as TiffDocument's; null for other files
     MarkList marks(int page) const;
 
     const TiffDocument* tiff() const;        // null for a single-picture file

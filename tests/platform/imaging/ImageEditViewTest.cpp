@@ -1,6 +1,7 @@
 // The picture view, the thumbnail strip and the admin stand-in, driven as real widgets.
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,88 @@ TEST(ImageEditView, RefusesADamagedFileAndShowsNothing)
     view.SetPage(1);
     view.Display();
     EXPECT_TRUE(view.ImageDisplayed());
+}
+
+namespace {
+
+// A 601 x 433 photo page in two 400 x 300 views: one shows it at 100 % once on screen (only the
+// part in view is decoded at first), the other decoded it whole while hidden.
+struct PartFixture {
+    TempDir dir;
+    QString page = dir.path("photo.tif");
+    ImageEditView partial, whole;
+
+    explicit PartFixture(const QByteArray& stream = fixtures::jpegBytes(fixtures::detailed({601, 433})))
+    {
+        fixtures::writeJpegPages(page, {stream});
+        for (ImageEditView* view : {&partial, &whole}) {
+            view->resize(400 + 2 * view->frameWidth(), 300 + 2 * view->frameWidth());
+            view->SetImage(page);
+            view->SetZoom(100);
+        }
+        try {
+            whole.Display();
+        } catch (const ImageError&) {  // a damaged picture shows nothing
+        }
+        whole.show();
+        partial.show();
+        try {
+            partial.Display();
+        } catch (const ImageError&) {
+        }
+    }
+    static QImage shown(ImageEditView& view) { return view.viewport()->grab().toImage(); }
+};
+
+}  // namespace
+
+TEST(ImageEditView, APictureDecodedInPartShowsAsIfDecodedWhole)
+{
+    const struct {
+        const char* name;
+        std::function<void(ImageEditView&)> step;
+    } cases[] = {
+        {"as first shown", [](ImageEditView&) {}},
+        {"scrolled to the middle", [](ImageEditView& v) { v.horizontalScrollBar()->setValue(100), v.verticalScrollBar()->setValue(70); }},
+        {"scrolled to the end", [](ImageEditView& v) {
+             v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum());
+             v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
+         }},
+        {"zoomed in and scrolled", [](ImageEditView& v) { v.SetZoom(200), v.verticalScrollBar()->setValue(500); }},
+        {"zoomed out", [](ImageEditView& v) { v.SetZoom(50); }},
+        {"in gray", [](ImageEditView& v) { v.SetDisplayScaleAlgorithm(2); }},
+        {"turned", [](ImageEditView& v) { v.RotateRight(); }},
+        {"grown", [](ImageEditView& v) { v.resize(700, 500); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartFixture f;
+        EXPECT_EQ(PartFixture::shown(f.partial), PartFixture::shown(f.whole));
+        c.step(f.partial);
+        c.step(f.whole);
+        EXPECT_EQ(PartFixture::shown(f.partial), PartFixture::shown(f.whole));
+        QTest::qWait(10);  // the rest is decoded after the paint
+        EXPECT_EQ(PartFixture::shown(f.partial), PartFixture::shown(f.whole));
+        EXPECT_EQ(f.partial.RenderPicture(false), f.whole.RenderPicture(false));
+    }
+}
+
+TEST(ImageEditView, ADamagedPictureDecodedInPartShowsNothingOnceTheDamageIsRead)
+{
+    const QByteArray photo = fixtures::jpegBytes(fixtures::detailed({601, 433}));
+    const struct {
+        const char* name;
+        qsizetype kept;      // bytes of the stream kept before its end marker
+        bool shownAtFirst;   // the damage lies below the part in view
+    } cases[] = {{"cut in its lower part", photo.size() * 3 / 4, true}, {"cut in the part in view", photo.size() / 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartFixture f(photo.left(c.kept) + QByteArray("\xFF\xD9", 2));
+        EXPECT_FALSE(f.whole.ImageDisplayed());  // its whole decode failed
+        EXPECT_EQ(f.partial.ImageDisplayed(), c.shownAtFirst);
+        PartFixture::shown(f.partial);
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.partial.ImageDisplayed(); }, 5000));
+    }
 }
 
 TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)

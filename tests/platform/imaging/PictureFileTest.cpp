@@ -86,6 +86,30 @@ TEST(PictureFile, DecodesJpegPagesAtAReducedScale)
     EXPECT_EQ(file.readPage(1).size(), QSize(800, 600));
 }
 
+TEST(PictureFile, APartOfAJpegPageHasThePixelsOfTheWholeDecode)
+{
+    TempDir dir;
+    const QString path = dir.path("photo.tif");
+    const QSize size(601, 433);  // sides that are not whole blocks
+    fixtures::writeJpegPages(path, {fixtures::jpegBytes(fixtures::detailed(size))});
+    fixtures::writeTiff(dir.path("lzw.tif"), {{Qt::red, size, COMPRESSION_LZW, PHOTOMETRIC_RGB}});
+    const PictureFile file(path);
+    const QImage whole = file.readPage(1);
+    for (const QRect asked : {QRect(0, 0, 100, 80), QRect(250, 171, 131, 97), QRect(517, 390, 84, 43), QRect(3, 0, 598, 433),
+                              QRect(0, 432, 601, 1)}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4").arg(asked.x()).arg(asked.y()).arg(asked.width()).arg(asked.height()).toStdString());
+        QRect area = asked;
+        const QImage part = file.readPagePart(1, area);
+        ASSERT_FALSE(part.isNull());
+        EXPECT_TRUE(area.contains(asked));
+        EXPECT_LT(area.width(), asked.width() + 32);  // widened to whole blocks at most
+        EXPECT_EQ(area.height(), asked.height());
+        EXPECT_EQ(part, whole.copy(area));
+    }
+    QRect area(0, 0, 100, 80);
+    EXPECT_TRUE(PictureFile(dir.path("lzw.tif")).readPagePart(1, area).isNull());  // decoded whole or not at all
+}
+
 TEST(PictureFile, ReadsSinglePictureFilesAndHonoursExifOrientationOfJpeg)
 {
     TempDir dir;

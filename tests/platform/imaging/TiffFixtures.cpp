@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include "platform/imaging/PageTiffWriter.h"
+
 namespace fixtures {
 
 QImage solid(const QColor& color, QSize size)
@@ -130,6 +132,23 @@ void pointStripPastEnd(const QString& path, int directory)
     }
     file.seek(0);
     file.write(bytes);
+}
+
+QImage detailed(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * x + y * 5) % 256, (x * y + x) % 256));
+    return image;
+}
+
+void writeJpegPages(const QString& path, const std::vector<QByteArray>& streams)
+{
+    imaging::PageTiffWriter writer(path);
+    for (const QByteArray& stream : streams)
+        writer.addJpegStream(stream, {}, 96, 96);
+    writer.commit();
 }
 
 QByteArray jpegBytes(const QImage& source, int quality, bool progressive)

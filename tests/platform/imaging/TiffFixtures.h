@@ -35,6 +35,11 @@ void pointStripPastEnd(const QString& path, int directory);
 // A solid picture with a dark corner square (so orientation shows).
 QImage solid(const QColor& color, QSize size = {64, 48});
 
+// A picture whose neighbouring pixels all differ (a pattern with fine detail in every channel).
+QImage detailed(QSize size);
+// A page TIFF of JPEG pages that hold the streams as they are, one strip each.
+void writeJpegPages(const QString& path, const std::vector<QByteArray>& streams);
+
 // Encodes with libjpeg: quality, progressive or baseline.
 QByteArray jpegBytes(const QImage& image, int quality = 90, bool progressive = false);
 // A GIF of one colour, written by hand (Qt writes no GIF).
