@@ -24,6 +24,7 @@ bool Display_Image_File(const PictureControls& c, bool fixedScale, const QString
     if (!c.ImgEdit1)
         return false;
     imaging::ImageEditView& view = *c.ImgEdit1;
+    const imaging::ImageEditView::ScrollBarsHeld held(view);
     try {
         if (!path.isEmpty()) {
             view.ClearDisplay();

@@ -391,6 +391,13 @@ void ImageEditView::completePicture()
 void ImageEditView::updateScrollBars()
 {
     const QSize content = m_displayed ? displaySize() : QSize();
+    if (m_scrollBarsHeld > 0 && content.isEmpty()) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+        m_scrollBarsStale = true;
+        return;
+    }
+    m_scrollBarsStale = false;
     const QSize area = viewport()->size();
     horizontalScrollBar()->setRange(0, qMax(0, content.width() - area.width()));
     verticalScrollBar()->setRange(0, qMax(0, content.height() - area.height()));
@@ -398,6 +405,17 @@ void ImageEditView::updateScrollBars()
     verticalScrollBar()->setPageStep(area.height());
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
+}
+
+ImageEditView::ScrollBarsHeld::ScrollBarsHeld(ImageEditView& view) : m_view(view)
+{
+    ++m_view.m_scrollBarsHeld;
+}
+
+ImageEditView::ScrollBarsHeld::~ScrollBarsHeld()
+{
+    if (--m_view.m_scrollBarsHeld == 0 && m_view.m_scrollBarsStale)
+        m_view.updateScrollBars();
 }
 
 QPointF ImageEditView::PictureOrigin() const

@@ -32,6 +32,20 @@ class PictureFile;
 class ImageEditView : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    // While one lives, a cleared view keeps its scroll bars in place (scrolled to the start) until
+    // the next picture sets them, so putting in another picture lays the view out once, not twice.
+    // Whatever is shown when the last one ends gets its scroll bars then.
+    class ScrollBarsHeld {
+    public:
+        explicit ScrollBarsHeld(ImageEditView& view);
+        ~ScrollBarsHeld();
+        ScrollBarsHeld(const ScrollBarsHeld&) = delete;
+        ScrollBarsHeld& operator=(const ScrollBarsHeld&) = delete;
+
+    private:
+        ImageEditView& m_view;
+    };
+
     // Fit codes of FitTo.
     enum Fit { BestFit = 0, FitToWidth = 1, FitToHeight = 2, ActualSize = 3 };
     // Tool codes of SelectTool: 0 selection pointer, 1 no tool; 2 to 9 the annotation tools
@@ -221,6 +235,8 @@ private:
     QRect m_part;              // the part of the picture m_decoded holds at full size; empty: all of it
     quint64 m_partNumber = 0;      // counts the parts decoded
     quint64 m_completeQueued = 0;  // the part whose rest is to be decoded after its paint
+    int m_scrollBarsHeld = 0;
+    bool m_scrollBarsStale = false;  // cleared while held: the bars still fit the picture before
     QImage m_shown;            // m_decoded scaled to the display size, when zoomed out
     EditState m_state;
     QUndoStack* m_undo = nullptr;

@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
 
 #include "album/pictures/PictureDisplay.h"
 #include "core/moduleConstants.h"
@@ -15,6 +19,16 @@
 #include "support/TempDir.h"
 
 namespace {
+
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
 
 class PictureDisplay : public ::testing::Test {
 protected:
@@ -99,6 +113,58 @@ TEST_F(PictureDisplay, AFileThatCannotBeReadFails)
     bad.close();
     EXPECT_FALSE(Display_Image_File(controls, false, temp.path("bad.tif"), 4, 100, 24, count));
     EXPECT_EQ(count, 7);
+}
+
+// Another page replaces a scrolled picture: it shows from its top left and the scroll bars fit
+// what is shown now. A picture that cannot be read leaves none. Scroll bars that stay as they
+// were are not painted again.
+TEST_F(PictureDisplay, AnotherPageShowsFromItsStartWithScrollBarsThatFitIt)
+{
+    const auto page = [&](const QString& name, QSize size) {
+        const QString path = temp.path(name);
+        imaging::PageTiffWriter writer(path);
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        writer.addImage(image);
+        writer.commit();
+        return path;
+    };
+    QFile bad(temp.path("bad.tif"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    const struct {
+        const char* what;
+        QString next;
+        bool shown;
+        QSize content;
+    } cases[] = {
+        {"larger", page("larger.tif", {500, 400}), true, {500, 400}},
+        {"smaller", page("smaller.tif", {50, 40}), true, {}},
+        {"unreadable", temp.path("bad.tif"), false, {}},
+    };
+    const QString first = page("first.tif", {600, 300});
+    view.show();
+    short count = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Display_Image_File(controls, false, first, 4, 100, 24, count)) << c.what;
+        view.horizontalScrollBar()->setValue(150);
+        view.verticalScrollBar()->setValue(50);
+        ASSERT_EQ(view.horizontalScrollBar()->value(), 150) << c.what;
+        EXPECT_EQ(Display_Image_File(controls, false, c.next, 4, 100, 24, count), c.shown) << c.what;
+        EXPECT_EQ(view.ImageDisplayed(), c.shown) << c.what;
+        EXPECT_EQ(view.horizontalScrollBar()->value(), 0) << c.what;
+        EXPECT_EQ(view.verticalScrollBar()->value(), 0) << c.what;
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), std::max(0, c.content.width() - view.viewport()->width())) << c.what;
+        EXPECT_EQ(view.verticalScrollBar()->maximum(), std::max(0, c.content.height() - view.viewport()->height())) << c.what;
+    }
+    ASSERT_TRUE(Display_Image_File(controls, false, first, 4, 100, 24, count));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(100);  // the bars shown again after the unreadable page are painted
+    PaintCount bar(view.horizontalScrollBar()), picture(view.viewport());
+    ASSERT_TRUE(Display_Image_File(controls, false, page("same.tif", {600, 300}), 4, 100, 24, count));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.count > 0; }, 2000));
+    EXPECT_EQ(bar.count, 0);
 }
 
 TEST(PictureMoves, TargetsAndEdges)
