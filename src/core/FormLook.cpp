@@ -95,7 +95,7 @@ void Set_Form_Fonts(QWidget* frm)
     }
 }
 
-void Set_Form_Mode(QWidget* frm, short intMode)
+void Set_Form_Mode(QWidget* frm, short intMode, const QList<QWidget*>& enabled)
 {
     try {
         const short look = lookOf(intMode);
@@ -126,13 +126,13 @@ void Set_Form_Mode(QWidget* frm, short intMode)
                 break;
             case ControlKind::OptionButton:
             case ControlKind::Frame:
-                c->setEnabled(!browsing);
+                c->setEnabled(!browsing || enabled.contains(c));
                 break;
             case ControlKind::ComboBox:
                 setBackColor(c, glngText_Back_Color_Browse_Mode);
                 setForeColor(c, glngText_Fore_Color_Browse_Mode);
                 c->setVisible(true);
-                c->setEnabled(look == dbmode::Modify);
+                c->setEnabled(look == dbmode::Modify || enabled.contains(c));
                 break;
             case ControlKind::TreeView:
                 c->setEnabled(true);

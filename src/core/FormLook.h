@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -24,7 +25,8 @@ void Set_Form_Fonts(QWidget* frm);
 // Colours of the mode's pair on text boxes and data labels (the browse pair on combo boxes
 // always), text boxes locked only while browsing, option buttons and frames disabled while
 // browsing, check boxes cleared for a search, the rich text summaries shown only while browsing.
-void Set_Form_Mode(QWidget* frm, short intMode);
+// Controls in `enabled` are left enabled whatever the mode does to their kind.
+void Set_Form_Mode(QWidget* frm, short intMode, const QList<QWidget*>& enabled = {});
 
 // The commands of the toolbar named "Toolbar1" (any case): its actions are found by object name
 // under the 15 keys below, in that order; a missing key ends the procedure there.

@@ -125,6 +125,35 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{4, kBrowseBack, kBrowseFore, true, 1, false, false, false, true, false},
         ModeCase{5, kEditBack, kEditFore, false, 0, true, true, false, false, true}));
 
+// Controls named to stay enabled are never disabled on the way, so their contents are not
+// told of a change; the other frames, option buttons and combo boxes follow the mode.
+TEST_F(FormLook, ControlsNamedToStayEnabledAreNotToggledWhileBrowsing)
+{
+    RecordWindow w;
+    w.form.show();
+    auto* otherFrame = w.make<QGroupBox>("Frame2");
+    struct Changes : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::EnabledChange;
+            return false;
+        }
+        int count = 0;
+    } frame, combo;
+    w.Frame1->installEventFilter(&frame);
+    w.cboType->installEventFilter(&combo);
+
+    Set_Form_Mode(&w.form, dbmode::Browse, {w.Frame1, w.cboType});
+
+    EXPECT_TRUE(w.Frame1->isEnabled());
+    EXPECT_TRUE(w.cboType->isEnabled());
+    EXPECT_EQ(frame.count, 0);
+    EXPECT_EQ(combo.count, 0);
+    EXPECT_FALSE(otherFrame->isEnabled());
+    EXPECT_FALSE(w.optKind->isEnabled());
+    EXPECT_TRUE(w.txtTitle->isReadOnly());
+}
+
 TEST_F(FormLook, BrowsingBringsTheSummaryInFrontAndLeavingHidesItAgain)
 {
     RecordWindow w;

@@ -173,7 +173,8 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
 {
     gintDB_Mode = 4;
     Trap("Enter_Browse_Mode", [&] {
-        Set_Form_Mode(this, 4);
+        // The zoom box and the detail frames stay enabled: toggling them repaints all they hold.
+        Set_Form_Mode(this, 4, {cboZoom, FrameDetails, FramePicDetails});
         Set_Toolbar_Mode(this, 4, true);
         Select_Annotation_Tool(0);
         cboZoom->setVisible(true);
