@@ -65,15 +65,15 @@ public:
         return decode(row);
     }
 
-    static QVariantList values(const char* row, int count)
+    // Every value of a packed row into `values`, noting the columns left in the file.
+    static void unpack(const char* row, int count, QVariantList& values, std::vector<int>& leftInFile)
     {
-        QVariantList list;
-        list.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            list.append(decode(row));
+        for (int c = 0; c < count; ++c) {
+            if (Tag(*row) == LeftInFile)
+                leftInFile.push_back(c);
+            values[c] = decode(row);
             row = skip(row);
         }
-        return list;
     }
 
     static bool leftInFile(const char* row, int c)
@@ -250,16 +250,16 @@ namespace {
 constexpr int LazyBytes = 1 << 20;
 
 // A binary value left in the file until a field asks for it.
-bool leftInFile(const RecordsetImpl& rs, int c, int type, int bytes)
+bool leftInFile(const RecordsetImpl& rs, int c, qsizetype bytes)
 {
-    return type == SQLITE_BLOB && bytes > LazyBytes && !rs.columns[size_t(c)].origin.isEmpty();
+    return bytes > LazyBytes && !rs.columns[size_t(c)].origin.isEmpty();
 }
 
 // Stores a value read for a row, leaving a large binary one behind when it can be read again.
 void keep(const RecordsetImpl& rs, RecordsetImpl::Values& row, int c, QVariant value)
 {
     row.lazy.erase(std::remove(row.lazy.begin(), row.lazy.end(), c), row.lazy.end());
-    if (value.typeId() == QMetaType::QByteArray && leftInFile(rs, c, SQLITE_BLOB, int(value.toByteArray().size()))) {
+    if (value.typeId() == QMetaType::QByteArray && leftInFile(rs, c, value.toByteArray().size())) {
         row.lazy.push_back(c);
         value = QVariant();
     }
@@ -312,7 +312,7 @@ const char* pack(RecordsetImpl& rs, sqlite3_stmt* stmt, int count)
         case SQLITE_BLOB:
             c.data = sqlite3_value_blob(value);
             c.bytes = sqlite3_value_bytes(value);
-            if (leftInFile(rs, i, SQLITE_BLOB, c.bytes)) {
+            if (leftInFile(rs, i, c.bytes)) {
                 c.tag = PackedRows::LeftInFile;
             } else {
                 c.tag = c.bytes < 256 ? PackedRows::ShortBlob : PackedRows::Blob;
@@ -615,14 +615,8 @@ RecordsetImpl::Values& unpacked(const RecordsetImpl& rs, RecordsetImpl::Row& row
     if (!row.read) {
         auto values = std::make_unique<RecordsetImpl::Values>();
         values->values = QVariantList(qsizetype(rs.columns.size()));
-        if (row.packed) {
-            const QVariantList packed = PackedRows::values(row.packed, rs.packedColumns);
-            for (int c = 0; c < rs.packedColumns; ++c) {
-                values->values[c] = packed[c];
-                if (PackedRows::leftInFile(row.packed, c))
-                    values->lazy.push_back(c);
-            }
-        }
+        if (row.packed)
+            PackedRows::unpack(row.packed, rs.packedColumns, values->values, values->lazy);
         row.read = std::move(values);
     }
     return *row.read;

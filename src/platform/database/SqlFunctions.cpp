@@ -67,6 +67,9 @@ char32_t folded(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
+// The upper-case form of an ASCII letter; any other byte as it is.
+unsigned char asciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
 struct PatternItem {
     enum Kind { Literal, One, Digit, Any, Set } kind;
     char32_t ch = 0;
@@ -169,9 +172,8 @@ Pattern parsePattern(const char* utf8, size_t size)
 int containsAscii(const unsigned char* t, const unsigned char* end, const std::string& inner, const unsigned char*& resume)
 {
     const unsigned char* const begin = t;
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
     const auto first = static_cast<unsigned char>(inner[0]);
-    const auto firstUpper = static_cast<unsigned char>(first >= 'a' && first <= 'z' ? first - 32 : first);
+    const unsigned char firstUpper = asciiUpper(first);
     const size_t n = inner.size();
     for (; t < end; ++t) {
         if (*t >= 0x80) {
@@ -181,7 +183,7 @@ int containsAscii(const unsigned char* t, const unsigned char* end, const std::s
         if ((*t != first && *t != firstUpper) || size_t(end - t) < n)
             continue;
         size_t k = 1;
-        while (k < n && t[k] < 0x80 && lower(t[k]) == static_cast<unsigned char>(inner[k]))
+        while (k < n && t[k] < 0x80 && folded(t[k]) == static_cast<unsigned char>(inner[k]))
             ++k;
         if (k == n)
             return 1;
@@ -207,7 +209,7 @@ bool matchUtf8(const char* utf8, size_t size, const Pattern& pattern)
         if (item >= p.size() || p[item].kind != PatternItem::Literal || p[item].ch >= 0x80)
             return from;
         const auto want = static_cast<unsigned char>(p[item].ch);
-        const auto wantUpper = static_cast<unsigned char>(want >= 'a' && want <= 'z' ? want - 32 : want);
+        const unsigned char wantUpper = asciiUpper(want);
         for (; from < end; ++from)
             if (*from == want || *from == wantUpper || *from >= 0x80)
                 break;
@@ -227,7 +229,7 @@ bool matchUtf8(const char* utf8, size_t size, const Pattern& pattern)
         if (*t < 0x80 && pi < p.size() && p[pi].kind == PatternItem::Literal) {
             // ASCII text against a literal: folding is the ASCII lower case
             ++next;
-            matched = char32_t(*t >= 'A' && *t <= 'Z' ? *t + 32 : *t) == p[pi].ch;
+            matched = folded(*t) == p[pi].ch;
         } else {
             const char32_t c = nextCodePoint(next, end);
             matched = pi < p.size() && p[pi].matches(c);

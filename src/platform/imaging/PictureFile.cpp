@@ -330,6 +330,18 @@ void TiffDocument::checkPage(int page) const
     }
 }
 
+namespace {
+
+// A JPEG page decoded to gray stays gray only where the page itself says gray (black is zero).
+QImage inStoredColours(QImage image, const PageInfo& info)
+{
+    if (image.format() == QImage::Format_Grayscale8 && info.photometric != PHOTOMETRIC_MINISBLACK)
+        return image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+}  // namespace
+
 QImage TiffDocument::Impl::readJpeg(const PageInfo& info, int page, double scale) const
 {
     // The stored JPEG streams are decoded here, at the reduced scale libjpeg offers.
@@ -366,9 +378,7 @@ QImage TiffDocument::Impl::readJpeg(const PageInfo& info, int page, double scale
     }
     if (image.isNull())
         throw ImageError(Kind::Unreadable, QStringLiteral("The picture holds no data"), path(), page);
-    if (image.format() == QImage::Format_Grayscale8 && info.photometric != PHOTOMETRIC_MINISBLACK)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    return image;
+    return inStoredColours(std::move(image), info);
 }
 
 QImage TiffDocument::readPagePart(int page, QRect& area) const
@@ -384,8 +394,7 @@ QImage TiffDocument::readPagePart(int page, QRect& area) const
     QImage image = decoder.decodePart(d->rawPart(page, 0), info.size, area);
     if (image.isNull())
         return {};
-    if (image.format() == QImage::Format_Grayscale8 && info.photometric != PHOTOMETRIC_MINISBLACK)
-        image = image.convertToFormat(QImage::Format_RGB32);
+    image = inStoredColours(std::move(image), info);
     setDpi(image, info.dpi);
     return image;
 }
