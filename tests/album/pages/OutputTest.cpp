@@ -1,7 +1,12 @@
 // Printing a page's pictures into a PDF (checked with poppler's tools) and saving pages and
 // pictures to disk from the album window.
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -285,6 +290,98 @@ TEST_F(OutputTest, ThePrintOptionsAreKeptInTheAlbum)
               "false");
     EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
 }
+
+// ---- Printing through the print dialog itself --------------------------------------------------
+
+struct DialogPrintCase {
+    const char* item;
+    const char* title;
+    int pages;  // in the PDF
+};
+
+class PrintDialogTest : public OutputTest, public ::testing::WithParamInterface<DialogPrintCase> {};
+
+// The real print dialog: it lists the system's printers and a print to a PDF file, starts on the
+// file when there is no printer, and prints the pictures with their marks into the file chosen.
+TEST_P(PrintDialogTest, OffersEveryPrinterAndAFileAndPrintsIntoTheFile)
+{
+    const DialogPrintCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    w->ImgEdit1->AddMark(blueBlock());
+    const QString pdf = temp.path("dialog.pdf");
+    messages.then(msgbox::Yes);  // print with the marks
+    QStringList listed;
+    QString title, startedOn;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        ASSERT_NE(printers, nullptr);
+        for (int i = 0; i < printers->count(); ++i)
+            if (!printers->itemText(i).isEmpty())
+                listed << printers->itemText(i);
+        startedOn = printers->currentText();
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        dialog->findChild<QLineEdit*>("filename")->setText(pdf);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+
+    w->Menu_Item(c.item)->trigger();
+
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(listed, QPrinterInfo::availablePrinterNames() + QStringList{"Print to File (PDF)"});
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_EQ(startedOn, "Print to File (PDF)");
+    }
+    ASSERT_EQ(pdfPages(pdf), c.pages);
+    const QImage first = pdfPage(pdf, 1, 72);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(hueOf(first.pixel(inkBox(first).center())), "blue");  // the mark over the red picture
+    if (c.pages == 2) {
+        const QImage second = pdfPage(pdf, 2, 72);
+        EXPECT_EQ(hueOf(second.pixel(inkBox(second).center())), "green");
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList({".dialog.pdf*"}, QDir::Files | QDir::Hidden), QStringList());
+    QStringList failures;
+    for (const auto& r : messages.asked)
+        if (r.buttonOption == 48)
+            failures << r.prompt;
+    EXPECT_EQ(failures, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintDialogTest,
+                         ::testing::Values(DialogPrintCase{"mnuPrintPage", "PRINT THE PICTURES IN THIS PAGE", 2},
+                                           DialogPrintCase{"mnuPrintThisPicture", "PRINTING PICTURE", 1}));
+
+struct NoPrinterCase {
+    const char* item;
+    const char* message;
+};
+
+class NoPrinter : public OutputTest, public ::testing::WithParamInterface<NoPrinterCase> {};
+
+// The dialog closed on neither a printer nor a file: the message says so, for one picture or more.
+TEST_P(NoPrinter, IsToldInTheMessage)
+{
+    const NoPrinterCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    Set_Printer_Answerer([](QPrinter& printer, int) {
+        printer.setOutputFileName({});
+        return true;
+    });
+
+    w->Menu_Item(c.item)->trigger();
+
+    EXPECT_EQ(messages.prompts(), QStringList{c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoPrinter,
+    ::testing::Values(NoPrinterCase{"mnuPrintPage", "The pictures could not be printed: no printer is set up and no file was chosen."},
+                      NoPrinterCase{"mnuPrintThisPicture", "The picture could not be printed: no printer is set up and no file was chosen."}));
 
 // ---- Saving ----------------------------------------------------------------------------------
 
