@@ -513,3 +513,64 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
     w->Run_Menu_Command("mnuSavePictureOrignal");
     EXPECT_EQ(answers.titles.size(), 1);
 }
+
+// ---- The format and name of a saved file, through the real file dialog -------------------------
+
+struct SaveFormatCase {
+    const char* item;
+    int filter;          // picked in the dialog's list of file types, from 0
+    const char* typed;   // the name typed
+    const char* written; // the file that must hold it
+    const char* magic;   // its first bytes, in hex
+    bool replaces;       // a file with its own permissions is there already
+};
+
+class SaveFormat : public OutputTest, public ::testing::WithParamInterface<SaveFormatCase> {};
+
+TEST_P(SaveFormat, IsTheFilterChosenWithItsExtensionAddedAndTheReplacedFilesPermissionsKept)
+{
+    const SaveFormatCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    const QString target = temp.path(c.written);
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+    if (c.replaces) {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        ASSERT_TRUE(QFile::setPermissions(target, kept));
+        messages.then(msgbox::Yes);  // replace it
+    }
+    onNextModal([&](QWidget* modal) {
+        auto* types = modal->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(c.filter);
+        emit types->activated(c.filter);
+        modal->findChild<QLineEdit*>("fileNameEdit")->setText(temp.path(c.typed));
+        QMetaObject::invokeMethod(modal, "accept");
+    });
+
+    w->Menu_Item(c.item)->trigger();
+
+    EXPECT_EQ(bytesOf(target).left(int(qstrlen(c.magic)) / 2).toHex(), QByteArray(c.magic));
+    if (c.replaces) {
+        EXPECT_EQ(QFileInfo(target).permissions() & modeBits, kept);
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
+    EXPECT_EQ(messages.prompts(), c.replaces ? QStringList{"File exists, do you want to replace it?"} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFormat,
+    ::testing::Values(SaveFormatCase{"mnuSaveAs", 0, "page", "page.tif", "49492a00", false},
+                      SaveFormatCase{"mnuSaveAs", 0, "kept.tif", "kept.tif", "49492a00", true},
+                      SaveFormatCase{"mnuSavePictureOrignal", 0, "shown", "shown.bmp", "424d", false},
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "shown", "shown.jpg", "ffd8ff", false},
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "kept.jpg", "kept.jpg", "ffd8ff", true},
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "named.bmp", "named.bmp", "ffd8ff", false}));
