@@ -39,16 +39,9 @@ int g_cancelledOption = 0;
 QString g_lastPrinter;
 PrinterAnswerer g_printerAnswerer;
 
-// One message for a save that failed: the file and why.
 void writeFailed(const QString& path, const QString& why)
 {
-    qWarning().noquote() << "Not written:" << path << why;
-    QString reason = why;
-    if (!reason.isEmpty())
-        reason[0] = reason[0].toUpper();
-    Msg_Box(QStringLiteral("The file could not be written:\n") + path + QStringLiteral("\n\n") + reason +
-                (reason.endsWith(u'.') ? QString() : QStringLiteral(".")),
-            48, kSaveCaption, 0, true);
+    Tell_Write_Failed(path, why, kSaveCaption);
 }
 
 // Saves through `write` into a new file beside path that replaces it when complete; false, with

@@ -115,9 +115,9 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         EXPECT_TRUE(gblnHasWriteUp);
         EXPECT_EQ(stored("DocType").toInt(), k.kind);
         clickPage(w, "WriteUpEditName");
-        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/" + k.name));
-        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/" + k.name), edited);
-        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/" + k.name).testFlag(QFile::WriteOwner));
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/Attachments/" + k.name));
+        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/Attachments/" + k.name), edited);
+        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/Attachments/" + k.name).testFlag(QFile::WriteOwner));
         chosen = temp.path("user/") + k.name;
         clickPage(w, "WriteUpExtractName");
         EXPECT_EQ(bytesOf(chosen), edited);

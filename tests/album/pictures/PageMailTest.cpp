@@ -246,7 +246,7 @@ TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
                   {"000010", gstrPicture_Cd, "/photos/beach.jpg", original});
     album.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES (?, 1, 'Notes.txt', 'notes')",
                   {gstrPicture_Cd});
-    page.Set_WriteUp_File(temp + "/Notes.txt");
+    page.Set_WriteUp_File(temp + "/Attachments/Notes.txt");
     const QByteArray pageBefore = readAll(pageTiff);
     choosePicture("Pic3", "1");
     choosePicture("Pic1", "0", "/photos/beach.jpg", "000010");
@@ -257,9 +257,9 @@ TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
     for (const bool burnIn : {true, false}) {
         dialog->CheckBurnAnnotations->setChecked(burnIn);
         const MailDraft mail = dialog->Compose_Page_Mail();
-        EXPECT_EQ(mail.attachments, QStringList({temp + "/Notes.txt", temp + "/Pic3.bmp", temp + "/Originals/beach.jpg",
+        EXPECT_EQ(mail.attachments, QStringList({temp + "/Attachments/Notes.txt", temp + "/Pic3.bmp", temp + "/Originals/beach.jpg",
                                                  temp + "/Pic2.jpg", pageTiff}));
-        EXPECT_EQ(readAll(temp + "/Notes.txt"), "notes");
+        EXPECT_EQ(readAll(temp + "/Attachments/Notes.txt"), "notes");
         EXPECT_EQ(readAll(temp + "/Originals/beach.jpg"), original);
         const imaging::PictureFile bmp(temp + "/Pic3.bmp");
         EXPECT_EQ(bmp.type(), imaging::FileType::Bmp);
