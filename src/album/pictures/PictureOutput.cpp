@@ -1,5 +1,7 @@
 #include "album/pictures/PictureOutput.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +88,14 @@ QRectF Print_Placement(short format, QSizeF pixels, double dpi, const QRectF& pa
     if (format == 2)
         return QRectF(page.center() - QPointF(size.width() / 2, size.height() / 2), size);
     return QRectF(page.topLeft(), size);
+}
+
+bool pdfComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).trimmed().endsWith("%%EOF");
 }
 
 // Where a print to file goes unless the user names another file.
@@ -269,10 +279,14 @@ bool PictureOutput::Print_Pictures(QPrinter& printer, int from, int to, int copi
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(total > 1 ? 500 : 60000);
     const bool one = to == from;
-    const auto failed = [&](const QString& why) {
-        qWarning().noquote() << "Not printed:" << why;
-        Msg_Box((one ? QStringLiteral("The picture could not be printed: ") : QStringLiteral("The pictures could not be printed: ")) +
-                    why + QLatin1Char('.'),
+    const auto failed = [&](const QString& why, const QString& file = {}) {
+        qWarning().noquote() << "Not printed:" << file << why;
+        const QString what = one ? QStringLiteral("The picture could not be printed") : QStringLiteral("The pictures could not be printed");
+        QString reason = why;
+        if (!file.isEmpty() && !reason.isEmpty())
+            reason[0] = reason[0].toUpper();
+        Msg_Box(file.isEmpty() ? what + QStringLiteral(": ") + why + QLatin1Char('.')
+                               : what + QStringLiteral(" into the file:\n") + file + QStringLiteral("\n\n") + reason + QLatin1Char('.'),
                 48, kPrintCaption, 0, true);
         return false;
     };
@@ -289,14 +303,24 @@ bool PictureOutput::Print_Pictures(QPrinter& printer, int from, int to, int copi
         QString inner;
         const QString reason = platform::saveWhole(target, [&](const QString& part) {
             printer.setOutputFileName(part);
-            const bool printed = Draw_Pictures(printer, from, to, copies, marks, progress, inner);
+            bool printed = Draw_Pictures(printer, from, to, copies, marks, progress, inner);
+            const int error = errno;
+            // The PDF writer does not report a failed write: a file without its end is not complete.
+            if (printed && !pdfComplete(part)) {
+                printed = false;
+                inner = QStringLiteral("the file is incomplete");
+            }
             printer.setOutputFileName(target);
             cancelled = !printed && inner.isEmpty();
+            if (!printed && !cancelled) {
+                errno = error;  // a full disk is told as such, anything else in the print's words
+                throw std::runtime_error(inner.toStdString());
+            }
             return printed;
         });
         if (reason.isEmpty() || cancelled)
             return reason.isEmpty();
-        return failed(inner.isEmpty() ? reason : inner);
+        return failed(reason, target);
     }
     QString why;
     if (Draw_Pictures(printer, from, to, copies, marks, progress, why))

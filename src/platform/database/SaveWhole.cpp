@@ -31,6 +31,22 @@ int createPart(const QString& target, QString& part)
     return -1;
 }
 
+// Whether a page of data can be written in the folder at all (into the new file, emptied
+// again): 0, or why not. Tells a full disk from the writer's own failure, when errno no longer
+// does after the writer cleaned up.
+int probeWrite(const QString& part)
+{
+    const int fd = ::open(encoded(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const QByteArray page(4096, '\0');
+    int error = ::write(fd, page.constData(), size_t(page.size())) == page.size() && ::fsync(fd) == 0 ? 0 : errno;
+    if (error == 0 && ::ftruncate(fd, 0) != 0)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
 // Makes sure what was written has reached the disk, where a late "disk full" shows.
 int syncFile(const QString& path)
 {
@@ -72,13 +88,24 @@ QString saveWhole(const QString& target, const std::function<bool(const QString&
         return failureReason(errno);
     ::close(fd);
 
+    // A failure the system named (a full disk, a refusal) is told in those words; any other in
+    // the writer's own.
+    const auto named = [](int error) {
+        return error == ENOSPC || error == EDQUOT || error == EACCES || error == EPERM || error == EROFS ||
+               error == ENOENT || error == ENOTDIR;
+    };
     QString reason;
     errno = 0;
     try {
         if (!write(part))
             reason = failureReason(errno);
     } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
+        const int error = errno;
+        reason = named(error) ? failureReason(error) : QString::fromLocal8Bit(e.what());
+    }
+    if (!reason.isEmpty()) {
+        if (const int error = probeWrite(part); named(error))
+            reason = failureReason(error);
     }
     if (reason.isEmpty()) {
         if (const int error = syncFile(part))

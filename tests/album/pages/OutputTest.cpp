@@ -1,6 +1,11 @@
 // Printing a page's pictures into a PDF (checked with poppler's tools) and saving pages and
 // pictures to disk from the album window.
 
+#include <cerrno>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -574,3 +579,104 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFormatCase{"mnuSavePictureOrignal", 1, "shown", "shown.jpg", "ffd8ff", false},
                       SaveFormatCase{"mnuSavePictureOrignal", 1, "kept.jpg", "kept.jpg", "ffd8ff", true},
                       SaveFormatCase{"mnuSavePictureOrignal", 1, "named.bmp", "named.bmp", "ffd8ff", false}));
+
+// ---- Saves that fail -----------------------------------------------------------------------------
+
+enum class Target { MissingFolder, FolderIsAFile, LockedFolder, FullDisk };
+
+struct FailCase {
+    const char* command;  // a menu item, or a Toolbar1 key
+    Target target;
+    const char* extension;
+    const char* message;  // %1 the file
+};
+
+class FailedSave : public OutputTest, public ::testing::WithParamInterface<FailCase> {};
+
+// Each save and print into a file tells in one message which file failed and why, and leaves
+// nothing behind. A locked folder and a full disk come from a preloaded library that fails file
+// creation or writing there, as they fail for every user, root included.
+TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
+{
+    const FailCase c = GetParam();
+    const bool needsLibrary = c.target == Target::LockedFolder || c.target == Target::FullDisk;
+    if (needsLibrary && !dlsym(RTLD_DEFAULT, "vq_write_failure_loaded")) {
+        const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", VQ_WRITE_FAILURE_SHIM);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(me->test_suite_name(), me->name())});
+        ASSERT_TRUE(child.waitForFinished(50000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+        return;
+    }
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+
+    QString folder;
+    switch (c.target) {
+    case Target::MissingFolder: folder = temp.path("missing"); break;
+    case Target::FolderIsAFile:
+        folder = temp.path("plain");
+        ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+        break;
+    case Target::LockedFolder:
+        folder = temp.path("locked");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        qputenv("VQ_FAIL_OPEN", QByteArray::number(EACCES));
+        break;
+    case Target::FullDisk:
+        folder = temp.path("full");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        qputenv("VQ_FAIL_WRITE", QByteArray::number(ENOSPC));
+        break;
+    }
+    qputenv("VQ_FAIL_FOLDER", QFile::encodeName(folder));
+    const QString target = folder + "/saved." + c.extension;
+    FileAnswers answers({{target, QString(c.extension) == "jpg" ? 2 : 1}});
+    printInto(target);
+
+    if (QString(c.command).startsWith("mnu"))
+        w->Menu_Item(c.command)->trigger();
+    else
+        clickPage(w, c.command);
+
+    qunsetenv("VQ_FAIL_FOLDER");
+    qunsetenv("VQ_FAIL_OPEN");
+    qunsetenv("VQ_FAIL_WRITE");
+    EXPECT_EQ(messages.prompts(), QStringList{QString(c.message).arg(target)}) << messages.prompts().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    if (QFileInfo(folder).isDir()) {
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+const char* const kNoFolder = "The file could not be written:\n%1\n\nThe folder does not exist.";
+const char* const kLocked = "The file could not be written:\n%1\n\nThere is no permission to write there.";
+const char* const kFull = "The file could not be written:\n%1\n\nThe disk is full.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedSave,
+    ::testing::Values(
+        FailCase{"mnuSaveAs", Target::MissingFolder, "tif", kNoFolder},
+        FailCase{"mnuSaveAs", Target::LockedFolder, "tif", kLocked},
+        FailCase{"mnuSaveAs", Target::FullDisk, "tif", kFull},
+        FailCase{"mnuSavePictureOrignal", Target::FolderIsAFile, "jpg", kNoFolder},
+        FailCase{"mnuSavePictureOrignal", Target::LockedFolder, "jpg", kLocked},
+        FailCase{"mnuSavePictureOrignal", Target::FullDisk, "jpg", kFull},
+        FailCase{"WriteUpExtractName", Target::MissingFolder, "txt", kNoFolder},
+        FailCase{"WriteUpExtractName", Target::FullDisk, "txt", kFull},
+        FailCase{"mnuPrintThisPicture", Target::FolderIsAFile, "pdf",
+                 "The picture could not be printed into the file:\n%1\n\nThe folder does not exist."},
+        FailCase{"mnuPrintThisPicture", Target::FullDisk, "pdf",
+                 "The picture could not be printed into the file:\n%1\n\nThe disk is full."}));
