@@ -256,11 +256,14 @@ void MDI_Project::SetMailService(std::unique_ptr<MailService> service)
     m_mailMessages = MailMessages(m_mail.get());
 }
 
-bool MDI_Project::Send_Mail(const MailDraft& draft)
+bool MDI_Project::Send_Mail(const MailDraft& draft, std::function<void(bool taken)> done)
 {
-    const bool sent = Send_Mail_Draft(*m_mail, m_mailMessages, draft);
-    SetPanelText(QStringLiteral("Comments"), QStringLiteral("Email .."));
-    return sent;
+    return Send_Mail_Draft(*m_mail, m_mailMessages, draft, this, [this, done](bool taken) {
+        if (taken)
+            SetPanelText(QStringLiteral("Comments"), QStringLiteral("Email .."));
+        if (done)
+            done(taken);
+    });
 }
 
 void MDI_Project::SetBackColor(qint32 classicColor)

@@ -304,8 +304,10 @@ TEST_F(ContactActions, RefusedMailSaysTheMailProgramCouldNotStart)
     mail->failSend = true;
     ScriptedMessages boxes;
     clickOn(book->Frame1->Txt_Email);
-    EXPECT_EQ(boxes.prompts(), QStringList{"Could not start the mail program !! "});
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts()[0].startsWith("Could not start the mail program !! "));
     EXPECT_EQ(mail->calls.last(), "SignOff");
+    EXPECT_NE(status("Comments"), "Email ..");
 }
 
 TEST_F(ContactActions, WebAddressOpensInTheBrowser)

@@ -94,7 +94,7 @@ void Frm_Pictures_Tif::Email_This_Page()
     sources.tempFolder = Page().mstrTempDir;
     sources.album = &Session().Database();
     sources.attachments = m_attachments.get();
-    sources.send = [main](const MailDraft& mail) { return main->Send_Mail(mail); };
+    sources.send = [main](const MailDraft& mail, std::function<void(bool)> done) { return main->Send_Mail(mail, std::move(done)); };
     ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title()->text(), Txt_Remarks()->toPlainText(),
                       this, [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
 }

@@ -200,6 +200,8 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     }, 20000);
     clickPage(w, "MAIL01B");
     EXPECT_TRUE(writeUpEnabled);
+    // The mail program's answer comes after the dialog has gone.
+    QTest::qWaitFor([&] { return main().PanelText("Comments") == "Email written"; }, 60000);
     EXPECT_EQ(main().PanelText("Comments"), "Email written");
 
     const QStringList urls = desktop.urls();
@@ -211,7 +213,7 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     ASSERT_EQ(got.attachments.size(), 2);
     EXPECT_EQ(bytesOf(got.attachments[0]), "notes");
     EXPECT_EQ(bytesOf(got.attachments[1]), page);
-    EXPECT_EQ(QFileInfo(got.attachments[1]).fileName(), QFileInfo(w->Page().mstrTempTiffFile).fileName());
+    EXPECT_EQ(QFileInfo(got.attachments[1]).fileName(), "Lake.tif");
 
     gdbMain.Close();
     gstrClient_fname.clear();
