@@ -15,6 +15,7 @@
 #include "addressbook/frm_Dlg_BirthDay.h"
 #include "support/LogCapture.h"
 #include "support/Modal.h"
+#include "support/DesktopHandler.h"
 #include "support/RecordingMail.h"
 
 namespace {
@@ -347,7 +348,7 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
 {
     contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "212-5551234", "-5551234 or 5559876");
     ASSERT_TRUE(open());
-    UrlRecorder phone({"tel"});
+    RecordingDesktopHandler phone("tel");
     ScriptedMessages boxes;
     boxes.then(msgbox::OK).then(msgbox::OK).then(msgbox::Cancel).then(msgbox::None).then(msgbox::OK);
 
@@ -364,11 +365,10 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     });
     clickOn(book->Frame1->Txt_mobile);
 
-    ASSERT_EQ(phone.opened.size(), 3);
-    EXPECT_EQ(phone.opened[0], QUrl("tel:2125551234"));
-    EXPECT_EQ(phone.opened[1], QUrl("tel:5551234"));
-    EXPECT_EQ(phone.opened[2], QUrl("tel:5559876"));
-    ASSERT_EQ(boxes.asked.size(), 5u);
+    QTest::qWaitFor([&] { return phone.urls().size() == 3; }, 30000);
+    EXPECT_EQ(phone.urls(), QStringList({"tel:2125551234", "tel:5551234", "tel:5559876"}));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.asked.size(), 5u);  // no error follows a call the handler took
     EXPECT_EQ(boxes.asked[0].prompt, "Number to dial:  2125551234\r\n\r\nGo ahead and dial?\r\n\r\n"
                                      "Note: Make sure that the microphone and speakers are free!");
     EXPECT_EQ(boxes.asked[0].caption, "CALLING:  Ann Lee");
@@ -377,18 +377,34 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     EXPECT_EQ(gintDialNumberCount, 0);
 }
 
+TEST_F(ContactActions, ACallWithNoTelephoneProgramSaysWhatIsMissing)
+{
+    contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "212-5551234");
+    ASSERT_TRUE(open());
+    RecordingDesktopHandler phone("tel", /*installed=*/false);
+    ScriptedMessages boxes;
+    boxes.then(msgbox::OK);
+    clickOn(book->Frame1->Txt_Tel_Residence);
+    QTest::qWaitFor([&] { return boxes.asked.size() == 2; }, 30000);
+    ASSERT_EQ(boxes.asked.size(), 2u);
+    EXPECT_EQ(boxes.asked[1].prompt, "Error dialing number : No dialing application of the telephone service is "
+                                     "running and none could be started.");
+    EXPECT_EQ(boxes.asked[1].caption, "DIALING");
+}
+
 TEST_F(ContactActions, NumbersThatCannotBeDialled)
 {
     contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "12-34 56", "-12");
     ASSERT_TRUE(open());
-    UrlRecorder phone({"tel"});
+    RecordingDesktopHandler phone("tel");
     ScriptedMessages boxes;
     clickOn(book->Frame1->Txt_Tel_Residence);  // no run of 4 digits
     clickOn(book->Frame1->Txt_mobile);         // too short to try
     clickOn(book->Frame1->Txt_Tel_Office);     // empty
+    QTest::qWait(100);
     EXPECT_EQ(boxes.prompts(), QStringList{"InCorrect Number"});
     EXPECT_EQ(boxes.asked[0].caption, "DIALER");
-    EXPECT_TRUE(phone.opened.isEmpty());
+    EXPECT_TRUE(phone.urls().isEmpty());
 }
 
 #include "ContactActions_test.moc"
