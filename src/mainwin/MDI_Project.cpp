@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -28,6 +27,7 @@
 #include "mainwin/frmLogin.h"
 #include "mainwin/frmSplash.h"
 #include "platform/mail/XdgEmail.h"
+#include "platform/ui/HandOff.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
 
@@ -674,9 +674,17 @@ void MDI_Project::OpenHelp()
         return;
     }
     const QUrl url = QUrl::fromLocalFile(m_helpFile);
-    if (m_hooks.openUrl)
+    if (m_hooks.openUrl) {
         m_hooks.openUrl(url);
-    else if (!QDesktopServices::openUrl(url))
-        Msg_Box(QStringLiteral("The help page could not be shown: no web browser could be started."), 48,
-                QStringLiteral("HELP"));
+        return;
+    }
+    // The browser's answer comes later; the window goes on meanwhile.
+    handoff::OpenUrl(url, this, [](const handoff::Result& r) {
+        if (r.ok())
+            return;
+        Msg_Box(r.outcome == handoff::Outcome::NoProgram
+                    ? QStringLiteral("The help page could not be shown: no web browser is set up on this computer.")
+                    : QStringLiteral("The help page could not be shown: the web browser did not open it."),
+                48, QStringLiteral("HELP"));
+    });
 }

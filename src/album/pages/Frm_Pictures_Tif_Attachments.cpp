@@ -36,6 +36,10 @@ public:
     void Show_Attachment_Buttons(bool present) override
     {
         f.Set_Attachment_Buttons();
+        // The status bar names the attachment as soon as it changes, not at the next save.
+        if (MDI_Project* main = MDI_Project::instance())
+            main->SetPanelText(QStringLiteral("WriteUp"),
+                               present ? QStringLiteral("Attach=") + f.Page().WriteUp_Source_File() : QString());
         const std::pair<const char*, bool> states[] = {{"WriteUpEditName", present},   {"WriteUpAddName", !present},
                                                        {"WriteUpAttach", !present},    {"WriteUpDeleteName", present},
                                                        {"WriteUpExtractName", false}};
