@@ -113,7 +113,7 @@ QString Format_Date(const QDateTime& dtDate)
 QString Short_Date_Text(const QString& stored)
 {
     const QDate date = dao::dateOfIsoText(stored);
-    return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : stored;
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored;
 }
 
 QDateTime Today_Date()

@@ -15,6 +15,7 @@
 #include "addressbook/frm_Dlg_BirthDay.h"
 #include "support/LogCapture.h"
 #include "support/Modal.h"
+#include "core/DatePicker.h"
 #include "support/DesktopHandler.h"
 #include "support/RecordingMail.h"
 
@@ -139,12 +140,41 @@ TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
     const MailMessage& sent = mail->sent[0];
     ASSERT_EQ(sent.recipients.size(), 1);  // Bo has no address
     EXPECT_EQ(MailboxText(sent.recipients[0]), "Ann Lee <ann@example.org>");
-    EXPECT_EQ(sent.subject, "Happy Bithday");
+    EXPECT_EQ(sent.subject, "Happy Birthday");
     EXPECT_EQ(sent.body, "To: Ann Lee\r\n\r\n\r\n\r\n" + signature());
     EXPECT_EQ(mail->calls, QStringList({"SignOn", "Send", "SignOff"}));
     EXPECT_FALSE(book->ImgReminder->isVisible());
     EXPECT_FALSE(book->Timer1.isActive());
     EXPECT_EQ(status("Comments"), "Reminder...");
+}
+
+TEST_F(ContactActions, ReminderDatesKeepTheirCenturyUnderEveryLocale)
+{
+    const QDate today = QDate::currentDate();
+    const QDate born(1925, today.month(), today.day() == 29 && today.month() == 2 ? 28 : today.day());
+    const QDate wed = today.addDays(1).addYears(1929 - today.year());
+    contact("000001", "", "Ann", "Lee", "", iso(born), iso(wed), 1);
+    for (const char* name : {"en_US", "de_DE", "en_GB"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        ASSERT_TRUE(open());
+        QStringList shown;
+        onNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<frm_Dlg_BirthDay*>(w);
+            ASSERT_NE(dialog, nullptr);
+            const QTreeWidgetItem* item = dialog->ListViewSelectFrom->topLevelItem(0);
+            ASSERT_NE(item, nullptr);
+            shown << item->text(frm_Dlg_BirthDay::Birthday) << item->text(frm_Dlg_BirthDay::Anniversary);
+            QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
+        });
+        click("MISC07");
+        EXPECT_EQ(shown, QStringList({Format_Date(QDateTime(born, QTime(0, 0))), Format_Date(QDateTime(wed, QTime(0, 0)))}));
+        EXPECT_TRUE(shown.value(0).contains("1925")) << shown.value(0).toStdString();
+        EXPECT_TRUE(shown.value(1).contains("1929")) << shown.value(1).toStdString();
+        book->close();
+        QCoreApplication::processEvents();
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(ContactActions, ReminderListClosesWhenAnotherWindowComesUpButNotUnderAGreeting)

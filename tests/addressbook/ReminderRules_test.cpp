@@ -92,11 +92,11 @@ TEST(ReminderRules, MarksBirthdaysAndAnniversaries)
 
 TEST(ReminderRules, GreetingSubjectFollowsTheLastDueEntry)
 {
-    EXPECT_EQ(Greeting_Subject({"0"}), "Happy Bithday");
+    EXPECT_EQ(Greeting_Subject({"0"}), "Happy Birthday");
     EXPECT_EQ(Greeting_Subject({"1"}), "Happy Anniversary");
     EXPECT_EQ(Greeting_Subject({"3"}), "Happy Birthday and Anniversary");
-    EXPECT_EQ(Greeting_Subject({"1", "0"}), "Happy Bithday");
-    EXPECT_EQ(Greeting_Subject({"0", "2", ""}), "Happy Bithday");
+    EXPECT_EQ(Greeting_Subject({"1", "0"}), "Happy Birthday");
+    EXPECT_EQ(Greeting_Subject({"0", "2", ""}), "Happy Birthday");
     EXPECT_EQ(Greeting_Subject({}), "");
 }
 
