@@ -16,6 +16,7 @@
 #include "support/LogCapture.h"
 #include "support/Modal.h"
 #include "core/DatePicker.h"
+#include "platform/mail/XdgEmail.h"
 #include "support/DesktopHandler.h"
 #include "support/RecordingMail.h"
 
@@ -339,6 +340,30 @@ TEST_F(ContactActions, RefusedMailSaysTheMailProgramCouldNotStart)
     EXPECT_TRUE(boxes.prompts()[0].startsWith("Could not start the mail program !! "));
     EXPECT_EQ(mail->calls.last(), "SignOff");
     EXPECT_NE(status("Comments"), "Email ..");
+}
+
+TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByName)
+{
+    contact("000001", "", "Ann", "O'Brien", "o'brien@example.org", QVariant(), QVariant(), 1);
+    contact("000002", "", "Bo", "Berg", "bo@example.org", QVariant(), QVariant(), 1);
+    RecordingDesktopHandler desktop("mailto");
+    main->SetMailService(std::make_unique<XdgEmailService>(QStringLiteral("xdg-email"), 120000));
+    ASSERT_TRUE(open());
+    ScriptedMessages boxes;
+    // Berg comes first by name; the mail program takes that mail.
+    clickOn(book->Frame1->Txt_Email);
+    QTest::qWaitFor([&] { return status("Comments") == "Email .."; }, 60000);
+    EXPECT_EQ(status("Comments"), "Email ..");
+    EXPECT_TRUE(boxes.asked.empty());
+    ASSERT_EQ(desktop.urls().size(), 1);
+    EXPECT_EQ(RecordedMail::fromUrl(desktop.urls()[0]).to, QStringList{"Bo Berg <bo@example.org>"});
+
+    click("Next7");
+    clickOn(book->Frame1->Txt_Email);
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts()[0].contains("\"Ann O'Brien\"")) << boxes.prompts()[0].toStdString();
+    EXPECT_NE(status("Comments"), "Email ..");
+    EXPECT_EQ(desktop.urls().size(), 1);
 }
 
 TEST_F(ContactActions, WebAddressOpensInTheBrowser)
