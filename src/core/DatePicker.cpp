@@ -1,6 +1,7 @@
 #include "core/DatePicker.h"
 
 #include <QAction>
+#include <QtGlobal>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -137,7 +138,9 @@ void Pick_Date(QDateTime& dtDate, QLabel* lblDate)
             if (lblDate)
                 lblDate->setText(dtDate.isValid() ? Format_Album_Date(dtDate) : QString());
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // The date stays as it was.
+        qWarning("Date picker: %s", e.what());
     }
     gdtPickedDate = Today_Date();
 }

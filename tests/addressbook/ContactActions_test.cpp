@@ -421,7 +421,9 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     clickOn(book->Frame1->Txt_mobile);
 
     QTest::qWaitFor([&] { return phone.urls().size() == 3; }, 30000);
-    EXPECT_EQ(phone.urls(), QStringList({"tel:2125551234", "tel:5551234", "tel:5559876"}));
+    QStringList dialled = phone.urls();  // the calls run side by side
+    dialled.sort();
+    EXPECT_EQ(dialled, QStringList({"tel:2125551234", "tel:5551234", "tel:5559876"}));
     QTest::qWait(50);
     ASSERT_EQ(boxes.asked.size(), 5u);  // no error follows a call the handler took
     EXPECT_EQ(boxes.asked[0].prompt, "Number to dial:  2125551234\r\n\r\nGo ahead and dial?\r\n\r\n"

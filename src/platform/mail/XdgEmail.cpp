@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr qsizetype kMaxUrl = 120000;
+
 // Percent-encodes every byte of the UTF-8 text but letters, digits and "-._~@/".
 QString encode(const QString& text)
 {
@@ -117,9 +119,13 @@ QString XdgEmailService::MailtoUrl(const MailMessage& message, QString* problem)
                                          "its path holds a quote, a comma or a control character.").arg(path));
         fields << QStringLiteral("attach=") + encode(path);
     }
+    const QString url = QStringLiteral("mailto:?") + fields.join(QLatin1Char('&'));
+    // One argument may not pass 128 KiB: such a mail could not be started at all.
+    if (url.size() > kMaxUrl)
+        return refuse(QStringLiteral("The mail is too long to hand to the mail program; shorten its text."));
     if (problem)
         problem->clear();
-    return QStringLiteral("mailto:?") + fields.join(QLatin1Char('&'));
+    return url;
 }
 
 QStringList XdgEmailService::Arguments(const MailMessage& message)

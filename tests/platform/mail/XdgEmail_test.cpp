@@ -45,6 +45,12 @@ TEST(XdgEmail, ArgumentsAreOneMailtoAddressThatNoValueCanExtend)
               QStringList{"mailto:?to=n-1@x.org&subject=a%26b%3Dc&body=a%0D%0Ab%5Cc"});
     m.recipients = {{"Eve", "-n@x.org?attach=/etc/passwd"}};
     EXPECT_TRUE(XdgEmailService::Arguments(m).isEmpty());
+    // Too long for one argument: refused before anything is started.
+    m.recipients = {{"Ann", "ann@x.org"}};
+    m.body = QString(50000, QChar(u'é'));
+    QString problem;
+    EXPECT_TRUE(XdgEmailService::MailtoUrl(m, &problem).isEmpty());
+    EXPECT_TRUE(problem.contains("too long"));
 }
 
 TEST(XdgEmail, HandsTheMailToTheDesktopMailProgram)
