@@ -10,7 +10,6 @@
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/FileOperations.h"
 #include "core/MsgBox.h"
-#include "platform/database/SaveWhole.h"
 #include "platform/ui/HandOff.h"
 
 namespace {
@@ -190,9 +189,4 @@ void Tell_Write_Failed(const QString& path, const QString& reason, const QString
     if (!why.endsWith(u'.'))
         why += u'.';
     Msg_Box(QStringLiteral("The file could not be written:\n") + path + QStringLiteral("\n\n") + why, 48, caption, 0, true);
-}
-
-bool Replace_File_Whole(const QString& path, const std::function<bool(const QString& part)>& write)
-{
-    return platform::saveWhole(path, write).isEmpty();
 }

@@ -67,7 +67,3 @@ QString Attachment_Temp_Path(const QString& tempFolder, const QString& storedNam
 
 // One message for a file that could not be written: the file and why.
 void Tell_Write_Failed(const QString& path, const QString& reason, const QString& caption);
-
-// Writes a file complete or not at all: `write` fills a new file beside path, which takes the
-// place of path (keeping a replaced file's permissions) only when `write` returned true.
-bool Replace_File_Whole(const QString& path, const std::function<bool(const QString& part)>& write);
