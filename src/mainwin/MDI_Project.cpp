@@ -28,6 +28,7 @@
 #include "mainwin/frmLogin.h"
 #include "mainwin/frmSplash.h"
 #include "platform/mail/XdgEmail.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
 
@@ -109,12 +110,7 @@ void MDI_Project::createActions()
         auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
         a->setCheckable(checkable);
-        connect(a, &QAction::triggered, this, [this, a, command] {
-            // The commands set their ticks themselves; undo the flip Qt made on the click.
-            if (a->isCheckable())
-                a->setChecked(!a->isChecked());
-            RunCommand(command);
-        });
+        ui::Connect_Command(a, this, [this, command] { RunCommand(command); });
         m_actions.insert(QLatin1String(name), a);
         return a;
     };

@@ -64,6 +64,13 @@ struct PictureFacts {
     int pageCount = 0;     // pictures in it
 };
 
+// Browsing without a page or without a picture: the commands that need one, turned off on top of
+// the browse tables (nothing here turns a command on).
+struct EmptyBrowseState {
+    ItemStates pageButtons, pictureButtons, menuItems;
+};
+EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture);
+
 ItemStates annotationMenuState(short state);
 ItemStates fileMenuState(short state);
 ItemStates viewMenuState(short state);

@@ -196,8 +196,10 @@ void Frm_Pictures_Tif::Delete_Page()
         Pages().Open(Session().Database(), Pages().mstrQuery);
         switch (Page_After_Delete(removed, wasLast, Pages().mrsPages->RecordCount())) {
         case PageAfterDelete::None:
+            // The album is empty now: the window shows no page and offers nothing that needs one.
             Clear_Page_Display();
             Pages().mvarBookmark.clear();
+            Enter_Browse_Mode();
             setPanel("Comments", QStringLiteral("Page deleted!"));
             return;
         case PageAfterDelete::Same: Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted); break;
@@ -238,9 +240,12 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
                 saved = true;
                 setPanel("Comments", QStringLiteral("Saved"));
             } else {
-                page.Set_Key(page.mstrLoadedPageCd);
+                // The message said what failed; the edit stays on screen, to be mended and saved
+                // again or cancelled.
                 page.Rollback();
                 setPanel("Comments", QStringLiteral("Operation Failed!"));
+                Session().Begin_Page_Edit();
+                return;
             }
         } else if (action == 1) {
             page.Rollback();

@@ -250,7 +250,19 @@ void ImageEditView::ZoomToSelection()
 }
 
 bool ImageEditView::ImageDisplayed() const { return m_displayed; }
-bool ImageEditView::ImageModified() const { return !m_undo->isClean(); }
+bool ImageEditView::ImageModified() const
+{
+    if (m_textEditor) {
+        const QString typed = m_textEditor->toPlainText();
+        const bool changed = m_textMark < 0 ? !typed.trimmed().isEmpty()
+                                            : m_textMark < m_state.marks.size() && m_state.marks.at(m_textMark).text != typed;
+        if (changed)
+            return true;
+    }
+    return !m_undo->isClean();
+}
+
+void ImageEditView::CommitText() { closeTextEditor(true); }
 int ImageEditView::ImageWidth() const { return pictureSize().width(); }
 int ImageEditView::ImageHeight() const { return pictureSize().height(); }
 int ImageEditView::AnnotationGroupCount() const { return markGroupCount(m_state.marks); }
@@ -916,6 +928,7 @@ void ImageEditView::setState(const EditState& state)
             render();
     }
     viewport()->update();
+    emit Edited();
 }
 
 void ImageEditView::turn(PictureTurn turn, const QTransform& marks, const QString& text)

@@ -73,7 +73,10 @@ public:
     void ZoomToSelection();
 
     bool ImageDisplayed() const;
+    // Unsaved edits, a text still being typed into a mark included.
     bool ImageModified() const;
+    // Ends the text being typed into a mark, keeping it; before anything that leaves the picture.
+    void CommitText();
     int ImageWidth() const;
     int ImageHeight() const;
     int AnnotationGroupCount() const;
@@ -169,6 +172,8 @@ signals:
     void ToolChosen(int tool);
     // A mouse edit that failed (a text file that cannot be read); nothing was changed.
     void EditFailed(const QString& message);
+    // The shown picture or its marks changed by an edit, an undo or a redo.
+    void Edited();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
