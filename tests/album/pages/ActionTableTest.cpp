@@ -32,6 +32,8 @@ enum class Effect {
     Page,       // another page is shown
     Clipboard,  // the clipboard gets the picture or a part of it
     File,       // the page's picture file is written
+    Offers,     // other commands are offered (the window asks where a new picture comes from)
+    Closes,     // the window closes
 };
 
 enum class Reach { Menu, PageButton, PictureButton, Key };
@@ -47,7 +49,7 @@ struct Command {
 
 // Everything a user could see change, as text, one part per effect.
 struct Seen {
-    QString view, layout, page, clipboard, file;
+    QString view, layout, page, clipboard, file, offered;
     short mode = 0;
     QHash<QString, bool> ticks;
 };
@@ -93,10 +95,30 @@ protected:
         AlbumWindowTest::TearDown();
     }
 
+    // Three pages; the first of three pictures that look different turned or flipped, each with
+    // its stored row.
     Frm_Pictures_Tif* openAlbum()
     {
         makeAlbum({{"000001", "Beach", "2024-05-01", "sand", 3}, {"000002", "Hills", "", "", 2},
                    {"000003", "Lake", "", "", 1}});
+        const QString path = temp.path("patterned.tif");
+        {
+            imaging::PageTiffWriter writer(path);
+            for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+                QImage image(40, 30, QImage::Format_RGB32);
+                image.fill(colour);
+                QPainter paint(&image);
+                paint.fillRect(0, 0, 12, 6, Qt::black);  // a corner that shows every turn and flip
+                paint.end();
+                writer.addImage(image);
+            }
+            writer.commit();
+        }
+        const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+        Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", rowid, path);
+        for (int i = 1; i <= 3; ++i)
+            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (?, '000001', ?, ?)",
+                             {QString::number(i).rightJustified(6), i, QStringLiteral("Picture %1").arg(i)});
         return openWindow();
     }
 
@@ -117,7 +139,7 @@ protected:
     Seen seen(Frm_Pictures_Tif* w)
     {
         Seen s;
-        if (!Frm_Pictures_Tif::instance())
+        if (Frm_Pictures_Tif::instance() != w)
             return s;
         imaging::ImageEditView& v = *w->ImgEdit1;
         QString picture;
@@ -160,6 +182,9 @@ protected:
                  + QString::number(w->Page().mblnPicturesChanged);
         for (QAction* a : checkables(w))
             s.ticks.insert(tickName(a), a->isChecked());
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->isEnabled())
+                s.offered += a->objectName() + QLatin1Char(',');
         return s;
     }
 
@@ -225,7 +250,11 @@ protected:
             case Effect::Page: done = after.page != before.page; break;
             case Effect::Clipboard: done = after.clipboard != before.clipboard; break;
             case Effect::File: done = after.file != before.file; break;
+            case Effect::Offers: done = after.offered != before.offered; break;
+            case Effect::Closes: done = Frm_Pictures_Tif::instance() == nullptr; break;
             }
+            if (c.effect == Effect::Closes)
+                break;
             if (!done)
                 faults << name + QStringLiteral(": nothing happened");
             // Other checkable items keep their ticks unless the command chose among them.
@@ -268,17 +297,28 @@ protected:
         return out;
     }
 
+    // A selection drawn with the mouse; each call takes the next place, so no two cut the same.
     static void selectArea(Frm_Pictures_Tif* w)
     {
+        static int n = 0;
+        const QPoint from(2 + (n % 4) * 9, 8 + (n / 4 % 3) * 7);
+        ++n;
         w->Run_Menu_Command("mnuSelectPointer");
         QWidget* port = w->ImgEdit1->viewport();
         const auto at = [w](QPoint p) {
             return (w->ImgEdit1->PictureOrigin() + QPointF(p) * w->ImgEdit1->DisplayScale() + QPointF(1, 1)).toPoint();
         };
-        QTest::mousePress(port, Qt::LeftButton, {}, at({4, 4}));
-        QTest::mouseMove(port, at({12, 10}));
-        QTest::mouseMove(port, at({20, 16}));
-        QTest::mouseRelease(port, Qt::LeftButton, {}, at({20, 16}));
+        QTest::mousePress(port, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(port, at(from + QPoint(3, 3)));
+        QTest::mouseMove(port, at(from + QPoint(7, 6)));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, at(from + QPoint(7, 6)));
+    }
+    // A picture of its own on the clipboard.
+    static void clipPicture(Frm_Pictures_Tif*)
+    {
+        QImage piece(6, 6, QImage::Format_RGB32);
+        piece.fill(Qt::magenta);
+        QApplication::clipboard()->setImage(piece);
     }
     static void addMark(Frm_Pictures_Tif* w)
     {
@@ -407,17 +447,28 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileBrowsingDoesWhatItIsFor)
         {R::Key, "PageDown", E::Page, {}, QKeyCombination(Qt::Key_PageDown)},
         {R::Key, "PageUp", E::Page, {}, QKeyCombination(Qt::Key_PageUp)},
 
-        // Last: these leave browsing.
+        // Last: these leave browsing and come back, then the window is closed.
         {R::PageButton, "Binoculr", E::Mode},
         {R::PageButton, "Binoculr_Cancel1", E::Mode},
         {R::PageButton, "Add3", E::Mode},
         {R::PageButton, "ThumsDn", E::Mode},
         {R::PageButton, "PenTip", E::Mode},
+        {R::PageButton, "ThumsDn", E::Mode},
+        {R::Menu, "mnuExit", E::Closes},
     };
     w->activateWindow();
     w->ImgEdit1->setFocus();
-    EXPECT_EQ(untested(w, table), QStringList());
+    QStringList left = untested(w, table);
+    left.removeAll("page:Close1");  // the twin of the menu's close, reached below
+    EXPECT_EQ(left, QStringList());
     EXPECT_EQ(runTable(w, table), QStringList());
+}
+
+TEST_F(ActionTableTest, TheCloseButtonClosesTheAlbum)
+{
+    Frm_Pictures_Tif* w = openAlbum();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(runTable(w, {{R::PageButton, "Close1", E::Closes}}), QStringList());
 }
 
 TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
@@ -426,10 +477,6 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     ASSERT_EQ(gintDB_Mode, 1);
-    const auto copied = [](Frm_Pictures_Tif* w) {
-        selectArea(w);
-        w->Run_Menu_Command("mnuCopy");
-    };
     const std::vector<Command> table = {
         {R::Menu, "mnuNoTool", E::Choice, off("mnuNoTool", "mnuFreehand")},
         {R::Menu, "mnuSelectPointer", E::Choice},
@@ -451,7 +498,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
         {R::Menu, "mnuRedo", E::View},
         {R::Menu, "mnuCopy", E::Clipboard, selectArea},
         {R::Menu, "mnuCut", E::View, selectArea},
-        {R::Menu, "mnuPaste", E::View, copied},
+        {R::Menu, "mnuPaste", E::View, clipPicture},
         {R::Menu, "mnuDelete", E::View, selectArea},
         {R::Menu, "mnuProperties", E::Dialog},
         {R::Menu, "mnuCopyPage", E::Clipboard, [](Frm_Pictures_Tif*) { QApplication::clipboard()->clear(); }},
@@ -463,8 +510,19 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
         {R::Menu, "mnuLast", E::View},
         {R::Menu, "mnuPrevious", E::View},
         {R::Menu, "mnuFirst", E::View},
-        {R::Menu, "mnuInsertPicture", E::Dialog},
-        {R::Menu, "mnuAppendPicture", E::Dialog},
+        // Insert and append ask where the new picture comes from; the hand goes back to the page.
+        {R::Menu, "mnuInsertPicture", E::Offers},
+        {R::Menu, "mnuNewBlankPicture", E::View},
+        {R::Menu, "mnuAppendPicture", E::Offers},
+        {R::Menu, "mnuLoadPicture", E::Dialog},
+        {R::Menu, "mnuScan", E::Dialog},
+        {R::PictureButton, "New_File", E::View},
+        {R::PictureButton, "Add2", E::Offers},
+        {R::PictureButton, "OPENFOLD1", E::Dialog},
+        {R::PictureButton, "Scanner", E::Dialog},
+        {R::PictureButton, "Palm", E::Offers},
+        {R::PictureButton, "Add3", E::Offers},
+        {R::PictureButton, "Palm", E::Offers},
         {R::Menu, "mnuDeletePicture", E::Dialog},
         {R::Menu, "mnuZoomIn", E::View},
         {R::Menu, "mnuZoomOut", E::View},
@@ -487,17 +545,15 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
         {R::PageButton, "WriteUpAttach", E::Dialog},
         {R::PageButton, "WriteUpAddName", E::Dialog},
 
-        {R::PictureButton, "Add2", E::Dialog},
-        {R::PictureButton, "Add3", E::Dialog},
         {R::PictureButton, "Delete", E::Dialog},
         {R::PictureButton, "Annotation", E::View},
         {R::PictureButton, "Annotation", E::View},
         {R::PictureButton, "Select", E::View},
         {R::PictureButton, "Copy", E::Clipboard, selectArea},
         {R::PictureButton, "Cut", E::View, selectArea},
-        {R::PictureButton, "Paste", E::View, copied},
-        {R::PictureButton, "ARW08DN", E::File},
+        {R::PictureButton, "Paste", E::View, clipPicture},
         {R::PictureButton, "ARW08UP", E::File},
+        {R::PictureButton, "ARW08DN", E::File},
         {R::PictureButton, "ZoomIn1", E::View},
         {R::PictureButton, "ZoomOut1", E::View},
         {R::PictureButton, "RotateLeft", E::View},
@@ -505,10 +561,16 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
         {R::PictureButton, "PageNext1", E::View},
         {R::PictureButton, "PagePrevious1", E::View},
 
-        {R::Key, "Shift+PageDown", E::View, {}, QKeyCombination(Qt::ShiftModifier, Qt::Key_PageDown)},
         {R::Key, "Shift+End", E::View, {}, QKeyCombination(Qt::ShiftModifier, Qt::Key_End)},
         {R::Key, "Shift+Home", E::View, {}, QKeyCombination(Qt::ShiftModifier, Qt::Key_Home)},
-        {R::Key, "Delete", E::View, selectArea, QKeyCombination(Qt::Key_Delete)},
+        {R::Key, "Shift+PageDown", E::View, {}, QKeyCombination(Qt::ShiftModifier, Qt::Key_PageDown)},
+        // The key deletes the marks chosen with the selection pointer.
+        {R::Key, "Delete", E::View,
+         [](Frm_Pictures_Tif* w) {
+             addMark(w);
+             w->ImgEdit1->SelectMarks({w->ImgEdit1->GetAnnotationMarkCount() - 1});
+         },
+         QKeyCombination(Qt::Key_Delete)},
 
         {R::PageButton, "ThumsUp", E::Mode},
     };
