@@ -529,8 +529,9 @@ void MDI_Project::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     case mainwin::QuitDecision::Ask:
+        // Only OK quits: a box closed without an answer keeps the program.
         if (Msg_Box(QStringLiteral("Do you really want to quit?"), 1,
-                    QStringLiteral("EXIT ") + appTitle().toUpper(), 2, true) == msgbox::Cancel) {
+                    QStringLiteral("EXIT ") + appTitle().toUpper(), 2, true) != msgbox::OK) {
             event->ignore();
             return;
         }
