@@ -731,7 +731,8 @@ void Frm_AddressBook::Layout_Address_Book()
         // The bell stands in the record frame's top right corner, clear of the toolbar.
         const QRect frame = Frame1->geometry();
         const int bell = ui::twipsToPixelsY(480), margin = ui::twipsToPixelsX(60);
-        ImgReminder->setGeometry(frame.right() - margin - bell, frame.top() + margin, bell, bell);
+        const int top = std::max(frame.top(), Toolbar1->isVisible() ? Toolbar1->geometry().bottom() + 1 : 0);
+        ImgReminder->setGeometry(frame.right() - margin - bell, top + margin, bell, bell);
         ImgReminder->raise();
         Toolbar1->raise();
     } catch (const std::exception&) {

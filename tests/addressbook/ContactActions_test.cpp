@@ -390,3 +390,21 @@ TEST_F(ContactActions, NumbersThatCannotBeDialled)
 }
 
 #include "ContactActions_test.moc"
+
+TEST_F(ContactActions, TheBellStandsInTheRecordFrameClearOfTheButtonsAndTheFields)
+{
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(QDate::currentDate().addYears(-30)), QVariant(), 1);
+    ASSERT_TRUE(open());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(book->ImgReminder->isVisible());
+    const QRect bell = book->ImgReminder->geometry();
+    EXPECT_TRUE(book->Frame1->geometry().contains(bell));
+    EXPECT_FALSE(bell.intersects(book->Toolbar1->geometry()));
+    EXPECT_GE(bell.width(), 16);
+    QStringList covered;
+    for (QWidget* field : book->Frame1->findChildren<QWidget*>())
+        if (field->isVisible() && !field->inherits("QLabel")
+            && bell.intersects(QRect(field->mapTo(book, QPoint(0, 0)), field->size())))
+            covered << field->objectName();
+    EXPECT_EQ(covered, QStringList());
+}
