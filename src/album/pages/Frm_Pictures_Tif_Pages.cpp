@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "album/pages/Frm_Pictures_Tif.h"
@@ -460,6 +461,9 @@ void Frm_Pictures_Tif::Show_Album_Title()
 {
     Trap("Show_Album_Title", [&] {
         Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+        // A title longer than the box shows its start, not the line the typing ended on.
+        Txt_AlbumTitle->moveCursor(QTextCursor::Start);
+        Txt_AlbumTitle->verticalScrollBar()->setValue(0);
         QPalette look = Txt_AlbumTitle->palette();
         look.setColor(QPalette::Base, palette().color(QPalette::Window));
         Txt_AlbumTitle->setPalette(look);

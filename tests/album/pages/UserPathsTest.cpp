@@ -4,7 +4,9 @@
 // that fails keeping the edit, and a long album title shown after its save.
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include "AlbumWindowFixture.h"
 #include "album/pictures/PageDetails.h"
@@ -230,14 +232,21 @@ TEST_F(UserPathsTest, ALongAlbumTitleIsShownAfterItsSave)
 {
     Frm_Pictures_Tif* w = modifyPage(1);
     ASSERT_NE(w, nullptr);
-    const QString title = QString(249, 'T') + QStringLiteral("E");
-    w->Txt_AlbumTitle->setPlainText(title);
+    QString title;
+    for (int i = 0; title.size() < 250; ++i)
+        title += QStringLiteral("Word%1 ").arg(i);
+    title = title.left(250);
+    w->Txt_AlbumTitle->setFocus();
+    QTest::keyClicks(w->Txt_AlbumTitle, title);
+    ASSERT_EQ(w->Txt_AlbumTitle->toPlainText(), title);
     clickPage(w, "ThumsUp");
     QCoreApplication::processEvents();
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(w->Txt_AlbumTitle->toPlainText(), title);
     EXPECT_TRUE(w->Txt_AlbumTitle->isVisible());
     // Its start is on show, not scrolled out of the box.
-    EXPECT_EQ(w->Txt_AlbumTitle->cursorForPosition(QPoint(w->Txt_AlbumTitle->viewport()->width() / 2, 4)).block().blockNumber(), 0);
-    EXPECT_GT(w->Txt_AlbumTitle->height(), 4);
+    EXPECT_EQ(w->Txt_AlbumTitle->verticalScrollBar()->value(), 0);
+    const QTextCursor shown = w->Txt_AlbumTitle->cursorForPosition(QPoint(w->Txt_AlbumTitle->viewport()->width() / 2, 6));
+    const QTextLine firstLine = w->Txt_AlbumTitle->document()->firstBlock().layout()->lineAt(0);
+    EXPECT_LT(shown.position(), firstLine.textStart() + firstLine.textLength());
 }
