@@ -202,7 +202,8 @@ void Frm_Pictures_Tif::Show_Edited_Picture()
                                                ImgEdit1->ImageHeight(), QString(), false, QString())
                                .others);
         if (gintDB_Mode == 0 || gintDB_Mode == 1)
-            ImgThumbnail1->SetThumbnail(ImgEdit1->Page(), ImgEdit1->RenderPicture(true));
+            ImgThumbnail1->SetThumbnail(ImgEdit1->Page(),
+                                        ImgEdit1->RenderThumbnail({ImgThumbnail1->ThumbWidth(), ImgThumbnail1->ThumbHeight()}));
         else if (ImgEdit1->ImageModified())
             setPanel("Comments", kViewOnlyTurn);
     });

@@ -1233,6 +1233,28 @@ QImage ImageEditView::RenderPicture(bool withMarks) const
     return picture;
 }
 
+QImage ImageEditView::RenderThumbnail(QSize box) const
+{
+    const QSize full = pictureSize();
+    if (full.isEmpty() || box.isEmpty())
+        return {};
+    const double scale = qMin(1.0, qMin(double(box.width()) / full.width(), double(box.height()) / full.height()));
+    QImage picture;
+    if (!m_state.pixels.isNull())
+        picture = m_state.pixels.scaled(full * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    else if (m_file && m_page >= 1)
+        picture = m_state.turn.applied(m_file->readPage(m_page, scale));
+    if (picture.isNull())
+        return {};
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (!m_state.marks.isEmpty()) {
+        QPainter painter(&picture);
+        painter.scale(double(picture.width()) / full.width(), double(picture.height()) / full.height());
+        paintMarks(painter, m_state.marks);
+    }
+    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 // ---- Saving
 
 void ImageEditView::Save()

@@ -158,6 +158,9 @@ public:
     // The shown picture's pixels at full resolution, edits applied, marks drawn when asked
     // (for printing and export).
     QImage RenderPicture(bool withMarks) const;
+    // The shown picture as edited, marks drawn, fitted into `box`; read at that scale, so a
+    // large picture costs no full decode (for its thumbnail).
+    QImage RenderThumbnail(QSize box) const;
     // Where the picture is drawn in the viewport, and the scale from picture to viewport.
     QPointF PictureOrigin() const;
     double DisplayScale() const { return m_zoom / 100.0; }
