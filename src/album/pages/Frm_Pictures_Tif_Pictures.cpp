@@ -201,10 +201,13 @@ void Frm_Pictures_Tif::Show_Edited_Picture()
         setPanel("Others", Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(),
                                                ImgEdit1->ImageHeight(), QString(), false, QString())
                                .others);
-        if (gintDB_Mode == 0 || gintDB_Mode == 1)
+        if (gintDB_Mode == 0 || gintDB_Mode == 1) {
+            // What the page save will keep: a turn made while browsing included.
+            if (MDI_Project* main = MDI_Project::instance(); main && main->PanelText("Comments") == kViewOnlyTurn)
+                setPanel("Comments", QString());
             ImgThumbnail1->SetThumbnail(ImgEdit1->Page(),
                                         ImgEdit1->RenderThumbnail({ImgThumbnail1->ThumbWidth(), ImgThumbnail1->ThumbHeight()}));
-        else if (ImgEdit1->ImageModified())
+        } else if (ImgEdit1->ImageModified())
             setPanel("Comments", kViewOnlyTurn);
     });
 }

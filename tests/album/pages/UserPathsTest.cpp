@@ -137,7 +137,10 @@ TEST_F(UserPathsTest, ATurnWhileBrowsingIsKeptByModifyingAndSaving)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPicture(w, "RotateLeft");
+    QCoreApplication::processEvents();
     clickPage(w, "PenTip");
+    EXPECT_NE(panel("Comments"), "Turned for viewing only: Modify the page to keep the turn.");
+    EXPECT_GT(w->ImgThumbnail1->Thumbnail(1).height(), w->ImgThumbnail1->Thumbnail(1).width());
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(w->ImgEdit1->ImageWidth(), 30);
