@@ -581,3 +581,21 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
     EXPECT_EQ(left, QStringList());
     EXPECT_EQ(runTable(w, table), QStringList());
 }
+
+TEST_F(ActionTableTest, EveryCommandOfferedWhileSearchingDoesWhatItIsFor)
+{
+    Frm_Pictures_Tif* w = openAlbum();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "Binoculr");
+    ASSERT_EQ(gintDB_Mode, 5);
+    const std::vector<Command> table = {
+        {R::Menu, "mnuGotoHelp", E::Dialog},
+        {R::Menu, "mnuAbout", E::Dialog},
+        {R::PageButton, "Binoculr_Cancel1", E::Mode},
+        {R::PageButton, "Binoculr", E::Mode},
+        {R::PageButton, "Binoculr_Start1", E::Mode, [](Frm_Pictures_Tif* w) { QTest::keyClicks(w->Txt_Title(), "Hills"); }},
+    };
+    EXPECT_EQ(untested(w, table), QStringList());
+    EXPECT_EQ(runTable(w, table), QStringList());
+    EXPECT_EQ(w->Page().Key(), "000002");
+}
