@@ -224,6 +224,17 @@ EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture)
     return out;
 }
 
+ItemStates noPictureMenuState()
+{
+    ItemStates out = states({"mnuUndo", "mnuRedo", "mnuCut", "mnuCopy", "mnuPaste", "mnuDelete", "mnuProperties",
+                             "mnuCopyPage", "mnuHideAnnotation", "mnuBurnIn", "mnuNoTool", "mnuSelectPointer",
+                             "mnuFreehand", "mnuHilight", "mnuStraightLine", "mnuHollowRect", "mnuFillRect",
+                             "mnuTypedText", "mnuAttachNote", "mnuTextFromFile", "mnuStamp", "mnuShowTools"},
+                            false);
+    append(out, zoomMenuState(false));
+    return out;
+}
+
 ItemStates annotationMenuState(short state)
 {
     const bool edit = state == cmdstate::Edit;

@@ -70,6 +70,9 @@ struct EmptyBrowseState {
     ItemStates pageButtons, pictureButtons, menuItems;
 };
 EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture);
+// A new page without its first picture: the edit, annotation and zoom items, all off until a
+// picture is placed (the picture toolbar has its own state for this).
+ItemStates noPictureMenuState();
 
 ItemStates annotationMenuState(short state);
 ItemStates fileMenuState(short state);

@@ -325,6 +325,7 @@ private:
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
     bool m_editShownQueued = false;
+    bool m_pictureMenusOff = false;  // a new page's edit items wait for its first picture
     bool m_loadTried = false;
     bool m_unloaded = false;
     bool m_forceClose = false;

@@ -186,6 +186,7 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
 void Frm_Pictures_Tif::Enter_Browse_Mode()
 {
     gintDB_Mode = 4;
+    m_pictureMenusOff = false;
     Trap("Enter_Browse_Mode", [&] {
         // The zoom box and the detail frames stay enabled: toggling them repaints all they hold.
         Set_Form_Mode(this, 4, {cboZoom, FrameDetails, FramePicDetails});

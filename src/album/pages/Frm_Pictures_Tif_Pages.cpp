@@ -157,6 +157,9 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().mintPictureCount = 0;
         Enter_Page_Edit_Mode();
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
+        // Nothing to edit or zoom until the first picture is placed (Show_Picture_Details).
+        applyMenuStates(albumwin::noPictureMenuState());
+        m_pictureMenusOff = true;
         Page().Set_WriteUp_File({});
         Page().mblnWriteUpChanged = false;
         Page().Set_Has_WriteUp(false);

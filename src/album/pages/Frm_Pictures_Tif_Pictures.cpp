@@ -275,6 +275,12 @@ void Frm_Pictures_Tif::Show_Picture_Details()
                 setPanel(panel, QString());
             return;
         }
+        if (std::exchange(m_pictureMenusOff, false) && (gintDB_Mode == 0 || gintDB_Mode == 1)) {
+            // A new page's first picture: its edit commands are offered from now on.
+            Set_Edit_Menu_State(albumwin::cmdstate::Edit);
+            Set_Annotation_Menu_State(albumwin::cmdstate::Edit);
+            Set_Zoom_Menu_State(true);
+        }
         Page().mintCurrentPicture = short(std::max(1, ImgEdit1->Page()));
         const short row = Find_Picture_Row(Page().mstrPageDetails, Page().mintCurrentPicture, 1);
         const QString source = row > 0 ? Page().mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();

@@ -599,3 +599,33 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileSearchingDoesWhatItIsFor)
     EXPECT_EQ(runTable(w, table), QStringList());
     EXPECT_EQ(w->Page().Key(), "000002");
 }
+
+TEST_F(ActionTableTest, EveryCommandOfferedForANewPageWithoutAPictureDoesWhatItIsFor)
+{
+    Frm_Pictures_Tif* w = openAlbum();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "Add3");
+    ASSERT_EQ(gintDB_Mode, 0);
+    // A cancelled choice of the first picture's file cancels the new page; Add starts another.
+    const std::vector<Command> table = {
+        {R::Menu, "mnuGotoHelp", E::Dialog},
+        {R::Menu, "mnuAbout", E::Dialog},
+        {R::PageButton, "WriteUpAttach", E::Dialog},
+        {R::PageButton, "WriteUpAddName", E::Dialog},
+        {R::PictureButton, "Scanner", E::Dialog},
+        {R::PictureButton, "OPENFOLD1", E::Dialog},
+        {R::PageButton, "Add3", E::Mode},
+        {R::PageButton, "OPENFOLD1", E::Dialog},
+        {R::PictureButton, "Palm", E::Mode},
+        {R::PageButton, "Add3", E::Mode},
+        {R::PageButton, "ThumsDn", E::Mode},
+        {R::PageButton, "Add3", E::Mode},
+        {R::PictureButton, "New_File", E::View},
+        {R::Menu, "mnuUndo", E::View, addMark},
+        {R::PageButton, "ThumsUp", E::Mode},
+    };
+    QStringList left = untested(w, table);
+    left.removeAll("page:ThumsUp");  // a new page without a picture is not saved: reached once it has one
+    EXPECT_EQ(left, QStringList());
+    EXPECT_EQ(runTable(w, table), QStringList());
+}

@@ -587,10 +587,15 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     for (const char* item : items)
         EXPECT_EQ(clickWithBestFitTicked(item), QStringList{item});
 
-    // A new page without a picture yet: a fit fails.
+    // A new page without a picture yet: a fit fails, and the items are not offered.
     clickPage(w, "Add3");
-    for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"})
-        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{"mnuBestFit"}) << item;
+    for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"}) {
+        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
+        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
+        w->Run_Menu_Command(item);
+        EXPECT_TRUE(w->Menu_Item("mnuBestFit")->isChecked()) << item;
+        EXPECT_EQ(w->Menu_Item(item)->isChecked(), qstrcmp(item, "mnuBestFit") == 0) << item;
+    }
     clickPage(w, "ThumsDn");
 
     // No page left: no item is offered.
