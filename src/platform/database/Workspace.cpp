@@ -101,7 +101,32 @@ void configure(sqlite3* db, const QString& password, const QString& path)
     registerFunctions(db);
 }
 
-// First reads: the header page alone, then the schema. The kind of failure says what the file is.
+// The statements that read every page of every table and index once, but not the overflow pages
+// of long values: a table's rows are counted by their keys through its own tree (a plain count
+// would take the smallest index), an index's by a column it holds. A damaged root or interior page thus shows at the open, never as a shorter list later;
+// long values are checked as they are read.
+QStringList treeWalks(sqlite3* db)
+{
+    QStringList walks;
+    Statement trees(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') "
+                                       "AND rootpage > 0 ORDER BY rowid"));
+    while (trees.step()) {
+        const QString table = quoteName(trees.column(2).toString());
+        if (trees.column(0).toString() == QLatin1String("table")) {
+            walks << QStringLiteral("SELECT count(rowid) FROM %1 NOT INDEXED").arg(table);
+            continue;
+        }
+        const QString index = trees.column(1).toString();
+        Statement columns(db, QStringLiteral("PRAGMA index_info(%1)").arg(quoteName(index)));
+        if (columns.step() && !columns.column(2).isNull())
+            walks << QStringLiteral("SELECT count(%1) FROM %2 INDEXED BY %3")
+                         .arg(quoteName(columns.column(2).toString()), table, quoteName(index));
+    }
+    return walks;
+}
+
+// First reads: the header page alone, then the schema, then (for an existing file) every table
+// and index. The kind of failure says what the file is.
 void probe(sqlite3* db, const QString& path, OpenMode mode)
 {
     const auto run = [&](const char* sql, int notDbNumber) {
@@ -141,6 +166,37 @@ void probe(sqlite3* db, const QString& path, OpenMode mode)
     sqlite3_finalize(raw);
     if (pages * PageSize > QFileInfo(path).size())
         throwOpen(err::Corrupt, QStringLiteral("The database is damaged: pages are missing."), path);
+    QStringList walks;
+    try {
+        walks = treeWalks(db);
+    } catch (const Error& e) {
+        throwOpen(err::Corrupt, e.text(), path);
+    }
+    // The schema was read: a walk that fails met damage. (The engine reports a page that fails
+    // its authentication code as a general error, or as damage once the zeroed page is seen.)
+    for (const QString& walk : walks) {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, walk.toUtf8().constData(), -1, &raw, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
+        sqlite3_finalize(raw);
+        switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
+            break;
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+            fail(db, rc, path);
+            break;
+        default:
+            throwOpen(err::Corrupt, QStringLiteral("The database is damaged: ") + QString::fromUtf8(sqlite3_errmsg(db)), path);
+        }
+    }
 }
 
 Connection connect(const QString& path, const QString& password, bool exclusive, bool readOnly, OpenMode mode)
