@@ -119,7 +119,9 @@ QStringList treeWalks(sqlite3* db)
         const QString index = trees.column(1).toString();
         Statement columns(db, QStringLiteral("PRAGMA index_info(%1)").arg(quoteName(index)));
         if (columns.step() && !columns.column(2).isNull())
-            walks << QStringLiteral("SELECT count(%1) FROM %2 INDEXED BY %3")
+            // The order is what lets the engine scan the whole index when its rows are not
+            // much smaller than the table's.
+            walks << QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 INDEXED BY %3 ORDER BY %1)")
                          .arg(quoteName(columns.column(2).toString()), table, quoteName(index));
     }
     return walks;
@@ -173,14 +175,18 @@ void probe(sqlite3* db, const QString& path, OpenMode mode)
         throwOpen(err::Corrupt, e.text(), path);
     }
     // The schema was read: a walk that fails met damage. (The engine reports a page that fails
-    // its authentication code as a general error, or as damage once the zeroed page is seen.)
+    // its authentication code as a general error, or as damage once the zeroed page is seen.) A
+    // walk the engine cannot plan is left out: it reads nothing.
     for (const QString& walk : walks) {
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(db, walk.toUtf8().constData(), -1, &raw, nullptr);
-        if (rc == SQLITE_OK)
-            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            }
-        sqlite3_finalize(raw);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, walk.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
         switch (rc & 0xFF) {
         case SQLITE_OK:
         case SQLITE_DONE:
