@@ -3,11 +3,13 @@
 // found when the file opens.)
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include "AlbumWindowFixture.h"
+#include "platform/imaging/ImageEditView.h"
 
 namespace {
 
@@ -29,29 +31,46 @@ struct KeyInUse {
 
 }  // namespace
 
-class DamagedPictureTest : public AlbumWindowTest {
+// Where the damage lies: a long value of the page, in the middle of its pages (the engine fails
+// reading it) or on its last page (the engine hands back zeros without an error).
+struct DamagedValue {
+    const char* name;
+    const char* table;
+    bool lastPage;
+};
+
+class DamagedPictureTest : public AlbumWindowTest, public ::testing::WithParamInterface<DamagedValue> {
 protected:
-    // An album of one page whose 3-picture TIFF has a damaged page of its own in the file: the
-    // file opens, the page's picture cannot be read.
+    // An album of one page, "Beach", whose long value in the table has a damaged page of its own in
+    // the file: the file opens, the value cannot be read.
     void makeDamagedAlbum()
     {
         makeAlbum({});
         path = gdbAlbum.Name();
-        const QByteArray before = contents();
         gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES ('000001', 'Beach', 'Sand')");
-        Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", gdbAlbum.LastInsertRowId(), noisyTiff());
+        const qint64 page = gdbAlbum.LastInsertRowId();
+        const bool ofPage = QLatin1String(GetParam().table) == QLatin1String("Pictures");
+        if (!ofPage) {
+            Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", page, makeTiff(1));
+            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title) VALUES ('1', '000001', 1, 'Dune')");
+        }
+        const QByteArray before = contents();
+        if (ofPage)
+            Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", page, noisyTiff());
+        else
+            Read_File_To_Field(gdbAlbum, "Pictures_Orignal", "Picture", gdbAlbum.LastInsertRowId(), noisyTiff());
         QSet<qint64> roots;
         for (dao::Recordset rs = gdbAlbum.OpenRecordset("SELECT rootpage FROM sqlite_master", {}, true); !rs.EOF(); rs.MoveNext())
             roots.insert(rs.Field("rootpage").toLongLong());
         gdbAlbum.Close();
-        // The pages the picture was written to, but no tree page: its value's own pages.
+        // The pages the value was written to, but no tree page: the value's own pages.
         const QByteArray after = contents();
         std::vector<qint64> written;
-        for (qint64 page = 2; page <= after.size() / 4096; ++page)
-            if (!roots.contains(page) && after.mid((page - 1) * 4096, 4096) != before.mid((page - 1) * 4096, 4096))
-                written.push_back(page);
+        for (qint64 p = 2; p <= after.size() / 4096; ++p)
+            if (!roots.contains(p) && after.mid((p - 1) * 4096, 4096) != before.mid((p - 1) * 4096, 4096))
+                written.push_back(p);
         ASSERT_GT(written.size(), 4u);
-        damagePage(path, written[written.size() / 2]);
+        damagePage(path, GetParam().lastPage ? written.back() : written[written.size() / 2]);
         gdbAlbum = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
     }
 
@@ -79,7 +98,7 @@ protected:
     QString path;
 };
 
-TEST_F(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
+TEST_P(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
 {
     makeDamagedAlbum();
 
@@ -100,7 +119,7 @@ TEST_F(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
     EXPECT_TRUE(repaired.CheckClean());
 }
 
-TEST_F(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
+TEST_P(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
 {
     makeDamagedAlbum();
 
@@ -111,4 +130,29 @@ TEST_F(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This album is damaged"));
     EXPECT_FALSE(gdbAlbum.IsOpen());
     EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DamagedPictureTest,
+                         ::testing::Values(DamagedValue{"pagePicture", "Pictures", false},
+                                           DamagedValue{"pagePictureEnd", "Pictures", true},
+                                           DamagedValue{"pictureDetails", "Pictures_Orignal", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture the reader refuses is said so; it is neither shown as the page's picture nor taken
+// for damage, and the album stays open.
+TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
+{
+    makeAlbum({});
+    gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES ('000001', 'Beach', ?)",
+                     {QByteArray("II*\0not a picture at all")});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].prompt.startsWith("This page's picture cannot be shown.")) << messages.asked[0].prompt.toStdString();
+    EXPECT_EQ(w->Txt_Title()->text(), "Beach");
+    EXPECT_TRUE(w->Page().mblnImageMissing);
+    EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
+    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }
