@@ -139,11 +139,14 @@ bool Open_Database(const QString& folder, const QString& fileName, const QString
                 Repair_Database(folder, fileName, password);
             return false;
         default:
-            Msg_Box(Path_Message(QStringLiteral("Couldn't Open Database: "), path), 16, kOpenCaption, 0, true);
+            // The engine's own words say why: a read-only file, a folder that cannot be written...
+            Msg_Box(Reason_Message(Path_Message(QStringLiteral("Couldn't Open Database: "), path), e.text()), 16,
+                    kOpenCaption, 0, true);
             return false;
         }
-    } catch (const std::exception&) {
-        Msg_Box(Path_Message(QStringLiteral("Couldn't Open Database: "), path), 16, kOpenCaption, 0, true);
+    } catch (const std::exception& e) {
+        Msg_Box(Reason_Message(Path_Message(QStringLiteral("Couldn't Open Database: "), path), QString::fromLocal8Bit(e.what())),
+                16, kOpenCaption, 0, true);
         return false;
     }
 }

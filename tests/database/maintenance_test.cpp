@@ -47,6 +47,20 @@ TEST_F(OpenDatabase, OpensAnAlbumExclusively)
     EXPECT_TRUE(messages.asked.empty());
 }
 
+// A file the user may not write: the message says why it cannot be opened.
+TEST_F(OpenDatabase, AReadOnlyFileIsReportedWithTheReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes any file";
+    makeAlbum("Holidays");
+    QFile::setPermissions(file("Holidays.mdb"), QFile::ReadOwner);
+    ScriptedMessages messages;
+    dao::Database db;
+    EXPECT_FALSE(Open_Database(folder(), "Holidays.mdb", Password, db));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "Couldn't Open Database: " + file("Holidays.mdb") + "\nThe file is read-only.");
+}
+
 TEST_F(OpenDatabase, AFileInUseIsACriticalErrorThatEndsTheProgramWithoutRepair)
 {
     makeAlbum("Holidays");
