@@ -492,6 +492,7 @@ bool Frm_DataBaseAdmin::repairAndOpen(const QString& name, const QString& captio
     if (Repair_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword)) {
         try {
             gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
+            setStatus(QStringLiteral("Album repaired: ") + name);  // replaces an earlier "not repaired"
             return true;
         } catch (const dao::Error&) {
         }

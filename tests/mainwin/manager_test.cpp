@@ -728,6 +728,7 @@ TEST_F(ManagerTest, ADamagedAlbumIsRepairedOnAClickOnlyOnYesAndTheTreeStaysAsItW
     EXPECT_EQ(treeNames(), QStringList({"Trip"}));
     EXPECT_TRUE(tree()->findChildren<QLineEdit*>().isEmpty());  // no label edit started
     EXPECT_FALSE(boxes.prompts().contains("Error: Couldn't Repair Album!"));
+    EXPECT_EQ(comments(), "Album repaired: Trip");
 }
 
 TEST_F(ManagerTest, AnAlbumWindowThatFailsToLoadLeavesTheAlbumClosedAndSaysSo)
