@@ -279,3 +279,34 @@ TEST(PageOperations, MarksWithNumbersOutOfRangeAreRefused)
         EXPECT_FALSE(decodeMarks(root.toCborValue().toCbor(), back));
     }
 }
+
+// A JPEG stream cut short copies cleanly as stored, but the reader refuses it: so does the insert,
+// with the reader's error, and the page TIFF stays as it was.
+TEST(PageOperations, InsertRefusesAPictureTheReaderRefuses)
+{
+    Album album;
+    const QByteArray photo = fixtures::jpegBytes(fixtures::detailed({601, 433}));
+    const QByteArray cut = photo.left(photo.size() / 10) + QByteArray("\xFF\xD9", 2);
+    const QString jpegFile = album.dir.path("cut.jpg");
+    const QString tiffFile = album.dir.path("cut.tif");
+    fixtures::writeFile(jpegFile, cut);
+    fixtures::writeJpegPages(tiffFile, {cut});
+    for (const QString& source : {jpegFile, tiffFile}) {
+        SCOPED_TRACE(source.toStdString());
+        QString readerSays;
+        try {
+            PictureFile(source).readPage(1);
+        } catch (const ImageError& e) {
+            readerSays = e.text();
+        }
+        ASSERT_FALSE(readerSays.isEmpty());
+        const QByteArray before = fixtures::readFile(album.page);
+        try {
+            insertPages(album.page, source, 1, 1, 1);
+            ADD_FAILURE() << "no error";
+        } catch (const ImageError& e) {
+            EXPECT_EQ(e.text(), readerSays);
+        }
+        EXPECT_EQ(fixtures::readFile(album.page), before);
+    }
+}
