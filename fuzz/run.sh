@@ -19,12 +19,12 @@ malloc_limit_mb="${FUZZ_MALLOC_MB:-1024}"
 
 mkdir -p "$out/obj" "$out/crashes"
 cxx="${CXX_FUZZ:-clang++}"
-read -r -a qt <<<"$(pkg-config --cflags Qt6Gui libtiff-4 libjpeg)"
-read -r -a libs <<<"$(pkg-config --libs Qt6Gui libtiff-4 libjpeg)"
+read -r -a qt <<<"$(pkg-config --cflags Qt6Gui libtiff-4 libjpeg libturbojpeg)"
+read -r -a libs <<<"$(pkg-config --libs Qt6Gui libtiff-4 libjpeg libturbojpeg)"
 common=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer "${qt[@]}" -I"$root/src" -I"$root/tests/platform/imaging")
 
 objects=()
-for src in ImageError JpegCodec TiffSupport PictureFile AnnotationMarks PageTiffWriter PageOperations; do
+for src in ImageError JpegCodec JpegTransform TiffSupport PictureFile PictureTurn AnnotationMarks PageTiffWriter PageOperations; do
     obj="$out/obj/$src.o"
     if [ ! -f "$obj" ] || [ "$root/src/platform/imaging/$src.cpp" -nt "$obj" ]; then
         nice -n 10 "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link,address -c "$root/src/platform/imaging/$src.cpp" -o "$obj"
@@ -35,7 +35,7 @@ for t in "${targets[@]}"; do
     nice -n 10 "$cxx" "${common[@]}" -fsanitize=fuzzer,address "$here/fuzz_$t.cpp" "${objects[@]}" "${libs[@]}" -o "$out/fuzz_$t"
 done
 nice -n 10 "$cxx" "${common[@]}" -fsanitize=address "$here/make_seeds.cpp" "$root/tests/platform/imaging/TiffFixtures.cpp" \
-    "$out/obj/AnnotationMarks.o" "$out/obj/ImageError.o" "${libs[@]}" -fsanitize=fuzzer-no-link -o "$out/make_seeds"
+    "${objects[@]}" "${libs[@]}" -fsanitize=fuzzer-no-link -o "$out/make_seeds"
 rm -rf "$out/seeds"
 QT_QPA_PLATFORM=offscreen "$out/make_seeds" "$out/seeds"
 

@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -263,11 +267,60 @@ bool Make_Folder(const QString& path)
 
 namespace {
 
-// A real folder (no link) owned by this user.
-bool isOwnFolder(const QString& path)
+// Files and folders later made inside get no rights for group and others, whatever the program
+// that makes them asks: a default access list of owner rwx, group and others nothing. A file
+// system without such lists keeps the folder's own 0700 as the only barrier.
+void setPrivateDefaults(int fd)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    struct Entry {
+        quint16 tag, perm;
+        quint32 id;
+    };
+    constexpr quint32 version = 2, noId = 0xFFFFFFFF;
+    constexpr Entry entries[] = {{0x01, 7, noId}, {0x04, 0, noId}, {0x20, 0, noId}};  // owner, group, others
+    char value[sizeof version + sizeof entries];
+    std::memcpy(value, &version, sizeof version);
+    std::memcpy(value + sizeof version, entries, sizeof entries);
+    ::fsetxattr(fd, "system.posix_acl_default", value, sizeof value, 0);
+}
+
+// Removes everything inside the open folder `dir` without following any link: a link is
+// removed as a name, never entered. True when the folder was emptied.
+bool removeContents(int dir)
+{
+    const int listFd = ::dup(dir);
+    if (listFd < 0)
+        return false;
+    DIR* list = ::fdopendir(listFd);
+    if (!list) {
+        ::close(listFd);
+        return false;
+    }
+    std::vector<QByteArray> files, folders;
+    while (const dirent* entry = ::readdir(list)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {};
+        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        (S_ISDIR(st.st_mode) ? folders : files).push_back(name);
+    }
+    ::closedir(list);
+    bool all = true;
+    for (const QByteArray& name : files)
+        all = ::unlinkat(dir, name.constData(), 0) == 0 && all;
+    for (const QByteArray& name : folders) {
+        const int inner = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0) {
+            all = false;
+            continue;
+        }
+        all = removeContents(inner) && all;
+        ::close(inner);
+        all = ::unlinkat(dir, name.constData(), AT_REMOVEDIR) == 0 && all;
+    }
+    return all;
 }
 
 }  // namespace
@@ -277,27 +330,45 @@ bool Make_Private_Folder(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     if (path.isEmpty())
         return false;
-    if (::mkdir(native.constData(), 0700) == 0)
-        return true;
-    if (errno != EEXIST || !isOwnFolder(path) || ::chmod(native.constData(), 0700) != 0)
+    const bool made = ::mkdir(native.constData(), 0700) == 0;
+    if (!made && errno != EEXIST)
         return false;
-    bool all = true;
-    for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (info.isSymLink())
-            continue;
-        all = ::chmod(QFile::encodeName(info.filePath()).constData(), 0600) == 0 && all;
+    // Opened without following a link; every later step works on what was opened.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (!own || ::fchmod(fd, 0700) != 0) {
+        ::close(fd);
+        return false;
     }
+    setPrivateDefaults(fd);
+    bool all = true;
+    if (!made)
+        for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (info.isSymLink())
+                continue;
+            all = ::fchmodat(fd, QFile::encodeName(info.fileName()).constData(), 0600, 0) == 0 && all;
+        }
+    ::close(fd);
     return all;
 }
 
 bool Remove_Private_Folder(const QString& path)
 {
+    const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::lstat(native.constData(), &st) != 0)
         return true;
-    if (!isOwnFolder(path))
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    return QDir(path).removeRecursively();
+    const bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+    const bool emptied = own && removeContents(fd);
+    ::close(fd);
+    // rmdir never follows a link: a folder swapped for one since the check stays.
+    return emptied && ::rmdir(native.constData()) == 0;
 }
 
 bool Rename_File(const QString& from, const QString& to)

@@ -63,12 +63,15 @@ bool File_Exists(const QString& path);
 // Creates the folder; false when it exists already or its parent is missing.
 bool Make_Folder(const QString& path);
 
-// The program's private working folder (mode 0700), made at once with that mode. An existing
-// folder is taken only when it is a real folder of this user; it and the files in it are then
-// made private. False for a link, another user's folder or anything that is not a folder.
+// The program's private working folder (mode 0700), made at once with that mode; files made in
+// it later are 0600 where the file system keeps default access lists. An existing folder is
+// taken only when it is a real folder of this user; it and the files in it are then made
+// private. False for a link, another user's folder or anything that is not a folder: such a
+// path must never be used nor removed.
 bool Make_Private_Folder(const QString& path);
-// Removes such a folder with everything in it (one a killed run left behind). A link or
-// another user's folder is left alone. True when nothing of ours is left at the path.
+// Removes such a folder with everything in it, never following a link: a link inside is
+// removed, its target kept. A link or another user's folder at the path is left alone. True
+// when nothing of ours is left at the path.
 bool Remove_Private_Folder(const QString& path);
 
 // Renames a file; never replaces an existing file.

@@ -10,6 +10,7 @@
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/cFrmInput.h"
+#include "database/ModuleMakeTables.h"
 #include "platform/database/Dao.h"
 #include "platform/ui/Events.h"
 
@@ -48,10 +49,59 @@ bool renameWithJournal(const QString& from, const QString& to)
     return true;
 }
 
-// What a repair recovered, for its message (short: the box shows 150 characters).
-QString recoveredText(const dao::RepairReport& report)
+// What a repair recovered, for its message (short: the box shows 150 characters): for an album its
+// pages, pictures and attachments kept and lost, else the records kept.
+QString recoveredText(const dao::RepairReport& report, dao::Database& repaired, const RestoredRows& restored)
 {
-    return report.complete ? QString() : QStringLiteral("\n\nOnly %1 records could be recovered.").arg(report.rowsRecovered);
+    if (report.complete && restored.properties == 0 && restored.pages == 0)
+        return {};
+    struct Kind { const char* table; const char* key; const char* many; qint64 kept = 0, lost = 0, partial = 0; };
+    Kind kinds[] = {{"Pictures", "Cd", "pages"}, {"Pictures_Orignal", "Cd", "pictures"}, {"WriteUp", "Picture_cd", "attachments"}};
+    qint64 others = 0;  // lost rows of the tables besides those and the settings
+    for (const dao::TableRepair& t : report.tables) {
+        bool counted = t.table.compare(QLatin1String("Application_Property"), Qt::CaseInsensitive) == 0;
+        for (const Kind& kind : kinds)
+            counted = counted || t.table.compare(QLatin1String(kind.table), Qt::CaseInsensitive) == 0;
+        if (!counted)
+            others += std::max<qint64>(0, t.known - t.recovered);
+    }
+    for (Kind& kind : kinds) {
+        if (!repaired.TableExists(QLatin1String(kind.table)))
+            return QStringLiteral("\n\nOnly %1 records could be recovered.").arg(report.rowsRecovered);
+        kind.kept = repaired.Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <> 'Blank'")
+                                        .arg(QLatin1String(kind.table), QLatin1String(kind.key)))
+                        .toLongLong();
+        for (const dao::TableRepair& t : report.tables)
+            if (t.table.compare(QLatin1String(kind.table), Qt::CaseInsensitive) == 0) {
+                kind.lost = std::max<qint64>(0, t.known - t.recovered);
+                kind.partial = std::min(t.partial, kind.kept);
+            }
+    }
+    // A page kept without some value has at least lost its picture; one made again for its
+    // pictures has none.
+    if (kinds[0].partial > 0 || restored.pages > 0)
+        kinds[0].partial = std::min(kinds[0].kept, kinds[0].partial + restored.pages);
+    // Pages 3 kept (1 without picture), 1 lost. Pictures 5 kept. ...: a kind with nothing is left out.
+    QString text;
+    for (const Kind& kind : kinds) {
+        if (kind.kept == 0 && kind.lost == 0)
+            continue;
+        QString part = QStringLiteral("%1 %2 kept").arg(QLatin1String(kind.many)).arg(kind.kept);
+        part[0] = part[0].toUpper();
+        if (kind.partial > 0)
+            part += (kind.table == kinds[0].table ? QStringLiteral(" (%1 without picture)") : QStringLiteral(" (%1 incomplete)"))
+                        .arg(kind.partial);
+        if (kind.lost > 0)
+            part += QStringLiteral(", %1 lost").arg(kind.lost);
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + part + u'.';
+    }
+    if (others > 0)
+        text += QStringLiteral(" Other records lost: %1.").arg(others);
+    if (text.isEmpty())
+        text = QStringLiteral("Only %1 records could be recovered.").arg(report.rowsRecovered);
+    if (restored.properties > 0)
+        text += QStringLiteral(" Settings reset.");
+    return QStringLiteral("\n\n") + text;
 }
 
 }  // namespace
@@ -89,11 +139,14 @@ bool Open_Database(const QString& folder, const QString& fileName, const QString
                 Repair_Database(folder, fileName, password);
             return false;
         default:
-            Msg_Box(Path_Message(QStringLiteral("Couldn't Open Database: "), path), 16, kOpenCaption, 0, true);
+            // The engine's own words say why: a read-only file, a folder that cannot be written...
+            Msg_Box(Reason_Message(Path_Message(QStringLiteral("Couldn't Open Database: "), path), e.text()), 16,
+                    kOpenCaption, 0, true);
             return false;
         }
-    } catch (const std::exception&) {
-        Msg_Box(Path_Message(QStringLiteral("Couldn't Open Database: "), path), 16, kOpenCaption, 0, true);
+    } catch (const std::exception& e) {
+        Msg_Box(Reason_Message(Path_Message(QStringLiteral("Couldn't Open Database: "), path), QString::fromLocal8Bit(e.what())),
+                16, kOpenCaption, 0, true);
         return false;
     }
 }
@@ -108,12 +161,27 @@ bool Repair_Database(const QString& folder, const QString& fileName, const QStri
     Msg_Box(Path_Message(QStringLiteral("Repairing Database: "), path), 64, kRepairCaption, 0, true);
     QString reason;
     try {
-        dao::RepairReport report;
+        QString recovered;
         {
             HourglassPointer hourglass;
-            report = dao::DefaultWorkspace().RepairDatabase(path, password);
+            const dao::RepairReport report = dao::DefaultWorkspace().RepairDatabase(path, password);
+            // A lost property row comes back as its default, a lost page of kept pictures as an
+            // empty page: the album opens again and shows what it still holds.
+            // Its own workspace: a transaction pending on the program's files is none of its business.
+            dao::Workspace own;
+            dao::Database repaired = own.OpenDatabase(path, true, false, password);
+            own.BeginTrans();
+            RestoredRows restored;
+            try {
+                restored = Restore_Lost_Rows(repaired);
+                own.CommitTrans();
+            } catch (...) {
+                own.Rollback();
+                throw;
+            }
+            recovered = recoveredText(report, repaired, restored);
         }
-        Msg_Box(Path_Message({}, path, QStringLiteral(" Repaired !") + recoveredText(report)), 64, kRepairCaption, 0, true);
+        Msg_Box(Path_Message({}, path, QStringLiteral(" Repaired !") + recovered), 64, kRepairCaption, 0, true);
         return true;
     } catch (const dao::Error& e) {
         switch (e.number()) {

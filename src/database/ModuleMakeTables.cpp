@@ -215,6 +215,38 @@ bool Ensure_Page_List_Index(dao::Database& album)
     return runAll(album, {pageListIndexSql()});
 }
 
+RestoredRows Restore_Lost_Rows(dao::Database& db)
+{
+    RestoredRows restored;
+    QString table;
+    for (const QString& name : db.TableNames())
+        if (name.compare(QLatin1String("Application_Property"), Qt::CaseInsensitive) == 0)
+            table = name;
+    if (table.isEmpty()) {
+        table = QStringLiteral("Application_Property");
+        for (const QString& sql : Application_Property_Statements(table))
+            db.Execute(sql);
+    }
+    for (const PropertyRow& row : Property_Rows()) {
+        // A row whose values were lost (its key alone came back) takes the defaults as well.
+        db.Execute(QStringLiteral("DELETE FROM \"%1\" WHERE property_cd = ? AND property_name IS NULL").arg(table), {row.property_cd});
+        if (db.Scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE property_cd = ?").arg(table), {row.property_cd}).toInt())
+            continue;
+        db.Execute(QStringLiteral("INSERT INTO \"%1\" (property_cd, property_name, value_long, value_string, value_single) "
+                                  "VALUES (?, ?, ?, ?, 0.0)")
+                       .arg(table),
+                   {row.property_cd, QString::fromLatin1(row.property_name), row.value_long,
+                    QString::fromLatin1(row.value_string)});
+        ++restored.properties;
+    }
+    if (db.TableExists(QStringLiteral("Pictures")) && db.TableExists(QStringLiteral("Pictures_Orignal"))) {
+        db.Execute(QStringLiteral("INSERT INTO Pictures (Cd) SELECT DISTINCT o.Picture_cd FROM Pictures_Orignal o "
+                                  "WHERE o.Picture_cd IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Pictures p WHERE p.Cd = o.Picture_cd)"));
+        restored.pages = int(db.RecordsAffected());
+    }
+    return restored;
+}
+
 bool Make_Table_Application_Property(dao::Database& db)
 {
     if (!runAll(db, Application_Property_Statements(QStringLiteral("Application_Property"))))

@@ -38,6 +38,15 @@ bool Make_Table_WriteUp(const QString& folder, const QString& fileName, const QS
 // album opened with the right to change it. False when it could not be made.
 bool Ensure_Page_List_Index(dao::Database& album);
 
+// After a repair: the property table (made again if it was lost) gets each default row it lacks,
+// and a picture whose page row was lost gets an empty page of its key, so it can be reached.
+// Returns the number of properties and of pages so restored. Throws the engine's failure.
+struct RestoredRows {
+    int properties = 0;
+    int pages = 0;
+};
+RestoredRows Restore_Lost_Rows(dao::Database& db);
+
 // The statements that make each table, its indexes and its reserved row, in order.
 QStringList Application_Property_Statements(const QString& tableName);
 QStringList AddressBook_Statements();

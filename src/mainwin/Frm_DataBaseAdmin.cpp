@@ -477,8 +477,10 @@ bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& captio
             return repairAndOpen(name, caption);
         }
     }
-    // Any other failure gets the service's own message.
-    return Open_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword, gdbAlbum);
+    // Any other failure gets the service's own message, with its reason.
+    const bool opened = Open_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword, gdbAlbum);
+    reported = !opened;
+    return opened;
 }
 
 bool Frm_DataBaseAdmin::repairAndOpen(const QString& name, const QString& caption)
@@ -490,6 +492,7 @@ bool Frm_DataBaseAdmin::repairAndOpen(const QString& name, const QString& captio
     if (Repair_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword)) {
         try {
             gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
+            setStatus(QStringLiteral("Album repaired: ") + name);  // replaces an earlier "not repaired"
             return true;
         } catch (const dao::Error&) {
         }

@@ -98,3 +98,20 @@ TEST(SettingsFile, EveryCopyTheBuildLeavesIsTheOwnersAlone)
         EXPECT_FALSE(QFile::permissions(path) & others) << path.toStdString();
     }
 }
+
+// The build's cache is readable by all: the database password the build wrote is not in it.
+TEST(SettingsFile, TheBuildsCacheHoldsNoDatabasePassword)
+{
+    QFile conf(QStringLiteral(VQ_PROGRAM_DIR "/vorlique.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    QByteArray password;
+    for (const QByteArray& line : conf.readAll().split('\n'))
+        if (line.startsWith("Password="))
+            password = line.mid(9).trimmed();
+    ASSERT_FALSE(password.isEmpty());
+    QFile cache(QStringLiteral(VQ_BINARY_DIR "/CMakeCache.txt"));
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    const QByteArray text = cache.readAll();
+    EXPECT_FALSE(text.contains("VQ_DEFAULT_DB_PASSWORD:"));
+    EXPECT_FALSE(text.contains("=" + password + "\n"));
+}

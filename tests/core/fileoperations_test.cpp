@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -337,4 +339,44 @@ TEST(PrivateFolder, ALeftOverFolderIsRemovedWithEverythingInIt)
     EXPECT_TRUE(Remove_Private_Folder(t.path("work")));
     EXPECT_FALSE(QFileInfo::exists(t.path("work")));
     EXPECT_TRUE(Remove_Private_Folder(t.path("work")));
+}
+
+TEST(PrivateFolder, AnotherUsersFolderIsNeitherTakenNorEmptied)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    TempDir t;
+    QDir().mkdir(t.path("work"));
+    touch(t.path("work/theirs.txt"));
+    ASSERT_EQ(::chown(QFile::encodeName(t.path("work")).constData(), ::geteuid() + 1000, ::getegid()), 0);
+    EXPECT_FALSE(Make_Private_Folder(t.path("work")));
+    EXPECT_FALSE(Remove_Private_Folder(t.path("work")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("work/theirs.txt")));
+}
+
+TEST(PrivateFolder, ALinkInsideIsRemovedAndItsTargetKept)
+{
+    TempDir t;
+    QDir().mkdir(t.path("outside"));
+    touch(t.path("outside/keep.txt"));
+    touch(t.path("alone.txt"));
+    ASSERT_TRUE(Make_Private_Folder(t.path("work")));
+    QDir().mkdir(t.path("work/inner"));
+    QFile::link(t.path("outside"), t.path("work/folder-link"));
+    QFile::link(t.path("outside"), t.path("work/inner/deeper-link"));
+    QFile::link(t.path("alone.txt"), t.path("work/file-link.txt"));
+    EXPECT_TRUE(Remove_Private_Folder(t.path("work")));
+    EXPECT_FALSE(QFileInfo::exists(t.path("work")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("outside/keep.txt")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("alone.txt")));
+}
+
+TEST(PrivateFolder, FilesMadeInsideAreTheOwnersAlone)
+{
+    TempDir t;
+    ASSERT_TRUE(Make_Private_Folder(t.path("work")));
+    QFile plain(t.path("work/plain.txt"));  // made as any writer makes a file, asking for 0666
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(modeOf(t.path("work/plain.txt")), QFile::ReadOwner | QFile::WriteOwner);
 }

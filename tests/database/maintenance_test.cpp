@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Properties.h"
 #include "core/cFrmInput.h"
 #include "support/LockHolder.h"
 #include "support/Modal.h"
@@ -44,6 +45,20 @@ TEST_F(OpenDatabase, OpensAnAlbumExclusively)
     EXPECT_TRUE(db.IsOpen());
     EXPECT_EQ(errorOf([&] { open("Holidays.mdb"); }), dao::err::InUse);
     EXPECT_TRUE(messages.asked.empty());
+}
+
+// A file the user may not write: the message says why it cannot be opened.
+TEST_F(OpenDatabase, AReadOnlyFileIsReportedWithTheReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes any file";
+    makeAlbum("Holidays");
+    QFile::setPermissions(file("Holidays.mdb"), QFile::ReadOwner);
+    ScriptedMessages messages;
+    dao::Database db;
+    EXPECT_FALSE(Open_Database(folder(), "Holidays.mdb", Password, db));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "Couldn't Open Database: " + file("Holidays.mdb") + "\nThe file is read-only.");
 }
 
 TEST_F(OpenDatabase, AFileInUseIsACriticalErrorThatEndsTheProgramWithoutRepair)
@@ -214,7 +229,7 @@ TEST_F(OpenDatabase, RepairOfATruncatedAlbumKeepsWhatCanBeReadAndSaysSo)
         EXPECT_GT(kept, 0);
         EXPECT_TRUE(said.startsWith(file("Holidays.mdb") + " Repaired !")) << said.toStdString();
         if (kept < 400 + 73) {
-            EXPECT_TRUE(said.contains(QStringLiteral("Only "))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("Only ")) || said.contains(QStringLiteral(" lost"))) << said.toStdString();
         }
         EXPECT_EQ(bytesOf("Holidays.mdb.bak"), whole.left(cut.size));
     }
@@ -469,3 +484,51 @@ TEST_F(CompactDatabase, AFailureLeavesNoHalfWrittenFile)
     EXPECT_FALSE(Compact_Database("Missing", "Copy", "mdb", folder(), Password, Password));
     EXPECT_EQ(filesHere(), QStringList({"Holidays.mdb"}));
 }
+
+// Damaged fixtures of a small album (4 pages, 2 pictures, 1 attachment): what the repair keeps,
+// and what its message says.
+struct AlbumDamage {
+    const char* name;
+    const char* rootOf;  // the table whose root page is damaged
+    const char* said;    // what the message says after " Repaired !"
+    int pages;           // pages in the repaired album
+};
+
+class DamagedAlbumRepair : public OpenDatabase, public ::testing::WithParamInterface<AlbumDamage> {};
+
+TEST_P(DamagedAlbumRepair, KeepsWhatCanBeReadAndCountsIt)
+{
+    makeAlbum("Trip");
+    qint64 root = 0;
+    {
+        dao::Database db = open("Trip.mdb");
+        for (int i = 1; i <= 4; ++i)
+            db.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES (?, ?, 'note')",
+                       {QString::number(i).rightJustified(6, u'0'), QString("Page %1").arg(i)});
+        for (int i = 1; i <= 2; ++i)
+            db.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title) VALUES (?, '000001', ?, 'Dune')",
+                       {QString::number(i), i});
+        db.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES ('000002', 1, 'a.txt')");
+        root = db.Scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {GetParam().rootOf}).toLongLong();
+    }
+    {
+        QFile f(file("Trip.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek((root - 1) * 4096 + 1000));
+        f.write(QByteArray(200, 'x'));
+    }
+    ScriptedMessages messages;
+    ASSERT_TRUE(Repair_Database(folder(), "Trip.mdb", Password));
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(messages.asked[1].prompt.section(" Repaired !", 1), QString("\n\n") + GetParam().said);
+    dao::Database db = open("Trip.mdb");
+    EXPECT_TRUE(db.CheckClean());
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM Pictures WHERE Cd <> 'Blank'").toInt(), GetParam().pages);
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM Application_Property").toInt(), int(Property_Rows().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roots, DamagedAlbumRepair,
+    ::testing::Values(AlbumDamage{"properties", "Application_Property", "Pages 4 kept. Pictures 2 kept. Attachments 1 kept. Settings reset.", 4},
+                      AlbumDamage{"pages", "Pictures", "Pages 4 kept (4 without picture). Pictures 2 kept. Attachments 1 kept.", 4},
+                      AlbumDamage{"pictures", "Pictures_Orignal", "Pages 4 kept. Pictures 2 kept (2 incomplete). Attachments 1 kept.", 4}),
+    [](const auto& info) { return std::string(info.param.name); });

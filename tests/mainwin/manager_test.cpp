@@ -660,7 +660,9 @@ TEST_F(ManagerTest, OpeningAfterTheClickedAlbumWasDeletedReportsItCannotBeOpened
     ScriptedMessages boxes;
     boxes.then(1);
     manager()->Action(13);
-    EXPECT_TRUE(boxes.prompts().contains("Unexpected Error: Couldn't Open Album!!")) << boxes.prompts().join('|').toStdString();
+    // The reason alone, no second message.
+    EXPECT_TRUE(boxes.prompts().contains("Database File Not Found: " + albumFile("Trip"))) << boxes.prompts().join('|').toStdString();
+    EXPECT_FALSE(boxes.prompts().contains("Unexpected Error: Couldn't Open Album!!"));
     EXPECT_EQ(comments(), "Couldn't open album: Trip");
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_EQ(programEnds, 0);
@@ -728,6 +730,7 @@ TEST_F(ManagerTest, ADamagedAlbumIsRepairedOnAClickOnlyOnYesAndTheTreeStaysAsItW
     EXPECT_EQ(treeNames(), QStringList({"Trip"}));
     EXPECT_TRUE(tree()->findChildren<QLineEdit*>().isEmpty());  // no label edit started
     EXPECT_FALSE(boxes.prompts().contains("Error: Couldn't Repair Album!"));
+    EXPECT_EQ(comments(), "Album repaired: Trip");
 }
 
 TEST_F(ManagerTest, AnAlbumWindowThatFailsToLoadLeavesTheAlbumClosedAndSaysSo)

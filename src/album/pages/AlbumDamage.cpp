@@ -9,8 +9,10 @@
 
 bool Is_Album_Damage(int engineNumber)
 {
+    // A page that fails its check can leave the engine with a failure it does not name.
     return engineNumber == dao::err::Corrupt || engineNumber == dao::err::NotValidPassword ||
-           engineNumber == dao::err::NotDatabase || engineNumber == dao::err::DiskError;
+           engineNumber == dao::err::NotDatabase || engineNumber == dao::err::DiskError ||
+           engineNumber == dao::err::Unknown;
 }
 
 void Close_Damaged_Album(const QString& path, const std::function<void()>& closeAlbum)

@@ -468,10 +468,11 @@ bool Frm_Pictures_Tif::Form_Load()
         Set_Base_Query();
 
         m_session->Check_Step("TempFolder");
-        QString& tempDir = Page().mstrTempDir;
-        tempDir = gstrTempFolder;
-        if (!Make_Private_Folder(tempDir))
+        // Kept only once made or taken over: the close removes what this window holds, and a
+        // refused path (a link, another user's folder) is never touched.
+        if (!Make_Private_Folder(gstrTempFolder))
             throw std::runtime_error("temp folder");
+        Page().mstrTempDir = gstrTempFolder;
 
         // The frame's layouts first give the maximised window its size; the window is then
         // arranged and painted once.
@@ -614,8 +615,8 @@ void Frm_Pictures_Tif::Form_Unload()
             main->Toolbar1()->setVisible(true);
     });
     run("RemoveTempFolder", [this] {
-        if (!Page().mstrTempDir.isEmpty())
-            QDir(Page().mstrTempDir).removeRecursively();
+        if (!Page().mstrTempDir.isEmpty() && Remove_Private_Folder(Page().mstrTempDir))
+            Page().mstrTempDir.clear();
     });
     if (main && !gblnEndingProgram) {
         // Shown once this window has gone from the MDI area.

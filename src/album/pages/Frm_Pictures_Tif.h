@@ -156,6 +156,8 @@ public:
     void Show_Page_Summary();
     // Copies the shown page's TIFF into a new temp file and shows it.
     void Get_Record_Picture();
+    // The page's picture rows into its details; false when the album proved damaged (it has closed).
+    bool Read_Page_Details();
     // Writes the page being added or modified; fails after a failure it has reported.
     Outcome Save_Page();
     PageSearchCriteria Search_Criteria() const;
@@ -169,7 +171,7 @@ public:
     PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
-    bool Display_Image_File(bool fixedScale, const QString& path);
+    bool Display_Image_File(bool fixedScale, const QString& path, QString* reason = nullptr);
     void Show_Picture_Details();
     // After an edit of the shown picture: its size in the status bar and, while the page is
     // edited, its thumbnail; while browsing the status bar says a turn is a view only.

@@ -270,7 +270,8 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
         }
         Read_Attachment_Info();
-        Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
+        if (!Read_Page_Details())
+            return;
         Show_Picture_Details();
         Page().mblnWriteUpChanged = false;
         Enter_Browse_Mode();
@@ -395,6 +396,19 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
     });
 }
 
+bool Frm_Pictures_Tif::Read_Page_Details()
+{
+    try {
+        Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
+        return true;
+    } catch (const dao::Error& e) {
+        if (!Is_Album_Damage(e.number()))
+            throw;
+        Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
+        return false;
+    }
+}
+
 void Frm_Pictures_Tif::Get_Record_Picture()
 {
     HourglassPointer hourglass;
@@ -406,12 +420,25 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
         return;
     }
-    Page().mblnImageMissing = copy == PageImageCopy::Failed;
     // The picture pane shows unless the view is thumbnails alone.
     if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
         ImgEdit1->setVisible(true);
     const QString old = Page().mstrTempTiffFile;
-    if (copy == PageImageCopy::Failed) {
+    QString reason;
+    bool shown = copy == PageImageCopy::Copied && Display_Image_File(false, file, &reason);
+    if (copy == PageImageCopy::Copied && !shown) {
+        // The engine can hand back a damaged page of the file as zeros without an error: the
+        // album is asked again before the picture is called one the reader refuses.
+        Kill_File(file);
+        if (Page_Image_Damaged(Session().Database(), Page().Key())) {
+            Close_Damaged_Album(Session().Database().Name(), [this] { Close_Album_Window(); });
+            return;
+        }
+        Msg_Box(Reason_Message(QStringLiteral("This page's picture cannot be shown."), reason), 48,
+                QStringLiteral("LOADING PAGE"), 0, true);
+    }
+    Page().mblnImageMissing = !shown;
+    if (!shown) {
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
         Page().mstrTempTiffFile.clear();
@@ -426,7 +453,6 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         return;
     }
     Page().mstrTempTiffFile = file;
-    Display_Image_File(false, Page().mstrTempTiffFile);
     Kill_File(old);
     Show_Picture_Summary();
 }

@@ -246,7 +246,7 @@ void Frm_Pictures_Tif::Show_Picture_At_Start_Zoom()
 
 // ---- Showing pictures --------------------------------------------------------------------
 
-bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
+bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path, QString* reason)
 {
     return Trap("Display_Image_File", [&] {
         if (path.isEmpty() && ImgEdit1->Image().isEmpty())
@@ -261,7 +261,7 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path)
         controls.mnuLast = Menu_Item(QStringLiteral("mnuLast"));
         controls.zoom = Zoom_Menu();
         const bool shown = ::Display_Image_File(controls, fixedScale, path, gintStart_Zoom_Type, gintStart_Zoom_Val,
-                                                mintColorDepth, Page().mintPictureCount);
+                                                mintColorDepth, Page().mintPictureCount, reason);
         setEnabled(true);
         return shown;
     }).ok();

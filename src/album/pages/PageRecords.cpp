@@ -166,6 +166,20 @@ PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, cons
     return PageImageCopy::Copied;
 }
 
+bool Page_Image_Damaged(dao::Database& album, const QString& pageKey)
+{
+    try {
+        const QVariant rowid = album.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = ?"), {pageKey});
+        if (rowid.isValid() && !rowid.isNull())
+            album.ReadBlob(QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid.toLongLong(), [](const char*, int) {});
+        // The value read whole; a page that failed its check before leaves the engine failing now.
+        album.Scalar(QStringLiteral("SELECT count(*) FROM Pictures WHERE Cd = ?"), {pageKey});
+        return false;
+    } catch (const dao::Error&) {
+        return true;
+    }
+}
+
 bool Ask_Save_Original(const QString& file, short saveOption)
 {
     if (file.trimmed().isEmpty() || !File_Exists(file))

@@ -42,6 +42,10 @@ enum class PageImageCopy {
 // 30000 bytes at a time.
 PageImageCopy Copy_Page_Image(dao::Database& album, const QString& pageKey, const QString& tempDir, QString& file);
 
+// The page's picture cannot be read back from the album without an engine error: after a copy
+// that the reader could not open, this tells a damaged album from a picture the reader refuses.
+bool Page_Image_Damaged(dao::Database& album, const QString& pageKey);
+
 // Whether a new picture's own file is stored with it, by the album's `Save_Option`: 0 always,
 // 1 never, 2 asks. A blank path or one that names no ordinary file is never stored.
 bool Ask_Save_Original(const QString& file, short saveOption);

@@ -39,6 +39,8 @@ void Populate_pageDetails(PageDetails& details, dao::Database& album, const QStr
             }
             rs.MoveNext();
         }
+    } catch (const dao::Error&) {
+        throw;  // the album's own failure: its caller offers the repair
     } catch (const std::exception&) {
         // keeps the rows read so far
     }

@@ -41,7 +41,8 @@ private:
 inline const QString kDeletedPicture = QStringLiteral("-1");
 
 // Refills the table with the rows of `Pictures_Orignal` of the page, in the order of `Page`.
-// A failure stops it and keeps the rows read so far.
+// The engine's failure is thrown (the album cannot be read); any other stops it and keeps the
+// rows read so far.
 void Populate_pageDetails(PageDetails& details, dao::Database& album, const QString& pageKey);
 
 // Row of picture `picture`: the first row whose number is that picture; with `append` set and the

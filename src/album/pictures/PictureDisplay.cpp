@@ -19,7 +19,7 @@ void Show_Picture_At_Start_Zoom(imaging::ImageEditView& view, const ZoomMenu& me
 }
 
 bool Display_Image_File(const PictureControls& c, bool fixedScale, const QString& path, short zoomType, short zoomVal,
-                        short colorDepth, short& pictureCount)
+                        short colorDepth, short& pictureCount, QString* reason)
 {
     if (!c.ImgEdit1)
         return false;
@@ -53,7 +53,9 @@ bool Display_Image_File(const PictureControls& c, bool fixedScale, const QString
             if (a)
                 a->setEnabled(pictureCount >= 2);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(e.what());
         return false;
     }
 }

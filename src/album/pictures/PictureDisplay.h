@@ -37,9 +37,9 @@ void Show_Picture_At_Start_Zoom(imaging::ImageEditView& view, const ZoomMenu& me
 // the same file in the page administration and the thumbnails with thumbnail 1 selected and the
 // caption "Pic #", the picture count into `pictureCount`, and the four picture moves enabled only
 // for two pictures or more. An empty path shows the view's current file again. False, leaving what
-// was done, when a step fails.
+// was done, when a step fails; `reason` then gets the reader's own words.
 bool Display_Image_File(const PictureControls& controls, bool fixedScale, const QString& path, short zoomType,
-                        short zoomVal, short colorDepth, short& pictureCount);
+                        short zoomVal, short colorDepth, short& pictureCount, QString* reason = nullptr);
 
 // The picture moves of the Picture menu, the thumbnails and `NavigatePictures`.
 enum class PictureMove { First, Previous, Next, Last, Same };

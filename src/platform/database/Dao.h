@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -196,12 +197,21 @@ private:
     std::unique_ptr<detail::RecordsetImpl> d;
 };
 
+// What a repair recovered of one table.
+struct TableRepair {
+    QString table;
+    qint64 known = 0;      // rows the damaged file showed it held (the table's own pages or its indexes)
+    qint64 recovered = 0;  // rows in the new file
+    qint64 partial = 0;    // of those, rows kept with a value that could not be read left empty
+};
+
 // What a repair recovered.
 struct RepairReport {
     qint64 rowsRecovered = 0;  // rows in the new file
     qint64 rowsRefused = 0;    // rows read but refused by the table's rules
     qint64 rowsRemoved = 0;    // rows whose related row was lost and whose reference cannot be cleared
     bool complete = true;      // every row was read and kept as it was
+    std::vector<TableRepair> tables;
 };
 
 // Holds every open database of the program; a transaction begun here begins on every open

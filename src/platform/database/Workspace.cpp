@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -101,7 +103,34 @@ void configure(sqlite3* db, const QString& password, const QString& path)
     registerFunctions(db);
 }
 
-// First reads: the header page alone, then the schema. The kind of failure says what the file is.
+// The statements that read every page of every table and index once, but not the overflow pages
+// of long values: a table's rows are counted by their keys through its own tree (a plain count
+// would take the smallest index), an index's by a column it holds. A damaged root or interior page thus shows at the open, never as a shorter list later;
+// long values are checked as they are read.
+QStringList treeWalks(sqlite3* db)
+{
+    QStringList walks;
+    Statement trees(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') "
+                                       "AND rootpage > 0 ORDER BY rowid"));
+    while (trees.step()) {
+        const QString table = quoteName(trees.column(2).toString());
+        if (trees.column(0).toString() == QLatin1String("table")) {
+            walks << QStringLiteral("SELECT count(rowid) FROM %1 NOT INDEXED").arg(table);
+            continue;
+        }
+        const QString index = trees.column(1).toString();
+        Statement columns(db, QStringLiteral("PRAGMA index_info(%1)").arg(quoteName(index)));
+        if (columns.step() && !columns.column(2).isNull())
+            // The order is what lets the engine scan the whole index when its rows are not
+            // much smaller than the table's.
+            walks << QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 INDEXED BY %3 ORDER BY %1)")
+                         .arg(quoteName(columns.column(2).toString()), table, quoteName(index));
+    }
+    return walks;
+}
+
+// First reads: the header page alone, then the schema, then (for an existing file) every table
+// and index. The kind of failure says what the file is.
 void probe(sqlite3* db, const QString& path, OpenMode mode)
 {
     const auto run = [&](const char* sql, int notDbNumber) {
@@ -141,6 +170,41 @@ void probe(sqlite3* db, const QString& path, OpenMode mode)
     sqlite3_finalize(raw);
     if (pages * PageSize > QFileInfo(path).size())
         throwOpen(err::Corrupt, QStringLiteral("The database is damaged: pages are missing."), path);
+    QStringList walks;
+    try {
+        walks = treeWalks(db);
+    } catch (const Error& e) {
+        throwOpen(err::Corrupt, e.text(), path);
+    }
+    // The schema was read: a walk that fails met damage. (The engine reports a page that fails
+    // its authentication code as a general error, or as damage once the zeroed page is seen.) A
+    // walk the engine cannot plan is left out: it reads nothing.
+    for (const QString& walk : walks) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, walk.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
+        switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
+            break;
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+            fail(db, rc, path);
+            break;
+        default:
+            throwOpen(err::Corrupt, QStringLiteral("The database is damaged: ") + QString::fromUtf8(sqlite3_errmsg(db)), path);
+        }
+    }
 }
 
 Connection connect(const QString& path, const QString& password, bool exclusive, bool readOnly, OpenMode mode)
@@ -228,7 +292,98 @@ struct CopyTally {
     qint64 rows = 0;       // rows written into the new file
     qint64 refused = 0;    // rows read but refused by the new file
     bool damaged = false;  // a stretch of the source could not be read
+    std::map<QString, TableRepair> tables;  // under salvage, by table
 };
+
+// Reads rows from `sql` (first column the row number, the others `columns`) until it ends or fails,
+// keeping each value by row and column. False when it failed.
+bool readByRow(sqlite3* db, const QString& sql, const QStringList& columns, std::map<qint64, std::map<QString, QVariant>>& rows)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return true;  // nothing to read this way
+    }
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        auto& row = rows[sqlite3_column_int64(raw, 0)];
+        for (int i = 0; i < columns.size(); ++i)
+            row.emplace(columns.at(i), columnValue(raw, i + 1));
+    }
+    sqlite3_finalize(raw);
+    return rc == SQLITE_DONE;
+}
+
+// The rows of a damaged table that the row-order copy could not read: their numbers from the
+// table's own pages and from every index (which also hold copies of some of their values), then
+// each value read alone from the row. A value that cannot be read comes from an index when one
+// holds it, else stays empty; the row is kept when the table's rules take it.
+void salvageRows(sqlite3* src, sqlite3* dst, const QString& table, const std::set<qint64>& copied,
+                 const QStringList& columns, const QString& insertSql, CopyTally& tally)
+{
+    const QString name = quoteName(table);
+    std::map<qint64, std::map<QString, QVariant>> known;
+    readByRow(src, QStringLiteral("SELECT rowid FROM %1 NOT INDEXED").arg(name), {}, known);
+    {
+        Statement indexes(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"));
+        indexes.bind(1, table);
+        while (indexes.step()) {
+            const QString index = indexes.column(0).toString();
+            QStringList held;
+            Statement info(src, QStringLiteral("PRAGMA index_info(%1)").arg(quoteName(index)));
+            while (info.step())
+                if (!info.column(2).isNull())
+                    held << info.column(2).toString();
+            if (held.isEmpty())
+                continue;
+            QStringList quoted;
+            for (const QString& column : held)
+                quoted << quoteName(column);
+            readByRow(src, QStringLiteral("SELECT rowid, %1 FROM %2 INDEXED BY %3 ORDER BY %4")
+                               .arg(quoted.join(u','), name, quoteName(index), quoted.first()),
+                      held, known);
+        }
+    }
+    TableRepair& repair = tally.tables[table];
+    qint64 knownRows = qint64(copied.size());
+    Statement write(dst, insertSql);
+    for (const auto& [rowid, fromIndexes] : known) {
+        if (copied.count(rowid))
+            continue;
+        ++knownRows;
+        write.bind(1, rowid);
+        bool whole = true;
+        for (int i = 0; i < columns.size(); ++i) {
+            sqlite3_stmt* one = nullptr;
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoteName(columns.at(i)), name);
+            bool read = false;
+            if (sqlite3_prepare_v2(src, sql.toUtf8().constData(), -1, &one, nullptr) == SQLITE_OK) {
+                sqlite3_bind_int64(one, 1, rowid);
+                if (sqlite3_step(one) == SQLITE_ROW) {
+                    check(dst, sqlite3_bind_value(write.get(), i + 2, sqlite3_column_value(one, 0)), insertSql);
+                    read = true;
+                }
+            }
+            sqlite3_finalize(one);
+            if (read)
+                continue;
+            whole = false;
+            const auto held = fromIndexes.find(columns.at(i));
+            bindValue(dst, write.get(), i + 2, held != fromIndexes.end() ? held->second : QVariant(), insertSql);
+        }
+        const int rc = sqlite3_step(write.get());
+        sqlite3_reset(write.get());
+        sqlite3_clear_bindings(write.get());
+        if (rc == SQLITE_DONE) {
+            ++tally.rows;
+            if (!whole)
+                ++repair.partial;
+        } else {
+            ++tally.refused;
+        }
+    }
+    repair.known = std::max(repair.known, knownRows);
+}
 
 // Copies rows of one table. Under salvage an unreadable stretch is stepped over by row number,
 // further each time it is hit again; the rows just past it that the step jumped over are then read
@@ -243,6 +398,8 @@ void copyRows(sqlite3* src, sqlite3* dst, const QString& table, CopyTally& tally
     const int first = hasRowid ? 1 : 0;
     std::optional<Statement> write;
     QString insertSql;
+    std::set<qint64> written;  // under salvage: the rows read whole, by number
+    bool hit = false;         // under salvage: this table's pages could not all be read
     // Copies the rows `read` gives until it ends (SQLITE_DONE) or fails (its code).
     const auto copyFrom = [&](Statement& read, const std::function<void(qint64)>& copied) {
         if (!write) {
@@ -260,10 +417,15 @@ void copyRows(sqlite3* src, sqlite3* dst, const QString& table, CopyTally& tally
                 check(dst, sqlite3_bind_value(write->get(), i + 1, sqlite3_column_value(read.get(), i)), insertSql);
             const int wrc = sqlite3_step(write->get());
             sqlite3_reset(write->get());
-            if (wrc == SQLITE_DONE)
+            if (wrc == SQLITE_DONE) {
                 ++tally.rows;
-            else if (tally.salvage)
+                if (tally.salvage && hasRowid)
+                    written.insert(sqlite3_column_int64(read.get(), 0));
+            } else if (tally.salvage) {
                 ++tally.refused;
+                if (hasRowid)
+                    written.insert(sqlite3_column_int64(read.get(), 0));  // read whole: not salvaged again
+            }
             else
                 fail(dst, wrc, insertSql, Op::Insert, table);
             if (copied)
@@ -276,6 +438,26 @@ void copyRows(sqlite3* src, sqlite3* dst, const QString& table, CopyTally& tally
     qint64 good = none;  // the last row copied in order
     qint64 from = none;  // rows after this one are read next
     qint64 skip = 0;
+    const auto salvageRest = [&] {
+        if (!tally.salvage)
+            return;
+        TableRepair& repair = tally.tables[table];
+        repair.table = table;
+        repair.known = std::max(repair.known, qint64(written.size()));
+        if (!hit || !hasRowid)
+            return;
+        QStringList columns;
+        Statement info(src, QStringLiteral("PRAGMA table_info(%1)").arg(name));
+        while (info.step())
+            columns << info.column(1).toString();
+        QStringList quoted;
+        for (const QString& column : columns)
+            quoted << quoteName(column);
+        const QString sql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?%3)")
+                                .arg(name, quoted.join(u','), QString(QStringLiteral(",?")).repeated(quoted.size()));
+        if (prepares(dst, QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(name)))
+            salvageRows(src, dst, table, written, columns, sql, tally);
+    };
     for (;;) {
         Statement read(src, select);
         if (hasRowid)
@@ -288,28 +470,30 @@ void copyRows(sqlite3* src, sqlite3* dst, const QString& table, CopyTally& tally
                 back.bind(1, good);
                 back.bind(2, rowid);
                 if (copyFrom(back, {}) != SQLITE_DONE)
-                    tally.damaged = true;
+                    tally.damaged = hit = true;
             }
             jumped = false;
             good = from = rowid;
             skip = 0;
         });
         if (rc == SQLITE_DONE)
-            return;
+            break;
         if (!tally.salvage)
             fail(src, rc, select);
         tally.damaged = true;
+        hit = true;
         if (!hasRowid)
-            return;  // no key to step over the damage with: the rows read so far are kept
+            break;  // no key to step over the damage with: the rows read so far are kept
         if (from < 0) {
             from = 0;  // row numbers the engine gives start at 1
             continue;
         }
         skip = skip ? skip * 2 : 1;
         if (from > std::numeric_limits<qint64>::max() - skip)
-            return;
+            break;
         from += skip;
     }
+    salvageRest();
 }
 
 // Rebuilds every object of `src` in the empty `dst`: tables and indexes, rows, then views and
@@ -530,11 +714,19 @@ RepairReport Workspace::RepairDatabase(const QString& name, const QString& passw
         Connection dst = createFile(temp.path(), password);
         copyDatabase(src.get(), dst.get(), tally);
         report.rowsRemoved = settleReferences(dst.get());
+        for (auto& [table, repair] : tally.tables) {
+            Statement count(dst.get(), QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(table)));
+            repair.recovered = count.step() ? count.column(0).toLongLong() : 0;
+            repair.known = std::max(repair.known, repair.recovered);
+            report.tables.push_back(repair);
+        }
     }
     src.reset();
     report.rowsRecovered = tally.rows - report.rowsRemoved;
     report.rowsRefused = tally.refused;
     report.complete = !tally.damaged && tally.refused == 0 && report.rowsRemoved == 0;
+    for (const TableRepair& repair : report.tables)
+        report.complete = report.complete && repair.partial == 0 && repair.known == repair.recovered;
     if (report.rowsRecovered <= 0 && !report.complete)
         throw Error(err::Corrupt, QStringLiteral("Nothing could be recovered from the damaged file."), path);
     {

@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace imaging {
 
@@ -24,12 +26,35 @@ QCborArray pointsToCbor(const QList<QPoint>& points)
     return out;
 }
 
-QList<QPoint> pointsFromCbor(const QCborArray& array)
+constexpr qint64 kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
+
+// The value as an integer within [lo, hi]; a missing value gives `fallback`. Empty for anything
+// else: a stored number beyond the range is never converted (that would be undefined).
+std::optional<qint64> integerIn(const QCborValue& v, qint64 lo, qint64 hi, std::optional<qint64> fallback = {})
 {
-    QList<QPoint> out;
-    for (qsizetype i = 0; i + 1 < array.size(); i += 2)
-        out.append(QPoint(int(array.at(i).toInteger()), int(array.at(i + 1).toInteger())));
-    return out;
+    if (v.isUndefined())
+        return fallback;
+    if (v.isInteger()) {
+        const qint64 n = v.toInteger();
+        return n >= lo && n <= hi ? std::optional<qint64>(n) : std::nullopt;
+    }
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d >= double(lo) && d <= double(hi))
+            return qint64(d);
+    }
+    return std::nullopt;
+}
+
+bool pointsFromCbor(const QCborArray& array, QList<QPoint>& out)
+{
+    for (qsizetype i = 0; i + 1 < array.size(); i += 2) {
+        const auto x = integerIn(array.at(i), kIntMin, kIntMax), y = integerIn(array.at(i + 1), kIntMin, kIntMax);
+        if (!x || !y)
+            return false;
+        out.append(QPoint(int(*x), int(*y)));
+    }
+    return true;
 }
 
 bool knownKind(qint64 kind) { return kind >= int(MarkKind::FreehandLine) && kind <= int(MarkKind::RubberStamp); }
@@ -73,27 +98,37 @@ bool decodeMarks(const QByteArray& bytes, MarkList& out)
     if (error.error != QCborError::NoError || !value.isMap())
         return false;
     const QCborMap root = value.toMap();
-    const qint64 version = root.value(QStringLiteral("version")).toInteger(-1);
-    if (version < 1 || version > kMarksFormatVersion)
+    const auto version = integerIn(root.value(QStringLiteral("version")), 1, kMarksFormatVersion);
+    if (!version)
         return false;
     MarkList marks;
     for (const QCborValue& item : root.value(QStringLiteral("marks")).toArray()) {
         const QCborMap map = item.toMap();
-        const qint64 kind = map.value(QStringLiteral("kind")).toInteger();
-        if (!knownKind(kind))
+        const auto kind = integerIn(map.value(QStringLiteral("kind")), kIntMin, kIntMax);
+        if (!kind || !knownKind(*kind))
             return false;
         AnnotationMark m;
-        m.kind = MarkKind(kind);
-        m.points = pointsFromCbor(map.value(QStringLiteral("points")).toArray());
+        m.kind = MarkKind(*kind);
+        if (!pointsFromCbor(map.value(QStringLiteral("points")).toArray(), m.points))
+            return false;
         const QCborArray r = map.value(QStringLiteral("rect")).toArray();
-        if (r.size() == 4)
-            m.rect = QRect(int(r.at(0).toInteger()), int(r.at(1).toInteger()), int(r.at(2).toInteger()),
-                           int(r.at(3).toInteger()));
-        m.color = QColor::fromRgba(QRgb(map.value(QStringLiteral("color")).toInteger(qint64(m.color.rgba()))));
-        m.lineWidth = int(map.value(QStringLiteral("width")).toInteger(m.lineWidth));
+        if (r.size() == 4) {
+            std::optional<qint64> v[4];
+            for (int i = 0; i < 4; ++i)
+                if (!(v[i] = integerIn(r.at(i), kIntMin, kIntMax)))
+                    return false;
+            m.rect = QRect(int(*v[0]), int(*v[1]), int(*v[2]), int(*v[3]));
+        }
+        const auto color = integerIn(map.value(QStringLiteral("color")), 0, 0xFFFFFFFFLL, qint64(m.color.rgba()));
+        const auto width = integerIn(map.value(QStringLiteral("width")), kIntMin, kIntMax, m.lineWidth);
+        const auto size = integerIn(map.value(QStringLiteral("size")), kIntMin, kIntMax, m.fontPointSize);
+        if (!color || !width || !size)
+            return false;
+        m.color = QColor::fromRgba(QRgb(*color));
+        m.lineWidth = int(*width);
         m.text = map.value(QStringLiteral("text")).toString();
         m.fontFamily = map.value(QStringLiteral("font")).toString(m.fontFamily);
-        m.fontPointSize = int(map.value(QStringLiteral("size")).toInteger(m.fontPointSize));
+        m.fontPointSize = int(*size);
         m.group = map.value(QStringLiteral("group")).toString(m.group);
         marks.append(m);
     }

@@ -54,6 +54,10 @@ void insertPages(const QString& target, const QString& source, int firstSource, 
 {
     const PictureFile from(source);
     checkRange(firstSource, count, from.pageCount(), source);
+    // A page is kept as stored, without decoding it: one the reader would refuse is refused now,
+    // in the reader's words, rather than stored where no display can show it.
+    for (int i = 0; i < count; ++i)
+        from.readPage(firstSource + i);
     PageTiffWriter writer(target);
     if (!QFileInfo::exists(target)) {
         if (before != 1)

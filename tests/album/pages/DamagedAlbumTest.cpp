@@ -1,10 +1,15 @@
-// An album whose page list cannot be read closes with a message and the offer to repair it;
-// it never opens as an empty album.
+// An album whose page or picture cannot be read closes with a message and the offer to repair
+// it; it never shows less than it holds without saying so. (Damage to the page list itself is
+// found when the file opens.)
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include "AlbumWindowFixture.h"
+#include "platform/imaging/ImageEditView.h"
 
 namespace {
 
@@ -26,14 +31,76 @@ struct KeyInUse {
 
 }  // namespace
 
-TEST_F(AlbumWindowTest, ADamagedPageListClosesTheAlbumAndOffersTheRepair)
+// Where the damage lies: a long value of the page, in the middle of its pages (the engine fails
+// reading it) or on its last page (the engine hands back zeros without an error).
+struct DamagedValue {
+    const char* name;
+    const char* table;
+    bool lastPage;
+};
+
+class DamagedPictureTest : public AlbumWindowTest, public ::testing::WithParamInterface<DamagedValue> {
+protected:
+    // An album of one page, "Beach", whose long value in the table has a damaged page of its own in
+    // the file: the file opens, the value cannot be read.
+    void makeDamagedAlbum()
+    {
+        makeAlbum({});
+        path = gdbAlbum.Name();
+        gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES ('000001', 'Beach', 'Sand')");
+        const qint64 page = gdbAlbum.LastInsertRowId();
+        const bool ofPage = QLatin1String(GetParam().table) == QLatin1String("Pictures");
+        if (!ofPage) {
+            Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", page, makeTiff(1));
+            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title) VALUES ('1', '000001', 1, 'Dune')");
+        }
+        const QByteArray before = contents();
+        if (ofPage)
+            Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", page, noisyTiff());
+        else
+            Read_File_To_Field(gdbAlbum, "Pictures_Orignal", "Picture", gdbAlbum.LastInsertRowId(), noisyTiff());
+        QSet<qint64> roots;
+        for (dao::Recordset rs = gdbAlbum.OpenRecordset("SELECT rootpage FROM sqlite_master", {}, true); !rs.EOF(); rs.MoveNext())
+            roots.insert(rs.Field("rootpage").toLongLong());
+        gdbAlbum.Close();
+        // The pages the value was written to, but no tree page: the value's own pages.
+        const QByteArray after = contents();
+        std::vector<qint64> written;
+        for (qint64 p = 2; p <= after.size() / 4096; ++p)
+            if (!roots.contains(p) && after.mid((p - 1) * 4096, 4096) != before.mid((p - 1) * 4096, 4096))
+                written.push_back(p);
+        ASSERT_GT(written.size(), 4u);
+        damagePage(path, GetParam().lastPage ? written.back() : written[written.size() / 2]);
+        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
+    }
+
+    QByteArray contents() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // A picture that does not compress: its TIFF takes many pages of the file.
+    QString noisyTiff()
+    {
+        QImage image(300, 200, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, random.generate() | 0xFF000000u);
+        const QString file = temp.path("noisy.tif");
+        imaging::PageTiffWriter writer(file);
+        writer.addImage(image);
+        writer.commit();
+        return file;
+    }
+
+    QString path;
+};
+
+TEST_P(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
 {
-    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
-    const QString path = gdbAlbum.Name();
-    const qint64 root = gdbAlbum.Scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Pictures'").toLongLong();
-    gdbAlbum.Close();
-    damagePage(path, root);
-    gdbAlbum = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);  // the damage lies further in
+    makeDamagedAlbum();
 
     const KeyInUse key(Password);
     messages.then(msgbox::Yes).then(1).then(1);
@@ -44,22 +111,22 @@ TEST_F(AlbumWindowTest, ADamagedPageListClosesTheAlbumAndOffersTheRepair)
     EXPECT_EQ(messages.asked[0].prompt, "This album is damaged and cannot be read: " + path + "\n\nRepair it now?");
     EXPECT_EQ(messages.asked[0].caption, "LOADING ALBUM");
     EXPECT_EQ(messages.asked[1].prompt, "Repairing Database: " + path);
-    EXPECT_TRUE(messages.asked[2].prompt.startsWith(path + " Repaired !")) << messages.asked[2].prompt.toStdString();
+    EXPECT_TRUE(messages.asked[2].prompt.contains(" Repaired !")) << messages.asked[2].prompt.toStdString();
     EXPECT_FALSE(gdbAlbum.IsOpen());
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(path + ".bak"));
     dao::Database repaired = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
     EXPECT_TRUE(repaired.CheckClean());
+    // The page itself is kept. (Values stored past a last page the engine hands back as zeros
+    // come back as zeros: the copy cannot tell them from stored ones.)
+    if (!GetParam().lastPage)
+        EXPECT_EQ(repaired.Scalar("SELECT Name FROM Pictures WHERE Cd = '000001'").toString(), "Beach");
+    EXPECT_EQ(repaired.Scalar("SELECT count(*) FROM Pictures WHERE Cd = '000001'").toInt(), 1);
 }
 
-TEST_F(AlbumWindowTest, ADamagedAlbumLeftUnrepairedIsOnlyClosed)
+TEST_P(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
 {
-    makeAlbum({{"000001", "Beach", "", "", 1}});
-    const QString path = gdbAlbum.Name();
-    const qint64 root = gdbAlbum.Scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Pictures'").toLongLong();
-    gdbAlbum.Close();
-    damagePage(path, root);
-    gdbAlbum = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
+    makeDamagedAlbum();
 
     messages.then(msgbox::No);
     EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
@@ -68,4 +135,29 @@ TEST_F(AlbumWindowTest, ADamagedAlbumLeftUnrepairedIsOnlyClosed)
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This album is damaged"));
     EXPECT_FALSE(gdbAlbum.IsOpen());
     EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DamagedPictureTest,
+                         ::testing::Values(DamagedValue{"pagePicture", "Pictures", false},
+                                           DamagedValue{"pagePictureEnd", "Pictures", true},
+                                           DamagedValue{"pictureDetails", "Pictures_Orignal", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture the reader refuses is said so; it is neither shown as the page's picture nor taken
+// for damage, and the album stays open.
+TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
+{
+    makeAlbum({});
+    gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES ('000001', 'Beach', ?)",
+                     {QByteArray("II*\0not a picture at all")});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].prompt.startsWith("This page's picture cannot be shown.")) << messages.asked[0].prompt.toStdString();
+    EXPECT_EQ(w->Txt_Title()->text(), "Beach");
+    EXPECT_TRUE(w->Page().mblnImageMissing);
+    EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
+    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }

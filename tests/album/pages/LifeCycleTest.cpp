@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -257,4 +259,68 @@ TEST_F(AlbumWindowTest, TheWindowStaysMaximisedWithoutAMinimiseButton)
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(sub->isMaximized());
+}
+
+// What may stand at the temp folder's path when an album opens: never used, never emptied.
+struct PlantedTempFolder {
+    const char* what;
+    bool needsRoot;
+};
+
+class PlantedTemp : public AlbumWindowTest, public ::testing::WithParamInterface<PlantedTempFolder> {};
+
+TEST_P(PlantedTemp, TheAlbumDoesNotLoadAndNothingThereIsDeleted)
+{
+    if (GetParam().needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    const QString other = temp.path("other");
+    QDir().mkdir(other);
+    for (int i = 1; i <= 5; ++i)
+        QFile(other + QStringLiteral("/kept%1.tif").arg(i)).open(QIODevice::WriteOnly);
+    if (GetParam().needsRoot) {
+        QDir().rename(other, gstrTempFolder);
+        ASSERT_EQ(::chown(QFile::encodeName(gstrTempFolder).constData(), ::geteuid() + 1000, ::getegid()), 0);
+    } else {
+        ASSERT_TRUE(QFile::link(other, gstrTempFolder));
+    }
+
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "Error: Couldn't Load Album!!");
+    EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_EQ(QDir(gstrTempFolder).entryList(QDir::Files).size(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlantedTemp,
+                         ::testing::Values(PlantedTempFolder{"link", false}, PlantedTempFolder{"foreign", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(AlbumWindowTest, ClosingRemovesALinkInTheTempFolderButNotItsTarget)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString other = temp.path("other");
+    QDir().mkdir(other);
+    QFile(other + "/kept.tif").open(QIODevice::WriteOnly);
+    QFile(temp.path("kept.txt")).open(QIODevice::WriteOnly);
+    QFile::link(other, gstrTempFolder + "/folder-link");
+    QFile::link(temp.path("kept.txt"), gstrTempFolder + "/file-link.txt");
+    // Files the window made while showing the page are the owner's alone.
+    const QFileInfoList made = QDir(gstrTempFolder).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    EXPECT_FALSE(made.isEmpty());
+    for (const QFileInfo& file : made)
+        EXPECT_EQ(file.permissions() & QFile::Permissions(0x7077), QFile::ReadOwner | QFile::WriteOwner)
+            << file.fileName().toStdString();
+
+    w->mnuExit_Click();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(QFileInfo::exists(gstrTempFolder));
+    EXPECT_TRUE(QFileInfo::exists(other + "/kept.tif"));
+    EXPECT_TRUE(QFileInfo::exists(temp.path("kept.txt")));
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -85,7 +87,8 @@ TEST_F(MaintenanceTest, RepairOfASoundFileKeepsItsDataAndABackup)
     EXPECT_EQ(folder(), (QStringList{"a.mdb", "a.mdb.1.bak", "a.mdb.bak"}));
 }
 
-TEST_F(MaintenanceTest, RepairSalvagesTheReadableRowsOfADamagedFile)
+// The damage lies in the long value of row "7": the row keeps every other value, that one empty.
+TEST_F(MaintenanceTest, RepairKeepsARowWhoseLongValueCannotBeReadWithThatValueEmpty)
 {
     makeSample("a.mdb");
     const qint64 size = QFileInfo(path("a.mdb")).size();
@@ -95,13 +98,39 @@ TEST_F(MaintenanceTest, RepairSalvagesTheReadableRowsOfADamagedFile)
         Database db = open("a.mdb");
         EXPECT_FALSE(db.CheckClean());
     }
-    ws.RepairDatabase(path("a.mdb"), Password);
+    const RepairReport report = ws.RepairDatabase(path("a.mdb"), Password);
     EXPECT_EQ(contents(path("a.mdb.bak")), damaged);
     Database db = open("a.mdb");
     EXPECT_TRUE(db.CheckClean());
-    const int rows = db.Scalar("SELECT count(*) FROM Pictures").toInt();
-    EXPECT_GT(rows, 200);
-    EXPECT_LT(rows, 300);
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM Pictures").toInt(), 300);
+    EXPECT_TRUE(db.Scalar("SELECT Picture_Tiff FROM Pictures WHERE Cd = '7'").isNull());
+    EXPECT_EQ(db.Scalar("SELECT Name FROM Pictures WHERE Cd = '7'").toString(), QString(200, QChar(u'h')));
+    EXPECT_FALSE(report.complete);
+    const auto pictures = std::find_if(report.tables.begin(), report.tables.end(),
+                                       [](const TableRepair& t) { return t.table == "Pictures"; });
+    ASSERT_NE(pictures, report.tables.end());
+    EXPECT_EQ(pictures->known, 300);
+    EXPECT_EQ(pictures->recovered, 300);
+    EXPECT_EQ(pictures->partial, 1);
+}
+
+// A damaged table root: the rows come back from the index that holds their values.
+TEST_F(MaintenanceTest, RepairRebuildsRowsOfATableWhoseRootIsDamagedFromItsIndex)
+{
+    makeSample("a.mdb");
+    qint64 root = 0;
+    {
+        Database db = open("a.mdb");
+        db.Execute("CREATE INDEX idx_list ON Pictures (Cd, Name, Patient_cd)");
+        root = db.Scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Pictures'").toLongLong();
+    }
+    patchFile(path("a.mdb"), (root - 1) * 4096 + 1000, QByteArray(200, 'x'));
+    const RepairReport report = ws.RepairDatabase(path("a.mdb"), Password);
+    Database db = open("a.mdb");
+    EXPECT_TRUE(db.CheckClean());
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM Pictures").toInt(), 300);
+    EXPECT_EQ(db.Scalar("SELECT Name FROM Pictures WHERE Cd = '12'").toString(), QString(200, QChar(u'm')));
+    EXPECT_FALSE(report.complete);
 }
 
 TEST_F(MaintenanceTest, RepairRefusesMissingWrongPasswordAndInUseFilesAndTouchesNothing)

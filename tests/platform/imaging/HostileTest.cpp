@@ -229,8 +229,20 @@ TEST(Hostile, AJpegHeaderIsCheckedOnInsertWhereverItEnds)
             EXPECT_TRUE(insert.text().contains(QStringLiteral("does not match"))) << qPrintable(insert.message());
             EXPECT_FALSE(QFileInfo::exists(dir.path("album.tif")));
         } else {
-            appendPages(dir.path("album.tif"), path, 1, 1);
-            EXPECT_EQ(TiffDocument(dir.path("album.tif")).rawData(1), QList<QByteArray>{stream});
+            // What the reader makes of the page decides: stored as it is, or refused in its words.
+            QString readerSays;
+            try {
+                PictureFile(path).readPage(1);
+            } catch (const ImageError& e) {
+                readerSays = e.text();
+            }
+            if (readerSays.isEmpty()) {
+                appendPages(dir.path("album.tif"), path, 1, 1);
+                EXPECT_EQ(TiffDocument(dir.path("album.tif")).rawData(1), QList<QByteArray>{stream});
+            } else {
+                EXPECT_EQ(errorOf([&] { appendPages(dir.path("album.tif"), path, 1, 1); }).text(), readerSays);
+                EXPECT_FALSE(QFileInfo::exists(dir.path("album.tif")));
+            }
         }
     }
 }

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,4 +259,67 @@ TEST(PageOperations, MarksListsRoundTripAndRefuseALaterVersion)
     later.replace("version\x01", "version\x07");  // CBOR: text "version" then unsigned 1
     EXPECT_FALSE(decodeMarks(later, back));
     EXPECT_FALSE(decodeMarks("garbage", back));
+}
+
+// A number in a marks list beyond what its field holds (past the signed 64-bit range, or a huge
+// floating value) refuses the list; it is never converted.
+TEST(PageOperations, MarksWithNumbersOutOfRangeAreRefused)
+{
+    const QByteArray huge("\x1b\xff\xff\xff\xff\xff\xff\xff\xff", 9);   // unsigned 2^64 - 1
+    const QByteArray hugeNegative("\x3b\xff\xff\xff\xff\xff\xff\xff\xfe", 9);
+    const QByteArray bigDouble("\xfb\x7f\xef\xff\xff\xff\xff\xff\xff", 9);  // the largest double
+    const QByteArray pastInt("\x1a\x80\x00\x00\x00", 5);                    // 2^31
+    const char* fields[] = {"kind", "width", "size", "color"};
+    for (const QByteArray& number : {huge, hugeNegative, bigDouble, pastInt}) {
+        for (const char* field : fields) {
+            QCborMap mark = QCborValue::fromCbor(encodeMarks(someMarks("x"))).toMap()[QStringLiteral("marks")].toArray().at(0).toMap();
+            mark[QString::fromLatin1(field)] = QCborValue::fromCbor(number);
+            QCborMap root;
+            root[QStringLiteral("version")] = 1;
+            root[QStringLiteral("marks")] = QCborArray{mark};
+            MarkList back;
+            SCOPED_TRACE(field);
+            if (QLatin1String(field) == QLatin1String("color") && number == pastInt)
+                continue;  // a colour is a 32-bit value
+            EXPECT_FALSE(decodeMarks(root.toCborValue().toCbor(), back));
+        }
+        QCborMap mark = QCborValue::fromCbor(encodeMarks(someMarks("x"))).toMap()[QStringLiteral("marks")].toArray().at(0).toMap();
+        mark[QStringLiteral("points")] = QCborArray{1, QCborValue::fromCbor(number)};
+        QCborMap root;
+        root[QStringLiteral("version")] = 1;
+        root[QStringLiteral("marks")] = QCborArray{mark};
+        MarkList back;
+        EXPECT_FALSE(decodeMarks(root.toCborValue().toCbor(), back));
+    }
+}
+
+// A JPEG stream cut short copies cleanly as stored, but the reader refuses it: so does the insert,
+// with the reader's error, and the page TIFF stays as it was.
+TEST(PageOperations, InsertRefusesAPictureTheReaderRefuses)
+{
+    Album album;
+    const QByteArray photo = fixtures::jpegBytes(fixtures::detailed({601, 433}));
+    const QByteArray cut = photo.left(photo.size() / 10) + QByteArray("\xFF\xD9", 2);
+    const QString jpegFile = album.dir.path("cut.jpg");
+    const QString tiffFile = album.dir.path("cut.tif");
+    fixtures::writeFile(jpegFile, cut);
+    fixtures::writeJpegPages(tiffFile, {cut});
+    for (const QString& source : {jpegFile, tiffFile}) {
+        SCOPED_TRACE(source.toStdString());
+        QString readerSays;
+        try {
+            PictureFile(source).readPage(1);
+        } catch (const ImageError& e) {
+            readerSays = e.text();
+        }
+        ASSERT_FALSE(readerSays.isEmpty());
+        const QByteArray before = fixtures::readFile(album.page);
+        try {
+            insertPages(album.page, source, 1, 1, 1);
+            ADD_FAILURE() << "no error";
+        } catch (const ImageError& e) {
+            EXPECT_EQ(e.text(), readerSays);
+        }
+        EXPECT_EQ(fixtures::readFile(album.page), before);
+    }
 }
