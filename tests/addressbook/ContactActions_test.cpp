@@ -1,8 +1,7 @@
 // Reminders, greeting mail, mail to a contact, web address, dates and dialling, driven
-// through the real address book with a recording mail session and recording URL handlers.
+// through the real address book with a recording mail session and recording desktop handlers.
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -21,27 +20,6 @@
 #include "support/RecordingMail.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    explicit UrlRecorder(const QStringList& schemes) : m_schemes(schemes)
-    {
-        for (const QString& s : m_schemes)
-            QDesktopServices::setUrlHandler(s, this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const QString& s : m_schemes)
-            QDesktopServices::unsetUrlHandler(s);
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-
-private:
-    QStringList m_schemes;
-};
 
 // Runs `act` on the next popup menu that opens.
 void onNextPopup(std::function<void(QMenu*)> act)
@@ -366,17 +344,28 @@ TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByN
     EXPECT_EQ(desktop.urls().size(), 1);
 }
 
-TEST_F(ContactActions, WebAddressOpensInTheBrowser)
+TEST_F(ContactActions, WebAddressOpensInTheBrowserAndSaysWhenThereIsNone)
 {
     contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, "www.example.org/ann");
     ASSERT_TRUE(open());
-    UrlRecorder browser({"http", "https"});
-    clickOn(book->Frame1->Txt_URL);
+    {
+        RecordingDesktopHandler browser("http");
+        ScriptedMessages boxes;
+        clickOn(book->Frame1->Txt_URL);
+        click("IE");
+        QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 30000);
+        EXPECT_EQ(browser.urls(), QStringList({"http://www.example.org/ann", "http://www.example.org/ann"}));
+        EXPECT_TRUE(boxes.asked.empty());
+    }
+    RecordingDesktopHandler noBrowser("http", false);
+    ScriptedMessages boxes;
     click("IE");
-    click("PenTip");
+    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 30000);
+    EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
+    click("PenTip");  // while modifying the link is text to edit
     clickOn(book->Frame1->Txt_URL);
-    ASSERT_EQ(browser.opened.size(), 2);
-    EXPECT_EQ(browser.opened[0], QUrl("http://www.example.org/ann"));
+    QTest::qWait(200);
+    EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(ContactActions, DatePickedWhileModifying)
@@ -464,4 +453,3 @@ TEST_F(ContactActions, NumbersThatCannotBeDialled)
     EXPECT_TRUE(phone.urls().isEmpty());
 }
 
-#include "ContactActions_test.moc"
