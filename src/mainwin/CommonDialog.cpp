@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 CommonDialog::Answerer g_answerer;
@@ -43,7 +44,68 @@ QStringList matchingPatterns(const QString& pattern)
     return out;
 }
 
+// "Caption (*.a) (<a>)" -> "Caption (*.a)": the text before a final bracketed list, as file
+// dialogs show a filter without its details.
+QString withoutLastList(const QString& filter)
+{
+    const QString text = filter.trimmed();
+    if (!text.endsWith(u')'))
+        return text;
+    const qsizetype open = text.lastIndexOf(u'(');
+    return open <= 0 ? text : text.left(open).trimmed();
+}
+
+QString normalised(const QString& text)
+{
+    return text.simplified().toLower();
+}
+
+// The "*.ext" patterns a text names, in lower case.
+QStringList patternsIn(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\*\.[A-Za-z0-9]+)"));
+    QStringList out;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        out << it.next().captured().toLower();
+    return out;
+}
+
 }  // namespace
+
+int CommonDialog::filterNumber(const QStringList& filters, const QString& chosen)
+{
+    if (chosen.trimmed().isEmpty())
+        return 0;
+    if (const qsizetype exact = filters.indexOf(chosen); exact >= 0)
+        return int(exact) + 1;
+    const QString wanted = normalised(chosen);
+    const QString wantedShort = normalised(withoutLastList(chosen));
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const QString shown = withoutLastList(filters[i]);
+        for (const QString& form : {filters[i], shown, withoutLastList(shown)})
+            if (normalised(form) == wanted || normalised(form) == wantedShort)
+                return int(i) + 1;
+    }
+    // An answer of patterns alone ("*.jpg"): the first filter that holds its first pattern.
+    const QStringList named = patternsIn(chosen);
+    for (qsizetype i = 0; i < filters.size() && !named.isEmpty(); ++i)
+        if (patternsIn(filters[i]).contains(named.front()))
+            return int(i) + 1;
+    return 0;
+}
+
+QString CommonDialog::filterExtension(const QString& classicFilter, int index)
+{
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    const int at = 2 * (index - 1) + 1;
+    if (index < 1 || at >= parts.size())
+        return {};
+    const QString first = parts[at].split(QLatin1Char(';'), Qt::SkipEmptyParts).value(0).trimmed();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString ext = first.mid(2);
+    return ext.contains(u'*') || ext.contains(u'?') ? QString() : ext;
+}
 
 QString CommonDialog::qtFilter(const QString& classicFilter)
 {
@@ -92,7 +154,7 @@ std::optional<CommonDialog::Choice> CommonDialog::run(const Request& r)
     }
     if (chosen.isEmpty())
         return std::nullopt;
-    return Choice(chosen, std::max(1, int(filters.indexOf(selected)) + 1));
+    return Choice(chosen, filterNumber(filters, selected));
 }
 
 std::optional<QString> CommonDialog::ShowOpen(const QString& title, const QString& filter, const QString& folder)

@@ -23,7 +23,8 @@ public:
         QString fileName;     // proposed name, "" for none
         int filterIndex = 0;  // filter shown first, from 1; 0 the first
     };
-    // What the user chose: the path (or colour name for Color) and the filter, counted from 1.
+    // What the user chose: the path (or colour name for Color) and the filter, counted from 1
+    // (0 when the dialog's answer named no filter of the list).
     struct Choice {
         Choice(QString chosenPath, int chosenFilter = 1) : path(std::move(chosenPath)), filterIndex(chosenFilter) {}
         QString path;
@@ -52,6 +53,13 @@ public:
     // as it was, then the patterns the dialog matches (shown without them), each extension in any
     // letter case and with its usual variants ("*.jpg" also matches ".JPEG", "*.tif" ".Tiff").
     static QString qtFilter(const QString& classicFilter);
+    // Which of the dialog's filters (Qt form), counted from 1, the dialog handed back as chosen: as
+    // given, or in another form of it (without its pattern list, its caption alone, a pattern of
+    // it, in other letter case or spacing), as file dialogs do. 0 when none is recognised.
+    static int filterNumber(const QStringList& filters, const QString& chosen);
+    // The extension (without the dot) of the first pattern of filter `index` (from 1) of a classic
+    // filter: "jpg" for "JPG files (*.jpg)|*.jpg"; "" for none or a wildcard.
+    static QString filterExtension(const QString& classicFilter, int index);
 
 private:
     std::optional<Choice> run(const Request& request);

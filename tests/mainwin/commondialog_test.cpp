@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include "mainwin/CommonDialog.h"
+#include "support/Modal.h"
 
 namespace {
 
@@ -48,4 +51,52 @@ TEST(OpenDialogFilter, TheDialogShowsTheCaptionsAsTheyWere)
     for (int i = 0; i < types->count(); ++i)
         shown << types->itemText(i);
     EXPECT_EQ(shown, QStringList({"JPEG files (*.jpg)", "GIF files(*.gif)", "TIFF files (*.tif)"}));
+}
+
+TEST(ChosenFilter, IsFoundInEveryFormAFileDialogHandsItBack)
+{
+    const QStringList filters =
+        CommonDialog::qtFilter("BMP files (*.bmp)|*.bmp|JPG files (*.jpg)|*.jpg|").split(QStringLiteral(";;"));
+    const struct {
+        const char* answer;
+        int number;
+    } cases[] = {
+        {"", 0},
+        {"BMP files (*.bmp) (*.[bB][mM][pP])", 1},
+        {"JPG files (*.jpg)", 2},  // the widget dialog without its details
+        {"JPG files", 2},          // a caption alone
+        {"jpg FILES  (*.JPG)", 2},
+        {"*.jpg", 2},
+        {"PNG files (*.png)", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommonDialog::filterNumber(filters, c.answer), c.number) << c.answer;
+}
+
+TEST(ChosenFilter, OfTheRealSaveDialogIsTheOneTheUserPicked)
+{
+    CommonDialog dialog(nullptr);
+    dialog.Filter = QStringLiteral("BMP files (*.bmp)|*.bmp|JPG files (*.jpg)|*.jpg|");
+    const QString path = QDir::temp().filePath(QStringLiteral("vq-chosen-filter"));
+    onNextModal([&](QWidget* modal) {
+        auto* types = modal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(modal, "accept");
+    });
+    ASSERT_TRUE(dialog.ShowFile(CommonDialog::Kind::Save, QStringLiteral("SAVE THIS TO DISK"), QDir::tempPath()));
+    EXPECT_EQ(dialog.FilterIndex, 2);
+    EXPECT_EQ(dialog.FileName, path);
+}
+
+TEST(ChosenFilter, ExtensionIsTheFirstPatternOfTheFilter)
+{
+    const QString classic = QStringLiteral("BMP files (*.bmp)|*.bmp|JPG files (*.jpg)|*.jpg;*.jpeg|All (*.*)|*.*|");
+    EXPECT_EQ(CommonDialog::filterExtension(classic, 1), "bmp");
+    EXPECT_EQ(CommonDialog::filterExtension(classic, 2), "jpg");
+    EXPECT_EQ(CommonDialog::filterExtension(classic, 3), "");
+    EXPECT_EQ(CommonDialog::filterExtension(classic, 0), "");
+    EXPECT_EQ(CommonDialog::filterExtension(classic, 4), "");
 }

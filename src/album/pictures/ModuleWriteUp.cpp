@@ -1,14 +1,15 @@
 #include "album/pictures/ModuleWriteUp.h"
 
-#include <cstdio>
-
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtDebug>
 
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/FileOperations.h"
+#include "core/MsgBox.h"
 #include "platform/ui/HandOff.h"
 
 namespace {
@@ -47,7 +48,8 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // A failed flush must be seen here: commit() would still put what reached the disk in place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
@@ -171,31 +173,20 @@ QString Temp_Path_For(const QString& tempFolder, const QString& storedName)
     return !path.isEmpty() && Is_Inside_Folder(path, tempFolder) ? path : QString();
 }
 
-bool Replace_File_Whole(const QString& path, const std::function<bool(const QString& part)>& write)
+QString Attachment_Temp_Path(const QString& tempFolder, const QString& storedName)
 {
-    const QFileInfo target(path);
-    // A name beside the target that nothing uses, so the rename stays on one file system.
-    QString part;
-    for (int n = 1; part.isEmpty() || QFileInfo::exists(part); ++n) {
-        if (n > 1000)
-            return false;
-        part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part%1").arg(n);
-    }
-    bool written = false;
-    try {
-        written = write(part);
-    } catch (const std::exception&) {
-        written = false;
-    }
-    if (!written) {
-        QFile::remove(part);
-        return false;
-    }
-    if (target.exists())
-        QFile::setPermissions(part, target.permissions());
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    if (tempFolder.isEmpty())
+        return {};
+    const QString folder = tempFolder + QStringLiteral("/Attachments");
+    return QDir().mkpath(folder) ? Temp_Path_For(folder, storedName) : QString();
+}
+
+void Tell_Write_Failed(const QString& path, const QString& reason, const QString& caption)
+{
+    qWarning().noquote() << "Not written:" << path << reason;
+    QString why = reason.isEmpty() ? QStringLiteral("it could not be written") : reason;
+    why[0] = why[0].toUpper();
+    if (!why.endsWith(u'.'))
+        why += u'.';
+    Msg_Box(QStringLiteral("The file could not be written:\n") + path + QStringLiteral("\n\n") + why, 48, caption, 0, true);
 }

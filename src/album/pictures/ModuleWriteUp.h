@@ -60,6 +60,10 @@ bool Open_WriteUp(const QString& path, short readOnly, short kind, const QString
 // or "" when that is not a plain name or would lie outside the folder.
 QString Temp_Path_For(const QString& tempFolder, const QString& storedName);
 
-// Writes a file complete or not at all: `write` fills a new file beside path, which takes the
-// place of path (keeping a replaced file's permissions) only when `write` returned true.
-bool Replace_File_Whole(const QString& path, const std::function<bool(const QString& part)>& write);
+// Where a stored attachment is written in the temp folder: its stored name inside a folder of
+// its own there (made when missing), so no stored name can reach the page's working files; ""
+// when the name is not plain or the folder cannot be made.
+QString Attachment_Temp_Path(const QString& tempFolder, const QString& storedName);
+
+// One message for a file that could not be written: the file and why.
+void Tell_Write_Failed(const QString& path, const QString& reason, const QString& caption);

@@ -10,11 +10,14 @@
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
+#include "platform/database/SaveWhole.h"
 #include "platform/database/SqlFunctions.h"
 
 namespace {
 
 const QString kWriteUp = QStringLiteral("WriteUp");
+const QString kSaveCaption = QStringLiteral("SAVE THIS PAGE'S ATTACHMENT TO DISK");
+const QString kAttachmentCaption = QStringLiteral("PAGE ATTACHMENT");
 
 bool isEditing(short mode)
 {
@@ -114,7 +117,7 @@ bool PageAttachments::Read_For_Mail()
 {
     const bool present = Read_Attachment_Info();
     page.Set_Has_WriteUp(present);
-    page.Set_WriteUp_File(present ? Temp_Path_For(page.mstrTempDir, page.WriteUp_Source_File()) : QString());
+    page.Set_WriteUp_File(present ? Attachment_Temp_Path(page.mstrTempDir, page.WriteUp_Source_File()) : QString());
     return present;
 }
 
@@ -251,10 +254,13 @@ bool PageAttachments::Extract_Attachment()
     if (path.size() <= 4)
         return false;
     if (!working.isEmpty()) {
-        return Replace_File_Whole(path, [&](const QString& part) {
+        const QString reason = platform::saveWhole(path, [&](const QString& part) {
             QFile::remove(part);
             return QFile::copy(working, part);
         });
+        if (!reason.isEmpty())
+            Tell_Write_Failed(path, reason, kSaveCaption);
+        return reason.isEmpty();
     }
     return Extract_WriteUp(path, page.Key(), true).size() > 4;
 }
@@ -275,15 +281,17 @@ QString PageAttachments::Extract_WriteUp(const QString& path, const QString& pag
             const QString source = rs.Field(QStringLiteral("SourceFile")).toString();
             if (source.trimmed().size() < 5)
                 return {};
-            target = Temp_Path_For(page.mstrTempDir, source);
+            target = Attachment_Temp_Path(page.mstrTempDir, source);
             if (target.isEmpty())
                 return {};
         }
-        const bool written = Replace_File_Whole(target, [&](const QString& part) {
+        const QString reason = platform::saveWhole(target, [&](const QString& part) {
             return Write_Field_To_File(m_album, kWriteUp, QStringLiteral("writeUp"), rowid, part);
         });
-        if (!written)
+        if (!reason.isEmpty()) {
+            Tell_Write_Failed(target, reason, keepPath ? kSaveCaption : kAttachmentCaption);
             return {};
+        }
         if (!keepPath)
             page.Set_WriteUp_File(target);
         return target;

@@ -9,7 +9,8 @@
 // AttachmentWindow and keeps the one instance. It works on the attachment state of the page's
 // PageEdit (which keeps `gstrWriteUpFile`, `gstrWriteUpSourceFile`, `gintWriteUpDocType` and
 // `gblnHasWriteUp` current) and reads the album mirrors `gintWrite_Up_Format`, `glngNumberOfWriteUps` and `gstrDir_Path`. Working files
-// live in the album window's private temp folder; a stored name never leads out of it.
+// live in the album window's private temp folder; a stored attachment is written into a folder
+// of its own there, so its stored name never leads out of it nor onto the window's own files.
 
 #include <QDateTime>
 #include <QString>
@@ -60,8 +61,9 @@ public:
     bool Read_For_Mail();
     // Replaces the page's row by the file; false (nothing reported) when that cannot be done.
     bool Store_Attachment(const QString& file);
-    // Writes the stored attachment to path (keepPath) or afresh into the temp folder under its
-    // stored name (then also the working file); the path written, "" when nothing complete was.
+    // Writes the stored attachment to path (keepPath) or afresh into the temp folder's attachment
+    // folder under its stored name (then also the working file); the path written, "" when nothing
+    // complete was (a failed write says why in a message).
     QString Extract_WriteUp(const QString& path, const QString& pageKey, bool keepPath);
 
 private:

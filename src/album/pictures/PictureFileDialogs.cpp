@@ -26,6 +26,27 @@ std::optional<QString> filterFor(const QString& file, std::initializer_list<std:
     return std::nullopt;
 }
 
+// The filter (from 1) a file name's extension belongs to, when the dialog named none; a single
+// filter is the one chosen. 0 when none fits.
+int filterOfName(const QString& classicFilter, const QString& name)
+{
+    const int count = int(classicFilter.split(QLatin1Char('|')).size() / 2);
+    if (count == 1)
+        return 1;
+    const QString fileName = Get_File_Name_Part(name);
+    if (!fileName.contains(u'.'))
+        return 0;
+    QString ext = Get_File_Extension(fileName).toLower();
+    if (ext == u"jpeg" || ext == u"jpe")
+        ext = QStringLiteral("jpg");
+    else if (ext == u"tiff")
+        ext = QStringLiteral("tif");
+    for (int i = 1; i <= count; ++i)
+        if (CommonDialog::filterExtension(classicFilter, i).toLower() == ext)
+            return i;
+    return 0;
+}
+
 }  // namespace
 
 // What one of the four dialogs does at each step of the shared run.
@@ -122,15 +143,23 @@ QString PictureFileDialogs::run(const Steps& steps, QString& folder, short* chos
             m_dialog.Filter = *steps.filter;
         if (!m_dialog.ShowFile(steps.kind, steps.title, startFolder(folder)))
             return {};
-        const QString chosen = m_dialog.FileName;
+        QString chosen = m_dialog.FileName;
         if (chosen.size() <= 4)
             return {};
+        const bool saving = steps.kind == CommonDialog::Kind::Save;
+        const int filter = m_dialog.FilterIndex > 0 ? m_dialog.FilterIndex : filterOfName(m_dialog.Filter, chosen);
+        // A name typed without an extension gets the chosen filter's, as desktop programs do.
+        if (saving && !Get_File_Name_Part(chosen).contains(u'.')) {
+            const QString extension = CommonDialog::filterExtension(m_dialog.Filter, filter);
+            if (!extension.isEmpty())
+                chosen += QLatin1Char('.') + extension;
+        }
 
         if (chosenType) {
-            const short type = steps.imageKind == 1 && m_dialog.FilterIndex == 1    ? imagetype::Tiff
-                               : steps.imageKind == -1 && m_dialog.FilterIndex == 1 ? imagetype::Bmp
-                               : steps.imageKind == -1 && m_dialog.FilterIndex == 2 ? imagetype::Jpeg
-                                                                                    : short(0);
+            const short type = steps.imageKind == 1 && filter == 1    ? imagetype::Tiff
+                               : steps.imageKind == -1 && filter == 1 ? imagetype::Bmp
+                               : steps.imageKind == -1 && filter == 2 ? imagetype::Jpeg
+                                                                      : short(0);
             if (type == 0) {
                 clearDialog();
                 return {};
@@ -139,7 +168,6 @@ QString PictureFileDialogs::run(const Steps& steps, QString& folder, short* chos
         }
 
         folder = Get_Folder_Part(chosen);
-        const bool saving = steps.kind == CommonDialog::Kind::Save;
         if (saving && steps.refusesProgramFolder && refused(folder)) {
             Msg_Box(QStringLiteral("Cannot create a file in this directory!"), 48, steps.title, 0, true);
             return {};

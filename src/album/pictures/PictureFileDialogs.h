@@ -4,8 +4,9 @@
 // stored file, where to save the page's attachment, which file to attach, and where (and as
 // which type) to save a page or picture image. They share one policy: the start folder, no
 // saving into the program or temp folder, a question before a file is replaced, and the last
-// folder remembered in the album's `Dir_Path`. Each returns the chosen path, or "" when nothing
-// is to be done; the callers write the file.
+// folder remembered in the album's `Dir_Path`, and a save name typed without an extension given
+// the chosen filter's. Each returns the chosen path, or "" when nothing is to be done; the
+// callers write the file.
 //
 // Built over the main window's shared common dialog, so a test scripts it with
 // `CommonDialog::setAnswerer` and the questions with a message sink.

@@ -1,13 +1,18 @@
 #include "album/pictures/PictureOutput.h"
 
+#include <cerrno>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QtDebug>
 
 #include "album/pictures/ModulePictureOperations.h"
@@ -17,9 +22,11 @@
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/Sound.h"
+#include "platform/database/SaveWhole.h"
 #include "platform/imaging/AnnotationMarks.h"
 #include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ImageError.h"
 #include "platform/imaging/PageOperations.h"
 #include "platform/imaging/PictureFile.h"
 
@@ -34,10 +41,26 @@ int g_cancelledOption = 0;
 QString g_lastPrinter;
 PrinterAnswerer g_printerAnswerer;
 
-void writeFailed(const QString& path, const char* why)
+void writeFailed(const QString& path, const QString& why)
 {
-    qWarning().noquote() << "Not written:" << path << why;
-    Msg_Box(QStringLiteral("The file could not be written:\n") + path, 48, kSaveCaption, 0, true);
+    Tell_Write_Failed(path, why, kSaveCaption);
+}
+
+// Saves through `write` into a new file beside path that replaces it when complete; false, with
+// the message given, when it failed. An imaging failure tells its own text, not the new file's name.
+bool saveOrSay(const QString& path, const std::function<void(const QString& part)>& write)
+{
+    const QString reason = platform::saveWhole(path, [&](const QString& part) {
+        try {
+            write(part);
+        } catch (const imaging::ImageError& e) {
+            throw std::runtime_error(e.text().toStdString());
+        }
+        return true;
+    });
+    if (!reason.isEmpty())
+        writeFailed(path, reason);
+    return reason.isEmpty();
 }
 
 QImage withMarks(QImage picture, const imaging::MarkList& marks)
@@ -67,36 +90,67 @@ QRectF Print_Placement(short format, QSizeF pixels, double dpi, const QRectF& pa
     return QRectF(page.topLeft(), size);
 }
 
+bool pdfComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
+// Where a print to file goes unless the user names another file.
+QString defaultPdfFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Pictures.pdf"));
+}
+
 bool Choose_Printer(QPrinter& printer, int count, QWidget* parent)
 {
     Play_Sound(QStringLiteral("start.wav"));
-    if (!g_lastPrinter.isEmpty())
+    if (!g_lastPrinter.isEmpty() && QPrinterInfo::availablePrinterNames().contains(g_lastPrinter))
         printer.setPrinterName(g_lastPrinter);
+    // Without a printer the dialog starts on a print to a PDF file.
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(defaultPdfFile());
+    }
     printer.setCopyCount(1);
-    printer.setFromTo(1, count);
-    printer.setPrintRange(QPrinter::PageRange);
+    if (count > 0) {
+        printer.setFromTo(1, count);
+        printer.setPrintRange(QPrinter::PageRange);
+    }
     if (g_printerAnswerer)
         return g_printerAnswerer(printer, count);
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("PRINT THE PICTURES IN THIS PAGE"));
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, count);
+    dialog.setWindowTitle(count > 0 ? QStringLiteral("PRINT THE PICTURES IN THIS PAGE") : kPrintCaption);
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile;
+    if (count > 0)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    dialog.setOptions(options);
+    if (count > 0)
+        dialog.setMinMax(1, count);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    g_lastPrinter = printer.printerName();
+    // A file is named anew for every print; a printer is kept for the next print of this run.
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        g_lastPrinter = printer.printerName();
     return true;
 }
 
 void Set_Printer_Answerer(PrinterAnswerer answerer) { g_printerAnswerer = std::move(answerer); }
 
-void Use_Last_Printer(QPrinter& printer)
+bool Use_Last_Printer(QPrinter& printer)
 {
-    if (g_printerAnswerer) {
-        g_printerAnswerer(printer, 0);
-        return;
-    }
-    if (!g_lastPrinter.isEmpty())
+    if (g_printerAnswerer)
+        return g_printerAnswerer(printer, 0);
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (!g_lastPrinter.isEmpty() && printers.contains(g_lastPrinter))
         printer.setPrinterName(g_lastPrinter);
+    return printer.outputFormat() == QPrinter::NativeFormat && printers.contains(printer.printerName());
 }
 
 PictureOutput::PictureOutput(const PageOutput& page, const OutputDialogs& dialogs) : p(page), d(dialogs) {}
@@ -114,25 +168,20 @@ bool PictureOutput::Save_Page_To_Disk(short kind)
     const QString path = d.saveImage(kind, type);
     if (path.isEmpty())
         return false;
-    try {
-        if (type == 1) {
-            HourglassPointer hourglass;
-            // Edits of the shown picture go into the file, the other pictures as stored.
-            view.SaveAs(path, 1);
-            return true;
-        }
-        if (type != 3 && type != 6)
-            return false;
-        const bool burn = view.GetAnnotationMarkCount() > 0 && view.AnnotationsShown() &&
-                          Msg_Box(QStringLiteral("Do you want to save visible annotations along with file?"), 4,
-                                  QStringLiteral("SAVING PAGE TO BMP"), 0, true) == msgbox::Yes;
+    if (type == 1) {
         HourglassPointer hourglass;
-        imaging::savePicture(view.RenderPicture(burn), path, imaging::FileType(type));
-        return true;
-    } catch (const std::exception& e) {
-        writeFailed(path, e.what());
-        return false;
+        // Edits of the shown picture go into the file, the other pictures as stored.
+        return saveOrSay(path, [&](const QString& part) { view.SaveAs(part, 1); });
     }
+    if (type != 3 && type != 6)
+        return false;
+    const bool burn = view.GetAnnotationMarkCount() > 0 && view.AnnotationsShown() &&
+                      Msg_Box(QStringLiteral("Do you want to save visible annotations along with file?"), 4,
+                              QStringLiteral("SAVING PAGE TO BMP"), 0, true) == msgbox::Yes;
+    HourglassPointer hourglass;
+    return saveOrSay(path, [&](const QString& part) {
+        imaging::savePicture(view.RenderPicture(burn), part, imaging::FileType(type));
+    });
 }
 
 bool PictureOutput::Save_Picture_To_Disk()
@@ -175,12 +224,12 @@ bool PictureOutput::Save_Picture_To_Disk()
 bool PictureOutput::Extract_Source_File(const QString& path, const QString& pictureKey)
 {
     HourglassPointer hourglass;
-    const bool written = p.album && Replace_File_Whole(path, [&](const QString& part) {
+    const QString reason = p.album ? platform::saveWhole(path, [&](const QString& part) {
         return Extract_Picture_To_File(part, pictureKey, QStringLiteral("Pictures_Orignal"), *p.album);
-    });
-    if (!written)
-        writeFailed(path, "extraction failed");
-    return written;
+    }) : QStringLiteral("the album is not open");
+    if (!reason.isEmpty())
+        writeFailed(path, reason);
+    return reason.isEmpty();
 }
 
 // ---- Printing ------------------------------------------------------------------------------
@@ -217,23 +266,79 @@ bool PictureOutput::Print_This_Picture()
                            Msg_Box(QStringLiteral("Do you want to print with visible annotations?"), 4, kPrintCaption,
                                    0, true) == msgbox::Yes;
     QPrinter printer(QPrinter::HighResolution);
-    if (d.lastPrinter)
-        d.lastPrinter(printer);
+    // Without a printer to go to, the user chooses one or a file.
+    if (!(d.lastPrinter && d.lastPrinter(printer)) && !(d.choosePrinter && d.choosePrinter(printer, 0)))
+        return false;
     return Print_Pictures(printer, view.Page(), view.Page(), 1, withMarks);
 }
 
 bool PictureOutput::Print_Pictures(QPrinter& printer, int from, int to, int copies, bool marks)
 {
-    imaging::ImageEditView& view = *p.ImgEdit1;
     const int total = (to - from + 1) * copies;
     QProgressDialog progress(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, total, p.window);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(total > 1 ? 500 : 60000);
+    const bool one = to == from;
+    const auto failed = [&](const QString& why, const QString& file = {}) {
+        qWarning().noquote() << "Not printed:" << file << why;
+        const QString what = one ? QStringLiteral("The picture could not be printed") : QStringLiteral("The pictures could not be printed");
+        QString reason = why;
+        if (!file.isEmpty() && !reason.isEmpty())
+            reason[0] = reason[0].toUpper();
+        Msg_Box(file.isEmpty() ? what + QStringLiteral(": ") + why + QLatin1Char('.')
+                               : what + QStringLiteral(" into the file:\n") + file + QStringLiteral("\n\n") + reason + QLatin1Char('.'),
+                48, kPrintCaption, 0, true);
+        return false;
+    };
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
+        return failed(QStringLiteral("no printer is set up"));
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // The file is built under a name of its own and renamed over the one chosen when complete.
+        const QString target = printer.outputFileName();
+        if (target.isEmpty())
+            return failed(QPrinterInfo::availablePrinterNames().isEmpty()
+                              ? QStringLiteral("no printer is set up and no file was chosen")
+                              : QStringLiteral("no file was chosen to print into"));
+        bool cancelled = false;
+        QString inner;
+        const QString reason = platform::saveWhole(target, [&](const QString& part) {
+            printer.setOutputFileName(part);
+            bool printed = Draw_Pictures(printer, from, to, copies, marks, progress, inner);
+            const int error = errno;
+            // The PDF writer does not report a failed write: a file without its end is not complete.
+            if (printed && !pdfComplete(part)) {
+                printed = false;
+                inner = QStringLiteral("the file is incomplete");
+            }
+            printer.setOutputFileName(target);
+            cancelled = !printed && inner.isEmpty();
+            if (!printed && !cancelled) {
+                errno = error;  // a full disk is told as such, anything else in the print's words
+                throw std::runtime_error(inner.toStdString());
+            }
+            return printed;
+        });
+        if (reason.isEmpty() || cancelled)
+            return reason.isEmpty();
+        return failed(reason, target);
+    }
+    QString why;
+    if (Draw_Pictures(printer, from, to, copies, marks, progress, why))
+        return true;
+    return why.isEmpty() ? false : failed(why);
+}
+
+// The pages of the print; false with `why` "" when cancelled, else the reason.
+bool PictureOutput::Draw_Pictures(QPrinter& printer, int from, int to, int copies, bool marks, QProgressDialog& progress,
+                                  QString& why)
+{
+    imaging::ImageEditView& view = *p.ImgEdit1;
     try {
         const imaging::PictureFile file(view.Image());
         QPainter painter;
         if (!painter.begin(&printer))
-            throw std::runtime_error("the printer cannot be opened");
+            throw std::runtime_error(printer.outputFormat() == QPrinter::PdfFormat ? "the file cannot be written"
+                                                                                  : "the printer cannot be opened");
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
         int done = 0;
@@ -258,9 +363,10 @@ bool PictureOutput::Print_Pictures(QPrinter& printer, int from, int to, int copi
         if (!painter.end())
             throw std::runtime_error("the print did not finish");
         return true;
+    } catch (const imaging::ImageError& e) {
+        why = e.text();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "Not printed:" << e.what();
-        Msg_Box(QStringLiteral("The pictures could not be printed."), 48, kPrintCaption, 0, true);
-        return false;
+        why = QString::fromLocal8Bit(e.what());
     }
+    return false;
 }

@@ -18,6 +18,7 @@
 class PageDetails;
 class QIcon;
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 
 namespace dao {
@@ -48,19 +49,21 @@ struct OutputDialogs {
     std::function<QString(short kind, short& type)> saveImage;
     // `Save_Original_Picture_Dialog` for the picture's stored source file.
     std::function<QString(const QString& sourceFile)> saveOriginal;
-    // The printer dialog for pictures 1..count: false when cancelled; the printer then holds the
-    // chosen printer, range and copies.
+    // The printer dialog for pictures 1..count (0: the shown picture alone, no range): false when
+    // cancelled; the printer then holds the chosen printer or file, range and copies.
     std::function<bool(QPrinter& printer, int count)> choosePrinter;
-    // Sets up the printer a print without a dialog goes to.
-    std::function<void(QPrinter& printer)> lastPrinter;
+    // Sets up the printer a print without a dialog goes to; false when there is none.
+    std::function<bool(QPrinter& printer)> lastPrinter;
 };
 
-// The printer dialog and the printer of the last print, through Qt's print support: the chosen
-// printer is remembered for this run; the system's default printer is never changed.
+// The printer dialog and the printer of the last print, through Qt's print support. The dialog
+// offers every printer the system knows and a print to a PDF file, which it starts on when there
+// is no printer. The chosen printer is remembered for this run; the system's default printer is
+// never changed. Use_Last_Printer is false when no printer is there to print on.
 bool Choose_Printer(QPrinter& printer, int count, QWidget* parent);
-void Use_Last_Printer(QPrinter& printer);
-// Answers both in place of the dialog (count 0 for the printer of a print without a dialog), so
-// tests print into a PDF file; empty restores the dialog.
+bool Use_Last_Printer(QPrinter& printer);
+// Answers both in place of the dialog (count 0 for the shown picture alone), so tests print into
+// a PDF file; empty restores the dialog.
 using PrinterAnswerer = std::function<bool(QPrinter& printer, int count)>;
 void Set_Printer_Answerer(PrinterAnswerer answerer);
 
@@ -85,6 +88,8 @@ public:
 
 private:
     bool Print_Pictures(QPrinter& printer, int from, int to, int copies, bool withMarks);
+    bool Draw_Pictures(QPrinter& printer, int from, int to, int copies, bool withMarks, QProgressDialog& progress,
+                       QString& why);
     bool Extract_Source_File(const QString& path, const QString& pictureKey);
 
     PageOutput p;

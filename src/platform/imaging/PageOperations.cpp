@@ -25,7 +25,8 @@ void checkRange(int first, int count, int pages, const QString& file)
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // A failed flush must be seen here: commit() would still put what reached the disk in place.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw ImageError(Kind::WriteFailed, QStringLiteral("The file could not be written: ") + file.errorString(), path);
 }
 
@@ -194,8 +195,11 @@ void savePicture(const QImage& image, const QString& path, FileType type)
         QImageWriter writer(&file, type == FileType::Bmp ? "bmp" : "png");
         if (!writer.write(type == FileType::Bmp && image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32)
                                                                            : image) ||
-            !file.commit())
-            throw ImageError(Kind::WriteFailed, QStringLiteral("The file could not be written: ") + writer.errorString(), path);
+            !file.flush() || !file.commit())
+            throw ImageError(Kind::WriteFailed,
+                             QStringLiteral("The file could not be written: ") +
+                                 (file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString()),
+                             path);
         return;
     }
     default:

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -481,6 +483,15 @@ void PageTiffWriter::commit()
         *m_copyBuffer = QByteArray();
         QFile::remove(m_partial);
         throw;
+    }
+    // A file replaced keeps its permissions.
+    struct stat replaced {};
+    if (::stat(QFile::encodeName(m_target).constData(), &replaced) == 0 &&
+        ::chmod(QFile::encodeName(m_partial).constData(), replaced.st_mode & 07777) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(m_partial);
+        throw ImageError(Kind::WriteFailed, QStringLiteral("The new file could not take the old one's permissions: ") + reason,
+                         m_target);
     }
     if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_target).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));

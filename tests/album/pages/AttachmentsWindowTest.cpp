@@ -115,9 +115,9 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         EXPECT_TRUE(gblnHasWriteUp);
         EXPECT_EQ(stored("DocType").toInt(), k.kind);
         clickPage(w, "WriteUpEditName");
-        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/" + k.name));
-        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/" + k.name), edited);
-        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/" + k.name).testFlag(QFile::WriteOwner));
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/Attachments/" + k.name));
+        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/Attachments/" + k.name), edited);
+        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/Attachments/" + k.name).testFlag(QFile::WriteOwner));
         chosen = temp.path("user/") + k.name;
         clickPage(w, "WriteUpExtractName");
         EXPECT_EQ(bytesOf(chosen), edited);
@@ -191,7 +191,7 @@ TEST_F(AttachmentsWindow, AnAttachmentOpensOnlyWhereTheDesktopHasAProgramForIt)
         QTest::qWaitFor([&] { return !editor.urls().isEmpty() || !messages.asked.empty(); }, 30000);
         QTest::qWait(50);
         if (installed) {
-            EXPECT_EQ(editor.urls(), QStringList{w->Page().mstrTempDir + "/Notes.txt"});
+            EXPECT_EQ(editor.urls(), QStringList{w->Page().mstrTempDir + "/Attachments/Notes.txt"});
             EXPECT_TRUE(messages.asked.empty());
         } else {
             EXPECT_EQ(messages.prompts(), QStringList{"No program is set up on this computer to open .txt files."});

@@ -1,7 +1,17 @@
 // Printing a page's pictures into a PDF (checked with poppler's tools) and saving pages and
 // pictures to disk from the album window.
 
+#include <cerrno>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -286,6 +296,98 @@ TEST_F(OutputTest, ThePrintOptionsAreKeptInTheAlbum)
     EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
 }
 
+// ---- Printing through the print dialog itself --------------------------------------------------
+
+struct DialogPrintCase {
+    const char* item;
+    const char* title;
+    int pages;  // in the PDF
+};
+
+class PrintDialogTest : public OutputTest, public ::testing::WithParamInterface<DialogPrintCase> {};
+
+// The real print dialog: it lists the system's printers and a print to a PDF file, starts on the
+// file when there is no printer, and prints the pictures with their marks into the file chosen.
+TEST_P(PrintDialogTest, OffersEveryPrinterAndAFileAndPrintsIntoTheFile)
+{
+    const DialogPrintCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    w->ImgEdit1->AddMark(blueBlock());
+    const QString pdf = temp.path("dialog.pdf");
+    messages.then(msgbox::Yes);  // print with the marks
+    QStringList listed;
+    QString title, startedOn;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        ASSERT_NE(printers, nullptr);
+        for (int i = 0; i < printers->count(); ++i)
+            if (!printers->itemText(i).isEmpty())
+                listed << printers->itemText(i);
+        startedOn = printers->currentText();
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        dialog->findChild<QLineEdit*>("filename")->setText(pdf);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+
+    w->Menu_Item(c.item)->trigger();
+
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(listed, QPrinterInfo::availablePrinterNames() + QStringList{"Print to File (PDF)"});
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_EQ(startedOn, "Print to File (PDF)");
+    }
+    ASSERT_EQ(pdfPages(pdf), c.pages);
+    const QImage first = pdfPage(pdf, 1, 72);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(hueOf(first.pixel(inkBox(first).center())), "blue");  // the mark over the red picture
+    if (c.pages == 2) {
+        const QImage second = pdfPage(pdf, 2, 72);
+        EXPECT_EQ(hueOf(second.pixel(inkBox(second).center())), "green");
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList({".dialog.pdf*"}, QDir::Files | QDir::Hidden), QStringList());
+    QStringList failures;
+    for (const auto& r : messages.asked)
+        if (r.buttonOption == 48)
+            failures << r.prompt;
+    EXPECT_EQ(failures, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintDialogTest,
+                         ::testing::Values(DialogPrintCase{"mnuPrintPage", "PRINT THE PICTURES IN THIS PAGE", 2},
+                                           DialogPrintCase{"mnuPrintThisPicture", "PRINTING PICTURE", 1}));
+
+struct NoPrinterCase {
+    const char* item;
+    const char* message;
+};
+
+class NoPrinter : public OutputTest, public ::testing::WithParamInterface<NoPrinterCase> {};
+
+// The dialog closed on neither a printer nor a file: the message says so, for one picture or more.
+TEST_P(NoPrinter, IsToldInTheMessage)
+{
+    const NoPrinterCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    Set_Printer_Answerer([](QPrinter& printer, int) {
+        printer.setOutputFileName({});
+        return true;
+    });
+
+    w->Menu_Item(c.item)->trigger();
+
+    EXPECT_EQ(messages.prompts(), QStringList{c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoPrinter,
+    ::testing::Values(NoPrinterCase{"mnuPrintPage", "The pictures could not be printed: no printer is set up and no file was chosen."},
+                      NoPrinterCase{"mnuPrintThisPicture", "The picture could not be printed: no printer is set up and no file was chosen."}));
+
 // ---- Saving ----------------------------------------------------------------------------------
 
 TEST_F(OutputTest, APageSavedAsTiffHoldsItsStoredPicturesUnchanged)
@@ -416,3 +518,165 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
     w->Run_Menu_Command("mnuSavePictureOrignal");
     EXPECT_EQ(answers.titles.size(), 1);
 }
+
+// ---- The format and name of a saved file, through the real file dialog -------------------------
+
+struct SaveFormatCase {
+    const char* item;
+    int filter;          // picked in the dialog's list of file types, from 0
+    const char* typed;   // the name typed
+    const char* written; // the file that must hold it
+    const char* magic;   // its first bytes, in hex
+    bool replaces;       // a file with its own permissions is there already
+};
+
+class SaveFormat : public OutputTest, public ::testing::WithParamInterface<SaveFormatCase> {};
+
+TEST_P(SaveFormat, IsTheFilterChosenWithItsExtensionAddedAndTheReplacedFilesPermissionsKept)
+{
+    const SaveFormatCase c = GetParam();
+    Frm_Pictures_Tif* w = openPage(2);
+    ASSERT_NE(w, nullptr);
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    const QString target = temp.path(c.written);
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+    if (c.replaces) {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        ASSERT_TRUE(QFile::setPermissions(target, kept));
+        messages.then(msgbox::Yes);  // replace it
+    }
+    onNextModal([&](QWidget* modal) {
+        auto* types = modal->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(c.filter);
+        emit types->activated(c.filter);
+        modal->findChild<QLineEdit*>("fileNameEdit")->setText(temp.path(c.typed));
+        QMetaObject::invokeMethod(modal, "accept");
+    });
+
+    w->Menu_Item(c.item)->trigger();
+
+    EXPECT_EQ(bytesOf(target).left(int(qstrlen(c.magic)) / 2).toHex(), QByteArray(c.magic));
+    if (c.replaces) {
+        EXPECT_EQ(QFileInfo(target).permissions() & modeBits, kept);
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
+    EXPECT_EQ(messages.prompts(), c.replaces ? QStringList{"File exists, do you want to replace it?"} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFormat,
+    ::testing::Values(SaveFormatCase{"mnuSaveAs", 0, "page", "page.tif", "49492a00", false},
+                      SaveFormatCase{"mnuSaveAs", 0, "kept.tif", "kept.tif", "49492a00", true},
+                      SaveFormatCase{"mnuSavePictureOrignal", 0, "shown", "shown.bmp", "424d", false},
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "shown", "shown.jpg", "ffd8ff", false},
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "kept.jpg", "kept.jpg", "ffd8ff", true},
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "named.bmp", "named.bmp", "ffd8ff", false}));
+
+// ---- Saves that fail -----------------------------------------------------------------------------
+
+enum class Target { MissingFolder, FolderIsAFile, LockedFolder, FullDisk };
+
+struct FailCase {
+    const char* command;  // a menu item, or a Toolbar1 key
+    Target target;
+    const char* extension;
+    const char* message;  // %1 the file
+};
+
+class FailedSave : public OutputTest, public ::testing::WithParamInterface<FailCase> {};
+
+// Each save and print into a file tells in one message which file failed and why, and leaves
+// nothing behind. A locked folder and a full disk come from a preloaded library that fails file
+// creation or writing there, as they fail for every user, root included.
+TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
+{
+    const FailCase c = GetParam();
+    const bool needsLibrary = c.target == Target::LockedFolder || c.target == Target::FullDisk;
+    if (needsLibrary && !dlsym(RTLD_DEFAULT, "vq_write_failure_loaded")) {
+        const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", VQ_WRITE_FAILURE_SHIM);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(me->test_suite_name(), me->name())});
+        ASSERT_TRUE(child.waitForFinished(50000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+        return;
+    }
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+
+    QString folder;
+    switch (c.target) {
+    case Target::MissingFolder: folder = temp.path("missing"); break;
+    case Target::FolderIsAFile:
+        folder = temp.path("plain");
+        ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+        break;
+    case Target::LockedFolder:
+        folder = temp.path("locked");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        qputenv("VQ_FAIL_OPEN", QByteArray::number(EACCES));
+        break;
+    case Target::FullDisk:
+        folder = temp.path("full");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        qputenv("VQ_FAIL_WRITE", QByteArray::number(ENOSPC));
+        break;
+    }
+    qputenv("VQ_FAIL_FOLDER", QFile::encodeName(folder));
+    const QString target = folder + "/saved." + c.extension;
+    FileAnswers answers({{target, QString(c.extension) == "jpg" ? 2 : 1}});
+    printInto(target);
+
+    if (QString(c.command).startsWith("mnu"))
+        w->Menu_Item(c.command)->trigger();
+    else
+        clickPage(w, c.command);
+
+    qunsetenv("VQ_FAIL_FOLDER");
+    qunsetenv("VQ_FAIL_OPEN");
+    qunsetenv("VQ_FAIL_WRITE");
+    EXPECT_EQ(messages.prompts(), QStringList{QString(c.message).arg(target)}) << messages.prompts().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    if (QFileInfo(folder).isDir()) {
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+const char* const kNoFolder = "The file could not be written:\n%1\n\nThe folder does not exist.";
+const char* const kLocked = "The file could not be written:\n%1\n\nThere is no permission to write there.";
+const char* const kFull = "The file could not be written:\n%1\n\nThe disk is full.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedSave,
+    ::testing::Values(
+        FailCase{"mnuSaveAs", Target::MissingFolder, "tif", kNoFolder},
+        FailCase{"mnuSaveAs", Target::LockedFolder, "tif", kLocked},
+        FailCase{"mnuSaveAs", Target::FullDisk, "tif", kFull},
+        FailCase{"mnuSavePictureOrignal", Target::FolderIsAFile, "jpg", kNoFolder},
+        FailCase{"mnuSavePictureOrignal", Target::LockedFolder, "jpg", kLocked},
+        FailCase{"mnuSavePictureOrignal", Target::FullDisk, "jpg", kFull},
+        FailCase{"WriteUpExtractName", Target::MissingFolder, "txt", kNoFolder},
+        FailCase{"WriteUpExtractName", Target::FullDisk, "txt", kFull},
+        FailCase{"mnuPrintThisPicture", Target::FolderIsAFile, "pdf",
+                 "The picture could not be printed into the file:\n%1\n\nThe folder does not exist."},
+        FailCase{"mnuPrintThisPicture", Target::FullDisk, "pdf",
+                 "The picture could not be printed into the file:\n%1\n\nThe disk is full."}));

@@ -189,8 +189,8 @@ TEST_F(Attachments, AnAttachedFileIsStoredByteForByteAndKeepsItsPermissions)
     EXPECT_EQ(QFile::permissions(mine), permissions);
 
     // Extracted afresh, the bytes come back unchanged under the stored name.
-    EXPECT_EQ(attachments.Extract_WriteUp({}, gstrPicture_Cd, false), temp + "/Holiday notes.txt");
-    EXPECT_EQ(readAll(temp + "/Holiday notes.txt"), binaryBytes());
+    EXPECT_EQ(attachments.Extract_WriteUp({}, gstrPicture_Cd, false), temp + "/Attachments/Holiday notes.txt");
+    EXPECT_EQ(readAll(temp + "/Attachments/Holiday notes.txt"), binaryBytes());
 }
 
 TEST_F(Attachments, ViewingWhileBrowsingOpensAReadOnlyCopyAndWhileEditingAWritableOne)
@@ -201,16 +201,16 @@ TEST_F(Attachments, ViewingWhileBrowsingOpensAReadOnlyCopyAndWhileEditingAWritab
         gblnHasWriteUp = attachments.Read_Attachment_Info();
         ASSERT_TRUE(gblnHasWriteUp);
         ASSERT_TRUE(attachments.Open_Attachment());
-        const QString copy = temp + "/Notes.doc";
+        const QString copy = temp + "/Attachments/Notes.doc";
         EXPECT_EQ(opened.back(), QUrl::fromLocalFile(copy));
         EXPECT_EQ(readAll(copy), "{\\rtf1 x}");
         EXPECT_EQ(QFile::permissions(copy).testFlag(QFile::WriteOwner), m == 1);
         EXPECT_EQ(page.mblnWriteUpChanged, m == 1);  // only an edit stores the file again
     }
     // The second view of the same edit opens that working file again.
-    writeFile(temp + "/Notes.doc", "edited");
+    writeFile(temp + "/Attachments/Notes.doc", "edited");
     ASSERT_TRUE(attachments.Open_Attachment());
-    EXPECT_EQ(readAll(temp + "/Notes.doc"), "edited");
+    EXPECT_EQ(readAll(temp + "/Attachments/Notes.doc"), "edited");
 }
 
 TEST_F(Attachments, DeletingAsksAndDropsThePendingWorkingFile)
@@ -244,13 +244,15 @@ TEST_F(Attachments, AStoredSourceFileNeverLeadsOutOfTheTempFolder)
     } cases[] = {
         {"../../x", "x"},          {"..\\..\\evil.txt", "evil.txt"}, {"/etc/passwd", "passwd"},
         {"sub/..", ""},            {"abc/.", ""},                    {"a.tx", ""},
-        {"../../.bashrc", ".bashrc"}, {"Notes.txt", "Notes.txt"},
+        {"../../.bashrc", ".bashrc"}, {"Notes.txt", "Notes.txt"}, {"temp2.tif", "temp2.tif"},
     };
+    // A working file of the window by the name a stored attachment carries.
+    writeFile(temp + "/temp2.tif", "working");
     for (const auto& c : cases) {
         album.Execute("DELETE FROM WriteUp");
         storeRow(1, c.stored, "bytes");
         const QString written = attachments.Extract_WriteUp({}, gstrPicture_Cd, false);
-        EXPECT_EQ(written, *c.inTemp ? temp + "/" + c.inTemp : QString()) << c.stored;
+        EXPECT_EQ(written, *c.inTemp ? temp + "/Attachments/" + c.inTemp : QString()) << c.stored;
         if (*c.inTemp) {
             EXPECT_EQ(readAll(written), "bytes");
         }
@@ -258,6 +260,7 @@ TEST_F(Attachments, AStoredSourceFileNeverLeadsOutOfTheTempFolder)
     EXPECT_FALSE(QFileInfo::exists(dir.path("x")));
     EXPECT_FALSE(QFileInfo::exists(dir.path("evil.txt")));
     EXPECT_EQ(QDir(program).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(readAll(temp + "/temp2.tif"), "working");
 }
 
 TEST_F(Attachments, SavingToDiskReplacesTheChosenFileWhole)

@@ -254,7 +254,7 @@ TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
                   {" 4", gstrPicture_Cd, "/other/beach.jpg", second});
     album.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES (?, 1, 'Notes.txt', 'notes')",
                   {gstrPicture_Cd});
-    page.Set_WriteUp_File(temp + "/Notes.txt");
+    page.Set_WriteUp_File(temp + "/Attachments/Notes.txt");
     const QByteArray pageBefore = readAll(pageTiff);
     choosePicture("Pic3", "1");
     choosePicture("Pic1", "0", "/photos/beach.jpg", " 10");
@@ -267,10 +267,10 @@ TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
         dialog->CheckBurnAnnotations->setChecked(burnIn);
         const MailDraft mail = dialog->Compose_Page_Mail();
         // Same-name originals keep their name, each in its own folder; the page goes under its title.
-        EXPECT_EQ(mail.attachments, QStringList({temp + "/Notes.txt", temp + "/Pic3.bmp", temp + "/Originals/Pic1/beach.jpg",
+        EXPECT_EQ(mail.attachments, QStringList({temp + "/Attachments/Notes.txt", temp + "/Pic3.bmp", temp + "/Originals/Pic1/beach.jpg",
                                                  temp + "/Pic2.jpg", temp + "/Originals/Pic4/beach.jpg",
                                                  temp + "/Page/Summer at the lake.tif"}));
-        EXPECT_EQ(readAll(temp + "/Notes.txt"), "notes");
+        EXPECT_EQ(readAll(temp + "/Attachments/Notes.txt"), "notes");
         EXPECT_EQ(readAll(temp + "/Originals/Pic1/beach.jpg"), original);
         EXPECT_EQ(readAll(temp + "/Originals/Pic4/beach.jpg"), second);
         EXPECT_EQ(readAll(temp + "/Page/Summer at the lake.tif"), pageBefore);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <tiffio.h>
 
@@ -230,6 +231,18 @@ TEST(PageOperations, LeaveTheFileAsItWasWhenASourcePageFailsHalfway)
     EXPECT_THROW(deletePages(album.page, 1, 3), ImageError);
     EXPECT_THROW(insertPages(album.page, album.dir.path("fax.awd"), 1, 1, 1), ImageError);
     EXPECT_EQ(fixtures::readFile(album.page), before);
+}
+
+TEST(PageOperations, AFileReplacedKeepsItsPermissions)
+{
+    Album album;
+    const QFile::Permissions modes[] = {QFile::ReadOwner | QFile::WriteOwner,
+                                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther};
+    for (const QFile::Permissions mode : modes) {
+        ASSERT_TRUE(QFile::setPermissions(album.page, mode));
+        deletePages(album.page, 1, 1);
+        EXPECT_EQ(QFileInfo(album.page).permissions() & QFile::Permissions(0x7077), mode);
+    }
 }
 
 TEST(PageOperations, MarksListsRoundTripAndRefuseALaterVersion)
