@@ -165,7 +165,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            Open_URL(gstrWebAddress);
+            Open_URL(gstrWebAddress, this);
         break;
     default:
         break;

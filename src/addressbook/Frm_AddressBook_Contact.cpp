@@ -142,7 +142,7 @@ void Frm_AddressBook::Mail_Address()
 void Frm_AddressBook::Txt_URL_Click()
 {
     if (gintDB_Mode == dbmode::Browse)
-        Open_URL(Frame1->Txt_URL->text());
+        Open_URL(Frame1->Txt_URL->text(), this);
 }
 
 void Frm_AddressBook::pickDate(QString& stored, QLabel* label)

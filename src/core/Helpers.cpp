@@ -1,7 +1,6 @@
 #include "core/Helpers.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +12,10 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "core/MsgBox.h"
 #include "core/Sound.h"
 #include "platform/database/Dao.h"
+#include "platform/ui/HandOff.h"
 
 namespace {
 QPointer<QWidget> g_mainWindow;
@@ -95,13 +96,22 @@ QString Web_Address(const QString& address)
     return {};
 }
 
-void Open_URL(const QString& address)
+bool Open_URL(const QString& address, QObject* context)
 {
     const QString url = Web_Address(address);
     if (url.isEmpty())
-        return;
+        return false;
     Play_Sound(QStringLiteral("start.wav"));
-    QDesktopServices::openUrl(QUrl(url));
+    // The browser's answer comes later; the window goes on meanwhile.
+    handoff::OpenUrl(QUrl(url), context, [](const handoff::Result& r) {
+        if (r.ok())
+            return;
+        Msg_Box(r.outcome == handoff::Outcome::NoProgram
+                    ? QStringLiteral("The web page could not be shown: no web browser is set up on this computer.")
+                    : QStringLiteral("The web page could not be shown: the web browser did not open it."),
+                48, QStringLiteral("WEB PAGE"));
+    });
+    return true;
 }
 
 void Move_Selected_ListItems(QTreeWidget* source, QTreeWidget* target, short columns)

@@ -14,6 +14,7 @@ class Error;
 
 class ImageList;
 class QLineEdit;
+class QObject;
 class QStatusBar;
 class QTreeWidget;
 class QWidget;
@@ -46,8 +47,10 @@ void Filter_KeyAscii(const QLineEdit* box, short& keyAscii, short maximum, const
 // The address as it is opened: http and https addresses as given, a bare host with "http://"
 // in front; "" for anything else (other schemes, blanks).
 QString Web_Address(const QString& address);
-// Plays "start.wav" and opens a web address in the desktop's browser; other addresses do nothing.
-void Open_URL(const QString& address);
+// Plays "start.wav" and hands a web address to the desktop's browser without waiting; says in a
+// box when no browser took it. Other addresses do nothing and give false. No box once `context`
+// is gone.
+bool Open_URL(const QString& address, QObject* context);
 
 // Moves the selected items (key in column 0's user data, text, sub-items 1..columns-1) from one
 // list to the end of another. Stops at a key the target already holds; then nothing is removed.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,28 +14,11 @@
 #include "core/ImageList.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/Line.h"
+#include "support/DesktopHandler.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char* scheme : {"http", "https", "file", "mailto"})
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* scheme : {"http", "https", "file", "mailto"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 // PATH for the duration of a test.
 class PathGuard {
@@ -143,13 +125,14 @@ TEST_F(AboutWindow, TheLinkTakesTheHoverColourUnderTheMouseAndBackOverTheWindow)
 
 TEST_F(AboutWindow, TheLinkAndThePictureOpenTheWebAddressAndNothingButWebAddresses)
 {
-    UrlRecorder urls;
+    RecordingDesktopHandler browser("https");
+    ScriptedMessages boxes;
     frmAbout w;
     w.show();
     QTest::mouseClick(w.Label_OurURL, Qt::LeftButton);
     QTest::mouseClick(w.ImgCompany, Qt::LeftButton);
     QTest::mouseClick(w.lblDisclaimer, Qt::LeftButton);
-    EXPECT_EQ(urls.opened, QList<QUrl>({QUrl("https://vorlique.example.org/"), QUrl("https://vorlique.example.org/")}));
+    QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 30000);
 
     for (const char* address : {"file:///etc/passwd", "mailto:x@example.org", ""}) {
         gstrWebAddress = address;
@@ -157,7 +140,20 @@ TEST_F(AboutWindow, TheLinkAndThePictureOpenTheWebAddressAndNothingButWebAddress
         other.show();
         QTest::mouseClick(other.Label_OurURL, Qt::LeftButton);
     }
-    EXPECT_EQ(urls.opened.size(), 2);
+    QTest::qWait(200);
+    EXPECT_EQ(browser.urls(), QStringList({"https://vorlique.example.org/", "https://vorlique.example.org/"}));
+    EXPECT_TRUE(boxes.asked.empty());
+}
+
+TEST_F(AboutWindow, TheLinkSaysWhenNoBrowserIsSetUp)
+{
+    RecordingDesktopHandler noBrowser("https", false);
+    ScriptedMessages boxes;
+    frmAbout w;
+    w.show();
+    QTest::mouseClick(w.Label_OurURL, Qt::LeftButton);
+    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 30000);
+    EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
 }
 
 TEST_F(AboutWindow, OkEnterAndEscCloseIt)
@@ -210,4 +206,3 @@ TEST_F(AboutWindow, SysInfoSaysSoWhenNoProgramIsFoundOrItCannotStart)
     }
 }
 
-#include "about_test.moc"

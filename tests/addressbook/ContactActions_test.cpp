@@ -1,11 +1,10 @@
 // Reminders, greeting mail, mail to a contact, web address, dates and dialling, driven
-// through the real address book with a recording mail session and recording URL handlers.
+// through the real address book with a recording mail session and recording desktop handlers.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -25,27 +24,6 @@
 #include "support/RecordingMail.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    explicit UrlRecorder(const QStringList& schemes) : m_schemes(schemes)
-    {
-        for (const QString& s : m_schemes)
-            QDesktopServices::setUrlHandler(s, this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const QString& s : m_schemes)
-            QDesktopServices::unsetUrlHandler(s);
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-
-private:
-    QStringList m_schemes;
-};
 
 // Runs `act` on the next popup menu that opens.
 void onNextPopup(std::function<void(QMenu*)> act)
@@ -370,17 +348,28 @@ TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByN
     EXPECT_EQ(desktop.urls().size(), 1);
 }
 
-TEST_F(ContactActions, WebAddressOpensInTheBrowser)
+TEST_F(ContactActions, WebAddressOpensInTheBrowserAndSaysWhenThereIsNone)
 {
     contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, "www.example.org/ann");
     ASSERT_TRUE(open());
-    UrlRecorder browser({"http", "https"});
-    clickOn(book->Frame1->Txt_URL);
+    {
+        RecordingDesktopHandler browser("http");
+        ScriptedMessages boxes;
+        clickOn(book->Frame1->Txt_URL);
+        click("IE");
+        QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 30000);
+        EXPECT_EQ(browser.urls(), QStringList({"http://www.example.org/ann", "http://www.example.org/ann"}));
+        EXPECT_TRUE(boxes.asked.empty());
+    }
+    RecordingDesktopHandler noBrowser("http", false);
+    ScriptedMessages boxes;
     click("IE");
-    click("PenTip");
+    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 30000);
+    EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
+    click("PenTip");  // while modifying the link is text to edit
     clickOn(book->Frame1->Txt_URL);
-    ASSERT_EQ(browser.opened.size(), 2);
-    EXPECT_EQ(browser.opened[0], QUrl("http://www.example.org/ann"));
+    QTest::qWait(200);
+    EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(ContactActions, DatePickedWhileModifying)
@@ -468,8 +457,6 @@ TEST_F(ContactActions, NumbersThatCannotBeDialled)
     EXPECT_TRUE(phone.urls().isEmpty());
 }
 
-#include "ContactActions_test.moc"
-
 TEST_F(ContactActions, TheBellStandsInTheRecordFrameClearOfTheButtonsAndTheFields)
 {
     contact("000001", "", "Ann", "Lee", "ann@example.org", iso(QDate::currentDate().addYears(-30)), QVariant(), 1);
@@ -507,7 +494,7 @@ TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
     contact("000003", "", "Cy", "Cole", "", QVariant(), QVariant(), 1);
     ASSERT_TRUE(open());
     QPointer<Frm_AddressBook> window = book;
-    UrlRecorder browser({"http", "https", "file"});
+    RecordingDesktopHandler browser("http");
     ScriptedMessages boxes;
     int shown = 0;
     main->hooks().showAbout = [&] { ++shown; };
@@ -524,7 +511,7 @@ TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
     });
     modalWatch.start(20);
     const auto seenSoFar = [&] {
-        return shown + int(boxes.asked.size()) + int(mail->sent.size()) + int(browser.opened.size());
+        return shown + int(boxes.asked.size()) + int(mail->sent.size()) + int(browser.urls().size());
     };
     const auto action = [&](const Command& c) -> QAction* {
         if (c.reach == Reach::Button)
@@ -602,6 +589,8 @@ TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
         else
             QTest::keyClick(book->MsfG1, c.key);
         QTest::qWait(60);
+        if (c.effect == Effect::Dialog)  // the browser is started and answers later
+            QTest::qWaitFor([&] { return seenSoFar() > before; }, 10000);
         bool done = false;
         switch (c.effect) {
         case Effect::Tick: done = a->isChecked() != tick; break;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,11 +8,14 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QTest>
 #include <QUrl>
 
 #include "core/Helpers.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/SoundBackend.h"
+#include "support/DesktopHandler.h"
+#include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
 struct SqlCase {
@@ -117,15 +119,9 @@ public:
 };
 }  // namespace
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-TEST(OpenUrl, HandsWebAddressesToTheDesktopAndNothingElse)
+// Web addresses go through the real xdg-open to a recording stand-in for the browser; nothing
+// else is handed over, and a missing browser is said in a box.
+TEST(OpenUrl, HandsWebAddressesToTheDesktopBrowserAndSaysWhenThereIsNone)
 {
     TempDir programFolder;
     QFile wav(programFolder.path("start.wav"));
@@ -133,18 +129,24 @@ TEST(OpenUrl, HandsWebAddressesToTheDesktopAndNothingElse)
     wav.close();
     gstrAppPath = programFolder.path();
     gstrEnableSoundFX = "true";
-    StartSounds sounds;
-    UrlRecorder recorder;
-    for (const char* scheme : {"http", "https", "mailto", "file"})
-        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
-    Open_URL("www.example.com");
-    Open_URL("file:///etc/passwd");
-    Open_URL("");
-    for (const char* scheme : {"http", "https", "mailto", "file"})
-        QDesktopServices::unsetUrlHandler(scheme);
-    ASSERT_EQ(recorder.opened.size(), 1);
-    EXPECT_EQ(recorder.opened[0], QUrl("http://www.example.com"));
-    EXPECT_EQ(sounds.played, QStringList({"start.wav"}));
+    for (const bool installed : {true, false}) {
+        StartSounds sounds;
+        RecordingDesktopHandler browser("http", installed);
+        ScriptedMessages boxes;
+        QObject window;
+        EXPECT_FALSE(Open_URL("file:///etc/passwd", &window));
+        EXPECT_FALSE(Open_URL("", &window));
+        EXPECT_TRUE(Open_URL("www.example.com", &window));
+        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || !boxes.asked.empty(); }, 30000);
+        QTest::qWait(50);
+        EXPECT_EQ(sounds.played, QStringList({"start.wav"}));
+        if (installed) {
+            EXPECT_EQ(browser.urls(), QStringList({"http://www.example.com"}));
+            EXPECT_TRUE(boxes.asked.empty());
+        } else {
+            EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
+        }
+    }
 }
 
 namespace {
@@ -260,4 +262,3 @@ TEST(ClearStatusBar, EmptiesTheSixPanelsOnly)
     setMainWindow(nullptr);
 }
 
-#include "helpers_test.moc"
