@@ -11,6 +11,7 @@
 // The view owns what it decoded; it knows nothing of the windows that hold it.
 
 #include <functional>
+#include <future>
 #include <memory>
 
 #include <QAbstractScrollArea>
@@ -102,7 +103,8 @@ public:
     void RotateLeft();
     void RotateRight();
     void Flip();
-    // Whether the last Save turned a JPEG page block by block.
+    // Whether the last Save kept the picture's data without a second lossy encoding (a JPEG
+    // page turned block by block or by its Orientation tag, other pictures stored losslessly).
     bool LastSaveWasLossless() const { return m_lastSaveLossless; }
     // Draws the marks into the picture's pixels and removes them as marks (undoable).
     void BurnInAnnotations(int option = 1, int mode = 2);
@@ -209,6 +211,8 @@ private:
     void applyEdit(const EditState& after, const QString& text);
     void setState(const EditState& state);
     void turn(PictureTurn turn, const QTransform& marks, const QString& text);
+    // Starts moving the blocks of a JPEG page for the turn in force, off this thread.
+    void prepareTurnedData();
     void editPixels(const std::function<void(QImage&)>& edit, const QString& text);
     void updatePicture(const QRect& pictureRect);  // repaints what the rectangle covers
     QRect selectedGeometry() const;
@@ -241,6 +245,7 @@ private:
     EditState m_state;
     QUndoStack* m_undo = nullptr;
     bool m_lastSaveLossless = false;
+    std::shared_future<PreparedTurn> m_prepared;  // the turned JPEG data being made, for Save
     bool m_marksShown = true;
     QRect m_selection;
     QList<int> m_selectedMarks;
