@@ -941,7 +941,11 @@ void ImageEditView::setState(const EditState& state)
     m_state = state;
     m_selectedMarks.removeIf([this](int i) { return i >= m_state.marks.size(); });
     if (onlyTurned) {
-        m_decoded = change.applied(m_decoded);
+        // Zoomed out, the picture as scaled for the view is all that is turned; a zoom that needs
+        // more decodes again.
+        const bool scaledOnly = !m_shown.isNull() && m_scaleAlgorithm != 2 && m_shown.cacheKey() != m_decoded.cacheKey();
+        m_decoded = change.applied(scaledOnly ? m_shown : m_decoded);
+        m_decodedScale = double(m_decoded.width()) / qMax(1, pictureSize().width());
         m_shown = QImage();
         prepareTurnedData();
         if (m_displayed)
