@@ -241,7 +241,8 @@ void exportPage(const PictureFile& file, int page, const QString& path, FileType
                 // A complete stream (tables inline) is itself a JPEG file.
                 try {
                     const jpeg::StreamInfo stream = jpeg::inspect(parts.front(), file.path());
-                    if (stream.width == info.size.width() && stream.height == info.size.height()) {
+                    if (stream.width == info.size.width() && stream.height == info.size.height() &&
+                        stream.orientation == 1) {  // an EXIF turn inside would turn it again elsewhere
                         writeBytes(path, parts.front().left(stream.end));
                         return;
                     }
