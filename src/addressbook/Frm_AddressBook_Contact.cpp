@@ -42,9 +42,7 @@ bool Frm_AddressBook::Find_Reminders(bool* read)
 
 void Frm_AddressBook::Fill_Reminder_List(QTreeWidget* list) const
 {
-    auto shown = [](const QString& text) {
-        return text.size() >= 6 ? Format_Date(QDateTime(Reminder_List_Date(text), QTime(0, 0))) : QString();
-    };
+    auto shown = [](const QDate& date) { return date.isValid() ? Format_Date(QDateTime(date, QTime(0, 0))) : QString(); };
     for (int i = 1; i <= mintReminderRowCount && i < mstrReminderRows.size(); ++i) {
         const ReminderRow& row = mstrReminderRows[i];
         if (row[6] != QLatin1String("true"))
@@ -52,8 +50,8 @@ void Frm_AddressBook::Fill_Reminder_List(QTreeWidget* list) const
         auto* item = new QTreeWidgetItem(list);
         item->setData(0, Qt::UserRole, QStringLiteral("key") + QString::number(i));
         item->setText(frm_Dlg_BirthDay::Name, row[4]);
-        item->setText(frm_Dlg_BirthDay::Birthday, shown(row[7]));
-        item->setText(frm_Dlg_BirthDay::Anniversary, shown(row[11]));
+        item->setText(frm_Dlg_BirthDay::Birthday, shown(row.birthDay));
+        item->setText(frm_Dlg_BirthDay::Anniversary, shown(row.anniversary));
         item->setText(frm_Dlg_BirthDay::Email, row[5]);
         item->setText(frm_Dlg_BirthDay::WhichDate, row[14]);
         item->setText(frm_Dlg_BirthDay::Cd, row[0]);
