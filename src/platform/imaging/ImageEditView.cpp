@@ -1292,7 +1292,10 @@ void ImageEditView::Save()
         throw ImageError(Kind::BadArgument, QStringLiteral("The picture has no file to be saved into"));
     m_lastSaveLossless = false;
     if (m_file->type() != FileType::Tiff) {
-        savePicture(RenderPicture(false), m_path, m_file->type());
+        // A JPEG file turned alone moves its blocks where that is exact; else it is encoded again.
+        m_lastSaveLossless = m_state.pixels.isNull() && turnJpegFile(*m_file, m_state.turn);
+        if (!m_lastSaveLossless)
+            savePicture(RenderPicture(false), m_path, m_file->type());
     } else if (!m_state.pixels.isNull()) {
         const bool photo = m_file->pageInfo(m_page).compression == kJpegCompression && m_state.pixels.depth() > 1;
         replacePage(m_path, m_page, m_state.pixels, m_state.marks, photo ? Encoding::Jpeg : Encoding::Auto);

@@ -65,13 +65,17 @@ void markUpright(QByteArray& stream)
 
 }  // namespace
 
-std::optional<QByteArray> turnLosslessly(const QByteArray& stream, PictureTurn turn, const QString& file)
+std::optional<QByteArray> turnLosslessly(const QByteArray& stream, PictureTurn turn, const QString& file, bool forTiff)
 {
     const StreamInfo before = inspect(stream, file);
-    if (turn.isNone())
-        return stream.left(before.end);
+    if (turn.isNone()) {
+        QByteArray same = stream.left(before.end);
+        if (before.orientation != 1)
+            markUpright(same);
+        return inspect(same, file).orientation == 1 ? std::optional<QByteArray>(same) : std::nullopt;
+    }
     // A quarter turn swaps the sampling factors; TIFF holds no taller-than-wide chroma blocks.
-    if (turn.swapsSides() && before.components == 3 && before.lumaH != before.lumaV)
+    if (forTiff && turn.swapsSides() && before.components == 3 && before.lumaH != before.lumaV)
         return std::nullopt;
     std::unique_ptr<void, TjCloser> handle(tjInitTransform());
     if (!handle)
@@ -90,8 +94,8 @@ std::optional<QByteArray> turnLosslessly(const QByteArray& stream, PictureTurn t
     if (before.orientation != 1)
         markUpright(turned);
     const StreamInfo after = inspect(turned, file);
-    if (!tiffHoldsAsIs(after))
-        return std::nullopt;
+    if (after.orientation != 1 || (forTiff && !tiffHoldsAsIs(after)))
+        return std::nullopt;  // an EXIF turn that could not be cleared would turn it twice
     return turned;
 }
 

@@ -193,6 +193,23 @@ TurnStored turnPage(const QString& target, int page, PictureTurn turn, const Mar
     return stored;
 }
 
+bool turnJpegFile(const PictureFile& file, PictureTurn turn)
+{
+    if (file.type() != FileType::Jpeg)
+        return false;
+    std::optional<QByteArray> turned;
+    try {
+        turned = jpeg::turnLosslessly(file.jpegData(), PictureTurn::fromOrientation(file.pageInfo(1).orientation).then(turn),
+                                      file.path(), false);
+    } catch (const ImageError&) {
+        return false;  // the caller encodes the turned pixels
+    }
+    if (!turned)
+        return false;
+    writeBytes(file.path(), *turned);
+    return true;
+}
+
 void writeSinglePage(const QString& target, const QImage& image, const MarkList& marks)
 {
     PageTiffWriter writer(target);

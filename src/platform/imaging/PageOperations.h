@@ -54,6 +54,9 @@ TurnStored addTurnedPage(PageTiffWriter& writer, const TiffDocument& source, int
 // Turns picture `page` of a page TIFF and gives it `marks` (as addTurnedPage).
 TurnStored turnPage(const QString& target, int page, PictureTurn turn, const MarkList& marks,
                     const PreparedTurn* prepared = nullptr);
+// Turns a JPEG file (not a page TIFF) by moving its blocks where that is exact; false, the file
+// unchanged, where it is not. `turn` is from the picture as shown.
+bool turnJpegFile(const PictureFile& file, PictureTurn turn);
 // A new page TIFF of one picture.
 void writeSinglePage(const QString& target, const QImage& image, const MarkList& marks = {});
 

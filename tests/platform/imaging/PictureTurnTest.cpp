@@ -317,3 +317,32 @@ TEST(PictureTurn, RenderersShowTheTurnATagRecords)
         QTest::qWait(10);
     EXPECT_TRUE(isTurned(strip.Thumbnail(1)));
 }
+
+// A JPEG file shown in the view (not yet in a page TIFF) is turned by its blocks where that is exact.
+TEST(PictureTurn, AJpegFileTurnsByItsBlocksWhereThatIsExact)
+{
+    const struct {
+        QSize size;
+        int exif;
+        bool lossless;
+    } cases[] = {{{64, 48}, 6, true}, {{64, 48}, 1, true}, {{100, 75}, 1, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const QString file = dir.path("photo.jpg");
+        const QByteArray bytes = jpegFile(photo(c.size), TJSAMP_420);
+        fixtures::writeFile(file, c.exif == 1 ? bytes : fixtures::withExifOrientation(bytes, c.exif));
+        const QImage shown = PictureFile(file).readPage(1);
+        ImageEditView view;
+        view.SetImage(file);
+        view.Display();
+        view.RotateLeft();
+        view.Save();
+        EXPECT_EQ(view.LastSaveWasLossless(), c.lossless) << c.size.width() << " " << c.exif;
+        const QImage now = PictureFile(file).readPage(1);
+        ASSERT_EQ(now.size(), shown.size().transposed());
+        if (c.lossless) {  // else encoded again: the size shows the turn
+            EXPECT_LE(maxDifference(now, PictureTurn::left().applied(shown)), 4);
+            EXPECT_EQ(jpeg::inspect(fixtures::readFile(file), file).orientation, 1);
+        }
+    }
+}
