@@ -5,7 +5,9 @@
 //   4000 x 3000: 3000 is not a whole number of 16-pixel blocks, so the turn goes in the tag;
 //   4096 x 3072: whole blocks, so the blocks move (made off the window's thread at the turn).
 // "with a pause": the save comes a moment after the turn, as a user's does (the pause is not
-// timed); "back to back": the save straight after the turn, waiting for any transform.
+// timed); "back to back": the save straight after the turn, waiting for any transform. The time
+// is the window's: the turn and the save; the old file, closed after the save off the window's
+// thread, is given time to go before the baseline runs.
 // Both malloc settings: bench/common/both_malloc.sh build/bench/turn/bench_turn
 
 #include <algorithm>
@@ -131,6 +133,7 @@ int main(int argc, char* argv[])
                     const double save = bench::msOf([&] { view.Save(); });
                     if (std::getenv("VQ_BENCH_VERBOSE"))
                         std::printf("    turn %.2f ms, save %.2f ms\n", turn, save);
+                    QThread::msleep(300);  // the replaced file is closed off the window's thread: not under the baseline
                     lossless = lossless && view.LastSaveWasLossless();
                     return turn + save;
                 },

@@ -1306,12 +1306,17 @@ void ImageEditView::Save()
     } else {
         setPageMarks(m_path, m_page, m_state.marks);
     }
+    {
+        // The file replaced by the save is closed off this thread: its last close frees its blocks.
+        std::shared_ptr<PictureFile> replaced(std::move(m_file));
+        m_file = std::make_unique<PictureFile>(m_path);
+        turnThreads().start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    }
     if (m_state.pixels.isNull() && m_part.isEmpty() && !m_decoded.isNull()) {
         // The file now holds the picture as shown: what was decoded and scaled stays on show.
         const QImage decoded = m_decoded, shown = m_shown;
         const double scale = m_decodedScale;
         const MarkList marks = m_state.marks;
-        m_file = std::make_unique<PictureFile>(m_path);
         dropEdits();
         m_state.marks = marks;
         m_decoded = decoded;
