@@ -149,7 +149,7 @@ TEST(PictureTurn, JpegPagesKeepEveryBitThroughSavedTurnsAndFlips)
     const struct {
         const char* kind;
         QSize size;
-        int sampling;        // a JPEG file inserted with this sampling, or -1: libtiff's strips
+        int sampling;        // a JPEG file inserted with this sampling; -1 libtiff's strips, -2 its tiles
         int h, v, rowsPerStrip;
         TurnStored first;
         bool dataKept;  // no turn moves its blocks exactly: every save keeps the data as stored
@@ -158,6 +158,7 @@ TEST(PictureTurn, JpegPagesKeepEveryBitThroughSavedTurnsAndFlips)
         {"4:4:4, odd size", {101, 77}, TJSAMP_444, 0, 0, 0, TurnStored::Tag, true},
         {"4:2:2, whole blocks", {64, 48}, TJSAMP_422, 0, 0, 0, TurnStored::Tag, false},  // half turns and flips move blocks
         {"several strips", {64, 48}, -1, 2, 2, 16, TurnStored::Tag, true},
+        {"tiles", {64, 48}, -2, 2, 2, 0, TurnStored::Tag, true},
         {"4:2:2 strip with tables", {64, 48}, -1, 2, 1, 48, TurnStored::Tag, false},
         {"4:2:0, whole blocks", {64, 48}, TJSAMP_420, 0, 0, 0, TurnStored::Blocks, false},
         {"4:2:0 strip with tables", {64, 48}, -1, 2, 2, 48, TurnStored::Blocks, false},
@@ -170,6 +171,10 @@ TEST(PictureTurn, JpegPagesKeepEveryBitThroughSavedTurnsAndFlips)
         if (c.sampling >= 0) {
             fixtures::writeFile(dir.path("photo.jpg"), jpegFile(photo(c.size), c.sampling));
             appendPages(page, dir.path("photo.jpg"), 1, 1);
+        } else if (c.sampling == -2) {
+            fixtures::writeTiff(dir.path("tiles.tif"),
+                                {{Qt::darkCyan, c.size, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8, true, 16, 150, {}}});
+            appendPages(page, dir.path("tiles.tif"), 1, 1);
         } else {
             writeJpegTiff(dir.path("strips.tif"), photo(c.size), c.h, c.v, c.rowsPerStrip);
             appendPages(page, dir.path("strips.tif"), 1, 1);
