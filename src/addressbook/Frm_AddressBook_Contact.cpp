@@ -23,6 +23,7 @@
 #include "mainwin/MDI_Project.h"
 #include "mainwin/cMessage.h"
 #include "platform/database/Dao.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/Twips.h"
 
 using namespace addressbook;
@@ -95,8 +96,8 @@ void Frm_AddressBook::mnuBirthdayReminder_Click()
 
 void Frm_AddressBook::mnuAutoRemind_Click()
 {
-    // The item's tick has already changed with the click; it goes back when the choice cannot be stored.
-    const QString wanted = mnuAutoRemind->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    // The tick changes only when the choice is stored.
+    const QString wanted = mnuAutoRemind->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
     if (Store_Setting(QStringLiteral("AutoBirthdayRemind"), wanted, gdbMain, QStringLiteral("REMINDER")))
         gstrAutoBirthdayRemind = wanted;
     mnuAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
@@ -203,7 +204,7 @@ void Frm_AddressBook::connectContactClicks()
              Frame1->Txt_Tel_Office_Code, Frame1->Txt_mobile, Frame1->Txt_mobile_Code})
         w->installEventFilter(this);
     connect(mnuBirthdayReminder, &QAction::triggered, this, &Frm_AddressBook::mnuBirthdayReminder_Click);
-    connect(mnuAutoRemind, &QAction::triggered, this, &Frm_AddressBook::mnuAutoRemind_Click);
+    ui::Connect_Command(mnuAutoRemind, this, [this] { mnuAutoRemind_Click(); });
     connect(&Timer1, &QTimer::timeout, this, &Frm_AddressBook::Timer1_Timer);
     ImgReminder->installEventFilter(this);
 }

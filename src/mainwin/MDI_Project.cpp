@@ -28,6 +28,7 @@
 #include "mainwin/frmSplash.h"
 #include "platform/mail/XdgEmail.h"
 #include "platform/ui/HandOff.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
 
@@ -109,12 +110,7 @@ void MDI_Project::createActions()
         auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
         a->setCheckable(checkable);
-        connect(a, &QAction::triggered, this, [this, a, command] {
-            // The commands set their ticks themselves; undo the flip Qt made on the click.
-            if (a->isCheckable())
-                a->setChecked(!a->isChecked());
-            RunCommand(command);
-        });
+        ui::Connect_Command(a, this, [this, command] { RunCommand(command); });
         m_actions.insert(QLatin1String(name), a);
         return a;
     };
@@ -536,8 +532,9 @@ void MDI_Project::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     case mainwin::QuitDecision::Ask:
+        // Only OK quits: a box closed without an answer keeps the program.
         if (Msg_Box(QStringLiteral("Do you really want to quit?"), 1,
-                    QStringLiteral("EXIT ") + appTitle().toUpper(), 2, true) == msgbox::Cancel) {
+                    QStringLiteral("EXIT ") + appTitle().toUpper(), 2, true) != msgbox::OK) {
             event->ignore();
             return;
         }

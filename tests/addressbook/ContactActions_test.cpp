@@ -1,7 +1,10 @@
 // Reminders, greeting mail, mail to a contact, web address, dates and dialling, driven
 // through the real address book with a recording mail session and recording URL handlers.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -13,6 +16,7 @@
 
 #include "AddressBookFixture.h"
 #include "addressbook/frm_Dlg_BirthDay.h"
+#include "core/DatePicker.h"
 #include "support/LogCapture.h"
 #include "support/Modal.h"
 #include "core/DatePicker.h"
@@ -465,3 +469,161 @@ TEST_F(ContactActions, NumbersThatCannotBeDialled)
 }
 
 #include "ContactActions_test.moc"
+
+TEST_F(ContactActions, TheBellStandsInTheRecordFrameClearOfTheButtonsAndTheFields)
+{
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(QDate::currentDate().addYears(-30)), QVariant(), 1);
+    ASSERT_TRUE(open());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(book->ImgReminder->isVisible());
+    const QRect bell = book->ImgReminder->geometry();
+    EXPECT_TRUE(book->Frame1->geometry().contains(bell));
+    EXPECT_FALSE(bell.intersects(book->Toolbar1->geometry()));
+    EXPECT_GE(bell.width(), 16);
+    QStringList covered;
+    for (QWidget* field : book->Frame1->findChildren<QWidget*>())
+        if (field->isVisible() && !field->inherits("QLabel")
+            && bell.intersects(QRect(field->mapTo(book, QPoint(0, 0)), field->size())))
+            covered << field->objectName();
+    EXPECT_EQ(covered, QStringList());
+}
+
+// Every command of the address book reached as the user reaches it (the menu item triggered, the
+// toolbar button clicked, the key pressed) on a book of contacts: each enabled one must change
+// what it is for. Boxes are answered by closing them.
+TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
+{
+    enum class Effect { Tick, Choice, Dialog, Mode, Record, Closes };
+    enum class Reach { Menu, Button, Key };
+    struct Command {
+        Reach reach;
+        const char* name;
+        Effect effect;
+        Qt::Key key = Qt::Key_unknown;
+    };
+    const QDate today = QDate::currentDate();
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(today.addYears(-30)), QVariant(), 1, "www.example.org");
+    contact("000002", "", "Bo", "Berg", "bo@example.org", QVariant(), QVariant(), 1, "www.example.org/bo");
+    contact("000003", "", "Cy", "Cole", "", QVariant(), QVariant(), 1);
+    ASSERT_TRUE(open());
+    QPointer<Frm_AddressBook> window = book;
+    UrlRecorder browser({"http", "https", "file"});
+    ScriptedMessages boxes;
+    int shown = 0;
+    main->hooks().showAbout = [&] { ++shown; };
+    main->hooks().openUrl = [&](const QUrl&) { ++shown; };
+    QTimer modalWatch;
+    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++shown;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    });
+    modalWatch.start(20);
+    const auto seenSoFar = [&] {
+        return shown + int(boxes.asked.size()) + int(mail->sent.size()) + int(browser.opened.size());
+    };
+    const auto action = [&](const Command& c) -> QAction* {
+        if (c.reach == Reach::Button)
+            return book->button(QLatin1String(c.name));
+        if (qstrcmp(c.name, "mnuDateFormatVal") == 0) {
+            // The first format not ticked.
+            for (QAction* a : Date_Format_Menu_Items(book))
+                if (!a->isChecked())
+                    return a;
+            return nullptr;
+        }
+        return book->findChild<QAction*>(QLatin1String(c.name));
+    };
+    const std::vector<Command> table = {
+        {Reach::Menu, "mnuBirthdayReminder", Effect::Dialog},
+        {Reach::Menu, "mnuAutoRemind", Effect::Tick},
+        {Reach::Menu, "mnuAutoRemind", Effect::Tick},
+        {Reach::Menu, "mnuDateFormatVal", Effect::Choice},
+        {Reach::Menu, "mnuHelpFile", Effect::Dialog},
+        {Reach::Menu, "mnuAboutMe", Effect::Dialog},
+        {Reach::Button, "MAIL01B", Effect::Dialog},
+        {Reach::Button, "IE", Effect::Dialog},
+        {Reach::Button, "MISC07", Effect::Dialog},
+        {Reach::Button, "Next7", Effect::Record},
+        {Reach::Button, "Last7", Effect::Record},
+        {Reach::Button, "Prev7", Effect::Record},
+        {Reach::Button, "First7", Effect::Record},
+        {Reach::Key, "PageDown", Effect::Record, Qt::Key_PageDown},
+        {Reach::Key, "PageUp", Effect::Record, Qt::Key_PageUp},
+        {Reach::Button, "Delete", Effect::Dialog},
+        {Reach::Button, "Binoculr", Effect::Mode},
+        {Reach::Button, "Binoculr_Cancel1", Effect::Mode},
+        {Reach::Button, "Add3", Effect::Mode},
+        {Reach::Button, "Erase03", Effect::Record},
+        {Reach::Button, "ThumsDn", Effect::Mode},
+        {Reach::Button, "PenTip", Effect::Mode},
+        {Reach::Button, "ThumsDn", Effect::Mode},
+        {Reach::Button, "Close1", Effect::Closes},
+    };
+    // Everything offered while browsing is in the table.
+    QStringList left;
+    for (QAction* a : book->Toolbar1->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()
+            && std::none_of(table.begin(), table.end(), [a](const Command& c) {
+                   return c.reach == Reach::Button && a->objectName() == QLatin1String(c.name);
+               }))
+            left << a->objectName();
+    for (QMenu* menu : book->childMenus())
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->menu() && a->isVisible() && a->isEnabled()
+                && std::none_of(table.begin(), table.end(), [a](const Command& c) {
+                       return c.reach == Reach::Menu && a->objectName() == QLatin1String(c.name);
+                   }))
+                left << a->objectName();
+    left.removeAll("mnuExit");  // the twin of the close button, reached below
+    EXPECT_EQ(left, QStringList());
+
+    QStringList faults;
+    for (const Command& c : table) {
+        QAction* a = c.reach == Reach::Key ? nullptr : action(c);
+        if (c.reach != Reach::Key && (!a || !a->isEnabled() || !a->isVisible())) {
+            faults << QLatin1String(c.name) + QStringLiteral(": not offered");
+            continue;
+        }
+        if (c.effect == Effect::Record && qstrcmp(c.name, "Erase03") == 0)
+            type(book->Frame1->Txt_fName, "Dee");
+        const int before = seenSoFar();
+        const short mode = gintDB_Mode;
+        const bool tick = a && a->isChecked();
+        const QString record = book->Frame1->Txt_fName->text();
+        if (c.reach == Reach::Button)
+            click(QLatin1String(c.name));
+        else if (c.reach == Reach::Menu)
+            a->trigger();
+        else
+            QTest::keyClick(book->MsfG1, c.key);
+        QTest::qWait(60);
+        bool done = false;
+        switch (c.effect) {
+        case Effect::Tick: done = a->isChecked() != tick; break;
+        case Effect::Choice: done = !tick && a->isChecked(); break;
+        case Effect::Dialog: done = seenSoFar() > before; break;
+        case Effect::Mode: done = gintDB_Mode != mode; break;
+        case Effect::Record: done = book->Frame1->Txt_fName->text() != record; break;
+        case Effect::Closes: done = !window || !window->isVisible(); break;
+        }
+        if (!done)
+            faults << QLatin1String(c.name) + QStringLiteral(": nothing happened");
+        if (c.effect == Effect::Closes)
+            break;
+    }
+    EXPECT_EQ(faults, QStringList());
+}
+
+TEST_F(ContactActions, TheExitItemClosesTheBook)
+{
+    ASSERT_TRUE(open());
+    QPointer<Frm_AddressBook> window = book;
+    book->mnuExit->trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(!window || !window->isVisible());
+}

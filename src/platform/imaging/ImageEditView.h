@@ -74,7 +74,10 @@ public:
     void ZoomToSelection();
 
     bool ImageDisplayed() const;
+    // Unsaved edits, a text still being typed into a mark included.
     bool ImageModified() const;
+    // Ends the text being typed into a mark, keeping it; before anything that leaves the picture.
+    void CommitText();
     int ImageWidth() const;
     int ImageHeight() const;
     int AnnotationGroupCount() const;
@@ -157,6 +160,9 @@ public:
     // The shown picture's pixels at full resolution, edits applied, marks drawn when asked
     // (for printing and export).
     QImage RenderPicture(bool withMarks) const;
+    // The shown picture as edited, marks drawn, fitted into `box`; read at that scale, so a
+    // large picture costs no full decode (for its thumbnail).
+    QImage RenderThumbnail(QSize box) const;
     // Where the picture is drawn in the viewport, and the scale from picture to viewport.
     QPointF PictureOrigin() const;
     double DisplayScale() const { return m_zoom / 100.0; }
@@ -171,6 +177,8 @@ signals:
     void ToolChosen(int tool);
     // A mouse edit that failed (a text file that cannot be read); nothing was changed.
     void EditFailed(const QString& message);
+    // The shown picture or its marks changed by an edit, an undo or a redo.
+    void Edited();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@ namespace imaging {
 namespace {
 constexpr int kPageRole = Qt::UserRole + 1;
 constexpr int kPictureRole = Qt::UserRole + 2;
+constexpr int kGivenRole = Qt::UserRole + 3;  // the thumbnail was given, not read from the file
 }  // namespace
 
 ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
@@ -133,6 +134,17 @@ QImage ThumbnailStrip::Thumbnail(int page) const
     return it ? it->data(kPictureRole).value<QImage>() : QImage();
 }
 
+void ThumbnailStrip::SetThumbnail(int page, const QImage& picture)
+{
+    QListWidgetItem* it = item(page - 1);
+    if (!it || picture.isNull())
+        return;
+    const QImage small = picture.scaled(m_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    it->setData(kPictureRole, small);
+    it->setData(kGivenRole, true);
+    it->setIcon(QIcon(QPixmap::fromImage(small)));
+}
+
 void ThumbnailStrip::paintEvent(QPaintEvent* event)
 {
     QListWidget::paintEvent(event);
@@ -149,6 +161,8 @@ void ThumbnailStrip::makeNext()
         return;
     }
     QListWidgetItem* it = item(m_next++);
+    if (it->data(kGivenRole).toBool())
+        return;
     const int page = it->data(kPageRole).toInt();
     try {
         const QSize full = m_file->pageInfo(page).shownSize();
