@@ -6,7 +6,8 @@
 // The annotation tools draw, select, move and resize marks with the mouse; every edit of the shown
 // picture (marks, cut, paste, burn-in, turns) goes through its own undo stack, dropped when
 // another picture is shown or the edits are saved. A turn alone keeps the stored picture and
-// is applied when saving (a JPEG page block by block, without a second encoding).
+// is applied when saving, a JPEG page never encoded again: its blocks moved (made off this
+// thread as soon as the turn is asked for) or the turn kept in its Orientation tag.
 // Members keep the edit control's names. Failures throw ImageError; callers trap them.
 // The view owns what it decoded; it knows nothing of the windows that hold it.
 
