@@ -153,14 +153,7 @@ bool Save_Picture_In_Place(imaging::ImageEditView& view, bool& picturesChanged)
 {
     try {
         Hourglass hourglass;
-        const QString file = view.Image();
-        const int page = view.Page();
-        view.Save();
-        view.ClearDisplay();
-        view.SetImage({});
-        view.SetImage(file);
-        view.SetPage(page);
-        view.Display();
+        view.Save();  // the view then shows the file as saved, without decoding a turned page again
         picturesChanged = true;
         return true;
     } catch (const std::exception&) {

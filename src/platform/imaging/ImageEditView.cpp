@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTransform>
 #include <QUndoStack>
@@ -75,6 +76,32 @@ QImage asPageType(const QImage& image, int pageType)
     case 6:
     case 7: return image.convertToFormat(QImage::Format_RGB888);
     default: return image;
+    }
+}
+
+// The threads that turn JPEG data ahead of a save. They end as soon as they are idle, so none
+// outlives its work (a process that forks later finds no thread of ours).
+QThreadPool& turnThreads()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setExpiryTimeout(0);
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
+// The turned data made off the window's thread, awaited; none when nothing was started.
+std::optional<PreparedTurn> awaited(const std::shared_future<PreparedTurn>& job)
+{
+    if (!job.valid())
+        return std::nullopt;
+    try {
+        return job.get();
+    } catch (const std::future_error&) {
+        return std::nullopt;  // the job never ran: the save turns the data itself
     }
 }
 
@@ -897,6 +924,7 @@ void ImageEditView::dropEdits()
     m_drag = Drag::None;
     m_undo->clear();
     m_state = EditState();
+    m_prepared = {};
     m_selectedMarks.clear();
     m_selection = QRect();
 }
@@ -918,12 +946,27 @@ void ImageEditView::applyEdit(const EditState& after, const QString& text)
 void ImageEditView::setState(const EditState& state)
 {
     const bool pictureChanged = state.turn != m_state.turn || state.pixels.cacheKey() != m_state.pixels.cacheKey();
+    // A turn of the stored picture turns what was decoded of it, rather than decoding it again.
+    const bool onlyTurned = pictureChanged && state.pixels.isNull() && m_state.pixels.isNull() && m_part.isEmpty() &&
+                            !m_decoded.isNull();
+    const PictureTurn change = m_state.turn.inverse().then(state.turn);
     m_state = state;
     m_selectedMarks.removeIf([this](int i) { return i >= m_state.marks.size(); });
-    if (pictureChanged) {
+    if (onlyTurned) {
+        // Zoomed out, the picture as scaled for the view is all that is turned; a zoom that needs
+        // more decodes again.
+        const bool scaledOnly = !m_shown.isNull() && m_scaleAlgorithm != 2 && m_shown.cacheKey() != m_decoded.cacheKey();
+        m_decoded = change.applied(scaledOnly ? m_shown : m_decoded);
+        m_decodedScale = double(m_decoded.width()) / qMax(1, pictureSize().width());
+        m_shown = QImage();
+        prepareTurnedData();
+        if (m_displayed)
+            render();
+    } else if (pictureChanged) {
         m_decoded = QImage();
         m_part = QRect();
         m_shown = QImage();
+        prepareTurnedData();
         if (m_displayed)
             render();
     }
@@ -944,6 +987,24 @@ void ImageEditView::turn(PictureTurn turn, const QTransform& marks, const QStrin
         after.turn = after.turn.then(turn);
     m_selection = QRect();
     applyEdit(after, text);
+}
+
+void ImageEditView::prepareTurnedData()
+{
+    m_prepared = {};
+    const TiffDocument* doc = m_file && m_state.pixels.isNull() && !m_state.turn.isNone() ? m_file->tiff() : nullptr;
+    if (!doc)
+        return;
+    const PageInfo info = doc->pageInfo(m_page);
+    if (info.compression != kJpegCompression)
+        return;
+    const PictureTurn whole = PictureTurn::fromOrientation(info.orientation).then(m_state.turn);
+    const QByteArray stream = whole.isNone() ? QByteArray() : storedJpegStream(*doc, m_page);
+    if (stream.isEmpty())
+        return;  // saved by its Orientation tag: nothing to make
+    auto promise = std::make_shared<std::promise<PreparedTurn>>();
+    m_prepared = promise->get_future().share();
+    turnThreads().start([promise, stream, whole] { promise->set_value(prepareTurn(stream, whole)); });
 }
 
 void ImageEditView::RotateLeft()
@@ -1266,14 +1327,38 @@ void ImageEditView::Save()
         throw ImageError(Kind::BadArgument, QStringLiteral("The picture has no file to be saved into"));
     m_lastSaveLossless = false;
     if (m_file->type() != FileType::Tiff) {
-        savePicture(RenderPicture(false), m_path, m_file->type());
+        // A JPEG file turned alone moves its blocks where that is exact; else it is encoded again.
+        m_lastSaveLossless = m_state.pixels.isNull() && turnJpegFile(*m_file, m_state.turn);
+        if (!m_lastSaveLossless)
+            savePicture(RenderPicture(false), m_path, m_file->type());
     } else if (!m_state.pixels.isNull()) {
         const bool photo = m_file->pageInfo(m_page).compression == kJpegCompression && m_state.pixels.depth() > 1;
         replacePage(m_path, m_page, m_state.pixels, m_state.marks, photo ? Encoding::Jpeg : Encoding::Auto);
     } else if (!m_state.turn.isNone()) {
-        m_lastSaveLossless = turnPage(m_path, m_page, m_state.turn, m_state.marks);
+        const std::optional<PreparedTurn> prepared = awaited(m_prepared);
+        turnPage(m_path, m_page, m_state.turn, m_state.marks, prepared ? &*prepared : nullptr);
+        m_lastSaveLossless = true;
     } else {
         setPageMarks(m_path, m_page, m_state.marks);
+    }
+    {
+        // The file replaced by the save is closed off this thread: its last close frees its blocks.
+        std::shared_ptr<PictureFile> replaced(std::move(m_file));
+        m_file = std::make_unique<PictureFile>(m_path);
+        turnThreads().start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    }
+    if (m_state.pixels.isNull() && m_part.isEmpty() && !m_decoded.isNull()) {
+        // The file now holds the picture as shown: what was decoded and scaled stays on show.
+        const QImage decoded = m_decoded, shown = m_shown;
+        const double scale = m_decodedScale;
+        const MarkList marks = m_state.marks;
+        dropEdits();
+        m_state.marks = marks;
+        m_decoded = decoded;
+        m_shown = shown;
+        m_decodedScale = scale;
+        viewport()->update();
+        return;
     }
     const int page = m_page;
     const bool shown = m_displayed;
@@ -1302,7 +1387,10 @@ void ImageEditView::SaveAs(const QString& path, int fileType, int pageType)
         writer.addImage(asPageType(m_state.pixels, pageType), m_state.marks);
     } else if (const TiffDocument* doc = m_file->tiff()) {
         for (int p = 1; p <= doc->pageCount(); ++p) {
-            if (p == m_page && pixelsChanged)
+            if (p == m_page && m_state.pixels.isNull() && !m_state.turn.isNone()) {
+                const std::optional<PreparedTurn> prepared = awaited(m_prepared);
+                addTurnedPage(writer, *doc, p, m_state.turn, m_state.marks, prepared ? &*prepared : nullptr);
+            } else if (p == m_page && pixelsChanged)
                 writer.addImage(fullPicture(), m_state.marks,
                                 doc->pageInfo(p).compression == kJpegCompression ? Encoding::Jpeg : Encoding::Auto);
             else if (p == m_page && ImageModified())

@@ -6,11 +6,13 @@
 // The annotation tools draw, select, move and resize marks with the mouse; every edit of the shown
 // picture (marks, cut, paste, burn-in, turns) goes through its own undo stack, dropped when
 // another picture is shown or the edits are saved. A turn alone keeps the stored picture and
-// is applied when saving (a JPEG page block by block, without a second encoding).
+// is applied when saving, a JPEG page never encoded again: its blocks moved (made off this
+// thread as soon as the turn is asked for) or the turn kept in its Orientation tag.
 // Members keep the edit control's names. Failures throw ImageError; callers trap them.
 // The view owns what it decoded; it knows nothing of the windows that hold it.
 
 #include <functional>
+#include <future>
 #include <memory>
 
 #include <QAbstractScrollArea>
@@ -105,7 +107,8 @@ public:
     void RotateLeft();
     void RotateRight();
     void Flip();
-    // Whether the last Save turned a JPEG page block by block.
+    // Whether the last Save kept the picture's data without a second lossy encoding (a JPEG
+    // page turned block by block or by its Orientation tag, other pictures stored losslessly).
     bool LastSaveWasLossless() const { return m_lastSaveLossless; }
     // Draws the marks into the picture's pixels and removes them as marks (undoable).
     void BurnInAnnotations(int option = 1, int mode = 2);
@@ -217,6 +220,8 @@ private:
     void applyEdit(const EditState& after, const QString& text);
     void setState(const EditState& state);
     void turn(PictureTurn turn, const QTransform& marks, const QString& text);
+    // Starts moving the blocks of a JPEG page for the turn in force, off this thread.
+    void prepareTurnedData();
     void editPixels(const std::function<void(QImage&)>& edit, const QString& text);
     void updatePicture(const QRect& pictureRect);  // repaints what the rectangle covers
     QRect selectedGeometry() const;
@@ -249,6 +254,7 @@ private:
     EditState m_state;
     QUndoStack* m_undo = nullptr;
     bool m_lastSaveLossless = false;
+    std::shared_future<PreparedTurn> m_prepared;  // the turned JPEG data being made, for Save
     bool m_marksShown = true;
     QRect m_selection;
     QList<int> m_selectedMarks;

@@ -76,8 +76,10 @@ QByteArray encode(const QImage& image, int quality);
 QByteArray toSequential(const QByteArray& data, const QString& file);
 
 // The picture turned by moving its DCT blocks (no second encoding), or nullopt where that cannot
-// be done exactly (a side that is not a whole number of blocks) or gives a stream a TIFF page
-// cannot hold (a turned 4:2:2 photo becomes 4:4:0). Damaged data throws ImageError.
-std::optional<QByteArray> turnLosslessly(const QByteArray& stream, PictureTurn turn, const QString& file = {});
+// be done exactly (a side that is not a whole number of blocks) or, `forTiff`, gives a stream a
+// TIFF page cannot hold (a turned 4:2:2 photo becomes 4:4:0). `turn` is from the stored picture;
+// an EXIF orientation inside is set to 1. Damaged data throws ImageError.
+std::optional<QByteArray> turnLosslessly(const QByteArray& stream, PictureTurn turn, const QString& file = {},
+                                         bool forTiff = true);
 
 }  // namespace imaging::jpeg

@@ -30,22 +30,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
         throw ImageError(Kind::WriteFailed, QStringLiteral("The file could not be written: ") + file.errorString(), path);
 }
 
-// The page's JPEG data as one complete stream, or empty when it is not kept that way (tiles,
-// several strips, an orientation to apply). Shared tables go in front of the strip's own data.
-QByteArray completeJpegStream(const TiffDocument& doc, int page, const PageInfo& info)
-{
-    if (info.compression != 7 || info.tiled || info.orientation != 1)
-        return {};
-    const QList<QByteArray> parts = doc.rawData(page);
-    if (parts.size() != 1 || !parts.front().startsWith("\xFF\xD8"))
-        return {};
-    const QByteArray tables = doc.jpegTables(page);
-    if (tables.size() < 4 || parts.front().contains("\xFF\xDB"))
-        return parts.front();
-    // tables: SOI, the table segments, EOI; the strip: SOI, then the rest.
-    return parts.front().left(2) + tables.mid(2, tables.size() - 4) + parts.front().mid(2);
-}
-
 }  // namespace
 
 int pageCountOf(const QString& path) { return PictureFile(path).pageCount(); }
@@ -146,33 +130,89 @@ void setPageMarks(const QString& target, int page, const MarkList& marks)
     writer.commit();
 }
 
-bool turnPage(const QString& target, int page, PictureTurn turn, const MarkList& marks)
+QByteArray storedJpegStream(const TiffDocument& doc, int page)
+{
+    const PageInfo info = doc.pageInfo(page);
+    if (info.compression != 7 || info.tiled)
+        return {};
+    const QList<QByteArray> parts = doc.rawData(page);
+    if (parts.size() != 1 || !parts.front().startsWith("\xFF\xD8"))
+        return {};
+    const QByteArray tables = doc.jpegTables(page);
+    if (tables.size() < 4 || parts.front().contains("\xFF\xDB"))
+        return parts.front();
+    // tables: SOI, the table segments, EOI; the strip: SOI, then the rest.
+    return parts.front().left(2) + tables.mid(2, tables.size() - 4) + parts.front().mid(2);
+}
+
+PreparedTurn prepareTurn(const QByteArray& stream, PictureTurn turn) noexcept
+{
+    PreparedTurn out{stream, turn, std::nullopt};
+    try {
+        out.turned = jpeg::turnLosslessly(stream, turn);
+    } catch (const std::exception&) {
+        out.turned.reset();  // data the transformer cannot read, or no memory: the tag records the turn
+    }
+    return out;
+}
+
+TurnStored addTurnedPage(PageTiffWriter& writer, const TiffDocument& source, int page, PictureTurn turn,
+                         const MarkList& marks, const PreparedTurn* prepared)
+{
+    const PageInfo info = source.pageInfo(page);
+    if (info.compression != 7) {
+        writer.addImage(turn.applied(source.readPage(page)), marks, Encoding::Auto);
+        return TurnStored::Pixels;
+    }
+    const PictureTurn whole = PictureTurn::fromOrientation(info.orientation).then(turn);
+    if (!whole.isNone()) {
+        const QByteArray stream = storedJpegStream(source, page);
+        std::optional<QByteArray> turned;
+        if (prepared && prepared->turn == whole && prepared->source == stream)
+            turned = prepared->turned;
+        else if (!stream.isEmpty())
+            turned = prepareTurn(stream, whole).turned;
+        if (turned) {
+            const QSizeF dpi = whole.swapsSides() ? info.dpi.transposed() : info.dpi;
+            writer.addJpegStream(*turned, marks, dpi.width(), dpi.height());
+            return TurnStored::Blocks;
+        }
+    }
+    writer.copyPage(source, page, marks, whole.orientation());
+    return TurnStored::Tag;
+}
+
+TurnStored turnPage(const QString& target, int page, PictureTurn turn, const MarkList& marks, const PreparedTurn* prepared)
 {
     const TiffDocument doc(target);
     checkRange(page, 1, doc.pageCount(), target);
-    const PageInfo info = doc.pageInfo(page);
-    std::optional<QByteArray> turned;
-    if (const QByteArray stream = completeJpegStream(doc, page, info); !stream.isEmpty()) {
-        try {
-            turned = jpeg::turnLosslessly(stream, turn, target);
-        } catch (const ImageError&) {
-            turned.reset();  // data the transformer cannot read: decoded and encoded below
-        }
-    }
     PageTiffWriter writer(target);
+    TurnStored stored = TurnStored::Tag;
     for (int p = 1; p <= doc.pageCount(); ++p) {
-        if (p != page) {
+        if (p == page)
+            stored = addTurnedPage(writer, doc, p, turn, marks, prepared);
+        else
             writer.copyPage(doc, p);
-        } else if (turned) {
-            const QSizeF dpi = turn.swapsSides() ? info.dpi.transposed() : info.dpi;
-            writer.addJpegStream(*turned, marks, dpi.width(), dpi.height());
-        } else {
-            writer.addImage(turn.applied(doc.readPage(page)), marks,
-                            info.compression == 7 && info.bitsPerSample == 8 ? Encoding::Jpeg : Encoding::Auto);
-        }
     }
     writer.commit();
-    return turned.has_value();
+    return stored;
+}
+
+bool turnJpegFile(const PictureFile& file, PictureTurn turn)
+{
+    if (file.type() != FileType::Jpeg)
+        return false;
+    std::optional<QByteArray> turned;
+    try {
+        turned = jpeg::turnLosslessly(file.jpegData(), PictureTurn::fromOrientation(file.pageInfo(1).orientation).then(turn),
+                                      file.path(), false);
+    } catch (const ImageError&) {
+        return false;  // the caller encodes the turned pixels
+    }
+    if (!turned)
+        return false;
+    writeBytes(file.path(), *turned);
+    return true;
 }
 
 void writeSinglePage(const QString& target, const QImage& image, const MarkList& marks)
@@ -226,7 +266,8 @@ void exportPage(const PictureFile& file, int page, const QString& path, FileType
                 // A complete stream (tables inline) is itself a JPEG file.
                 try {
                     const jpeg::StreamInfo stream = jpeg::inspect(parts.front(), file.path());
-                    if (stream.width == info.size.width() && stream.height == info.size.height()) {
+                    if (stream.width == info.size.width() && stream.height == info.size.height() &&
+                        stream.orientation == 1) {  // an EXIF turn inside would turn it again elsewhere
                         writeBytes(path, parts.front().left(stream.end));
                         return;
                     }

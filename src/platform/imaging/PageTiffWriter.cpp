@@ -129,7 +129,7 @@ void setPageTags(TIFF* out, int index, int total)
 }
 
 // `buffer` is kept from page to page, so each strip is one read into memory already in use and one write.
-void copyRawPage(TIFF* in, TIFF* out, const QByteArray& marks, int index, int total, QByteArray& buffer)
+void copyRawPage(TIFF* in, TIFF* out, const QByteArray& marks, int orientation, int index, int total, QByteArray& buffer)
 {
     uint32_t width = 0, height = 0;
     uint16_t bps = 1, spp = 1, compression = COMPRESSION_NONE, photometric = 0, planar = PLANARCONFIG_CONTIG;
@@ -162,6 +162,8 @@ void copyRawPage(TIFF* in, TIFF* out, const QByteArray& marks, int index, int to
         check(TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, rps), "rows per strip");
     }
     copyTags(in, out);
+    if (orientation != 0)
+        check(TIFFSetField(out, TIFFTAG_ORIENTATION, uint16_t(orientation)), "orientation");
     setPageTags(out, index, total);
     setMarks(out, marks);
 
@@ -363,8 +365,12 @@ PageTiffWriter::~PageTiffWriter()
         QFile::remove(m_partial);
 }
 
-void PageTiffWriter::copyPage(const TiffDocument& source, int page, std::optional<MarkList> marks)
+void PageTiffWriter::copyPage(const TiffDocument& source, int page, std::optional<MarkList> marks,
+                              std::optional<int> orientation)
 {
+    if (orientation && (*orientation < 1 || *orientation > 8))
+        throw ImageError(Kind::BadArgument, QStringLiteral("Orientation %1 is not one of 1 to 8").arg(*orientation),
+                         source.path(), page);
     const PageInfo info = source.pageInfo(page);  // checks the page exists now, not at commit
     if (!TIFFIsCODECConfigured(uint16_t(info.compression)))
         throw ImageError(Kind::Unsupported,
@@ -379,15 +385,18 @@ void PageTiffWriter::copyPage(const TiffDocument& source, int page, std::optiona
     // Old-style JPEG and wide samples of the other byte order cannot be copied raw: decode them.
     const bool byteOrderMatters = info.bitsPerSample > 8 && TIFFIsByteSwapped(in) && info.compression != COMPRESSION_JPEG;
     if (info.compression == COMPRESSION_OJPEG || byteOrderMatters) {
-        QImage image = source.readPage(page);
+        QImage image = source.readPage(page);  // shown as stored; turned as the new tag would show it
+        if (orientation)
+            image = PictureTurn::fromOrientation(info.orientation).inverse().then(PictureTurn::fromOrientation(*orientation)).applied(image);
         MarkList keep = marks ? *marks : source.marks(page);
         addImage(image, keep, Encoding::Auto);
         return;
     }
     const QByteArray stored = marks ? encodeMarks(*marks) : source.rawMarks(page);
-    m_pages.push_back([&source, page, stored, buffer = m_copyBuffer](TIFF* out, int index, int total) {
+    m_pages.push_back([&source, page, stored, turned = orientation.value_or(0), buffer = m_copyBuffer](TIFF* out, int index,
+                                                                                                      int total) {
         try {
-            copyRawPage(source.handleAt(page), out, stored, index, total, *buffer);
+            copyRawPage(source.handleAt(page), out, stored, turned, index, total, *buffer);
         } catch (const ImageError& error) {
             throw ImageError(error.kind(), error.text(), source.path(), page);
         }
@@ -443,7 +452,8 @@ void PageTiffWriter::addImage(const QImage& image, const MarkList& marks, Encodi
 
 void PageTiffWriter::addJpegStream(const QByteArray& stream, const MarkList& marks, double xDpi, double yDpi)
 {
-    const jpeg::StreamInfo info = jpeg::inspect(stream, m_target);
+    jpeg::StreamInfo info = jpeg::inspect(stream, m_target);
+    info.orientation = 1;
     if (!jpeg::tiffHoldsAsIs(info))
         throw ImageError(Kind::Unsupported, QStringLiteral("A TIFF page cannot hold this JPEG stream as it is"), m_target);
     m_estimatedBytes += stream.size();

@@ -35,8 +35,10 @@ public:
     PageTiffWriter(const PageTiffWriter&) = delete;
     PageTiffWriter& operator=(const PageTiffWriter&) = delete;
 
-    // A page of a TIFF as stored; `marks`, when given, replaces the page's annotation marks.
-    void copyPage(const TiffDocument& source, int page, std::optional<MarkList> marks = std::nullopt);
+    // A page of a TIFF as stored; `marks`, when given, replaces the page's annotation marks, and
+    // `orientation` (1 to 8), when given, its Orientation tag: a turn that keeps the data as it is.
+    void copyPage(const TiffDocument& source, int page, std::optional<MarkList> marks = std::nullopt,
+                  std::optional<int> orientation = std::nullopt);
     // A page of any picture file: a TIFF page as stored; a baseline JPEG's compressed data
     // unchanged (a progressive one rewritten as baseline, coefficients unchanged); other
     // pictures encoded losslessly.
@@ -44,7 +46,8 @@ public:
     // Pixels to encode; the picture's dots per metre give the resolution (72 dpi when unset).
     void addImage(const QImage& image, const MarkList& marks = {}, Encoding encoding = Encoding::Auto);
 
-    // A complete JPEG stream that a TIFF page holds as it is (jpeg::tiffHoldsAsIs), stored unchanged.
+    // A complete JPEG stream that a TIFF page holds as it is (jpeg::tiffHoldsAsIs), stored unchanged
+    // and shown upright (an EXIF orientation inside it is not taken as the page's).
     void addJpegStream(const QByteArray& stream, const MarkList& marks, double xDpi, double yDpi);
 
     int pageCount() const { return int(m_pages.size()); }

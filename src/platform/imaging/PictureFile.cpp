@@ -497,7 +497,7 @@ QImage TiffDocument::readPage(int page, double scale) const
         image = d->readBilevel(info, page);
     else
         image = d->readRgba(info, page, scale);
-    setDpi(image, info.dpi);
+    setDpi(image, info.orientation >= 5 ? info.dpi.transposed() : info.dpi);  // columns become rows when turned
     return applyOrientation(image, info.orientation);
 }
 

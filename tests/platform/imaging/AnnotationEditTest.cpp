@@ -445,23 +445,28 @@ TEST(LosslessTurn, JpegPageTurnsBlockByBlockAndOtherPagesStayAsStored)
               jpeg::Decoder({}, jpeg::Stored::Auto, 8, {}, 0).decode(stream));
 }
 
-TEST(LosslessTurn, PagesThatCannotTurnExactlyAreEncodedAgain)
+TEST(LosslessTurn, PagesThatCannotTurnExactlyKeepTheirDataAndRecordTheTurn)
 {
     const struct {
         QSize size;
         int sampling;
         PictureTurn turn;
-        bool lossless;
+        TurnStored stored;
     } cases[] = {
-        {{600, 600}, TJSAMP_420, PictureTurn::right(), false},  // 600 is not a whole number of 16-pixel blocks
-        {{640, 480}, TJSAMP_422, PictureTurn::left(), false},   // would become 4:4:0
-        {{640, 480}, TJSAMP_422, PictureTurn::flip(), true},
-        {{640, 480}, TJSAMP_444, PictureTurn::right().then(PictureTurn::flip()), true},
+        {{600, 600}, TJSAMP_420, PictureTurn::right(), TurnStored::Tag},  // 600 is not a whole number of 16-pixel blocks
+        {{640, 480}, TJSAMP_422, PictureTurn::left(), TurnStored::Tag},   // would become 4:4:0
+        {{640, 480}, TJSAMP_422, PictureTurn::flip(), TurnStored::Blocks},
+        {{640, 480}, TJSAMP_444, PictureTurn::right().then(PictureTurn::flip()), TurnStored::Blocks},
     };
     for (const auto& c : cases) {
         JpegPageFixture f(c.size, c.sampling);
-        EXPECT_EQ(turnPage(f.page, 2, c.turn, {}), c.lossless) << c.size.width() << " " << c.sampling;
+        const QList<QByteArray> stored = TiffDocument(f.page).rawData(2);
+        EXPECT_EQ(turnPage(f.page, 2, c.turn, {}), c.stored) << c.size.width() << " " << c.sampling;
         const QImage turned = TiffDocument(f.page).readPage(2);
+        if (c.stored == TurnStored::Tag) {
+            EXPECT_EQ(TiffDocument(f.page).rawData(2), stored);
+            EXPECT_EQ(turned, c.turn.applied(f.original));
+        }
         EXPECT_LT(difference(turned, c.turn.applied(f.original)).second, 8.0) << c.size.width() << " " << c.sampling;
         EXPECT_EQ(TiffDocument(f.page).pageCount(), 3);
     }
