@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QThreadPool>
+#include <QFileInfo>
+#include <QDateTime>
 
 #include <tiffio.h>
 
@@ -340,6 +343,59 @@ TEST(ImageEditView, ADamagedPictureDecodedInPartShowsNothingOnceTheDamageIsRead)
         EXPECT_EQ(f.partial.ImageDisplayed(), c.shownAtFirst);
         PartFixture::shown(f.partial);
         ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.partial.ImageDisplayed(); }, 5000));
+    }
+}
+
+TEST(ImageEditView, APictureReadAheadIsShownWhileItsFileIsAsItWas)
+{
+    // Uncompressed pages: the same picture in another colour makes a file of the same size.
+    const struct {
+        const char* name;
+        int fit;  // -1: at `percent`
+        double percent;
+        bool rewritten, timeKept;
+        QColor shown;
+    } cases[] = {
+        {"at best fit", ImageEditView::BestFit, 0, false, false, Qt::red},
+        {"at 100 %", -1, 100, false, false, Qt::red},
+        {"rewritten since", ImageEditView::BestFit, 0, true, false, Qt::blue},
+        {"rewritten, its size and time kept: the pixels read ahead", ImageEditView::BestFit, 0, true, true, Qt::red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString page = dir.path("page.tif");
+        fixtures::writeTiff(page, {{Qt::red, {900, 600}}});
+        ImageEditView view, plain;
+        const auto show = [&](ImageEditView& v) {
+            v.SetImage(page);
+            if (c.fit >= 0)
+                v.FitTo(c.fit);
+            else
+                v.SetZoom(c.percent);
+            v.Display();
+        };
+        for (ImageEditView* v : {&view, &plain}) {
+            v->resize(400 + 2 * v->frameWidth(), 300 + 2 * v->frameWidth());
+            v->show();
+        }
+        view.ReadAhead(page, 1, c.fit, c.percent);
+        QThreadPool::globalInstance()->waitForDone();
+        if (c.rewritten) {
+            const QDateTime time = QFileInfo(page).lastModified();
+            QTest::qWait(5);
+            fixtures::writeTiff(page, {{Qt::blue, {900, 600}}});
+            QFile file(page);
+            if (c.timeKept)
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+        show(view);
+        const QImage shown = PartFixture::shown(view);
+        EXPECT_TRUE(fixtures::near(fixtures::centre(shown), c.shown));
+        if (!c.timeKept) {
+            show(plain);
+            EXPECT_EQ(shown, PartFixture::shown(plain));
+        }
     }
 }
 
