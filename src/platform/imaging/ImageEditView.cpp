@@ -267,6 +267,13 @@ void ImageEditView::ReadAhead(const QString& path, int page, int fit, double per
     }
 }
 
+QImage ImageEditView::DecodedPicture() const
+{
+    if (!m_displayed || !m_part.isEmpty() || !m_state.pixels.isNull() || !m_state.turn.isNone())
+        return {};
+    return m_decoded;
+}
+
 QImage ImageEditView::takeReadAhead(double scale)
 {
     if (!m_ahead || m_ahead->path != m_path)

@@ -164,6 +164,9 @@ public:
     // The shown picture's pixels at full resolution, edits applied, marks drawn when asked
     // (for printing and export).
     QImage RenderPicture(bool withMarks) const;
+    // The whole picture as decoded for the screen (at the zoom's scale or above), as stored: null
+    // while only the part in view is decoded, or once it was edited or turned.
+    QImage DecodedPicture() const;
     // Where the picture is drawn in the viewport, and the scale from picture to viewport.
     QPointF PictureOrigin() const;
     double DisplayScale() const { return m_zoom / 100.0; }

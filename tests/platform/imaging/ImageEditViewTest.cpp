@@ -386,8 +386,9 @@ TEST(ImageEditView, APictureReadAheadIsShownWhileItsFileIsAsItWas)
             QTest::qWait(5);
             fixtures::writeTiff(page, {{Qt::blue, {900, 600}}});
             QFile file(page);
-            if (c.timeKept)
+            if (c.timeKept) {
                 ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+            }
         }
         show(view);
         const QImage shown = PartFixture::shown(view);
@@ -461,6 +462,28 @@ TEST(ThumbnailStrip, AShownStripPaintsBeforeItMakesAnyThumbnail)
     EXPECT_FALSE(first.thumbnailMade);
     for (int page = 1; page <= 3; ++page)
         EXPECT_FALSE(strip.Thumbnail(page).isNull()) << page;
+}
+
+TEST(ThumbnailStrip, AThumbnailIsMadeFromThePageAsDecodedElsewhereWhenThatIsLargeEnough)
+{
+    const struct {
+        const char* name;
+        QSize decoded;
+        QColor thumbnail;
+    } cases[] = {{"larger than the thumbnail", {200, 100}, Qt::blue}, {"smaller: read from the file", {40, 20}, kWide}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f;  // page 1: 800 x 400
+        ThumbnailStrip strip;
+        strip.SetImage(f.page);
+        QImage decoded(c.decoded, QImage::Format_RGB32);
+        decoded.fill(Qt::blue);
+        strip.SetDecodedPicture(1, decoded);
+        ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
+        EXPECT_EQ(strip.Thumbnail(1).size(), QSize(96, 48));
+        EXPECT_TRUE(fixtures::near(fixtures::centre(strip.Thumbnail(1)), c.thumbnail));
+        EXPECT_TRUE(fixtures::near(fixtures::centre(strip.Thumbnail(2)), kTall));
+    }
 }
 
 TEST(ThumbnailStrip, FitsEachThumbnailIntoAWidthByHeightBox)
