@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <turbojpeg.h>
 
@@ -193,6 +194,7 @@ struct Program {
         }
         if (gdbAlbum.IsOpen())
             gdbAlbum.Close();
+        QThreadPool::globalInstance()->waitForDone();  // nothing read ahead runs into the next measurement
     }
 };
 

@@ -478,7 +478,7 @@ bool Frm_Pictures_Tif::Form_Load()
         Timer1.start();
         m_loaded = true;
         QTimer::singleShot(0, this, [this] {
-            if (!Pages().mrsPages)
+            if (Timer1.isActive() && !Pages().mrsPages)
                 Read_Ahead_Page();  // the first page, while the start step waits
         });
     });

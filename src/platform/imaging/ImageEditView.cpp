@@ -283,6 +283,9 @@ QImage ImageEditView::takeReadAhead(double scale)
     const QFileInfo info(m_path);
     if (ahead.page != m_page || ahead.scale != scale || info.size() != ahead.size || info.lastModified() != ahead.modified)
         return {};
+    // At full size the part in view alone decodes sooner than the rest of a whole decode.
+    if (scale >= 1.0 && ahead.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return {};
     try {
         return ahead.pixels.get();
     } catch (const std::exception&) {
