@@ -50,9 +50,10 @@ QString Dial_Error_Text(long code)
 {
     switch (code) {
     case telephony::kNoRequestRecipient:
-        return QStringLiteral("No the telephone service dialing application is running and none could be started.");
+        return QStringLiteral("No dialing application of the telephone service is running and none could be started.");
     case telephony::kRequestQueueFull:
-        return QStringLiteral("The queue of pending the telephone service dialing requests is full.");
+        return QStringLiteral("The queue of pending dialing requests of the telephone service is full.");
+    case telephony::kRequestFailed: return QStringLiteral("The dialing application refused the call.");
     case telephony::kInvalidDestAddress: return QStringLiteral("The phone number is not valid.");
     default: return QStringLiteral("Unknown error.");
     }
@@ -106,7 +107,11 @@ void Dial_Number(MDI_Project& main, const QString& phone, const QString& contact
     if (Msg_Box(prompt, 1, QStringLiteral("CALLING:  ") + contactName, 0, true) != msgbox::OK)
         return;
     const QString app = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const long result = tapiRequestMakeCall(number, app, contactName, QStringLiteral("Dialing"));
+    // The answer comes later: the window goes on meanwhile.
+    const long result = tapiRequestMakeCall(number, app, contactName, QStringLiteral("Dialing"), &main, [report](long answer) {
+        if (answer != telephony::kRequestOk)
+            report(answer);
+    });
     if (result != telephony::kRequestOk)
         report(result);
 }

@@ -26,6 +26,7 @@
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 
@@ -98,6 +99,7 @@ void Frm_AddressBook::createControls()
     ImgReminder = new QLabel(this);
     ImgReminder->setObjectName(QStringLiteral("ImgReminder"));
     ImgReminder->setToolTip(QStringLiteral("Reminder"));
+    ImgReminder->setScaledContents(true);
     ImgReminder->hide();
     Timer1.setInterval(1000);
 }
@@ -206,7 +208,7 @@ void Frm_AddressBook::Form_Load()
         Fill_Date_Format_Menu(this, gstrDate_Format);
         const QList<QAction*> items = Date_Format_Menu_Items(this);
         for (int i = 0; i < items.size(); ++i)
-            connect(items[i], &QAction::triggered, this, [this, i] { mnuDateFormatVal_Click(i); });
+            ui::Connect_Command(items[i], this, [this, i] { mnuDateFormatVal_Click(i); });
         mblnReminderDue = Find_Reminders();
         ImgReminder->setVisible(mblnReminderDue);
         if (mblnReminderDue)
@@ -726,6 +728,12 @@ void Frm_AddressBook::Layout_Address_Book()
 
         Frame1->ApplyLayout(layout.fields);
         MsfG1->setGeometry(ui::twipsToPixels(layout.grid));
+        // The bell stands in the record frame's top right corner, clear of the toolbar.
+        const QRect frame = Frame1->geometry();
+        const int bell = ui::twipsToPixelsY(480), margin = ui::twipsToPixelsX(60);
+        const int top = std::max(frame.top(), Toolbar1->isVisible() ? Toolbar1->geometry().bottom() + 1 : 0);
+        ImgReminder->setGeometry(frame.right() - margin - bell, top + margin, bell, bell);
+        ImgReminder->raise();
         Toolbar1->raise();
     } catch (const std::exception&) {
         // The controls keep the places reached.

@@ -23,6 +23,7 @@
 #include "mainwin/MDI_Project.h"
 #include "mainwin/cMessage.h"
 #include "platform/database/Dao.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/Twips.h"
 
 using namespace addressbook;
@@ -42,9 +43,7 @@ bool Frm_AddressBook::Find_Reminders(bool* read)
 
 void Frm_AddressBook::Fill_Reminder_List(QTreeWidget* list) const
 {
-    auto shown = [](const QString& text) {
-        return text.size() >= 6 ? Format_Date(QDateTime(Reminder_List_Date(text), QTime(0, 0))) : QString();
-    };
+    auto shown = [](const QDate& date) { return date.isValid() ? Format_Date(QDateTime(date, QTime(0, 0))) : QString(); };
     for (int i = 1; i <= mintReminderRowCount && i < mstrReminderRows.size(); ++i) {
         const ReminderRow& row = mstrReminderRows[i];
         if (row[6] != QLatin1String("true"))
@@ -52,8 +51,8 @@ void Frm_AddressBook::Fill_Reminder_List(QTreeWidget* list) const
         auto* item = new QTreeWidgetItem(list);
         item->setData(0, Qt::UserRole, QStringLiteral("key") + QString::number(i));
         item->setText(frm_Dlg_BirthDay::Name, row[4]);
-        item->setText(frm_Dlg_BirthDay::Birthday, shown(row[7]));
-        item->setText(frm_Dlg_BirthDay::Anniversary, shown(row[11]));
+        item->setText(frm_Dlg_BirthDay::Birthday, shown(row.birthDay));
+        item->setText(frm_Dlg_BirthDay::Anniversary, shown(row.anniversary));
         item->setText(frm_Dlg_BirthDay::Email, row[5]);
         item->setText(frm_Dlg_BirthDay::WhichDate, row[14]);
         item->setText(frm_Dlg_BirthDay::Cd, row[0]);
@@ -97,8 +96,8 @@ void Frm_AddressBook::mnuBirthdayReminder_Click()
 
 void Frm_AddressBook::mnuAutoRemind_Click()
 {
-    // The item's tick has already changed with the click; it goes back when the choice cannot be stored.
-    const QString wanted = mnuAutoRemind->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    // The tick changes only when the choice is stored.
+    const QString wanted = mnuAutoRemind->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
     if (Store_Setting(QStringLiteral("AutoBirthdayRemind"), wanted, gdbMain, QStringLiteral("REMINDER")))
         gstrAutoBirthdayRemind = wanted;
     mnuAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
@@ -205,7 +204,7 @@ void Frm_AddressBook::connectContactClicks()
              Frame1->Txt_Tel_Office_Code, Frame1->Txt_mobile, Frame1->Txt_mobile_Code})
         w->installEventFilter(this);
     connect(mnuBirthdayReminder, &QAction::triggered, this, &Frm_AddressBook::mnuBirthdayReminder_Click);
-    connect(mnuAutoRemind, &QAction::triggered, this, &Frm_AddressBook::mnuAutoRemind_Click);
+    ui::Connect_Command(mnuAutoRemind, this, [this] { mnuAutoRemind_Click(); });
     connect(&Timer1, &QTimer::timeout, this, &Frm_AddressBook::Timer1_Timer);
     ImgReminder->installEventFilter(this);
 }

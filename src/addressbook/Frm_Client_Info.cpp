@@ -378,8 +378,9 @@ void Frm_Client_Info::Layout_Personal_Info()
     Toolbar1->setGeometry(0, 0, width(), Toolbar1->sizeHint().height());
     const int toolbarBottom = pixelsToTwipsY(Toolbar1->geometry().bottom() + 1);
     const int logoTop = toolbarBottom - 100;
-    Draw_Logo(this, QStringLiteral("Your Personal Information"), picLogo, logoTop, 0,
-              innerHeight - pixelsToTwipsY(picLogo->y()), 350, 12, QStringLiteral("None"), 0xFF0000, 0x0000FF);
+    // The strip runs from its own top to the window's bottom, the first layout included.
+    Draw_Logo(this, QStringLiteral("Your Personal Information"), picLogo, logoTop, 0, innerHeight - logoTop, 350, 12,
+              QStringLiteral("None"), 0xFF0000, 0x0000FF);
     const int frameLeft = 350 + 1;
     const int frameTop = toolbarBottom - 180;
     const QRect frame(frameLeft, frameTop, 2000, innerHeight - frameTop);

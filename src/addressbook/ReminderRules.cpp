@@ -1,6 +1,5 @@
 #include "addressbook/ReminderRules.h"
 
-#include <QLocale>
 
 namespace addressbook {
 
@@ -69,7 +68,7 @@ QString Greeting_Subject(const QStringList& whichDates)
         switch (which.trimmed().toInt(&ok)) {
         case 0:
             if (ok)
-                subject = QStringLiteral("Happy Bithday");
+                subject = QStringLiteral("Happy Birthday");
             break;
         case 1: subject = QStringLiteral("Happy Anniversary"); break;
         case 3: subject = QStringLiteral("Happy Birthday and Anniversary"); break;
@@ -77,15 +76,6 @@ QString Greeting_Subject(const QStringList& whichDates)
         }
     }
     return subject;
-}
-
-QDate Reminder_List_Date(const QString& shortText)
-{
-    const QLocale locale = QLocale::system();
-    QDate date = locale.toDate(shortText.trimmed(), QLocale::ShortFormat);
-    if (date.isValid() && !locale.dateFormat(QLocale::ShortFormat).contains(QLatin1String("yyyy")) && date.year() < 1930)
-        date = date.addYears(100);
-    return date;
 }
 
 QString Bell_Image_Key(int step)

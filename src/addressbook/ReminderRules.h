@@ -31,10 +31,6 @@ bool Mark_Due_Reminders(QList<ReminderRow>& rows, int count, const QDate& today)
 // entry with one of these decides.
 QString Greeting_Subject(const QStringList& whichDates);
 
-// A date of the reminder list (the desktop's short date form) as a date; invalid when it is
-// none. Two-digit years 30 to 99 are read in the 1900s, 00 to 29 in the 2000s.
-QDate Reminder_List_Date(const QString& shortText);
-
 // The bell's picture for a timer step: "MISC07", "MISC07mid", "MISC07left", "MISC07mid".
 QString Bell_Image_Key(int step);
 

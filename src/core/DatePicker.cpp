@@ -1,6 +1,7 @@
 #include "core/DatePicker.h"
 
 #include <QAction>
+#include <QtGlobal>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -113,7 +114,7 @@ QString Format_Date(const QDateTime& dtDate)
 QString Short_Date_Text(const QString& stored)
 {
     const QDate date = dao::dateOfIsoText(stored);
-    return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : stored;
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored;
 }
 
 QDateTime Today_Date()
@@ -137,7 +138,9 @@ void Pick_Date(QDateTime& dtDate, QLabel* lblDate)
             if (lblDate)
                 lblDate->setText(dtDate.isValid() ? Format_Album_Date(dtDate) : QString());
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // The date stays as it was.
+        qWarning("Date picker: %s", e.what());
     }
     gdtPickedDate = Today_Date();
 }

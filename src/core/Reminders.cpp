@@ -25,6 +25,11 @@ QString dateText(const QVariant& value)
     return value.isNull() ? QString() : Short_Date_Text(value.toString());
 }
 
+QDate dateOf(const QVariant& value)
+{
+    return value.isNull() ? QDate() : dao::dateOfIsoText(value.toString());
+}
+
 QString displayName(const ReminderRow& row)
 {
     QString name = row[1] + ' ' + row[2] + ' ' + row[3];
@@ -58,10 +63,12 @@ bool Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>
             row[5] = text(rs.Field("Email"));
             row[6] = QStringLiteral("false");
             row[7] = dateText(rs.Field("BirthDay"));
+            row.birthDay = dateOf(rs.Field("BirthDay"));
             row[8] = text(rs.Field("ReminderDays"));
             row[9] = text(rs.Field("bDay"));
             row[10] = text(rs.Field("bMonth"));
             row[11] = dateText(rs.Field("Anniversary"));
+            row.anniversary = dateOf(rs.Field("Anniversary"));
             row[12] = text(rs.Field("aDay"));
             row[13] = text(rs.Field("aMonth"));
             row[14] = QStringLiteral("2");

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -18,7 +19,12 @@ class Database;
 //  blanks), 5 Email, 6 reminder mark ("false" as read), 7 BirthDay (short date), 8 ReminderDays,
 //  9 day and 10 month of the birthday, 11 Anniversary (short date), 12 day and 13 month of the
 //  anniversary, 14 which date is due ("2" as read). Null fields are empty texts.
-using ReminderRow = std::array<QString, 15>;
+// The two dates also travel as dates, so that no reader has to parse the short form back (whose
+// two-digit year would put a 1925 birthday in 2025).
+struct ReminderRow : std::array<QString, 15> {
+    QDate birthDay;
+    QDate anniversary;
+};
 
 // Reads the contacts (never the reserved rows "KVX" and "Blank") of `gdbMain` afresh for every
 // caller: `Rows` gets rows 0 to count + 1, rows 1 to count holding the contacts in the order

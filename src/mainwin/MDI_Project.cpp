@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -28,6 +27,8 @@
 #include "mainwin/frmLogin.h"
 #include "mainwin/frmSplash.h"
 #include "platform/mail/XdgEmail.h"
+#include "platform/ui/HandOff.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
 
@@ -109,12 +110,7 @@ void MDI_Project::createActions()
         auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
         a->setCheckable(checkable);
-        connect(a, &QAction::triggered, this, [this, a, command] {
-            // The commands set their ticks themselves; undo the flip Qt made on the click.
-            if (a->isCheckable())
-                a->setChecked(!a->isChecked());
-            RunCommand(command);
-        });
+        ui::Connect_Command(a, this, [this, command] { RunCommand(command); });
         m_actions.insert(QLatin1String(name), a);
         return a;
     };
@@ -256,11 +252,14 @@ void MDI_Project::SetMailService(std::unique_ptr<MailService> service)
     m_mailMessages = MailMessages(m_mail.get());
 }
 
-bool MDI_Project::Send_Mail(const MailDraft& draft)
+bool MDI_Project::Send_Mail(const MailDraft& draft, std::function<void(bool taken)> done)
 {
-    const bool sent = Send_Mail_Draft(*m_mail, m_mailMessages, draft);
-    SetPanelText(QStringLiteral("Comments"), QStringLiteral("Email .."));
-    return sent;
+    return Send_Mail_Draft(*m_mail, m_mailMessages, draft, this, [this, done](bool taken) {
+        if (taken)
+            SetPanelText(QStringLiteral("Comments"), QStringLiteral("Email .."));
+        if (done)
+            done(taken);
+    });
 }
 
 void MDI_Project::SetBackColor(qint32 classicColor)
@@ -533,8 +532,9 @@ void MDI_Project::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     case mainwin::QuitDecision::Ask:
+        // Only OK quits: a box closed without an answer keeps the program.
         if (Msg_Box(QStringLiteral("Do you really want to quit?"), 1,
-                    QStringLiteral("EXIT ") + appTitle().toUpper(), 2, true) == msgbox::Cancel) {
+                    QStringLiteral("EXIT ") + appTitle().toUpper(), 2, true) != msgbox::OK) {
             event->ignore();
             return;
         }
@@ -671,9 +671,17 @@ void MDI_Project::OpenHelp()
         return;
     }
     const QUrl url = QUrl::fromLocalFile(m_helpFile);
-    if (m_hooks.openUrl)
+    if (m_hooks.openUrl) {
         m_hooks.openUrl(url);
-    else if (!QDesktopServices::openUrl(url))
-        Msg_Box(QStringLiteral("The help page could not be shown: no web browser could be started."), 48,
-                QStringLiteral("HELP"));
+        return;
+    }
+    // The browser's answer comes later; the window goes on meanwhile.
+    handoff::OpenUrl(url, this, [](const handoff::Result& r) {
+        if (r.ok())
+            return;
+        Msg_Box(r.outcome == handoff::Outcome::NoProgram
+                    ? QStringLiteral("The help page could not be shown: no web browser is set up on this computer.")
+                    : QStringLiteral("The help page could not be shown: the web browser did not open it."),
+                48, QStringLiteral("HELP"));
+    });
 }

@@ -73,9 +73,10 @@ public:
     MailService& MAPISession1() { return *m_mail; }
     MailMessages& MAPIMessages1() { return m_mailMessages; }
     void SetMailService(std::unique_ptr<MailService> service);
-    // Sends one mail through them and writes "Email .." into "Comments"; false when the mail
-    // program could not be started (the user has been told).
-    bool Send_Mail(const MailDraft& draft);
+    // Hands one mail over through them without waiting; once the mail program took it, "Email .."
+    // goes into "Comments" and `done(true)` runs; otherwise the user has been told why and
+    // `done(false)` runs. False when that failure is known on return.
+    bool Send_Mail(const MailDraft& draft, std::function<void(bool taken)> done = {});
 
     QToolBar* Toolbar1() const { return m_toolbar; }
     QMenu* mnuFile() const { return m_mnuFile; }

@@ -1,5 +1,8 @@
 #include "mainwin/cMessage.h"
 
+#include <memory>
+#include <optional>
+
 #include <QFileInfo>
 
 #include "core/MsgBox.h"
@@ -131,7 +134,18 @@ bool cMessage::SendEmail()
     return m_messages && m_messages->Send();
 }
 
-bool Send_Mail_Draft(MailService& session, MailMessages& messages, const MailDraft& draft)
+void cMessage::SendEmail(QObject* context, MailDone done)
+{
+    if (!m_messages) {
+        if (done)
+            done(false, QStringLiteral("The mail was not composed."));
+        return;
+    }
+    m_messages->Start(context, std::move(done));
+}
+
+bool Send_Mail_Draft(MailService& session, MailMessages& messages, const MailDraft& draft, QObject* context,
+                     std::function<void(bool taken)> done)
 {
     cMessage message;
     message.SetSendEmailRequired(true);
@@ -155,8 +169,16 @@ bool Send_Mail_Draft(MailService& session, MailMessages& messages, const MailDra
     }
     if (!message.SendEmailRequired())
         return false;
-    if (message.SendEmail())
-        return true;
-    Msg_Box(QStringLiteral("Could not start the mail program !! "), 16, QStringLiteral("EMAIL"), 0, true);
-    return false;
+    // Known at once for a refused recipient or a session that reports straight away.
+    auto answered = std::make_shared<std::optional<bool>>();
+    message.SendEmail(context, [answered, done](bool taken, const QString& problem) {
+        *answered = taken;
+        if (!taken) {
+            const QString why = problem.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + problem;
+            Msg_Box(QStringLiteral("Could not start the mail program !! ") + why, 16, QStringLiteral("EMAIL"), 0, true);
+        }
+        if (done)
+            done(taken);
+    });
+    return answered->value_or(true);
 }

@@ -5,6 +5,8 @@
 // It records how far the mail has got, refuses steps taken out of order and turns every
 // failure of the mail layer into a false result. A new instance per mail.
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,6 +60,8 @@ public:
     bool AttachmentModify(qint32 iAttachmentIndex, const QString& strFileName);
     bool AttachmentDelete(qint32 iAttachmentIndex);
     bool SendEmail();
+    // The same without waiting: `done` learns whether the mail program took the mail.
+    void SendEmail(QObject* context, MailDone done);
 
     bool SignedOn() const { return mblnSignedOn; }
     bool Associated() const { return mblnAssociated; }
@@ -103,6 +107,9 @@ struct MailDraft {
 };
 
 // The calling order every window follows: a new `cMessage` over the given session and message,
-// signed on for the call, composed from the draft and sent; when the mail program cannot be
-// started it says so ("EMAIL"). Returns whether the mail program took the mail.
-bool Send_Mail_Draft(MailService& session, MailMessages& messages, const MailDraft& draft);
+// signed on for the call, composed from the draft and handed over without waiting. `done`
+// learns whether the mail program took the mail; when it did not, the reason is shown first
+// ("EMAIL"). Returns false when that is already known on return, else true (taken, or under
+// way). Nothing is reported once `context` is gone.
+bool Send_Mail_Draft(MailService& session, MailMessages& messages, const MailDraft& draft, QObject* context = nullptr,
+                     std::function<void(bool taken)> done = {});

@@ -1,6 +1,7 @@
 #include "mainwin/frmLogin.h"
 
 #include <QCloseEvent>
+#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,36 +30,48 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(px(this, 120), px(this, 120), px(this, 4215), px(this, 1695));
 
     Label_Note = new QLabel(QStringLiteral("Note:"), Frame1);
     Label_Note->setObjectName(QStringLiteral("Label_Note"));
     Label_Note->setWordWrap(true);
-    Label_Note->setGeometry(px(this, 360 - 120), px(this, 360 - 120), px(this, 3615), px(this, 435));
 
     LabelPassword = new QLabel(QStringLiteral("Password:"), Frame1);
     LabelPassword->setObjectName(QStringLiteral("LabelPassword"));
-    LabelPassword->move(px(this, 360 - 120), px(this, 960 - 120 + 40));
-    LabelPassword->adjustSize();
 
     txtPassword = new QLineEdit(Frame1);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(50);
-    txtPassword->setGeometry(px(this, 1320 - 120), px(this, 960 - 120), px(this, 2565), px(this, 345));
+    txtPassword->setMinimumWidth(px(this, 2565));
     LabelPassword->setBuddy(txtPassword);
 
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setGeometry(px(this, 2520), px(this, 1920), px(this, 855), px(this, 330));
     cmdOk->setDefault(true);
 
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(px(this, 3480), px(this, 1920), px(this, 855), px(this, 330));
     cmdCancel->setAutoDefault(false);
+    for (QPushButton* b : {cmdOk, cmdCancel})
+        b->setMinimumSize(px(this, 855), px(this, 330));
 
-    setFixedSize(px(this, 4500 - 120), px(this, 2355 - 420));
+    // Laid out rather than placed, so the buttons stay inside the window whatever the fonts and
+    // the window manager; the window takes the size its contents ask for.
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(LabelPassword);
+    entry->addWidget(txtPassword, 1);
+    auto* inFrame = new QVBoxLayout(Frame1);
+    inFrame->addWidget(Label_Note);
+    inFrame->addLayout(entry);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(Frame1);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(px(this, 4380));
 
     Set_Form_Fonts(this);
     if (const ImageList* images = toolbarImages()) {

@@ -5,6 +5,7 @@
 #include "addressbook/Frm_Client_Info.h"
 #include "core/Properties.h"
 #include "support/Modal.h"
+#include "platform/ui/PictureBox.h"
 #include "support/RecordingMail.h"
 
 class ClientInfo : public AddressBookTest {
@@ -184,4 +185,15 @@ TEST_F(ClientInfo, AFailedWriteStoresNothingAndSaysSo)
     EXPECT_EQ(property("Client_fname"), "Pat");
     EXPECT_EQ(property("Client_City"), "Lyon");
     EXPECT_EQ(property("Client_Country"), "France");  // the missing row was made
+}
+
+TEST_F(ClientInfo, TheCaptionStripIsInsideTheWindowFromTheFirstLayout)
+{
+    withWindow([&](Frm_Client_Info* w) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->picLogo->isVisible());
+        EXPECT_TRUE(w->rect().contains(w->picLogo->geometry()))
+            << w->picLogo->geometry().bottom() << " in " << w->height();
+        EXPECT_GT(w->picLogo->height(), w->height() / 2);
+    });
 }

@@ -1,7 +1,10 @@
 // Reminders, greeting mail, mail to a contact, web address, dates and dialling, driven
 // through the real address book with a recording mail session and recording URL handlers.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -13,8 +16,12 @@
 
 #include "AddressBookFixture.h"
 #include "addressbook/frm_Dlg_BirthDay.h"
+#include "core/DatePicker.h"
 #include "support/LogCapture.h"
 #include "support/Modal.h"
+#include "core/DatePicker.h"
+#include "platform/mail/XdgEmail.h"
+#include "support/DesktopHandler.h"
 #include "support/RecordingMail.h"
 
 namespace {
@@ -138,12 +145,41 @@ TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
     const MailMessage& sent = mail->sent[0];
     ASSERT_EQ(sent.recipients.size(), 1);  // Bo has no address
     EXPECT_EQ(MailboxText(sent.recipients[0]), "Ann Lee <ann@example.org>");
-    EXPECT_EQ(sent.subject, "Happy Bithday");
+    EXPECT_EQ(sent.subject, "Happy Birthday");
     EXPECT_EQ(sent.body, "To: Ann Lee\r\n\r\n\r\n\r\n" + signature());
     EXPECT_EQ(mail->calls, QStringList({"SignOn", "Send", "SignOff"}));
     EXPECT_FALSE(book->ImgReminder->isVisible());
     EXPECT_FALSE(book->Timer1.isActive());
     EXPECT_EQ(status("Comments"), "Reminder...");
+}
+
+TEST_F(ContactActions, ReminderDatesKeepTheirCenturyUnderEveryLocale)
+{
+    const QDate today = QDate::currentDate();
+    const QDate born(1925, today.month(), today.day() == 29 && today.month() == 2 ? 28 : today.day());
+    const QDate wed = today.addDays(1).addYears(1929 - today.year());
+    contact("000001", "", "Ann", "Lee", "", iso(born), iso(wed), 1);
+    for (const char* name : {"en_US", "de_DE", "en_GB"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        ASSERT_TRUE(open());
+        QStringList shown;
+        onNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<frm_Dlg_BirthDay*>(w);
+            ASSERT_NE(dialog, nullptr);
+            const QTreeWidgetItem* item = dialog->ListViewSelectFrom->topLevelItem(0);
+            ASSERT_NE(item, nullptr);
+            shown << item->text(frm_Dlg_BirthDay::Birthday) << item->text(frm_Dlg_BirthDay::Anniversary);
+            QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
+        });
+        click("MISC07");
+        EXPECT_EQ(shown, QStringList({Format_Date(QDateTime(born, QTime(0, 0))), Format_Date(QDateTime(wed, QTime(0, 0)))}));
+        EXPECT_TRUE(shown.value(0).contains("1925")) << shown.value(0).toStdString();
+        EXPECT_TRUE(shown.value(1).contains("1929")) << shown.value(1).toStdString();
+        book->close();
+        QCoreApplication::processEvents();
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(ContactActions, ReminderListClosesWhenAnotherWindowComesUpButNotUnderAGreeting)
@@ -304,8 +340,34 @@ TEST_F(ContactActions, RefusedMailSaysTheMailProgramCouldNotStart)
     mail->failSend = true;
     ScriptedMessages boxes;
     clickOn(book->Frame1->Txt_Email);
-    EXPECT_EQ(boxes.prompts(), QStringList{"Could not start the mail program !! "});
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts()[0].startsWith("Could not start the mail program !! "));
     EXPECT_EQ(mail->calls.last(), "SignOff");
+    EXPECT_NE(status("Comments"), "Email ..");
+}
+
+TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByName)
+{
+    contact("000001", "", "Ann", "O'Brien", "o'brien@example.org", QVariant(), QVariant(), 1);
+    contact("000002", "", "Bo", "Berg", "bo@example.org", QVariant(), QVariant(), 1);
+    RecordingDesktopHandler desktop("mailto");
+    main->SetMailService(std::make_unique<XdgEmailService>(QStringLiteral("xdg-email"), 120000));
+    ASSERT_TRUE(open());
+    ScriptedMessages boxes;
+    // Berg comes first by name; the mail program takes that mail.
+    clickOn(book->Frame1->Txt_Email);
+    QTest::qWaitFor([&] { return status("Comments") == "Email .."; }, 60000);
+    EXPECT_EQ(status("Comments"), "Email ..");
+    EXPECT_TRUE(boxes.asked.empty());
+    ASSERT_EQ(desktop.urls().size(), 1);
+    EXPECT_EQ(RecordedMail::fromUrl(desktop.urls()[0]).to, QStringList{"Bo Berg <bo@example.org>"});
+
+    click("Next7");
+    clickOn(book->Frame1->Txt_Email);
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts()[0].contains("\"Ann O'Brien\"")) << boxes.prompts()[0].toStdString();
+    EXPECT_NE(status("Comments"), "Email ..");
+    EXPECT_EQ(desktop.urls().size(), 1);
 }
 
 TEST_F(ContactActions, WebAddressOpensInTheBrowser)
@@ -345,7 +407,7 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
 {
     contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "212-5551234", "-5551234 or 5559876");
     ASSERT_TRUE(open());
-    UrlRecorder phone({"tel"});
+    RecordingDesktopHandler phone("tel");
     ScriptedMessages boxes;
     boxes.then(msgbox::OK).then(msgbox::OK).then(msgbox::Cancel).then(msgbox::None).then(msgbox::OK);
 
@@ -362,11 +424,12 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     });
     clickOn(book->Frame1->Txt_mobile);
 
-    ASSERT_EQ(phone.opened.size(), 3);
-    EXPECT_EQ(phone.opened[0], QUrl("tel:2125551234"));
-    EXPECT_EQ(phone.opened[1], QUrl("tel:5551234"));
-    EXPECT_EQ(phone.opened[2], QUrl("tel:5559876"));
-    ASSERT_EQ(boxes.asked.size(), 5u);
+    QTest::qWaitFor([&] { return phone.urls().size() == 3; }, 30000);
+    QStringList dialled = phone.urls();  // the calls run side by side
+    dialled.sort();
+    EXPECT_EQ(dialled, QStringList({"tel:2125551234", "tel:5551234", "tel:5559876"}));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.asked.size(), 5u);  // no error follows a call the handler took
     EXPECT_EQ(boxes.asked[0].prompt, "Number to dial:  2125551234\r\n\r\nGo ahead and dial?\r\n\r\n"
                                      "Note: Make sure that the microphone and speakers are free!");
     EXPECT_EQ(boxes.asked[0].caption, "CALLING:  Ann Lee");
@@ -375,18 +438,192 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     EXPECT_EQ(gintDialNumberCount, 0);
 }
 
+TEST_F(ContactActions, ACallWithNoTelephoneProgramSaysWhatIsMissing)
+{
+    contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "212-5551234");
+    ASSERT_TRUE(open());
+    RecordingDesktopHandler phone("tel", /*installed=*/false);
+    ScriptedMessages boxes;
+    boxes.then(msgbox::OK);
+    clickOn(book->Frame1->Txt_Tel_Residence);
+    QTest::qWaitFor([&] { return boxes.asked.size() == 2; }, 30000);
+    ASSERT_EQ(boxes.asked.size(), 2u);
+    EXPECT_EQ(boxes.asked[1].prompt, "Error dialing number : No dialing application of the telephone service is "
+                                     "running and none could be started.");
+    EXPECT_EQ(boxes.asked[1].caption, "DIALING");
+}
+
 TEST_F(ContactActions, NumbersThatCannotBeDialled)
 {
     contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, {}, "12-34 56", "-12");
     ASSERT_TRUE(open());
-    UrlRecorder phone({"tel"});
+    RecordingDesktopHandler phone("tel");
     ScriptedMessages boxes;
     clickOn(book->Frame1->Txt_Tel_Residence);  // no run of 4 digits
     clickOn(book->Frame1->Txt_mobile);         // too short to try
     clickOn(book->Frame1->Txt_Tel_Office);     // empty
+    QTest::qWait(100);
     EXPECT_EQ(boxes.prompts(), QStringList{"InCorrect Number"});
     EXPECT_EQ(boxes.asked[0].caption, "DIALER");
-    EXPECT_TRUE(phone.opened.isEmpty());
+    EXPECT_TRUE(phone.urls().isEmpty());
 }
 
 #include "ContactActions_test.moc"
+
+TEST_F(ContactActions, TheBellStandsInTheRecordFrameClearOfTheButtonsAndTheFields)
+{
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(QDate::currentDate().addYears(-30)), QVariant(), 1);
+    ASSERT_TRUE(open());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(book->ImgReminder->isVisible());
+    const QRect bell = book->ImgReminder->geometry();
+    EXPECT_TRUE(book->Frame1->geometry().contains(bell));
+    EXPECT_FALSE(bell.intersects(book->Toolbar1->geometry()));
+    EXPECT_GE(bell.width(), 16);
+    QStringList covered;
+    for (QWidget* field : book->Frame1->findChildren<QWidget*>())
+        if (field->isVisible() && !field->inherits("QLabel")
+            && bell.intersects(QRect(field->mapTo(book, QPoint(0, 0)), field->size())))
+            covered << field->objectName();
+    EXPECT_EQ(covered, QStringList());
+}
+
+// Every command of the address book reached as the user reaches it (the menu item triggered, the
+// toolbar button clicked, the key pressed) on a book of contacts: each enabled one must change
+// what it is for. Boxes are answered by closing them.
+TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
+{
+    enum class Effect { Tick, Choice, Dialog, Mode, Record, Closes };
+    enum class Reach { Menu, Button, Key };
+    struct Command {
+        Reach reach;
+        const char* name;
+        Effect effect;
+        Qt::Key key = Qt::Key_unknown;
+    };
+    const QDate today = QDate::currentDate();
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(today.addYears(-30)), QVariant(), 1, "www.example.org");
+    contact("000002", "", "Bo", "Berg", "bo@example.org", QVariant(), QVariant(), 1, "www.example.org/bo");
+    contact("000003", "", "Cy", "Cole", "", QVariant(), QVariant(), 1);
+    ASSERT_TRUE(open());
+    QPointer<Frm_AddressBook> window = book;
+    UrlRecorder browser({"http", "https", "file"});
+    ScriptedMessages boxes;
+    int shown = 0;
+    main->hooks().showAbout = [&] { ++shown; };
+    main->hooks().openUrl = [&](const QUrl&) { ++shown; };
+    QTimer modalWatch;
+    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++shown;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    });
+    modalWatch.start(20);
+    const auto seenSoFar = [&] {
+        return shown + int(boxes.asked.size()) + int(mail->sent.size()) + int(browser.opened.size());
+    };
+    const auto action = [&](const Command& c) -> QAction* {
+        if (c.reach == Reach::Button)
+            return book->button(QLatin1String(c.name));
+        if (qstrcmp(c.name, "mnuDateFormatVal") == 0) {
+            // The first format not ticked.
+            for (QAction* a : Date_Format_Menu_Items(book))
+                if (!a->isChecked())
+                    return a;
+            return nullptr;
+        }
+        return book->findChild<QAction*>(QLatin1String(c.name));
+    };
+    const std::vector<Command> table = {
+        {Reach::Menu, "mnuBirthdayReminder", Effect::Dialog},
+        {Reach::Menu, "mnuAutoRemind", Effect::Tick},
+        {Reach::Menu, "mnuAutoRemind", Effect::Tick},
+        {Reach::Menu, "mnuDateFormatVal", Effect::Choice},
+        {Reach::Menu, "mnuHelpFile", Effect::Dialog},
+        {Reach::Menu, "mnuAboutMe", Effect::Dialog},
+        {Reach::Button, "MAIL01B", Effect::Dialog},
+        {Reach::Button, "IE", Effect::Dialog},
+        {Reach::Button, "MISC07", Effect::Dialog},
+        {Reach::Button, "Next7", Effect::Record},
+        {Reach::Button, "Last7", Effect::Record},
+        {Reach::Button, "Prev7", Effect::Record},
+        {Reach::Button, "First7", Effect::Record},
+        {Reach::Key, "PageDown", Effect::Record, Qt::Key_PageDown},
+        {Reach::Key, "PageUp", Effect::Record, Qt::Key_PageUp},
+        {Reach::Button, "Delete", Effect::Dialog},
+        {Reach::Button, "Binoculr", Effect::Mode},
+        {Reach::Button, "Binoculr_Cancel1", Effect::Mode},
+        {Reach::Button, "Add3", Effect::Mode},
+        {Reach::Button, "Erase03", Effect::Record},
+        {Reach::Button, "ThumsDn", Effect::Mode},
+        {Reach::Button, "PenTip", Effect::Mode},
+        {Reach::Button, "ThumsDn", Effect::Mode},
+        {Reach::Button, "Close1", Effect::Closes},
+    };
+    // Everything offered while browsing is in the table.
+    QStringList left;
+    for (QAction* a : book->Toolbar1->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()
+            && std::none_of(table.begin(), table.end(), [a](const Command& c) {
+                   return c.reach == Reach::Button && a->objectName() == QLatin1String(c.name);
+               }))
+            left << a->objectName();
+    for (QMenu* menu : book->childMenus())
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->menu() && a->isVisible() && a->isEnabled()
+                && std::none_of(table.begin(), table.end(), [a](const Command& c) {
+                       return c.reach == Reach::Menu && a->objectName() == QLatin1String(c.name);
+                   }))
+                left << a->objectName();
+    left.removeAll("mnuExit");  // the twin of the close button, reached below
+    EXPECT_EQ(left, QStringList());
+
+    QStringList faults;
+    for (const Command& c : table) {
+        QAction* a = c.reach == Reach::Key ? nullptr : action(c);
+        if (c.reach != Reach::Key && (!a || !a->isEnabled() || !a->isVisible())) {
+            faults << QLatin1String(c.name) + QStringLiteral(": not offered");
+            continue;
+        }
+        if (c.effect == Effect::Record && qstrcmp(c.name, "Erase03") == 0)
+            type(book->Frame1->Txt_fName, "Dee");
+        const int before = seenSoFar();
+        const short mode = gintDB_Mode;
+        const bool tick = a && a->isChecked();
+        const QString record = book->Frame1->Txt_fName->text();
+        if (c.reach == Reach::Button)
+            click(QLatin1String(c.name));
+        else if (c.reach == Reach::Menu)
+            a->trigger();
+        else
+            QTest::keyClick(book->MsfG1, c.key);
+        QTest::qWait(60);
+        bool done = false;
+        switch (c.effect) {
+        case Effect::Tick: done = a->isChecked() != tick; break;
+        case Effect::Choice: done = !tick && a->isChecked(); break;
+        case Effect::Dialog: done = seenSoFar() > before; break;
+        case Effect::Mode: done = gintDB_Mode != mode; break;
+        case Effect::Record: done = book->Frame1->Txt_fName->text() != record; break;
+        case Effect::Closes: done = !window || !window->isVisible(); break;
+        }
+        if (!done)
+            faults << QLatin1String(c.name) + QStringLiteral(": nothing happened");
+        if (c.effect == Effect::Closes)
+            break;
+    }
+    EXPECT_EQ(faults, QStringList());
+}
+
+TEST_F(ContactActions, TheExitItemClosesTheBook)
+{
+    ASSERT_TRUE(open());
+    QPointer<Frm_AddressBook> window = book;
+    book->mnuExit->trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(!window || !window->isVisible());
+}

@@ -92,11 +92,11 @@ TEST(ReminderRules, MarksBirthdaysAndAnniversaries)
 
 TEST(ReminderRules, GreetingSubjectFollowsTheLastDueEntry)
 {
-    EXPECT_EQ(Greeting_Subject({"0"}), "Happy Bithday");
+    EXPECT_EQ(Greeting_Subject({"0"}), "Happy Birthday");
     EXPECT_EQ(Greeting_Subject({"1"}), "Happy Anniversary");
     EXPECT_EQ(Greeting_Subject({"3"}), "Happy Birthday and Anniversary");
-    EXPECT_EQ(Greeting_Subject({"1", "0"}), "Happy Bithday");
-    EXPECT_EQ(Greeting_Subject({"0", "2", ""}), "Happy Bithday");
+    EXPECT_EQ(Greeting_Subject({"1", "0"}), "Happy Birthday");
+    EXPECT_EQ(Greeting_Subject({"0", "2", ""}), "Happy Birthday");
     EXPECT_EQ(Greeting_Subject({}), "");
 }
 
@@ -143,8 +143,9 @@ TEST(Dialer, DestinationIsDigitsWithALeadingPlusOnly)
 
 TEST(Dialer, ErrorTexts)
 {
-    EXPECT_EQ(Dial_Error_Text(-2), "No the telephone service dialing application is running and none could be started.");
-    EXPECT_EQ(Dial_Error_Text(-3), "The queue of pending the telephone service dialing requests is full.");
+    EXPECT_EQ(Dial_Error_Text(-2), "No dialing application of the telephone service is running and none could be started.");
+    EXPECT_EQ(Dial_Error_Text(-3), "The queue of pending dialing requests of the telephone service is full.");
+    EXPECT_EQ(Dial_Error_Text(-1), "The dialing application refused the call.");
     EXPECT_EQ(Dial_Error_Text(-4), "The phone number is not valid.");
     EXPECT_EQ(Dial_Error_Text(-7), "Unknown error.");
 }

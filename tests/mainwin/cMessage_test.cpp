@@ -187,7 +187,7 @@ TEST_F(MailFixture, RefusedSendTellsTheUserAndStillSignsOff)
     session.failSend = true;
     EXPECT_FALSE(Send_Mail_Draft(session, messages, MailDraft{{{"Ann", "ann@example.org"}}, {}, "Hi", {"x"}}));
     ASSERT_EQ(boxes.asked.size(), 1u);
-    EXPECT_EQ(boxes.asked[0].prompt, "Could not start the mail program !! ");
+    EXPECT_EQ(boxes.asked[0].prompt, "Could not start the mail program !! \r\n\r\nThe mail program could not be started.");
     EXPECT_EQ(boxes.asked[0].buttonOption, 16);
     EXPECT_EQ(boxes.asked[0].caption, "EMAIL");
     EXPECT_EQ(session.calls, QStringList({"SignOn", "Send", "SignOff"}));

@@ -107,3 +107,33 @@ TEST(Login, TheEntryIsMaskedAndTakesFiftyCharacters)
     EXPECT_TRUE(masked);
     EXPECT_EQ(length, 50);
 }
+
+// The prompt as each caller shows it: every control inside the window, clickable, whatever the note.
+TEST(Login, EveryControlIsInsideThePromptAndTheButtonsTakeAClick)
+{
+    for (const QString& note : {QString("Please enter your password"),
+                                QString("Please enter the password to modify this album. It was set by its owner.")}) {
+        ScriptedMessages messages;
+        QStringList outside;
+        bool clicked = false;
+        onNextModal([&](QWidget* w) {
+            frmLogin* login = asLogin(w);
+            ASSERT_NE(login, nullptr);
+            QCoreApplication::processEvents();
+            const QRect inside = login->rect();
+            for (QWidget* c : std::initializer_list<QWidget*>{login->Label_Note, login->txtPassword, login->cmdOk,
+                                                              login->cmdCancel}) {
+                const QRect at(c->mapTo(login, QPoint(0, 0)), c->size());
+                if (!c->isVisible() || !inside.contains(at) || at.height() < c->sizeHint().height() / 2)
+                    outside << c->objectName();
+            }
+            EXPECT_FALSE(login->Label_Note->text().isEmpty());
+            QTest::keyClicks(login->txtPassword, "pw");
+            QTest::mouseClick(login->cmdOk, Qt::LeftButton);
+            clicked = !login->isVisible();
+        });
+        EXPECT_TRUE(Ask_Password(Hash_Password("pw"), "AUTHENTICATION", note));
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(outside, QStringList());
+    }
+}

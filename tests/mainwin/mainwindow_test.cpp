@@ -10,6 +10,7 @@
 
 #include "MainWindowFixture.h"
 #include "mainwin/MdiChild.h"
+#include "support/DesktopHandler.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -338,12 +339,30 @@ TEST_F(MainWindow, HelpThatCannotBeShownSaysSo)
     EXPECT_EQ(boxes.prompts(), QStringList({"The help page is missing: " + QDir(gstrAppPath).filePath("vorlique.html")}));
     EXPECT_TRUE(opened.isEmpty());
 
-    // No browser to start (the test platform has none).
-    QFile(QDir(gstrAppPath).filePath("vorlique.html")).open(QIODevice::WriteOnly);
+}
+
+TEST_F(MainWindow, HelpGoesToTheDesktopBrowserAndSaysWhenThereIsNone)
+{
+    QFile page(QDir(gstrAppPath).filePath("vorlique.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html><html><head><title>Help</title></head><body><p>Help</p></body></html>\n");
+    page.close();
+    start();
     mdi->hooks().openUrl = {};
-    boxes.asked.clear();
-    mdi->action("mnu_help_help")->trigger();
-    EXPECT_EQ(boxes.prompts(), QStringList({"The help page could not be shown: no web browser could be started."}));
+    for (const bool installed : {true, false}) {
+        RecordingDesktopHandler browser("text/html", installed);
+        ScriptedMessages boxes;
+        mdi->action("mnu_help_help")->trigger();
+        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || !boxes.asked.empty(); }, 30000);
+        QTest::qWait(50);
+        if (installed) {
+            EXPECT_EQ(browser.urls(), QStringList{page.fileName()});
+            EXPECT_TRUE(boxes.asked.empty());
+        } else {
+            EXPECT_EQ(boxes.prompts(), QStringList({"The help page could not be shown: no web browser is set up on this computer."}));
+            EXPECT_EQ(boxes.asked[0].caption, "HELP");
+        }
+    }
 }
 
 TEST(HelpPage, TellsHowToUseTheProgram)

@@ -9,7 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-// A temporary desktop whose handler for one URL scheme ("mailto", "tel") is a script on PATH
+// A temporary desktop whose handler for one URL scheme ("mailto", "tel") or one file type
+// ("text/plain") is a script on PATH
 // that records each URL it is given, as xdg-open and xdg-email find it through the XDG
 // folders. Sets PATH and the XDG variables while it lives and restores them afterwards.
 class RecordingDesktopHandler {
@@ -21,15 +22,16 @@ public:
         QDir(root).mkpath(QStringLiteral("config"));
         QDir(root).mkpath(QStringLiteral("data/applications"));
         m_record = root + QStringLiteral("/record.txt");
+        const QByteArray type = scheme.contains(QLatin1Char('/')) ? scheme.toUtf8() : "x-scheme-handler/" + scheme.toUtf8();
         if (installed) {
             const QString script = root + QStringLiteral("/bin/vq-recording-handler");
             write(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_record.toUtf8() + "'\n");
             QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
             write(root + QStringLiteral("/data/applications/vq-recording-handler.desktop"),
                   "[Desktop Entry]\nType=Application\nName=Recorder\nExec=vq-recording-handler %u\n"
-                  "MimeType=x-scheme-handler/" + scheme.toUtf8() + ";\n");
+                  "MimeType=" + type + ";\n");
             write(root + QStringLiteral("/config/mimeapps.list"),
-                  "[Default Applications]\nx-scheme-handler/" + scheme.toUtf8() + "=vq-recording-handler.desktop\n");
+                  "[Default Applications]\n" + type + "=vq-recording-handler.desktop\n");
         }
         set("PATH", root.toUtf8() + "/bin:" + qgetenv("PATH"));
         set("XDG_CONFIG_HOME", root.toUtf8() + "/config");

@@ -95,7 +95,7 @@ void Choose_Print_Format(QWidget* frm, short format)
 
 void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin)
 {
-    // The flag always follows the option; a click has already moved the item's tick.
+    // The flag always follows the option and the tick the flag.
     const bool print = !admin.PrintAnnotations();
     const QString flag = print ? QStringLiteral("true") : QStringLiteral("false");
     if (store(QStringLiteral("Print_Annotation"), flag)) {

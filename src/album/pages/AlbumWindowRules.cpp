@@ -202,6 +202,39 @@ ItemStates pictureToolbarState(short state)
     return out;
 }
 
+EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture)
+{
+    EmptyBrowseState out;
+    if (!hasPage) {
+        out.pageButtons =
+            states({"kvx_print2", "MAIL01B", "DISKS04", "PenTip", "Delete", "First7", "Prev7", "Next7", "Last7"}, false);
+        out.menuItems = states({"mnuSaveAs", "mnuPrintPage"}, false);
+    }
+    if (!hasPicture) {
+        append(out.pictureButtons, states({"kvx_print2", "DISK04", "Select", "ZoomIn1", "ZoomOut1", "RotateLeft",
+                                           "RotateRight", "PagePrevious1", "PageNext1", "Expand", "Copy", "Cut", "Paste"},
+                                          false));
+        append(out.menuItems,
+               states({"mnuPrintThisPicture", "mnuSavePictureOrignal", "mnuFirst", "mnuPrevious", "mnuNext", "mnuLast",
+                       "mnuLeft", "mnuRight", "mnuFlip", "mnuScaleToGray", "mnuHideAnnotation", "mnuCopyPage",
+                       "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuBestFit", "mnuFitHeight", "mnuFitWidth",
+                       "mnuActual", "mnuCustom", "mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400"},
+                      false));
+    }
+    return out;
+}
+
+ItemStates noPictureMenuState()
+{
+    ItemStates out = states({"mnuUndo", "mnuRedo", "mnuCut", "mnuCopy", "mnuPaste", "mnuDelete", "mnuProperties",
+                             "mnuCopyPage", "mnuHideAnnotation", "mnuBurnIn", "mnuNoTool", "mnuSelectPointer",
+                             "mnuFreehand", "mnuHilight", "mnuStraightLine", "mnuHollowRect", "mnuFillRect",
+                             "mnuTypedText", "mnuAttachNote", "mnuTextFromFile", "mnuStamp", "mnuShowTools"},
+                            false);
+    append(out, zoomMenuState(false));
+    return out;
+}
+
 ItemStates annotationMenuState(short state)
 {
     const bool edit = state == cmdstate::Edit;

@@ -64,6 +64,16 @@ struct PictureFacts {
     int pageCount = 0;     // pictures in it
 };
 
+// Browsing without a page or without a picture: the commands that need one, turned off on top of
+// the browse tables (nothing here turns a command on).
+struct EmptyBrowseState {
+    ItemStates pageButtons, pictureButtons, menuItems;
+};
+EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture);
+// A new page without its first picture: the edit, annotation and zoom items, all off until a
+// picture is placed (the picture toolbar has its own state for this).
+ItemStates noPictureMenuState();
+
 ItemStates annotationMenuState(short state);
 ItemStates fileMenuState(short state);
 ItemStates viewMenuState(short state);

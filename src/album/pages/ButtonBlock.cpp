@@ -4,6 +4,8 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
+#include "platform/ui/MenuCommand.h"
+
 ButtonBlock::ButtonBlock(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -20,7 +22,10 @@ QAction* ButtonBlock::addButton(const QString& key, const QIcon& icon, const QSt
     tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tool->setFixedSize(m_buttonSize);
     tool->show();
-    connect(tool, &QToolButton::triggered, this, [this](QAction* a) { emit ButtonClick(a); });
+    connect(tool, &QToolButton::triggered, this, [this](QAction* a) {
+        ui::Undo_Click_Tick(a);
+        emit ButtonClick(a);
+    });
     addAction(action);
     m_entries.append(action);
     flow(width(), true);

@@ -41,6 +41,7 @@
 #include "platform/imaging/ThumbnailStrip.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -202,7 +203,7 @@ QAction* Frm_Pictures_Tif::addItem(QMenu* menu, const QString& name, const QStri
     a->setObjectName(name);
     a->setCheckable(checkable);
     m_items.insert(name, a);
-    connect(a, &QAction::triggered, this, [this, name] { Run_Menu_Command(name); });
+    ui::Connect_Command(a, this, [this, name] { Run_Menu_Command(name); });
     return a;
 }
 
@@ -383,8 +384,10 @@ void Frm_Pictures_Tif::Set_Menu_Command(const QString& name, std::function<void(
 
 void Frm_Pictures_Tif::Run_Menu_Command(const QString& name)
 {
-    // Menu handlers trap their own failures and end without a message.
+    // Menu handlers trap their own failures and end without a message. A text being typed into a
+    // mark is kept first: a menu, a button or a key takes no focus from it.
     Trap("Run_Menu_Command", [&] {
+        ImgEdit1->CommitText();
         if (const auto it = m_commands.constFind(name); it != m_commands.constEnd() && *it)
             (*it)();
     });

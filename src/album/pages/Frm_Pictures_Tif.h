@@ -109,6 +109,8 @@ public:
     void Enter_Search_Mode();
     void Set_Page_Toolbar_State(short state);
     void Set_Picture_Toolbar_State(short state);
+    // Browsing without a page or a picture turns off what needs one.
+    void Apply_Empty_Browse_State();
     void Set_Annotation_Menu_State(short state);
     void Set_File_Menu_State(short state);
     void Set_View_Menu_State(short state);
@@ -175,6 +177,9 @@ public:
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
     bool Display_Image_File(bool fixedScale, const QString& path);
     void Show_Picture_Details();
+    // After an edit of the shown picture: its size in the status bar and, while the page is
+    // edited, its thumbnail; while browsing the status bar says a turn is a view only.
+    void Show_Edited_Picture();
     void Show_Picture_Summary();
     void NavigatePictures(short direction);  // 1 previous, 2 next
     void ShiftPicture(short direction);      // 0 up, 1 down
@@ -325,6 +330,8 @@ private:
     AttachmentImages m_attachImages;
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
+    bool m_editShownQueued = false;
+    bool m_pictureMenusOff = false;  // a new page's edit items wait for its first picture
     bool m_loadTried = false;
     bool m_unloaded = false;
     struct PageAhead {

@@ -36,6 +36,10 @@ public:
     void Show_Attachment_Buttons(bool present) override
     {
         f.Set_Attachment_Buttons();
+        // The status bar names the attachment as soon as it changes, not at the next save.
+        if (MDI_Project* main = MDI_Project::instance())
+            main->SetPanelText(QStringLiteral("WriteUp"),
+                               present ? QStringLiteral("Attach=") + f.Page().WriteUp_Source_File() : QString());
         const std::pair<const char*, bool> states[] = {{"WriteUpEditName", present},   {"WriteUpAddName", !present},
                                                        {"WriteUpAttach", !present},    {"WriteUpDeleteName", present},
                                                        {"WriteUpExtractName", false}};
@@ -94,7 +98,7 @@ void Frm_Pictures_Tif::Email_This_Page()
     sources.tempFolder = Page().mstrTempDir;
     sources.album = &Session().Database();
     sources.attachments = m_attachments.get();
-    sources.send = [main](const MailDraft& mail) { return main->Send_Mail(mail); };
+    sources.send = [main](const MailDraft& mail, std::function<void(bool)> done) { return main->Send_Mail(mail, std::move(done)); };
     ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title()->text(), Txt_Remarks()->toPlainText(),
                       this, [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
 }

@@ -16,6 +16,7 @@
 #include "mainwin/MDI_Project.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
+#include "platform/ui/MenuCommand.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
 
@@ -114,6 +115,7 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     // The five date-format items share one name: they are told apart by their place.
     if (QMenu* formats = Menu(QStringLiteral("mnuDateFormat")))
         connect(formats, &QMenu::triggered, this, [this](QAction* item) {
+            ui::Undo_Click_Tick(item);
             const int index = int(Date_Format_Menu_Items(this).indexOf(item)) + 1;
             if (index > 0)
                 mnuDateFormatVal_Click(index);

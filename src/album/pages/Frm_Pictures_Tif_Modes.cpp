@@ -14,6 +14,7 @@
 
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PageRecords.h"
 #include "core/FormLook.h"
 #include "core/MsgBox.h"
 #include "core/Sound.h"
@@ -74,6 +75,17 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
         }
         applyButtonStates(pageToolbarState(state, present, !Pages().Current_Key().isEmpty()), true);
     });
+}
+
+void Frm_Pictures_Tif::Apply_Empty_Browse_State()
+{
+    const bool hasPage = Page_Key_Value(Page().Key()) >= 1 && !Pages().Current_Key().isEmpty();
+    const bool hasPicture = hasPage && !ImgEdit1->Image().isEmpty() && ImgEdit1->PageCount() > 0;
+    const EmptyBrowseState off = emptyBrowseState(hasPage, hasPicture);
+    applyButtonStates(off.pageButtons, true);
+    applyButtonStates(off.pictureButtons, false);
+    applyMenuStates(off.menuItems);
+    cboZoom->setEnabled(hasPicture);
 }
 
 void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
@@ -166,12 +178,15 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Txt_AlbumTitle->setVisible(true);
         Set_Control_Cursor(Lbl_Date(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
         Set_Control_Cursor(Lbl_PicDate(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
+        if (ImgEdit1->ImageModified())
+            Show_Edited_Picture();  // a turn made while browsing is now the page's to keep
     });
 }
 
 void Frm_Pictures_Tif::Enter_Browse_Mode()
 {
     gintDB_Mode = 4;
+    m_pictureMenusOff = false;
     Trap("Enter_Browse_Mode", [&] {
         // The zoom box and the detail frames stay enabled: toggling them repaints all they hold.
         Set_Form_Mode(this, 4, {cboZoom, FrameDetails, FramePicDetails});
@@ -197,6 +212,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Show_Album_Title();
         Show_Page_Summary();
         Show_Picture_Summary();
+        Apply_Empty_Browse_State();
         Set_Control_Cursor(Lbl_Date(), 0, QString(), QString());
         Set_Control_Cursor(Lbl_PicDate(), 0, QString(), QString());
     });
@@ -285,6 +301,7 @@ bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
         return false;
     }
     Trap("Toolbar1", [&] {
+        ImgEdit1->CommitText();
         (*it)();
         if (pageCommandSounds(key))
             Play_Sound(kMenuSound);
@@ -303,6 +320,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         {"Add3", "mnuAppendPicture"},
     };
     Trap("Toolbar2_ButtonClick", [&] {
+        ImgEdit1->CommitText();
         const int sound = pictureCommandSound(key);
         if (sound == 2)
             Play_Sound(kMenuSound);

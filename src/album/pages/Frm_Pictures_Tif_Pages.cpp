@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "album/pages/Frm_Pictures_Tif.h"
@@ -159,6 +160,9 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().mintPictureCount = 0;
         Enter_Page_Edit_Mode();
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
+        // Nothing to edit or zoom until the first picture is placed (Show_Picture_Details).
+        applyMenuStates(albumwin::noPictureMenuState());
+        m_pictureMenusOff = true;
         Page().Set_WriteUp_File({});
         Page().mblnWriteUpChanged = false;
         Page().Set_Has_WriteUp(false);
@@ -199,8 +203,10 @@ void Frm_Pictures_Tif::Delete_Page()
         Pages().Open(Session().Database(), Pages().mstrQuery);
         switch (Page_After_Delete(removed, wasLast, Pages().mrsPages->RecordCount())) {
         case PageAfterDelete::None:
+            // The album is empty now: the window shows no page and offers nothing that needs one.
             Clear_Page_Display();
             Pages().mvarBookmark.clear();
+            Enter_Browse_Mode();
             setPanel("Comments", QStringLiteral("Page deleted!"));
             return;
         case PageAfterDelete::Same: Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted); break;
@@ -241,9 +247,12 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
                 saved = true;
                 setPanel("Comments", QStringLiteral("Saved"));
             } else {
-                page.Set_Key(page.mstrLoadedPageCd);
+                // The message said what failed; the edit stays on screen, to be mended and saved
+                // again or cancelled.
                 page.Rollback();
                 setPanel("Comments", QStringLiteral("Operation Failed!"));
+                Session().Begin_Page_Edit();
+                return;
             }
         } else if (action == 1) {
             page.Rollback();
@@ -519,6 +528,9 @@ void Frm_Pictures_Tif::Show_Album_Title()
 {
     Trap("Show_Album_Title", [&] {
         Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+        // A title longer than the box shows its start, not the line the typing ended on.
+        Txt_AlbumTitle->moveCursor(QTextCursor::Start);
+        Txt_AlbumTitle->verticalScrollBar()->setValue(0);
         QPalette look = Txt_AlbumTitle->palette();
         look.setColor(QPalette::Base, palette().color(QPalette::Window));
         Txt_AlbumTitle->setPalette(look);

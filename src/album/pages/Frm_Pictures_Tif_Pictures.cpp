@@ -36,6 +36,9 @@
 
 namespace {
 
+// A turn made while browsing is a view: it is kept only through Modify and a save.
+const QString kViewOnlyTurn = QStringLiteral("Turned for viewing only: Modify the page to keep the turn.");
+
 void setPanel(const char* key, const QString& text)
 {
     if (auto* m = MDI_Project::instance())
@@ -181,15 +184,6 @@ void Frm_Pictures_Tif::registerPictureCommands()
     for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
                              "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
         Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
-    // A click toggles a checkable item before its command runs. The zoom commands tick their group
-    // themselves once they have zoomed, so a click that is refused or fails leaves the ticks as they were.
-    for (QAction* item : Zoom_Menu().tickGroup()) {
-        disconnect(item, &QAction::triggered, this, nullptr);
-        connect(item, &QAction::triggered, this, [this, item](bool checked) {
-            item->setChecked(!checked);
-            Run_Menu_Command(item->objectName());
-        });
-    }
     Set_Menu_Command(QStringLiteral("mnuStartZoom"), [this] {
         frm_Dlg_StartZoom dialog(gintStart_Zoom_Type, gintStart_Zoom_Val, gdbMain, this);
         dialog.exec();
@@ -198,6 +192,34 @@ void Frm_Pictures_Tif::registerPictureCommands()
         Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(Page().Key()) >= 1);
     });
     connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
+    // Edits come in bursts (an undo of several); the panels and the thumbnail follow once.
+    connect(ImgEdit1, &imaging::ImageEditView::Edited, this, [this] {
+        if (std::exchange(m_editShownQueued, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            m_editShownQueued = false;
+            Show_Edited_Picture();
+        });
+    });
+}
+
+void Frm_Pictures_Tif::Show_Edited_Picture()
+{
+    Trap("Show_Edited_Picture", [&] {
+        if (ImgEdit1->Image().isEmpty() || !ImgEdit1->ImageDisplayed())
+            return;
+        setPanel("Others", Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(),
+                                               ImgEdit1->ImageHeight(), QString(), false, QString())
+                               .others);
+        if (gintDB_Mode == 0 || gintDB_Mode == 1) {
+            // What the page save will keep: a turn made while browsing included.
+            if (MDI_Project* main = MDI_Project::instance(); main && main->PanelText("Comments") == kViewOnlyTurn)
+                setPanel("Comments", QString());
+            ImgThumbnail1->SetThumbnail(ImgEdit1->Page(),
+                                        ImgEdit1->RenderThumbnail({ImgThumbnail1->ThumbWidth(), ImgThumbnail1->ThumbHeight()}));
+        } else if (ImgEdit1->ImageModified())
+            setPanel("Comments", kViewOnlyTurn);
+    });
 }
 
 // ---- Zoom --------------------------------------------------------------------------------
@@ -263,6 +285,12 @@ void Frm_Pictures_Tif::Show_Picture_Details()
                 setPanel(panel, QString());
             return;
         }
+        if (std::exchange(m_pictureMenusOff, false) && (gintDB_Mode == 0 || gintDB_Mode == 1)) {
+            // A new page's first picture: its edit commands are offered from now on.
+            Set_Edit_Menu_State(albumwin::cmdstate::Edit);
+            Set_Annotation_Menu_State(albumwin::cmdstate::Edit);
+            Set_Zoom_Menu_State(true);
+        }
         Page().mintCurrentPicture = short(std::max(1, ImgEdit1->Page()));
         const short row = Find_Picture_Row(Page().mstrPageDetails, Page().mintCurrentPicture, 1);
         const QString source = row > 0 ? Page().mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();
@@ -278,6 +306,8 @@ void Frm_Pictures_Tif::Show_Picture_Details()
             Page().mstrPicDate = date.size() < 2 ? QString() : date;
             Lbl_PicDate()->setText(Picture_Date_Caption(date));
         }
+        if (MDI_Project* main = MDI_Project::instance(); main && main->PanelText("Comments") == kViewOnlyTurn)
+            setPanel("Comments", QString());
         setPanel("Files", texts.files);
         setPanel("Others", texts.others);
         setPanel("Cords", row > 0 ? texts.cords : QString());
@@ -287,6 +317,12 @@ void Frm_Pictures_Tif::Show_Picture_Details()
             if (QAction* move = Menu_Item(QLatin1String(item)))
                 move->setEnabled(ImgEdit1->PageCount() > 1);
         Zoom_Menu().showZoom(*ImgEdit1);
+        // Every picture is shown with its marks; the view and the tick agree.
+        if (!ImgEdit1->AnnotationsShown()) {
+            ImgEdit1->ShowAnnotationGroup();
+            if (QAction* burnIn = Menu_Item(QStringLiteral("mnuBurnIn")))
+                burnIn->setEnabled(gintDB_Mode == 0 || gintDB_Mode == 1);
+        }
         if (QAction* hide = Menu_Item(QStringLiteral("mnuHideAnnotation")))
             hide->setChecked(false);
         Show_Picture_Summary();
@@ -321,6 +357,7 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
     Trap("Move_To_Picture", [&] {
         if (ImgEdit1->Image().isEmpty())
             return;
+        ImgEdit1->CommitText();
         bool imageModified = false, detailsChanged = false;
         if (!Commit_Picture_Changes(Page().mstrPageDetails, *ImgEdit1, gintDB_Mode, Page().mintCurrentPicture, Txt_PicTitle()->text(),
                                     Page().mstrPicDate, Txt_PicRemarks()->toPlainText(), Page().mblnPicturesChanged, imageModified,

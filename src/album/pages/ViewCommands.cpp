@@ -94,7 +94,7 @@ bool Choose_View(QWidget* frm, View view, const std::function<void()>& arrange)
 bool Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
-    // The flag and the tick go together; a menu click has already flipped the tick.
+    // The flag and the tick go together.
     const bool on = !mblnShowDetails;
     if (!store({{QStringLiteral("Show_Details"), flag(on)}})) {
         tick(frm, "mnuDetails", mblnShowDetails);

@@ -125,16 +125,17 @@ void AnnotationCommands::mnuHideAnnotation_Click()
     guarded("mnuHideAnnotation", [&] {
         QAction* hide = w.Menu_Item(QStringLiteral("mnuHideAnnotation"));
         QAction* burnIn = w.Menu_Item(QStringLiteral("mnuBurnIn"));
-        const bool hidden = hide && hide->isChecked();
+        // The view holds whether its marks are hidden; the tick only shows it.
+        const bool hidden = !w.ImgEdit1().AnnotationsShown();
         if (hidden)
             w.ImgEdit1().ShowAnnotationGroup();
         else
             w.ImgEdit1().HideAnnotationGroup();
         w.ImgEdit1().Refresh();
         if (hide)
-            hide->setChecked(!hidden);
+            hide->setChecked(!w.ImgEdit1().AnnotationsShown());
         if (burnIn)
-            burnIn->setEnabled(hidden);
+            burnIn->setEnabled(w.ImgEdit1().AnnotationsShown());
     });
 }
 
@@ -260,9 +261,9 @@ void AnnotationCommands::mnuScaleToGray_Click()
         QAction* gray = w.Menu_Item(QStringLiteral("mnuScaleToGray"));
         if (!view.ImageDisplayed() || !gray)
             return;
-        const bool ticked = gray->isChecked();
-        view.SetDisplayScaleAlgorithm(ticked ? 0 : 2);
-        gray->setChecked(!ticked);
+        const bool grayNow = view.DisplayScaleAlgorithm() == 2;
+        view.SetDisplayScaleAlgorithm(grayNow ? 0 : 2);
+        gray->setChecked(view.DisplayScaleAlgorithm() == 2);
         view.Refresh();
     });
 }

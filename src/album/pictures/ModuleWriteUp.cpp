@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +9,7 @@
 
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/FileOperations.h"
+#include "platform/ui/HandOff.h"
 
 namespace {
 
@@ -19,10 +19,19 @@ DocumentOpener& opener()
     return installed;
 }
 
-bool openDocument(const QString& path)
+void openDocument(const QString& path, QObject* context, OpenDone done)
 {
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    return opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (opener()) {
+        const bool opened = opener()(url);
+        if (done)
+            done(opened ? QString() : Open_Problem(path, true));
+        return;
+    }
+    handoff::OpenUrl(url, context, [path, done](const handoff::Result& r) {
+        if (done)
+            done(r.ok() ? QString() : Open_Problem(path, r.outcome == handoff::Outcome::NoProgram));
+    });
 }
 
 // Deletes what stands at path before a new file is written there.
@@ -99,7 +108,51 @@ bool Write_Text_File(const QString& path, const QString& text, bool clearAttribu
     }
 }
 
-bool Open_WriteUp(const QString& path, short readOnly, short kind, const QString& tempFolder)
+QString Open_Problem(const QString& path, bool programMissing)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString what = suffix.isEmpty() ? QStringLiteral("files like %1").arg(QFileInfo(path).fileName())
+                                          : QStringLiteral(".%1 files").arg(suffix);
+    return programMissing ? QStringLiteral("No program is set up on this computer to open %1.").arg(what)
+                          : QStringLiteral("The program for %1 did not open %2.").arg(what, QFileInfo(path).fileName());
+}
+
+short Attachment_Kind_Of(const QString& path, short fallback)
+{
+    static const QStringList texts{QStringLiteral("txt"), QStringLiteral("text"), QStringLiteral("log"),
+                                   QStringLiteral("csv"), QStringLiteral("md"),   QStringLiteral("ini")};
+    static const QStringList documents{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
+                                       QStringLiteral("rtf"), QStringLiteral("ott"),  QStringLiteral("dot"),
+                                       QStringLiteral("dotx"), QStringLiteral("wpd"), QStringLiteral("abw"),
+                                       QStringLiteral("pdf")};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (texts.contains(suffix))
+        return writeup::Text;
+    if (documents.contains(suffix))
+        return writeup::Document;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fallback;
+    const QByteArray head = file.read(4096);
+    if (head.startsWith("{\\rtf") || head.startsWith("PK\x03\x04") || head.startsWith("\xD0\xCF\x11\xE0") ||
+        head.startsWith("%PDF"))
+        return writeup::Document;
+    // Control bytes other than line ends, tabs and form feeds do not occur in text.
+    for (const char c : head)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\x1b')
+            return writeup::Document;
+    // Cut at the last whole character before checking the text is UTF-8.
+    QByteArray whole = head;
+    if (head.size() == 4096)
+        while (!whole.isEmpty() && (static_cast<unsigned char>(whole.back()) & 0xC0) == 0x80)
+            whole.chop(1);
+    if (head.size() == 4096 && !whole.isEmpty() && static_cast<unsigned char>(whole.back()) >= 0xC0)
+        whole.chop(1);
+    return QString::fromUtf8(whole).toUtf8() == whole ? writeup::Text : writeup::Document;
+}
+
+bool Open_WriteUp(const QString& path, short readOnly, short kind, const QString& tempFolder, QObject* context,
+                  OpenDone done)
 {
     if (kind != writeup::Document && kind != writeup::Text)
         return true;
@@ -108,7 +161,8 @@ bool Open_WriteUp(const QString& path, short readOnly, short kind, const QString
     if (Is_Inside_Folder(path, tempFolder) &&
         !Set_File_Attributes(path, readOnly == 1 ? fileattr::ReadOnly : fileattr::Normal, false))
         return false;
-    return openDocument(path);
+    openDocument(path, context, std::move(done));
+    return true;
 }
 
 QString Temp_Path_For(const QString& tempFolder, const QString& storedName)

@@ -173,6 +173,7 @@ bool PageAttachments::Take_Working_File(const QString& path, short kind, const Q
     if (!Store_Attachment(path))
         return false;
     page.Set_WriteUp_File(path);
+    page.Set_WriteUp_Source_File(Get_File_Name_Part(path));
     page.mblnWriteUpChanged = true;
     page.Set_Has_WriteUp(true);
     w.Set_Comments(w.Comments() + QStringLiteral("...Done."));
@@ -206,7 +207,8 @@ bool PageAttachments::Attach_File()
     const QString path = w.File_Dialogs().Attach_File_Dialog({}, gstrDir_Path, gintWrite_Up_Format);
     if (path.size() <= 4)
         return false;
-    const short kind = gintWrite_Up_Format;
+    // The file says what it is; the chosen format only decides for a file that cannot be read.
+    const short kind = Attachment_Kind_Of(path, gintWrite_Up_Format);
     if (kind != writeup::Document && kind != writeup::Text)
         return false;
     return Take_Working_File(path, kind, QStringLiteral("A '") + kindWord(kind) + QStringLiteral("' file has been attached to this page."),
@@ -218,10 +220,15 @@ bool PageAttachments::Open_Attachment()
     w.Set_Comments(QStringLiteral("Opening Notepad attachment.."));
     const bool editing = isEditing(w.Record_Mode());
     // The working file of this edit is opened again as it is.
+    // The desktop's answer comes later; a file it could not open is named then.
+    const auto said = [](const QString& problem) {
+        if (!problem.isEmpty())
+            Msg_Box(problem, 48, QStringLiteral("PAGE ATTACHMENT"), 0, true);
+    };
     if (editing && File_Exists(page.WriteUp_File()))
-        return Open_WriteUp(page.WriteUp_File(), 0, page.WriteUp_Doc_Type(), page.mstrTempDir);
+        return Open_WriteUp(page.WriteUp_File(), 0, page.WriteUp_Doc_Type(), page.mstrTempDir, nullptr, said);
     const QString path = Extract_WriteUp({}, page.Key(), false);
-    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, page.WriteUp_Doc_Type(), page.mstrTempDir))
+    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, page.WriteUp_Doc_Type(), page.mstrTempDir, nullptr, said))
         return false;
     if (editing) {
         page.Set_WriteUp_File(path);

@@ -16,6 +16,7 @@
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/PageOperations.h"
+#include "platform/imaging/PictureFile.h"
 #include "platform/imaging/ThumbnailStrip.h"
 
 namespace {
@@ -69,11 +70,15 @@ PictureOrder::PictureOrder(PageEdit& edit, SourceControls controls, PictureSourc
 
 void PictureOrder::Load_Controls(const QString& tiff, short picture)
 {
+    // The new file is read before the view lets go of the shown picture and its unsaved edits.
+    if (const imaging::PictureFile probe(tiff); picture < 1 || picture > probe.pageCount())
+        throw imaging::ImageError(imaging::ImageError::Kind::BadArgument, QStringLiteral("No such picture"), tiff, picture);
+    failAt("reload");
     imaging::ImageEditView& view = c.ImgEdit1;
     view.ClearDisplay();
     view.SetImage({});
     view.SetImage(tiff);
-    failAt("reload");
+    failAt("reload-view");
     c.ImgAdmin1.SetImage(tiff);
     c.ImgThumbnail1.SetImage(tiff);
     if (w.mintColorDepth() > 8)
@@ -91,6 +96,7 @@ bool PictureOrder::Change_Page_Tiff(const std::function<void(const QString& tiff
     const short oldPage = short(c.ImgEdit1.Page());
     QString extension = QStringLiteral("tif");
     const QString changed = Get_Temp_File_Name(extension, page.mstrTempDir);
+    const QString shownBefore = c.ImgEdit1.Image();
     try {
         duplicateFile(old, changed);
         change(changed);
@@ -98,10 +104,13 @@ bool PictureOrder::Change_Page_Tiff(const std::function<void(const QString& tiff
     } catch (const std::exception& e) {
         qWarning().noquote() << "Page pictures not changed:" << e.what();
         Delete_File(changed);
-        try {
-            Load_Controls(old, oldPage);
-        } catch (const std::exception& again) {
-            qWarning().noquote() << "Page pictures not shown again:" << again.what();
+        // A view still on the old file keeps the shown picture with its unsaved edits.
+        if (c.ImgEdit1.Image() != shownBefore || c.ImgEdit1.Page() != oldPage) {
+            try {
+                Load_Controls(old, oldPage);
+            } catch (const std::exception& again) {
+                qWarning().noquote() << "Page pictures not shown again:" << again.what();
+            }
         }
         return false;
     }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QtDebug>
 
@@ -115,6 +116,11 @@ void frm_Dlg_BigPicture::Form_Load()
 
 int frm_Dlg_BigPicture::exec()
 {
+    // Without a window manager that maximises, the window keeps the size it is given: the
+    // screen's, so every control is placed inside it either way.
+    const QWidget* owner = parentWidget();
+    if (const QScreen* where = owner ? owner->screen() : screen())
+        setGeometry(where->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     return QDialog::exec();
 }

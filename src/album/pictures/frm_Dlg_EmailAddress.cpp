@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -354,7 +355,7 @@ void frm_Dlg_EmailAddress::Send_Page_Email()
     try {
         const MailDraft mail = Compose_Page_Mail();
         if (m.send)
-            m.send(mail);
+            m.send(mail, {});
     } catch (const std::exception& e) {
         // The dialog stays open for another try.
         qWarning("Email This Page: the mail was not composed: %s", e.what());
@@ -381,21 +382,24 @@ void frm_Dlg_EmailAddress::Attach_Selected_Pictures(MailDraft& mail)
 void frm_Dlg_EmailAddress::Attach_Picture(MailDraft& mail, const QTreeWidgetItem* item)
 {
     const QString option = item->text(kPicFileOption);
+    const QString text = item->text(0);
     if (option == u"0") {
         const QString source = item->text(kPicSourceFile);
-        const QString cd = item->text(kPicCd).trimmed();
-        if (source.trimmed().size() <= 1 || cd.isEmpty() || !m.album)
+        // The key as stored (" 4"): a trimmed one finds nothing.
+        const QString cd = item->text(kPicCd);
+        const QString name = Mail_File_Name(Get_File_Name_Part(source.trimmed()));
+        if (source.trimmed().size() <= 1 || cd.trimmed().isEmpty() || name.isEmpty() || !m.album)
             return;
-        // Stored files keep their names in a folder of their own, clear of the page's working files.
-        const QString folder = m.tempFolder + QStringLiteral("/Originals");
+        // Stored files keep their names, each picture in a folder of its own so that two
+        // originals of the same name stay apart, clear of the page's working files.
+        const QString folder = m.tempFolder + QStringLiteral("/Originals/") + Mail_File_Name(text);
         if (!QDir().mkpath(folder))
             return;
-        const QString path = Temp_Path_For(folder, source);
+        const QString path = Temp_Path_For(folder, name);
         if (!path.isEmpty() && Extract_Picture_To_File(path, cd, QStringLiteral("Pictures_Orignal"), *m.album) &&
             File_Exists(path))
             mail.attachments << path;
     } else if (option == u"1" || option == u"2") {
-        const QString text = item->text(0);
         const QString path = Join_Path(m.tempFolder, text + (option == u"1" ? QStringLiteral(".bmp") : QStringLiteral(".jpg")));
         if (!path.isEmpty() &&
             WriteEmail_SavePictureAsJpgOrBmp(m.pageTiff, path, Picture_Number_Of(text), CheckBurnAnnotations->isChecked()))
@@ -405,8 +409,31 @@ void frm_Dlg_EmailAddress::Attach_Picture(MailDraft& mail, const QTreeWidgetItem
 
 void frm_Dlg_EmailAddress::Attach_Full_Page(MailDraft& mail)
 {
-    if (CheckAttachTiff->isChecked() && File_Exists(m.pageTiff))
-        mail.attachments << m.pageTiff;
+    if (!CheckAttachTiff->isChecked() || !File_Exists(m.pageTiff))
+        return;
+    // The page goes under its title, copied apart from the working file.
+    QString name = Mail_File_Name(mstrPageTitle);
+    if (name.isEmpty())
+        name = QStringLiteral("Page");
+    const QString folder = m.tempFolder + QStringLiteral("/Page");
+    const QString path = QDir().mkpath(folder) ? Join_Path(folder, name + QStringLiteral(".tif")) : QString();
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    if (QFile::copy(m.pageTiff, path))
+        mail.attachments << path;
+}
+
+QString Mail_File_Name(const QString& name)
+{
+    static const QString unsafe = QStringLiteral("/\\:*?\"<>|',");
+    QString out;
+    for (const QChar c : name)
+        out += unsafe.contains(c) || c.category() == QChar::Other_Control ? QLatin1Char('_') : c;
+    out = out.trimmed();
+    while (out.startsWith(QLatin1Char('.')))
+        out.remove(0, 1);
+    return out.left(120);
 }
 
 void Email_This_Page(PageMailSources sources, const PageDetails& details, const QString& title,
@@ -414,6 +441,17 @@ void Email_This_Page(PageMailSources sources, const PageDetails& details, const 
 {
     try {
         const bool hasWriteUp = sources.attachments ? sources.attachments->Read_For_Mail() : gblnHasWriteUp;
+        // "Email written" only for a mail the mail program took.
+        sources.send = [send = std::move(sources.send), setComments](const MailDraft& mail, std::function<void(bool)> done) {
+            if (!send)
+                return false;
+            return send(mail, [setComments, done](bool taken) {
+                if (taken && setComments)
+                    setComments(QStringLiteral("Email written"));
+                if (done)
+                    done(taken);
+            });
+        };
         frm_Dlg_EmailAddress dialog(std::move(sources), hasWriteUp, parent);
         dialog.mstrPageTitle = title;
         dialog.mstrRemarksAboutPage = remarks;
@@ -426,8 +464,6 @@ void Email_This_Page(PageMailSources sources, const PageDetails& details, const 
         dialog.Fill_Address_List(rows, count);
         dialog.Fill_Picture_List(details);
         dialog.exec();
-        if (setComments)
-            setComments(QStringLiteral("Email written"));
     } catch (const std::exception& e) {
         qWarning("Email This Page: %s", e.what());
     }

@@ -35,8 +35,9 @@ struct PageMailSources {
     QString tempFolder;  // where the files to attach are written
     dao::Database* album = nullptr;
     PageAttachments* attachments = nullptr;
-    // Hands the mail to the mail program (the main window's `Send_Mail`).
-    std::function<bool(const MailDraft&)> send;
+    // Hands the mail to the mail program (the main window's `Send_Mail`) without waiting; the
+    // second argument learns whether the mail program took it.
+    std::function<bool(const MailDraft&, std::function<void(bool taken)>)> send;
 };
 
 class frm_Dlg_EmailAddress : public QDialog {
@@ -111,7 +112,12 @@ short Picture_Number_Of(const QString& text);
 bool WriteEmail_SavePictureAsJpgOrBmp(const QString& pageTiff, const QString& FullPath, short PicNo,
                                       bool BurnInAnnotations);
 
+// A file name a mail can carry: the name with path separators, quotes, commas, wildcards and
+// control characters made "_"; "" when nothing is left.
+QString Mail_File_Name(const QString& name);
+
 // The album window's "MAIL01B": fills the dialog from the page and the address book and shows it
-// until the user leaves it; `setComments` writes the status panel "Comments".
+// until the user leaves it; `setComments` writes the status panel "Comments" ("Email written"
+// once the mail program has taken a mail, nothing when none was).
 void Email_This_Page(PageMailSources sources, const PageDetails& details, const QString& title,
                      const QString& remarks, QWidget* parent, const std::function<void(const QString&)>& setComments);

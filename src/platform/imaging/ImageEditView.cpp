@@ -308,7 +308,19 @@ void ImageEditView::ZoomToSelection()
 }
 
 bool ImageEditView::ImageDisplayed() const { return m_displayed; }
-bool ImageEditView::ImageModified() const { return !m_undo->isClean(); }
+bool ImageEditView::ImageModified() const
+{
+    if (m_textEditor) {
+        const QString typed = m_textEditor->toPlainText();
+        const bool changed = m_textMark < 0 ? !typed.trimmed().isEmpty()
+                                            : m_textMark < m_state.marks.size() && m_state.marks.at(m_textMark).text != typed;
+        if (changed)
+            return true;
+    }
+    return !m_undo->isClean();
+}
+
+void ImageEditView::CommitText() { closeTextEditor(true); }
 int ImageEditView::ImageWidth() const { return pictureSize().width(); }
 int ImageEditView::ImageHeight() const { return pictureSize().height(); }
 int ImageEditView::AnnotationGroupCount() const { return markGroupCount(m_state.marks); }
@@ -977,6 +989,7 @@ void ImageEditView::setState(const EditState& state)
             render();
     }
     viewport()->update();
+    emit Edited();
 }
 
 void ImageEditView::turn(PictureTurn turn, const QTransform& marks, const QString& text)
@@ -1279,6 +1292,28 @@ QImage ImageEditView::RenderPicture(bool withMarks) const
         paintMarks(painter, m_state.marks);
     }
     return picture;
+}
+
+QImage ImageEditView::RenderThumbnail(QSize box) const
+{
+    const QSize full = pictureSize();
+    if (full.isEmpty() || box.isEmpty())
+        return {};
+    const double scale = qMin(1.0, qMin(double(box.width()) / full.width(), double(box.height()) / full.height()));
+    QImage picture;
+    if (!m_state.pixels.isNull())
+        picture = m_state.pixels.scaled(full * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    else if (m_file && m_page >= 1)
+        picture = m_state.turn.applied(m_file->readPage(m_page, scale));
+    if (picture.isNull())
+        return {};
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (!m_state.marks.isEmpty()) {
+        QPainter painter(&picture);
+        painter.scale(double(picture.width()) / full.width(), double(picture.height()) / full.height());
+        paintMarks(painter, m_state.marks);
+    }
+    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 // ---- Saving

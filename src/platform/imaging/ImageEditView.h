@@ -82,7 +82,10 @@ public:
     void ZoomToSelection();
 
     bool ImageDisplayed() const;
+    // Unsaved edits, a text still being typed into a mark included.
     bool ImageModified() const;
+    // Ends the text being typed into a mark, keeping it; before anything that leaves the picture.
+    void CommitText();
     int ImageWidth() const;
     int ImageHeight() const;
     int AnnotationGroupCount() const;
@@ -167,6 +170,9 @@ public:
     // The whole picture as decoded for the screen (at the zoom's scale or above), as stored: null
     // while only the part in view is decoded, or once it was edited or turned.
     QImage DecodedPicture() const;
+    // The shown picture as edited, marks drawn, fitted into `box`; read at that scale, so a
+    // large picture costs no full decode (for its thumbnail).
+    QImage RenderThumbnail(QSize box) const;
     // Where the picture is drawn in the viewport, and the scale from picture to viewport.
     QPointF PictureOrigin() const;
     double DisplayScale() const { return m_zoom / 100.0; }
@@ -183,6 +189,8 @@ signals:
     void ToolChosen(int tool);
     // A mouse edit that failed (a text file that cannot be read); nothing was changed.
     void EditFailed(const QString& message);
+    // The shown picture or its marks changed by an edit, an undo or a redo.
+    void Edited();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

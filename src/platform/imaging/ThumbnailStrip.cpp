@@ -10,7 +10,8 @@ namespace imaging {
 namespace {
 constexpr int kPageRole = Qt::UserRole + 1;
 constexpr int kPictureRole = Qt::UserRole + 2;
-constexpr int kDecodedRole = Qt::UserRole + 3;  // the page as decoded elsewhere, until its thumbnail is made
+constexpr int kGivenRole = Qt::UserRole + 3;  // the thumbnail was given, not read from the file
+constexpr int kDecodedRole = Qt::UserRole + 4;  // the page as decoded elsewhere, until its thumbnail is made
 }  // namespace
 
 ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
@@ -140,6 +141,17 @@ QImage ThumbnailStrip::Thumbnail(int page) const
     return it ? it->data(kPictureRole).value<QImage>() : QImage();
 }
 
+void ThumbnailStrip::SetThumbnail(int page, const QImage& picture)
+{
+    QListWidgetItem* it = item(page - 1);
+    if (!it || picture.isNull())
+        return;
+    const QImage small = picture.scaled(m_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    it->setData(kPictureRole, small);
+    it->setData(kGivenRole, true);
+    it->setIcon(QIcon(QPixmap::fromImage(small)));
+}
+
 void ThumbnailStrip::paintEvent(QPaintEvent* event)
 {
     QListWidget::paintEvent(event);
@@ -156,6 +168,8 @@ void ThumbnailStrip::makeNext()
         return;
     }
     QListWidgetItem* it = item(m_next++);
+    if (it->data(kGivenRole).toBool())
+        return;
     const int page = it->data(kPageRole).toInt();
     const QImage decoded = it->data(kDecodedRole).value<QImage>();
     it->setData(kDecodedRole, QVariant());

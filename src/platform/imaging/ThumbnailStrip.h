@@ -49,6 +49,8 @@ public:
     bool ThumbnailsPending() const { return m_next < count(); }
     // The picture made for a page (null while pending or when the page cannot be read).
     QImage Thumbnail(int page) const;
+    // Shows `picture` (the page as edited, not yet in the file) as the page's thumbnail.
+    void SetThumbnail(int page, const QImage& picture);
 
 signals:
     void Click(int page);

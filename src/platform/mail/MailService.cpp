@@ -53,6 +53,23 @@ bool MailMessages::Send()
     return sessionLive() && m_session->Send(m_message);
 }
 
+void MailService::Start(const MailMessage& message, QObject* /*context*/, MailDone done)
+{
+    const bool taken = Send(message);
+    if (done)
+        done(taken, taken ? QString() : QStringLiteral("The mail program could not be started."));
+}
+
+void MailMessages::Start(QObject* context, MailDone done)
+{
+    if (!sessionLive()) {
+        if (done)
+            done(false, QStringLiteral("The mail was not composed: no mail session is signed on."));
+        return;
+    }
+    m_session->Start(m_message, context, std::move(done));
+}
+
 bool MailMessages::SetRecipient(int index, const MailRecipient& recipient)
 {
     if (index < 0 || index > RecipCount())

@@ -4,6 +4,8 @@
 // program (`MailService`), and the message being composed over it (`MailMessages`). The main
 // window owns one of each; a `cMessage` per mail drives them. Knows nothing of our windows.
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,11 @@ struct MailRecipient {
 // "Name <address>", or the bare address when there is no name; a name that would change how
 // the line parses (commas, angle brackets, quotes) is quoted, and line breaks are dropped.
 QString MailboxText(const MailRecipient& recipient);
+
+// What became of a mail handed over: taken by the mail program, or why not, in words for the user.
+using MailDone = std::function<void(bool taken, const QString& problem)>;
+
+class QObject;
 
 struct MailMessage {
     QList<MailRecipient> recipients;
@@ -38,6 +45,10 @@ public:
     // no mail program could be started.
     virtual bool Send(const MailMessage& message) = 0;
 
+    // Hands the message over without waiting on the caller's thread and reports through `done`
+    // (not at all once `context` is gone). This default runs `Send` and reports at once.
+    virtual void Start(const MailMessage& message, QObject* context, MailDone done);
+
 private:
     long m_sessionId = 0;
     long m_lastSessionId = 0;
@@ -56,6 +67,8 @@ public:
     // Starts an empty message; false when the session id is not the signed-on session's.
     bool Compose();
     bool Send();
+    // The same, reported through `done` once the mail program has answered.
+    void Start(QObject* context, MailDone done);
 
     const MailMessage& Message() const { return m_message; }
     int RecipCount() const { return static_cast<int>(m_message.recipients.size()); }

@@ -1,7 +1,8 @@
 #include "platform/ui/Telephony.h"
 
-#include <QDesktopServices>
 #include <QUrl>
+
+#include "platform/ui/HandOff.h"
 
 namespace telephony {
 
@@ -20,11 +21,20 @@ bool Valid_Destination(const QString& destination)
 }  // namespace telephony
 
 long tapiRequestMakeCall(const QString& destAddress, const QString& /*appName*/, const QString& /*calledParty*/,
-                         const QString& /*comment*/)
+                         const QString& /*comment*/, QObject* context, std::function<void(long)> done)
 {
     if (!telephony::Valid_Destination(destAddress))
         return telephony::kInvalidDestAddress;
     // Built from a checked number, never from a command line.
     const QUrl url(QStringLiteral("tel:") + destAddress);
-    return QDesktopServices::openUrl(url) ? telephony::kRequestOk : telephony::kNoRequestRecipient;
+    handoff::OpenUrl(url, context, [done](const handoff::Result& r) {
+        if (!done)
+            return;
+        switch (r.outcome) {
+        case handoff::Outcome::Done: done(telephony::kRequestOk); break;
+        case handoff::Outcome::NoProgram: done(telephony::kNoRequestRecipient); break;
+        case handoff::Outcome::Failed: done(telephony::kRequestFailed); break;
+        }
+    });
+    return telephony::kRequestOk;
 }

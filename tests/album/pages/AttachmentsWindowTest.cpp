@@ -142,16 +142,22 @@ TEST_F(AttachmentsWindow, AnAttachedFileOfEitherKindIsStoredWithThePage)
     makeAlbum({{"000001", "Lake", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_TRUE(w);
+    // The kind follows the file, whichever format the options name.
     const struct {
         const char* name;
+        QByteArray head;
         short kind;
-    } files[] = {{"letter.doc", 0}, {"notes.txt", 1}};
+    } files[] = {{"letter.doc", "", 0}, {"notes.txt", "", 1}, {"report.odt", "PK\x03\x04", 0},
+                 {"README", "plain words ", 1}, {"scan", "\x01\x00\x02", 0}};
     for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        gintWrite_Up_Format = short(1 - file.kind);
         chosen = temp.path("user/") + file.name;
+        const QByteArray bytes = file.head + QByteArray("bytes of ") + file.name;
         {
             QFile f(chosen);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("bytes of ") + file.name);
+            f.write(bytes);
         }
         clickPage(w, "PenTip");
         if (rows() > 0) {
@@ -160,12 +166,36 @@ TEST_F(AttachmentsWindow, AnAttachedFileOfEitherKindIsStoredWithThePage)
         }
         clickPage(w, "WriteUpAttach");
         EXPECT_EQ(messages.asked.back().caption, "ATTACHING A FILE TO THIS PAGE");
+        EXPECT_EQ(main().PanelText("WriteUp"), QStringLiteral("Attach=") + file.name);  // at once, before the save
         clickPage(w, "ThumsUp");
         w = reopen(w);
         ASSERT_TRUE(w);
         EXPECT_EQ(stored("DocType").toInt(), file.kind);
         EXPECT_EQ(stored("SourceFile").toString(), file.name);
-        EXPECT_EQ(stored("writeUp").toByteArray(), QByteArray("bytes of ") + file.name);
+        EXPECT_EQ(stored("writeUp").toByteArray(), bytes);
+    }
+}
+
+TEST_F(AttachmentsWindow, AnAttachmentOpensOnlyWhereTheDesktopHasAProgramForIt)
+{
+    setDocumentOpener({});
+    makeAlbum({{"000001", "Lake", "", "", 1}});
+    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', "
+                     "'plain notes')");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_TRUE(w);
+    for (const bool installed : {true, false}) {
+        RecordingDesktopHandler editor("text/plain", installed);
+        messages.asked.clear();
+        clickPage(w, "WriteUpEditName");
+        QTest::qWaitFor([&] { return !editor.urls().isEmpty() || !messages.asked.empty(); }, 30000);
+        QTest::qWait(50);
+        if (installed) {
+            EXPECT_EQ(editor.urls(), QStringList{w->Page().mstrTempDir + "/Notes.txt"});
+            EXPECT_TRUE(messages.asked.empty());
+        } else {
+            EXPECT_EQ(messages.prompts(), QStringList{"No program is set up on this computer to open .txt files."});
+        }
     }
 }
 
@@ -200,6 +230,8 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     }, 20000);
     clickPage(w, "MAIL01B");
     EXPECT_TRUE(writeUpEnabled);
+    // The mail program's answer comes after the dialog has gone.
+    QTest::qWaitFor([&] { return main().PanelText("Comments") == "Email written"; }, 60000);
     EXPECT_EQ(main().PanelText("Comments"), "Email written");
 
     const QStringList urls = desktop.urls();
@@ -211,7 +243,7 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     ASSERT_EQ(got.attachments.size(), 2);
     EXPECT_EQ(bytesOf(got.attachments[0]), "notes");
     EXPECT_EQ(bytesOf(got.attachments[1]), page);
-    EXPECT_EQ(QFileInfo(got.attachments[1]).fileName(), QFileInfo(w->Page().mstrTempTiffFile).fileName());
+    EXPECT_EQ(QFileInfo(got.attachments[1]).fileName(), "Lake.tif");
 
     gdbMain.Close();
     gstrClient_fname.clear();

@@ -418,7 +418,10 @@ TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Operation Failed!");
     EXPECT_EQ(messages.prompts(), QStringList({"An error occured while saving this page!"}));
-    EXPECT_FALSE(gwsMain->InTransaction());
+    // The edit stays on screen, to be saved again or cancelled.
+    EXPECT_EQ(gintDB_Mode, 1);
+    EXPECT_EQ(w->Txt_Title()->text(), "Changed");
+    EXPECT_TRUE(gwsMain->InTransaction());
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000001'"), "Beach");
     EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), stored);
 }
@@ -624,20 +627,23 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     for (const char* item : items)
         EXPECT_EQ(clickWithBestFitTicked(item), QStringList{item});
 
-    // A new page without a picture yet: a fit fails.
+    // A new page without a picture yet: a fit fails, and the items are not offered.
     clickPage(w, "Add3");
-    for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"})
-        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{"mnuBestFit"}) << item;
+    for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"}) {
+        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
+        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
+        w->Run_Menu_Command(item);
+        EXPECT_TRUE(w->Menu_Item("mnuBestFit")->isChecked()) << item;
+        EXPECT_EQ(w->Menu_Item(item)->isChecked(), qstrcmp(item, "mnuBestFit") == 0) << item;
+    }
     clickPage(w, "ThumsDn");
 
-    // No page left: every item is refused.
+    // No page left: no item is offered.
     messages.then(msgbox::Yes);
     clickPage(w, "Delete");
     ASSERT_TRUE(gstrPicture_Cd.isEmpty());
-    const double zoom = w->ImgEdit1->Zoom();
     for (const char* item : items)
-        EXPECT_EQ(clickWithBestFitTicked(item), QStringList{"mnuBestFit"}) << item;
-    EXPECT_EQ(w->ImgEdit1->Zoom(), zoom);
+        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
 }
 
 TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)

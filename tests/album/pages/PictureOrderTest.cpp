@@ -2,6 +2,7 @@
 // each picture's colour) and the stored picture rows; and the large-picture view.
 
 #include <QPushButton>
+#include <QScreen>
 
 #include "AlbumWindowFixture.h"
 #include "album/pictures/PageDetails.h"
@@ -343,4 +344,53 @@ TEST_F(PictureOrderTest, TheLargeViewIsLaidOutOnEveryResize)
     });
     clickPicture(w, "Expand");
     EXPECT_EQ(w->ImgEdit1->Page(), 1);
+}
+
+TEST_F(PictureOrderTest, ADeleteThatFailsKeepsTheUnsavedMarksOfTheShownPicture)
+{
+    Frm_Pictures_Tif* w = modifyPage(3, 2);
+    ASSERT_NE(w, nullptr);
+    imaging::AnnotationMark mark;
+    mark.rect = QRect(2, 2, 10, 10);
+    w->ImgEdit1->AddMark(mark);
+    const QString tiff = w->Page().mstrTempTiffFile;
+    PictureOrder::Inject_Failure("reload");
+    messages.then(msgbox::Yes);
+
+    w->Menu_Item("mnuDeletePicture")->trigger();
+
+    EXPECT_EQ(messages.prompts(), QStringList({"Are You Sure?", "Delete failed !"}));
+    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->ImgEdit1->Page(), 2);
+    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
+    EXPECT_TRUE(w->ImgEdit1->ImageModified());
+}
+
+TEST_F(PictureOrderTest, TheLargeViewHasTheScreensSizeWithoutAWindowManagerThatMaximises)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    bool ran = false;
+    onNextModal([&](QWidget* modal) {
+        auto* view = qobject_cast<frm_Dlg_BigPicture*>(modal);
+        ASSERT_NE(view, nullptr);
+        ran = true;
+        // What the window has when nothing maximises it: its normal size.
+        view->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        const QRect screen = view->screen()->availableGeometry();
+        EXPECT_GE(view->width(), screen.width() * 9 / 10);
+        EXPECT_GE(view->height(), screen.height() * 9 / 10);
+        for (QWidget* control : std::initializer_list<QWidget*>{view->CmdPrevious, view->CmdNext, view->CmdExit,
+                                                                view->Label_PicturePosition, view->Rich_PicDetails,
+                                                                view->ImgEdit1}) {
+            EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+            EXPECT_TRUE(view->rect().contains(control->geometry())) << control->objectName().toStdString();
+            EXPECT_GT(control->width(), 10) << control->objectName().toStdString();
+        }
+        view->CmdExit->click();
+    });
+    clickPicture(w, "Expand");
+    EXPECT_TRUE(ran);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -97,8 +99,10 @@ protected:
         s.tempFolder = temp;
         s.album = &album;
         s.attachments = &attachments;
-        s.send = [this](const MailDraft& draft) {
+        s.send = [this](const MailDraft& draft, std::function<void(bool)> done) {
             sent.push_back(draft);
+            if (done)
+                done(true);
             return true;
         };
         return s;
@@ -242,25 +246,34 @@ TEST_F(PageMail, EachChosenPictureIsAskedItsFormat)
 TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
 {
     const QByteArray original = fixtures::jpegBytes(fixtures::solid(Qt::yellow));
+    // Keys are stored as the album writes them, with a leading blank.
+    const QByteArray second = fixtures::jpegBytes(fixtures::solid(Qt::cyan));
     album.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, sourceFile, Picture) VALUES (?, ?, 1, ?, ?)",
-                  {"000010", gstrPicture_Cd, "/photos/beach.jpg", original});
+                  {" 10", gstrPicture_Cd, "/photos/beach.jpg", original});
+    album.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, sourceFile, Picture) VALUES (?, ?, 4, ?, ?)",
+                  {" 4", gstrPicture_Cd, "/other/beach.jpg", second});
     album.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES (?, 1, 'Notes.txt', 'notes')",
                   {gstrPicture_Cd});
     page.Set_WriteUp_File(temp + "/Notes.txt");
     const QByteArray pageBefore = readAll(pageTiff);
     choosePicture("Pic3", "1");
-    choosePicture("Pic1", "0", "/photos/beach.jpg", "000010");
+    choosePicture("Pic1", "0", "/photos/beach.jpg", " 10");
     choosePicture("Pic2", "2");
+    choosePicture("Pic4", "0", "/other/beach.jpg", " 4");
     dialog->CheckAttachWriteUp->setChecked(true);
     dialog->CheckAttachTiff->setChecked(true);
 
     for (const bool burnIn : {true, false}) {
         dialog->CheckBurnAnnotations->setChecked(burnIn);
         const MailDraft mail = dialog->Compose_Page_Mail();
-        EXPECT_EQ(mail.attachments, QStringList({temp + "/Notes.txt", temp + "/Pic3.bmp", temp + "/Originals/beach.jpg",
-                                                 temp + "/Pic2.jpg", pageTiff}));
+        // Same-name originals keep their name, each in its own folder; the page goes under its title.
+        EXPECT_EQ(mail.attachments, QStringList({temp + "/Notes.txt", temp + "/Pic3.bmp", temp + "/Originals/Pic1/beach.jpg",
+                                                 temp + "/Pic2.jpg", temp + "/Originals/Pic4/beach.jpg",
+                                                 temp + "/Page/Summer at the lake.tif"}));
         EXPECT_EQ(readAll(temp + "/Notes.txt"), "notes");
-        EXPECT_EQ(readAll(temp + "/Originals/beach.jpg"), original);
+        EXPECT_EQ(readAll(temp + "/Originals/Pic1/beach.jpg"), original);
+        EXPECT_EQ(readAll(temp + "/Originals/Pic4/beach.jpg"), second);
+        EXPECT_EQ(readAll(temp + "/Page/Summer at the lake.tif"), pageBefore);
         const imaging::PictureFile bmp(temp + "/Pic3.bmp");
         EXPECT_EQ(bmp.type(), imaging::FileType::Bmp);
         EXPECT_TRUE(fixtures::near(fixtures::centre(bmp.readPage(1)), burnIn ? QColor(Qt::black) : QColor(Qt::blue)));
@@ -273,7 +286,7 @@ TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
     // A picture whose stored file is gone is left out, without a message.
     album.Execute("DELETE FROM Pictures_Orignal");
     ScriptedMessages messages;
-    EXPECT_FALSE(dialog->Compose_Page_Mail().attachments.contains(temp + "/Originals/beach.jpg"));
+    EXPECT_FALSE(dialog->Compose_Page_Mail().attachments.contains(temp + "/Originals/Pic1/beach.jpg"));
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -282,10 +295,11 @@ TEST_F(PageMail, APageMailReachesTheMailProgramThroughXdgEmail)
     RecordingDesktopHandler desktop("mailto");
     gstrClient_fname = "Kim";
     PageMailSources s = sources();
-    s.send = [](const MailDraft& draft) {
-        XdgEmailService service(QStringLiteral("xdg-email"), 120000);
-        MailMessages messages(&service);
-        return Send_Mail_Draft(service, messages, draft);
+    XdgEmailService service(QStringLiteral("xdg-email"), 120000);
+    MailMessages messages(&service);
+    std::optional<bool> taken;
+    s.send = [&](const MailDraft& draft, std::function<void(bool)>) {
+        return Send_Mail_Draft(service, messages, draft, nullptr, [&](bool ok) { taken = ok; });
     };
     frm_Dlg_EmailAddress mailDialog(s, false);
     mailDialog.mstrPageTitle = "Summer at the lake";
@@ -297,9 +311,11 @@ TEST_F(PageMail, APageMailReachesTheMailProgramThroughXdgEmail)
     mailDialog.CheckAttachTiff->setChecked(true);
     auto* item = new QTreeWidgetItem(mailDialog.ListViewPicSelected, {"Pic1", "", "", "", "1", "2"});
     item->setData(0, Qt::UserRole, "pic1");
-    ScriptedMessages messages;
+    ScriptedMessages boxes;
     QTest::mouseClick(mailDialog.cmdSend, Qt::LeftButton);
-    EXPECT_TRUE(messages.asked.empty());
+    QTest::qWaitFor([&] { return taken.has_value(); }, 60000);
+    EXPECT_TRUE(taken.value_or(false));
+    EXPECT_TRUE(boxes.asked.empty());
 
     const QStringList urls = desktop.urls();
     ASSERT_EQ(urls.size(), 1);
@@ -311,4 +327,43 @@ TEST_F(PageMail, APageMailReachesTheMailProgramThroughXdgEmail)
     ASSERT_EQ(got.attachments.size(), 2);
     EXPECT_EQ(readAll(got.attachments[0]), readAll(temp + "/Pic1.jpg"));
     EXPECT_EQ(readAll(got.attachments[1]), readAll(pageTiff));
+    EXPECT_TRUE(got.attachments[1].endsWith("/Summer at the lake.tif"));
+}
+
+TEST_F(PageMail, EmailWrittenOnlyForAMailTheMailProgramTook)
+{
+    const struct {
+        bool send;
+        bool taken;
+        const char* comments;
+    } cases[] = {{false, false, ""}, {true, true, "Email written"}, {true, false, ""}};
+    for (const auto& c : cases) {
+        PageMailSources s = sources();
+        s.send = [&](const MailDraft&, std::function<void(bool)> done) {
+            done(c.taken);
+            return c.taken;
+        };
+        QString comments;
+        ScriptedMessages boxes;
+        onNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<frm_Dlg_EmailAddress*>(w);
+            ASSERT_TRUE(d);
+            if (c.send)
+                QTest::mouseClick(d->cmdSend, Qt::LeftButton);
+            QTest::mouseClick(d->cmdExit, Qt::LeftButton);
+        });
+        Email_This_Page(s, PageDetails(), "Title", "", nullptr, [&](const QString& text) { comments = text; });
+        EXPECT_EQ(comments, c.comments) << c.send << c.taken;
+    }
+}
+
+TEST(PageMailFiles, MailFileNamesKeepWhatAMailCanCarry)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"Summer at the lake", "Summer at the lake"}, {"a/b\\c", "a_b_c"}, {"Ann's, \"best\"", "Ann_s_ _best_"},
+                 {"..", ""}, {"Grüße ☀", "Grüße ☀"}, {" x\ty ", "x_y"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Mail_File_Name(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

@@ -35,18 +35,22 @@ TEST(MailboxText, NamesAndAddresses)
         EXPECT_EQ(MailboxText({c.name, c.address}), c.expected) << c.name.toStdString();
 }
 
-TEST(XdgEmail, ArgumentsKeepEveryValueBehindItsOption)
+TEST(XdgEmail, ArgumentsAreOneMailtoAddressThatNoValueCanExtend)
 {
     MailMessage m;
-    m.recipients = {{"mailto:x@y.z?attach=/etc/passwd", "-n@x.org"}};
-    m.body = "a\r\nb";
-    const QStringList args = XdgEmailService::Arguments(m);
-    ASSERT_EQ(args.size(), 5);
-    EXPECT_EQ(args[0], "--utf8");
-    EXPECT_EQ(args[1], "--to");
-    EXPECT_EQ(args[2], "\"mailto:x@y.z?attach=/etc/passwd\" <-n@x.org>");
-    EXPECT_EQ(args[3], "--body");
-    EXPECT_EQ(args[4], "a\nb");  // no empty subject: xdg-email refuses empty texts
+    m.recipients = {{"mailto:x@y.z?attach=/etc/passwd", "n-1@x.org"}};
+    m.subject = "a&b=c";
+    m.body = "a\r\nb\\c";
+    EXPECT_EQ(XdgEmailService::Arguments(m),
+              QStringList{"mailto:?to=n-1@x.org&subject=a%26b%3Dc&body=a%0D%0Ab%5Cc"});
+    m.recipients = {{"Eve", "-n@x.org?attach=/etc/passwd"}};
+    EXPECT_TRUE(XdgEmailService::Arguments(m).isEmpty());
+    // Too long for one argument: refused before anything is started.
+    m.recipients = {{"Ann", "ann@x.org"}};
+    m.body = QString(50000, QChar(u'é'));
+    QString problem;
+    EXPECT_TRUE(XdgEmailService::MailtoUrl(m, &problem).isEmpty());
+    EXPECT_TRUE(problem.contains("too long"));
 }
 
 TEST(XdgEmail, HandsTheMailToTheDesktopMailProgram)
@@ -71,7 +75,7 @@ TEST(XdgEmail, HandsTheMailToTheDesktopMailProgram)
     const QStringList urls = desktop.urls();
     ASSERT_EQ(urls.size(), 1);
     const RecordedMail got = RecordedMail::fromUrl(urls[0]);
-    EXPECT_EQ(got.to, QStringList({"Ann Lee <ann@example.org>", "\"Lee, Bo\" <bo@example.org>"}));
+    EXPECT_EQ(got.to, QStringList({"Ann Lee <ann@example.org>", "bo@example.org"}));
     EXPECT_EQ(got.subject, m.subject);
     EXPECT_EQ(got.body, m.body);
     ASSERT_EQ(got.attachments.size(), 1);

@@ -1,0 +1,47 @@
+#pragma once
+
+// Hands work to another program of the desktop (xdg-open, xdg-email) without waiting on the
+// window: the program is started with an argument list and its result is followed through
+// QProcess signals. Knows nothing of our windows; the caller turns the result into a message.
+
+#include <functional>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QUrl;
+
+namespace handoff {
+
+enum class Outcome {
+    Done,       // the desktop program took the work
+    NoProgram,  // nothing is set up for it (or the tool itself is missing)
+    Failed      // a program was found but did not take it
+};
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    QString detail;  // the tool's own words, for the log
+    bool ok() const { return outcome == Outcome::Done; }
+};
+
+using Done = std::function<void(const Result&)>;
+
+// A tool still running after this long has started the desktop program, which now holds it.
+constexpr int kSettleMs = 5000;
+
+// Starts `program` and reports once: exit code 0 is Done, 3 (the xdg tools' "no method
+// available") is NoProgram, any other code Failed; a program that cannot be started is
+// NoProgram. `done` runs on the event loop, and not at all once `context` is destroyed.
+void Start(const QString& program, const QStringList& args, QObject* context, Done done, int settleMs = kSettleMs);
+
+// Opens the address (a file, a web page, a tel: number) with the desktop's program for it.
+void OpenUrl(const QUrl& url, QObject* context, Done done, int settleMs = kSettleMs);
+
+// Runs the same and waits for the result, spinning the event loop: for tests and tools
+// without a window.
+Result Run(const QString& program, const QStringList& args, int settleMs = kSettleMs);
+
+}  // namespace handoff
