@@ -4,6 +4,11 @@
 //      against tiffcp building the same file;
 //  (c) page 10 turned right in the picture view and saved, against `cp` of the resulting file,
 //      in alternating pairs; checks the turned page is the same JPEG data, blocks moved.
+//  (d) a camera-like photo's page (quality 92, 4:2:0, a few MB) shown at best fit, against
+//      libjpeg-turbo decoding the same stream at the scale the view picks (tjDecompress2, into a
+//      buffer made beforehand); and the downscale to the view: the cost and the sharpness of the
+//      view's way (the smallest scale libjpeg decodes fast that is not below the shown size, then
+//      a smooth area scale) and of other ways, against a reference made from the full decode.
 // Pairs alternate which side runs first; min and median of the per-pair ratio are printed
 // (--pairs N, default 7). The photos are 4032 x 3024 (12.2 megapixels), a camera's size, whole
 // 16-pixel blocks both ways. Both malloc settings: bench/common/both_malloc.sh build/bench/imaging/bench_imaging
@@ -24,8 +29,12 @@
 #include <QTemporaryDir>
 
 #include <tiffio.h>
+#include <turbojpeg.h>
+
+#include <QPainter>
 
 #include "common/Pairs.h"
+#include "common/Photo.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PageOperations.h"
@@ -57,6 +66,50 @@ QImage syntheticPhoto(int seed)
         }
     }
     return image;
+}
+
+// The stream decoded by libjpeg-turbo at num/8 (fast paths below 8/8, as the view uses them).
+void tjDecode(tjhandle tj, const QByteArray& jpeg, int num, QImage& into)
+{
+    int w = 0, h = 0, sub = 0, space = 0;
+    tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(jpeg.constData()), jpeg.size(), &w, &h, &sub, &space);
+    const QSize size((w * num + 7) / 8, (h * num + 7) / 8);
+    if (into.size() != size)
+        into = QImage(size, QImage::Format_RGB32);
+    const int flags = num < 8 ? TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE : TJFLAG_ACCURATEDCT;
+    if (tjDecompress2(tj, reinterpret_cast<const unsigned char*>(jpeg.constData()), jpeg.size(), into.bits(), size.width(),
+                      int(into.bytesPerLine()), size.height(), TJPF_BGRX, flags) != 0)
+        std::abort();
+}
+
+// Peak signal to noise of `a` against the reference `b` (dB), over the colour channels.
+double psnr(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16}) {
+                const int d = int((p[x] >> shift) & 255) - int((q[x] >> shift) & 255);
+                sum += d * d;
+            }
+    }
+    return 10 * std::log10(255.0 * 255.0 / (sum / (3.0 * a.width() * a.height())));
+}
+
+// Mean absolute Laplacian of the gray levels: the fine detail a picture keeps.
+double sharpness(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 1; y + 1 < image.height(); ++y) {
+        const auto* up = reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto* down = reinterpret_cast<const QRgb*>(image.constScanLine(y + 1));
+        for (int x = 1; x + 1 < image.width(); ++x)
+            sum += std::abs(4 * qGray(row[x]) - qGray(row[x - 1]) - qGray(row[x + 1]) - qGray(up[x]) - qGray(down[x]));
+    }
+    return sum / (double(image.width() - 2) * (image.height() - 2));
 }
 
 void copyFile(const QString& from, const QString& to)
@@ -193,5 +246,77 @@ int main(int argc, char* argv[])
                                       imaging::jpeg::Decoder({}, imaging::jpeg::Stored::Auto, 8, {}, 10).decode(before);
     std::printf("    lossless %s, same JPEG data turned: %s\n", lossless ? "yes" : "no", sameData ? "yes" : "no");
     bench::report("(c) turn page 10 right and save, against cp of the result", turn, 3.0);
+
+    // (d) A camera-like photo at best fit, against libjpeg-turbo's decode at the view's scale.
+    const QByteArray camera = bench::cameraJpeg(bench::cameraLikePhoto(kWidth, kHeight, 1));
+    const QString cameraJpeg = path("camera.jpg"), cameraPage = path("camera.tif");
+    {
+        QFile out(cameraJpeg);
+        out.open(QIODevice::WriteOnly);
+        out.write(camera);
+    }
+    {
+        const imaging::PictureFile photo(cameraJpeg);
+        imaging::PageTiffWriter writer(cameraPage);
+        writer.addPage(photo, 1);
+        writer.commit();
+    }
+    std::printf("\n    camera-like photo: JPEG %.2f MB\n", camera.size() / 1e6);
+    view.SetImage(cameraPage);
+    view.FitTo(imaging::ImageEditView::BestFit);
+    const double shown = std::min(view.DisplayScale(), 1.0);
+    const int num = imaging::jpeg::scaleNumerator(shown);
+    tjhandle tj = tjInitDecompress();
+    QImage buffer;
+    tjDecode(tj, camera, num, buffer);
+    const bench::PairResult fair = bench::runPairs(
+        pairs,
+        [&] {
+            view.SetImage(cameraPage);
+            view.FitTo(imaging::ImageEditView::BestFit);
+            view.Display();
+        },
+        [&] { tjDecode(tj, camera, num, buffer); });
+    std::printf("    best fit zoom %.1f %%, decoded at %d/8\n", view.Zoom(), num);
+    bench::report("(d) camera photo at best fit in 1280x1024, against tjDecompress2 at that scale", fair, 1.2);
+    view.SetImage({});
+
+    // The downscale: each way's decode and scale, its distance from the reference and its detail.
+    const QSize target(int(std::lround(kWidth * shown)), int(std::lround(kHeight * shown)));
+    QImage full;
+    tjDecode(tj, camera, 8, full);
+    const QImage reference = full.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto smooth = [&](const QImage& d) { return d.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); };
+    const auto bilinear = [&](const QImage& d) {
+        QImage out(target, QImage::Format_RGB32);
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(), target), d);
+        return out;
+    };
+    const struct {
+        const char* name;
+        int num;
+        std::function<QImage(const QImage&)> scale;
+    } ways[] = {
+        {"the view's: decoded at the picked scale, smooth area scale", num, smooth},
+        {"decoded at the picked scale, bilinear at paint", num, bilinear},
+        {"decoded at 3/8 (no fast path), smooth area scale", 3, smooth},
+        {"decoded at full size, smooth area scale", 8, smooth},
+    };
+    std::printf("    reference: full decode, smooth area scale to %d x %d; its detail %.2f\n", target.width(), target.height(),
+                sharpness(reference));
+    for (const auto& way : ways) {
+        std::vector<double> decodeMs, scaleMs;
+        QImage decoded, result;
+        for (int i = 0; i < std::max(pairs, 5); ++i) {
+            decodeMs.push_back(bench::msOf([&] { tjDecode(tj, camera, way.num, decoded); }));
+            scaleMs.push_back(bench::msOf([&] { result = way.scale(decoded); }));
+        }
+        std::printf("    %-60s decode %.1f + scale %.1f ms (medians), %.1f dB from the reference, detail %.2f\n", way.name,
+                    bench::PairResult::medianOf(decodeMs), bench::PairResult::medianOf(scaleMs), psnr(result, reference),
+                    sharpness(result));
+    }
+    tjDestroy(tj);
     return 0;
 }

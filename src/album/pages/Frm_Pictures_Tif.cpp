@@ -481,6 +481,10 @@ bool Frm_Pictures_Tif::Form_Load()
         ui::DoEvents();
         Timer1.start();
         m_loaded = true;
+        QTimer::singleShot(0, this, [this] {
+            if (Timer1.isActive() && !Pages().mrsPages)
+                Read_Ahead_Page();  // the first page, while the start step waits
+        });
     });
     if (!loaded)
         Failed_Load();

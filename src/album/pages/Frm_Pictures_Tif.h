@@ -158,6 +158,12 @@ public:
     void Get_Record_Picture();
     // The page's picture rows into its details; false when the album proved damaged (it has closed).
     bool Read_Page_Details();
+    // While a page is on show, the page Next would show is copied from the album and its picture
+    // decoded on another thread (before the start step: the album's first page), so that showing
+    // it does not wait for the decode. Used only while nothing was written to the album since.
+    void Read_Ahead_Page();
+    bool Take_Read_Ahead(const QString& pageKey, QString& file);
+    void Drop_Read_Ahead();
     // Writes the page being added or modified; fails after a failure it has reported.
     Outcome Save_Page();
     PageSearchCriteria Search_Criteria() const;
@@ -330,6 +336,13 @@ private:
     bool m_pictureMenusOff = false;  // a new page's edit items wait for its first picture
     bool m_loadTried = false;
     bool m_unloaded = false;
+    struct PageAhead {
+        QString key;       // the page copied
+        QString file;      // its picture's copy
+        quint64 stamp = 0; // the album's content stamp when copied
+    };
+    PageAhead m_pageAhead;
+    bool m_readAheadDue = false;  // a page was shown: read ahead once it is painted
     bool m_forceClose = false;
     PaneLayout* m_paneLayout = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,8 @@
 #include "album/pages/AlbumDamage.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
+#include "album/pictures/Zoom.h"
+#include "album/session/PageSearch.h"
 #include "album/session/PageNavigation.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
@@ -388,6 +391,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
             Enter_Browse_Mode();
             Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
             ImgEdit1->setEnabled(true);
+            m_readAheadDue = true;
         } catch (const dao::Error& e) {
             if (!Is_Album_Damage(e.number()))
                 throw;
@@ -413,7 +417,9 @@ void Frm_Pictures_Tif::Get_Record_Picture()
 {
     HourglassPointer hourglass;
     QString file;
-    const PageImageCopy copy = Copy_Page_Image(Session().Database(), Page().Key(), Page().mstrTempDir, file);
+    const PageImageCopy copy = Take_Read_Ahead(Page().Key(), file)
+                                   ? PageImageCopy::Copied
+                                   : Copy_Page_Image(Session().Database(), Page().Key(), Page().mstrTempDir, file);
     if (copy == PageImageCopy::NoRow)
         return;
     if (copy == PageImageCopy::Damaged) {
@@ -455,6 +461,64 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     Page().mstrTempTiffFile = file;
     Kill_File(old);
     Show_Picture_Summary();
+}
+
+void Frm_Pictures_Tif::Read_Ahead_Page()
+{
+    m_readAheadDue = false;
+    // Only while browsing (or before the start step lists the pages), with the picture pane shown.
+    if (m_unloaded || !m_session || !m_session->Is_Open() || (Pages().mrsPages && gintDB_Mode != 4) || !ImgEdit1->isVisible())
+        return;
+    try {
+        dao::Database& album = Session().Database();
+        QString key;
+        if (!Pages().mrsPages) {
+            // Before the start step: the first page of the whole album, as it will list them.
+            const PageQuery all;
+            key = album.Scalar(all.Sql() + Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy) + QStringLiteral(" LIMIT 1"),
+                               all.Params())
+                      .toString();
+        } else if (dao::Recordset& rows = *Pages().mrsPages; !rows.EOF() && !rows.BOF()) {
+            const QByteArray here = rows.Bookmark();
+            rows.MoveNext();
+            if (!rows.EOF())
+                key = textOf(rows, "cd");
+            rows.SetBookmark(here);
+        }
+        if (Page_Key_Value(key) < 1 || (key == m_pageAhead.key && m_pageAhead.stamp == album.ContentStamp()))
+            return;
+        Drop_Read_Ahead();
+        const quint64 stamp = album.ContentStamp();
+        QString file;
+        if (Copy_Page_Image(album, key, Page().mstrTempDir, file) != PageImageCopy::Copied)
+            return;  // showing that page reads it again and says what is wrong
+        m_pageAhead = {key, file, stamp};
+        const bool fit = gintStart_Zoom_Type >= 0 && gintStart_Zoom_Type <= 3;
+        ImgEdit1->ReadAhead(file, 1, fit ? gintStart_Zoom_Type : -1, Start_Zoom_Percent(gintStart_Zoom_Val));
+    } catch (const std::exception& e) {
+        Drop_Read_Ahead();  // nothing read ahead; showing the page reads it as always
+        Log_Failure("Read_Ahead_Page", e);
+    }
+}
+
+bool Frm_Pictures_Tif::Take_Read_Ahead(const QString& pageKey, QString& file)
+{
+    const bool same = !m_pageAhead.key.isEmpty() && m_pageAhead.key == pageKey && m_session && m_session->Is_Open() &&
+                      m_pageAhead.stamp == Session().Database().ContentStamp() && QFileInfo::exists(m_pageAhead.file);
+    if (!same) {
+        Drop_Read_Ahead();
+        return false;
+    }
+    file = m_pageAhead.file;
+    m_pageAhead = {};
+    return true;
+}
+
+void Frm_Pictures_Tif::Drop_Read_Ahead()
+{
+    if (!m_pageAhead.file.isEmpty())
+        Kill_File(m_pageAhead.file);
+    m_pageAhead = {};
 }
 
 void Frm_Pictures_Tif::Clear_Page_Display()

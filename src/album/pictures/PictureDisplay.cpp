@@ -42,6 +42,7 @@ bool Display_Image_File(const PictureControls& c, bool fixedScale, const QString
             c.ImgAdmin1->SetImage(view.Image());
         if (c.ImgThumbnail1) {
             c.ImgThumbnail1->SetImage(view.Image());
+            c.ImgThumbnail1->SetDecodedPicture(view.Page(), view.DecodedPicture());  // not decoded twice
             c.ImgThumbnail1->ClearThumbSelection();
             c.ImgThumbnail1->SetThumbSelected(1, true);
             c.ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));

@@ -159,6 +159,11 @@ void Zoom_Box_Pick(imaging::ImageEditView& view, const ZoomMenu& menu, int listI
         }
 }
 
+int Start_Zoom_Percent(short zoomVal)
+{
+    return (zoomVal == 50 || zoomVal == 75 || zoomVal == 100 || zoomVal == 200) ? zoomVal : 100;
+}
+
 void Apply_Start_Zoom(imaging::ImageEditView& view, const ZoomMenu& menu, short zoomType, short zoomVal)
 {
     if (zoomType >= 0 && zoomType <= 3) {
@@ -166,7 +171,7 @@ void Apply_Start_Zoom(imaging::ImageEditView& view, const ZoomMenu& menu, short 
         menu.tickOnly(menu.fitItem(zoomType));
         return;
     }
-    const int percent = (zoomVal == 50 || zoomVal == 75 || zoomVal == 100 || zoomVal == 200) ? zoomVal : 100;
+    const int percent = Start_Zoom_Percent(zoomVal);
     view.SetZoom(percent);
     menu.tickOnly(menu.presetItem(percent));
 }

@@ -64,6 +64,8 @@ void Zoom_To_Selection(imaging::ImageEditView& view, const ZoomMenu& menu, bool 
 // A pick in the zoom box: its item's text runs the preset of that caption.
 void Zoom_Box_Pick(imaging::ImageEditView& view, const ZoomMenu& menu, int listIndex, bool hasPage);
 
+// The percentage a start zoom value stands for: 50, 75, 100 or 200, anything else 100.
+int Start_Zoom_Percent(short zoomVal);
 // Sets the default zoom (`Start_Zoom_Type`, `Start_Zoom_Val`) on the view and ticks its item,
 // without drawing: 0 to 3 a fit, otherwise 50, 75, 100 or 200 percent, and 100 for any other value.
 void Apply_Start_Zoom(imaging::ImageEditView& view, const ZoomMenu& menu, short zoomType, short zoomVal);

@@ -396,6 +396,19 @@ void Database::Execute(const QString& sql, const QVariantList& params)
 
 qint64 Database::RecordsAffected() const { return d ? d->changes : 0; }
 
+quint64 Database::ContentStamp() const
+{
+    // The engine's data version moves with other connections' commits, the change count with
+    // this connection's writes.
+    sqlite3* db = live(d);
+    sqlite3_stmt* stmt = nullptr;
+    quint64 version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.data_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        version = quint64(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    return (version << 32) ^ quint64(quint32(sqlite3_total_changes(db)));
+}
+
 qint64 Database::LastInsertRowId() const { return sqlite3_last_insert_rowid(live(d)); }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params)

@@ -124,6 +124,10 @@ public:
     // fields, are never read). Without that index the fields come from the table.
     Recordset OpenKeyedRecordset(const QString& sql, const QVariantList& params, const QString& index);
 
+    // Changes whenever the file's contents may have changed since it was last taken: a write
+    // through this connection (rolled back or not) or a commit through another.
+    quint64 ContentStamp() const;
+
     QStringList TableNames() const;
     bool TableExists(const QString& table) const;
     // PRAGMA integrity_check and foreign_key_check both clean.

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -233,6 +234,11 @@ void ImageEditView::FitTo(int fit)
     const QSize picture = pictureSize();
     if (picture.isEmpty())
         throw ImageError(Kind::BadArgument, QStringLiteral("No picture is shown"), m_path, m_page);
+    SetZoom(fitZoom(picture, fit));
+}
+
+double ImageEditView::fitZoom(QSize picture, int fit) const
+{
     const QSize area = maximumViewportSize();  // the viewport without scroll bars
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const double w = picture.width(), h = picture.height();
@@ -259,7 +265,58 @@ void ImageEditView::FitTo(int fit)
     default:
         throw ImageError(Kind::BadArgument, QStringLiteral("Unknown fit code %1").arg(fit));
     }
-    SetZoom(zoom);
+    return zoom;
+}
+
+void ImageEditView::ReadAhead(const QString& path, int page, int fit, double percent)
+{
+    m_ahead.reset();
+    try {
+        const PictureFile file(path);
+        if (page < 1 || page > file.pageCount())
+            return;
+        const QSize picture = file.pageInfo(page).shownSize();
+        if (picture.isEmpty())
+            return;
+        const double zoom = fit >= 0 ? fitZoom(picture, fit) : percent;
+        if (!(zoom > 0))
+            return;
+        const QFileInfo info(path);
+        PictureAhead ahead{path, page, std::min(zoom / 100.0, 1.0), info.size(), info.lastModified(), {}};
+        auto task = std::make_shared<std::packaged_task<QImage()>>(
+            [path, page, scale = ahead.scale] { return PictureFile(path).readPage(page, scale); });
+        ahead.pixels = task->get_future();
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        m_ahead = std::move(ahead);
+    } catch (const ImageError&) {
+        // nothing read ahead: the picture is read when shown, and says then what is wrong
+    }
+}
+
+QImage ImageEditView::DecodedPicture() const
+{
+    if (!m_displayed || !m_part.isEmpty() || !m_state.pixels.isNull() || !m_state.turn.isNone())
+        return {};
+    return m_decoded;
+}
+
+QImage ImageEditView::takeReadAhead(double scale)
+{
+    if (!m_ahead || m_ahead->path != m_path)
+        return {};  // read ahead for another file: kept for it
+    PictureAhead ahead = std::move(*m_ahead);
+    m_ahead.reset();
+    const QFileInfo info(m_path);
+    if (ahead.page != m_page || ahead.scale != scale || info.size() != ahead.size || info.lastModified() != ahead.modified)
+        return {};
+    // At full size the part in view alone decodes sooner than the rest of a whole decode.
+    if (scale >= 1.0 && ahead.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return {};
+    try {
+        return ahead.pixels.get();
+    } catch (const std::exception&) {
+        return {};  // decoded again here, where a failure is reported
+    }
 }
 
 void ImageEditView::ZoomToSelection()
@@ -339,9 +396,11 @@ void ImageEditView::render()
         } else if (m_decoded.isNull() || m_decodedScale + 1e-9 < need || m_decodedScale > need * 4) {
             // Decode at the scale shown where the compression allows it; full resolution when
             // zoomed in, where only the part in view is decoded until the first paint is done.
-            m_decoded = QImage();
             m_part = QRect();
-            if (need >= 1.0)
+            m_decoded = takeReadAhead(need);
+            if (!m_decoded.isNull())
+                m_decoded = m_state.turn.applied(std::move(m_decoded));
+            else if (need >= 1.0)
                 m_decoded = decodePartInView();
             if (m_decoded.isNull())
                 m_decoded = m_state.turn.applied(m_file->readPage(m_page, need));
@@ -469,6 +528,7 @@ QPointF ImageEditView::PictureOrigin() const
 
 void ImageEditView::paintEvent(QPaintEvent* event)
 {
+    const auto painted = qScopeGuard([this] { emit Painted(); });
     if (!m_part.isEmpty()) {
         if (const QRect need = pictureArea(event->rect()); !need.isEmpty() && !m_part.contains(need))
             completePicture();  // scrolled or grown past the part decoded so far

@@ -14,8 +14,10 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include <QAbstractScrollArea>
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -56,6 +58,12 @@ public:
 
     explicit ImageEditView(QWidget* parent = nullptr);
     ~ImageEditView() override;
+
+    // Starts decoding picture `page` of the file at `path` on another thread, at the scale this
+    // view would show it at `fit` (a Fit code), or at `percent` when `fit` is -1. Showing that
+    // picture of that file next, unchanged and at that scale, takes the decoded pixels instead of
+    // decoding it again. Failures are left to that showing. Another read-ahead replaces this one.
+    void ReadAhead(const QString& path, int page, int fit, double percent);
 
     // The file shown; "" releases it. Setting it opens the file and reads its picture count
     // (it sees pictures added or removed in the file only when set again).
@@ -161,6 +169,9 @@ public:
     // The shown picture's pixels at full resolution, edits applied, marks drawn when asked
     // (for printing and export).
     QImage RenderPicture(bool withMarks) const;
+    // The whole picture as decoded for the screen (at the zoom's scale or above), as stored: null
+    // while only the part in view is decoded, or once it was edited or turned.
+    QImage DecodedPicture() const;
     // The shown picture as edited, marks drawn, fitted into `box`; read at that scale, so a
     // large picture costs no full decode (for its thumbnail).
     QImage RenderThumbnail(QSize box) const;
@@ -169,6 +180,8 @@ public:
     double DisplayScale() const { return m_zoom / 100.0; }
 
 signals:
+    // A paint of the viewport is done (a picture just shown has been painted once this comes).
+    void Painted();
     void MouseMove(int button, int shift, int x, int y);
     void MouseDown(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
@@ -201,7 +214,20 @@ private:
     class EditCommand;
     enum class Drag { None, Area, Draw, Move, Resize };
 
+    // A picture decoding on another thread, and what it was asked for.
+    struct PictureAhead {
+        QString path;
+        int page = 0;
+        double scale = 0;
+        qint64 size = -1;
+        QDateTime modified;
+        std::future<QImage> pixels;
+    };
+
     QSize pictureSize() const;   // as shown, orientation and edits applied
+    double fitZoom(QSize picture, int fit) const;  // the zoom of FitTo for a picture of that size
+    // The read-ahead pixels of the shown picture at `scale`, as readPage gives them; null for none.
+    QImage takeReadAhead(double scale);
     QSize displaySize() const;   // at the zoom
     double pictureDpi() const;
     void render();
@@ -251,6 +277,7 @@ private:
     int m_scrollBarsHeld = 0;
     bool m_scrollBarsStale = false;  // cleared while held: the bars still fit the picture before
     QImage m_shown;            // m_decoded scaled to the display size, when zoomed out
+    std::optional<PictureAhead> m_ahead;
     EditState m_state;
     QUndoStack* m_undo = nullptr;
     bool m_lastSaveLossless = false;

@@ -11,6 +11,7 @@ namespace {
 constexpr int kPageRole = Qt::UserRole + 1;
 constexpr int kPictureRole = Qt::UserRole + 2;
 constexpr int kGivenRole = Qt::UserRole + 3;  // the thumbnail was given, not read from the file
+constexpr int kDecodedRole = Qt::UserRole + 4;  // the page as decoded elsewhere, until its thumbnail is made
 }  // namespace
 
 ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QListWidget(parent)
@@ -91,6 +92,12 @@ void ThumbnailStrip::SetImage(const QString& path)
     }
 }
 
+void ThumbnailStrip::SetDecodedPicture(int page, const QImage& picture)
+{
+    if (QListWidgetItem* it = item(page - 1); it && !picture.isNull() && it->data(kPictureRole).isNull())
+        it->setData(kDecodedRole, picture);
+}
+
 void ThumbnailStrip::Refresh()
 {
     const QString path = m_path;
@@ -164,6 +171,14 @@ void ThumbnailStrip::makeNext()
     if (it->data(kGivenRole).toBool())
         return;
     const int page = it->data(kPageRole).toInt();
+    const QImage decoded = it->data(kDecodedRole).value<QImage>();
+    it->setData(kDecodedRole, QVariant());
+    if (!decoded.isNull() && decoded.size().scaled(m_size, Qt::KeepAspectRatio).width() <= decoded.width()) {
+        const QImage picture = decoded.scaled(m_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        it->setData(kPictureRole, picture);
+        it->setIcon(QIcon(QPixmap::fromImage(picture)));
+        return;
+    }
     try {
         const QSize full = m_file->pageInfo(page).shownSize();
         const double scale = qMin(double(m_size.width()) / qMax(1, full.width()),

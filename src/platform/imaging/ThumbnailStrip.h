@@ -24,6 +24,9 @@ public:
     QString Image() const { return m_path; }
     // Shows the pages of a file ("" empties the strip). Throws ImageError for a file it cannot read.
     void SetImage(const QString& path);
+    // `picture` is page `page` of the file as decoded elsewhere (for the picture view): its
+    // thumbnail is made from it where it is at least the thumbnail's size, not read again.
+    void SetDecodedPicture(int page, const QImage& picture);
     // Reads the file again (the control's "follow a new file").
     void Refresh();
     void ClearThumbSelection();

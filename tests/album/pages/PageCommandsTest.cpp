@@ -93,6 +93,46 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_EQ(panel("Records"), "Page: 1/3 ");
 }
 
+TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
+{
+    const struct {
+        const char* name;
+        // Writes page 2 anew (3 pictures) after it was read ahead; null: nothing written.
+        std::function<void()> change;
+    } cases[] = {
+        {"unchanged", nullptr},
+        {"written through the window's connection",
+         [this] {
+             Read_File_To_Field(gdbAlbum, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"),
+                                gdbAlbum.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = '000002'")).toLongLong(),
+                                makeTiff(3, QStringLiteral("three.tif")));
+         }},
+    };
+    int album = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeAlbum({{"000001", "One", "", "", 1}, {"000002", "Two", "", "", 2}}, true, QStringLiteral("Album%1").arg(++album));
+        Frm_Pictures_Tif* w = openWindow();
+        ASSERT_NE(w, nullptr);
+        // Once page 1 has painted, page 2 is copied beside it.
+        const QDir temp(w->Page().mstrTempDir);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return temp.entryList(QDir::Files).size() == 2; }, 3000));
+        const QStringList before = temp.entryList(QDir::Files);
+        if (c.change)
+            c.change();
+
+        clickPage(w, "Next7");
+        EXPECT_EQ(gstrPicture_Cd, "000002");
+        EXPECT_EQ(w->ImgEdit1->PageCount(), c.change ? 3 : 2);
+        EXPECT_EQ(bytesOf(w->Page().mstrTempTiffFile),
+                  value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray());
+        // The copy read ahead is shown when nothing was written since, else dropped.
+        EXPECT_EQ(before.contains(QFileInfo(w->ImgEdit1->Image()).fileName()), !c.change);
+        EXPECT_EQ(temp.entryList(QDir::Files).size(), 1);
+        TearDown();
+    }
+}
+
 TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDeleted)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});

@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QThreadPool>
+#include <QFileInfo>
+#include <QDateTime>
 
 #include <tiffio.h>
 
@@ -343,6 +346,60 @@ TEST(ImageEditView, ADamagedPictureDecodedInPartShowsNothingOnceTheDamageIsRead)
     }
 }
 
+TEST(ImageEditView, APictureReadAheadIsShownWhileItsFileIsAsItWas)
+{
+    // Uncompressed pages: the same picture in another colour makes a file of the same size.
+    const struct {
+        const char* name;
+        int fit;  // -1: at `percent`
+        double percent;
+        bool rewritten, timeKept;
+        QColor shown;
+    } cases[] = {
+        {"at best fit", ImageEditView::BestFit, 0, false, false, Qt::red},
+        {"at 100 %", -1, 100, false, false, Qt::red},
+        {"rewritten since", ImageEditView::BestFit, 0, true, false, Qt::blue},
+        {"rewritten, its size and time kept: the pixels read ahead", ImageEditView::BestFit, 0, true, true, Qt::red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString page = dir.path("page.tif");
+        fixtures::writeTiff(page, {{Qt::red, {900, 600}}});
+        ImageEditView view, plain;
+        const auto show = [&](ImageEditView& v) {
+            v.SetImage(page);
+            if (c.fit >= 0)
+                v.FitTo(c.fit);
+            else
+                v.SetZoom(c.percent);
+            v.Display();
+        };
+        for (ImageEditView* v : {&view, &plain}) {
+            v->resize(400 + 2 * v->frameWidth(), 300 + 2 * v->frameWidth());
+            v->show();
+        }
+        view.ReadAhead(page, 1, c.fit, c.percent);
+        QThreadPool::globalInstance()->waitForDone();
+        if (c.rewritten) {
+            const QDateTime time = QFileInfo(page).lastModified();
+            QTest::qWait(5);
+            fixtures::writeTiff(page, {{Qt::blue, {900, 600}}});
+            QFile file(page);
+            if (c.timeKept) {
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+            }
+        }
+        show(view);
+        const QImage shown = PartFixture::shown(view);
+        EXPECT_TRUE(fixtures::near(fixtures::centre(shown), c.shown));
+        if (!c.timeKept) {
+            show(plain);
+            EXPECT_EQ(shown, PartFixture::shown(plain));
+        }
+    }
+}
+
 TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)
 {
     ViewFixture f;
@@ -405,6 +462,28 @@ TEST(ThumbnailStrip, AShownStripPaintsBeforeItMakesAnyThumbnail)
     EXPECT_FALSE(first.thumbnailMade);
     for (int page = 1; page <= 3; ++page)
         EXPECT_FALSE(strip.Thumbnail(page).isNull()) << page;
+}
+
+TEST(ThumbnailStrip, AThumbnailIsMadeFromThePageAsDecodedElsewhereWhenThatIsLargeEnough)
+{
+    const struct {
+        const char* name;
+        QSize decoded;
+        QColor thumbnail;
+    } cases[] = {{"larger than the thumbnail", {200, 100}, Qt::blue}, {"smaller: read from the file", {40, 20}, kWide}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f;  // page 1: 800 x 400
+        ThumbnailStrip strip;
+        strip.SetImage(f.page);
+        QImage decoded(c.decoded, QImage::Format_RGB32);
+        decoded.fill(Qt::blue);
+        strip.SetDecodedPicture(1, decoded);
+        ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
+        EXPECT_EQ(strip.Thumbnail(1).size(), QSize(96, 48));
+        EXPECT_TRUE(fixtures::near(fixtures::centre(strip.Thumbnail(1)), c.thumbnail));
+        EXPECT_TRUE(fixtures::near(fixtures::centre(strip.Thumbnail(2)), kTall));
+    }
 }
 
 TEST(ThumbnailStrip, FitsEachThumbnailIntoAWidthByHeightBox)

@@ -1,0 +1,430 @@
+// Benchmark of the album window as the user sees it, on an album of 10,000 pages (--pages N) whose
+// first pages hold one camera-like photo each (quality 92, 4:2:0; --mp 12 or 2). The time ends
+// when the picture view has painted the new picture: a hook on its viewport runs the paint and
+// notes the time after it. Every row runs at best fit and at 100 % (--zoom fit|100 for one).
+//  (a) Next: the window's Next command (its toolbar action) until the next page is painted,
+//      against the same work done bare: the page's field read from the album and its JPEG
+//      decoded by libjpeg-turbo (tjDecompress2) at the scale the program picks, into a buffer
+//      that already exists. Target: ratio <= 1.2 at best fit, and <= 30 ms at 12 MP. Each Next
+//      comes 150 ms after the page before was painted, as a user looks at a page; the row after
+//      it presses Next again as soon as the page is painted, before anything could be read ahead.
+//  (b) open, the start step run at once: the album file opened and the window shown until page 1
+//      is painted, against opening the album file, reading page 1's field and decoding it as in (a).
+//      Target: ratio <= 1.2 at best fit. With the start step run at once, page 1's picture has
+//      no time to be read ahead.
+//  (c) open as the user waits for it, the window's start timer running: each open in a fresh
+//      process, from the open command to page 1 painted. Target: the start timer + 60 ms, and
+//      the time past the timer against the floor of (b): ratio <= 1.2 at best fit.
+// Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
+// Usage: bench_window [--mp 12|2] [--pairs N] [--pages N] [--zoom fit|100] [--dir DIR]
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <turbojpeg.h>
+
+#include "common/Pairs.h"
+#include "common/Photo.h"
+#include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PageRecords.h"
+#include "core/EndProgram.h"
+#include "core/MsgBox.h"
+#include "core/Properties.h"
+#include "core/Transactions.h"
+#include "core/moduleConstants.h"
+#include "database/ModuleMakeTables.h"
+#include "mainwin/MDI_Project.h"
+#include "platform/database/Dao.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/JpegCodec.h"
+#include "platform/imaging/PageTiffWriter.h"
+#include "platform/imaging/PictureFile.h"
+
+namespace {
+
+constexpr int kRealPages = 40;  // pages holding a photo; the rest hold a small filler
+constexpr int kPhotos = 3;      // distinct photos, page p holds photo p % 3
+const QString kPassword = QStringLiteral("bench-pass");
+
+QString pageKey(int page) { return QStringLiteral("%1").arg(page, 6, 10, QLatin1Char('0')); }
+
+struct Quiet : MessageSink {
+    int answer(const MessageRequest&) override { return msgbox::OK; }
+};
+
+// Runs the picture view's paint itself when the page wanted is on show, and notes when it ended.
+class PaintHook : public QObject {
+public:
+    std::function<bool()> wanted;
+    bool painted = false;
+    QElapsedTimer clock;
+    double at = 0;
+    double stepAt = 0;  // when the command itself returned
+
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || inside || painted || !wanted || !wanted())
+            return false;
+        inside = true;
+        QCoreApplication::sendEvent(target, event);
+        inside = false;
+        at = clock.nsecsElapsed() / 1e6;
+        painted = true;
+        return true;
+    }
+
+    // From now until the wanted page is painted, the event loop running as in the program.
+    double waitFromNow(const std::function<void()>& command)
+    {
+        painted = false;
+        clock.start();
+        command();
+        stepAt = clock.nsecsElapsed() / 1e6;
+        while (!painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return at;
+    }
+
+private:
+    bool inside = false;
+};
+
+// Lets the event loop finish what a shown page left to do (the rest of the picture, thumbnails).
+void settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+struct Program {
+    Program(const QString& folder, int zoom) : dir(folder), zoomType(zoom) {}
+
+    QString dir;
+    int zoomType = 0;  // 0 best fit, 4 a percentage (100)
+    MDI_Project* mdi = nullptr;
+    PaintHook hook;
+
+    QString path(const QString& name) const { return QDir(dir).filePath(name); }
+    QString album() const { return path(QStringLiteral("Bench.mdb")); }
+
+    void start()
+    {
+        gwsMain = &dao::DefaultWorkspace();
+        gstrTempFolder = path(QStringLiteral("WindowTemp"));
+        gstrAlbumName = QStringLiteral("Bench");
+        gblnAlbumWriteAllowed = true;
+        gstrStart_For_Web = QStringLiteral("true");
+        gstrEnableSoundFX = QStringLiteral("false");
+        setEndProgramHook([](int) {});
+        Load_Album_Properties();
+        gintStart_Zoom_Type = short(zoomType);
+        gintStart_Zoom_Val = 100;
+        mdi = new MDI_Project;
+        mdi->hooks().showSplash = [](MDI_Project& m) {
+            // The program's own toolbar pictures, as its main database holds them.
+            QFile table(QStringLiteral(VQ_SOURCE_DIR "/data/icons/icons.tsv"));
+            table.open(QIODevice::ReadOnly);
+            while (!table.atEnd()) {
+                const QString key = QString::fromUtf8(table.readLine()).split('\t').value(1).trimmed();
+                const QPixmap picture(QStringLiteral(VQ_SOURCE_DIR "/data/icons/%1.png").arg(key));
+                if (!key.isEmpty() && !picture.isNull() && !m.ImageList_Toolbar().Contains(key))
+                    m.ImageList_Toolbar().Add(key, picture);
+            }
+            return true;
+        };
+        mdi->show();
+        mdi->Timer1().stop();
+        mdi->resize(1280, 1024);
+        QCoreApplication::processEvents();
+    }
+
+    Frm_Pictures_Tif* window() const { return Frm_Pictures_Tif::instance(); }
+
+    // The open command: the album file opened and the window shown, until page 1 is painted.
+    // With `timer` false the window's start step runs as soon as the window is shown.
+    double openWindow(bool timer)
+    {
+        gblnEndingProgram = false;
+        hook.wanted = [this] {
+            Frm_Pictures_Tif* w = window();
+            return w && gstrPicture_Cd == pageKey(1) && w->ImgEdit1->ImageDisplayed();
+        };
+        return hook.waitFromNow([&] {
+            gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword);
+            Frm_Pictures_Tif::Show_Album_Window(
+                std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));
+            Frm_Pictures_Tif* w = window();
+            if (!w)
+                std::abort();
+            w->ImgEdit1->viewport()->installEventFilter(&hook);
+            if (!timer)
+                w->Timer1_Timer();
+        });
+    }
+
+    // The Next command until the next page is painted.
+    double next()
+    {
+        Frm_Pictures_Tif* w = window();
+        const QString key = pageKey(gstrPicture_Cd.toInt() + 1);
+        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->ImgEdit1->ImageDisplayed(); };
+        return hook.waitFromNow([w] { w->Page_Button(QStringLiteral("Next7"))->trigger(); });
+    }
+
+    void closeWindow()
+    {
+        if (Frm_Pictures_Tif* w = window()) {
+            gblnEndingProgram = true;
+            w->mnuExit_Click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        if (gdbAlbum.IsOpen())
+            gdbAlbum.Close();
+        QThreadPool::globalInstance()->waitForDone();  // nothing read ahead runs into the next measurement
+    }
+};
+
+// The same work done bare: a page's field read from the album, its JPEG decoded by libjpeg-turbo
+// at the program's scale into a buffer made beforehand.
+struct Floor {
+    std::vector<QByteArray> jpegs;  // the photos' streams, as the pages hold them
+    int scaleNum = 8;
+    std::vector<unsigned char> buffer;
+    tjhandle tj = tjInitDecompress();
+
+    ~Floor() { tjDestroy(tj); }
+
+    void decode(const QByteArray& jpeg)
+    {
+        int w = 0, h = 0, sub = 0, space = 0;
+        tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(jpeg.constData()), jpeg.size(), &w, &h, &sub, &space);
+        const int ow = (w * scaleNum + 7) / 8, oh = (h * scaleNum + 7) / 8;
+        buffer.resize(size_t(ow) * oh * 4);
+        const int flags = scaleNum < 8 ? TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE : TJFLAG_ACCURATEDCT;
+        if (tjDecompress2(tj, reinterpret_cast<const unsigned char*>(jpeg.constData()), jpeg.size(), buffer.data(), ow, ow * 4,
+                          oh, TJPF_BGRX, flags) != 0)
+            std::abort();
+    }
+
+    void readAndDecode(dao::Database& db, int page)
+    {
+        const QByteArray field =
+            db.Scalar(QStringLiteral("SELECT Picture_Tiff FROM Pictures WHERE Cd = ?"), {pageKey(page)}).toByteArray();
+        if (field.size() < 1000)
+            std::abort();
+        decode(jpegs[size_t(page % kPhotos)]);
+    }
+};
+
+// (c), one open in this fresh process: prints its milliseconds.
+int runChild(const QString& dir, int zoomType)
+{
+    Program program{dir, zoomType};
+    program.start();
+    const double ms = program.openWindow(true);
+    std::printf("shown %.3f\nms %.3f\n", program.hook.stepAt, ms);
+    std::fflush(stdout);
+    program.closeWindow();
+    delete program.mdi;
+    return 0;
+}
+
+double childMs(const QString& dir, int zoomType)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), dir, QString::number(zoomType)});
+    child.waitForFinished(-1);
+    QByteArray out = child.readAllStandardOutput();
+    if (std::getenv("VQ_BENCH_VERBOSE"))
+        std::printf("    child: %s", out.replace('\n', ' ').append('\n').constData());
+    const int at = out.lastIndexOf("ms ");
+    if (child.exitCode() != 0 || at < 0) {
+        std::fprintf(stderr, "the open child failed: %s\n", child.readAllStandardError().constData());
+        std::exit(1);
+    }
+    return out.mid(at + 3).trimmed().toDouble();
+}
+
+void printTimes(const char* what, const std::vector<double>& ms, double target)
+{
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = bench::PairResult::medianOf(sorted);
+    std::printf("%s: min %.1f ms / median %.1f ms (target <= %.0f ms) %s\n", what, sorted.front(), median, target,
+                sorted.front() <= target && median <= target ? "met" : "NOT MET");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Quiet quiet;
+    setMessageSink(&quiet);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--child"))
+        return runChild(args[2], args[3].toInt());
+    const auto option = [&](const char* name, const QString& otherwise) {
+        const int at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? args[at + 1] : otherwise;
+    };
+    const int pages = std::max(option("--pages", QStringLiteral("10000")).toInt(), kRealPages);
+    const int megapixels = option("--mp", QStringLiteral("12")).toInt();
+    const int pairs = option("--pairs", QStringLiteral("11")).toInt();
+    const QString zoomOption = option("--zoom", QString());
+    const QString rows = option("--rows", QStringLiteral("abc"));  // the rows to run
+    const int width = megapixels >= 12 ? 4032 : 1632, height = megapixels >= 12 ? 3024 : 1224;
+
+    // --dir DIR: the album is made in DIR, and photos left there by an earlier run are used again.
+    QTemporaryDir temp;
+    const QString dir = option("--dir", temp.path());
+    QDir().mkpath(dir);
+    QFile::remove(QDir(dir).filePath(QStringLiteral("Bench.mdb")));
+    std::printf("%s\n", bench::mallocSetting());
+    std::printf("Making %d camera-like %d x %d photos...\n", kPhotos, width, height);
+    Floor floor;
+    std::vector<QByteArray> tiffs;
+    for (int i = 0; i < kPhotos; ++i) {
+        const QString jpeg = QDir(dir).filePath(QStringLiteral("photo%1.jpg").arg(i));
+        QFile out(jpeg);
+        if (out.open(QIODevice::ReadOnly) && imaging::PictureFile(jpeg).pageInfo(1).size == QSize(width, height)) {
+            floor.jpegs.push_back(out.readAll());
+        } else {
+            out.close();
+            floor.jpegs.push_back(bench::cameraJpeg(bench::cameraLikePhoto(width, height, unsigned(i + 1))));
+            if (!out.open(QIODevice::WriteOnly) || out.write(floor.jpegs.back()) != floor.jpegs.back().size())
+                return 1;
+        }
+        out.close();
+        const QString tiff = QDir(dir).filePath(QStringLiteral("page%1.tif").arg(i));
+        const imaging::PictureFile photo(jpeg);
+        imaging::PageTiffWriter writer(tiff);
+        writer.addPage(photo, 1);
+        writer.commit();
+        QFile in(tiff);
+        in.open(QIODevice::ReadOnly);
+        tiffs.push_back(in.readAll());
+        std::printf("    photo %d: JPEG %.2f MB\n", i + 1, floor.jpegs.back().size() / 1e6);
+    }
+
+    std::printf("Making an album of %d pages (%d with a photo)...\n", pages, kRealPages);
+    gwsMain = &dao::DefaultWorkspace();
+    if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir, kPassword))
+        return 1;
+    gdbAlbum = gwsMain->OpenDatabase(QDir(dir).filePath(QStringLiteral("Bench.mdb")), true, false, kPassword);
+    const QByteArray filler(64 * 1024, '\0');
+    Begin_Transaction();
+    for (int p = 1; p <= pages; ++p) {
+        gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES (?, ?, ?)"),
+                         {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffs[size_t(p % kPhotos)] : filler});
+        gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES (?, ?, 1, ?, ?)"),
+                         {QString::number(p), pageKey(p), QStringLiteral("Picture %1").arg(p), QStringLiteral("remarks of %1").arg(p)});
+    }
+    Commit_Transaction();
+    Ensure_Page_List_Index(gdbAlbum);
+    gdbAlbum.Close();
+    QDir().mkpath(QDir(dir).filePath(QStringLiteral("WindowTemp")));
+
+    bool allMet = true;
+    for (const int zoomType : {0, 4}) {
+        const char* zoomName = zoomType == 0 ? "best fit" : "100 %";
+        if (!zoomOption.isEmpty() && (zoomOption == QLatin1String("fit")) != (zoomType == 0))
+            continue;
+        std::printf("\n== %s, %d MP\n", zoomName, megapixels);
+        Program program{dir, zoomType};
+        program.start();
+        program.openWindow(false);
+        settle();
+        imaging::ImageEditView& view = *program.window()->ImgEdit1;
+        floor.scaleNum = imaging::jpeg::scaleNumerator(std::min(view.DisplayScale(), 1.0));
+        const double target = zoomType == 0 ? 1.2 : 99;  // at 100 % the program decodes only the part in view
+        std::printf("    view %d x %d, zoom %.1f %%, decoded at %d/8\n", view.viewport()->width(), view.viewport()->height(),
+                    view.Zoom(), floor.scaleNum);
+
+        // (a) Next, page 1 to 2, 2 to 3...; the floor reads pages from the last one down.
+        if (rows.contains(QLatin1Char('a'))) {
+        int unread = kRealPages;
+        std::vector<double> nextMs, stepMs;
+        const bench::PairResult next = bench::runTimedPairs(
+            pairs,
+            [&] {
+                const double ms = program.next();
+                settle();
+                nextMs.push_back(ms);
+                stepMs.push_back(program.hook.stepAt);
+                return ms;
+            },
+            [&] { return bench::msOf([&] { floor.readAndDecode(gdbAlbum, unread--); }); });
+        if (gstrPicture_Cd.toInt() >= unread)
+            std::abort();
+        allMet &= bench::report("(a) Next until painted, against reading the field and tjDecompress2", next, target) ||
+                  zoomType != 0;
+        std::printf("    of which the command itself: median %.1f ms\n", bench::PairResult::medianOf(stepMs));
+        if (megapixels >= 12)
+            printTimes("(a) Next until painted", nextMs, 30);
+        std::vector<double> hurried;
+        for (int i = 0; i < std::max(pairs, 5) && gstrPicture_Cd.toInt() + 1 < unread; ++i)
+            hurried.push_back(program.next());
+        printTimes("(a) Next pressed again as soon as the page before is painted", hurried, 9999);
+        settle();
+        }
+        program.closeWindow();
+
+        // (b) Opens in this process, the start step run at once.
+        if (rows.contains(QLatin1Char('b'))) {
+        const bench::PairResult open = bench::runTimedPairs(
+            pairs,
+            [&] {
+                const double ms = program.openWindow(false);
+                program.closeWindow();
+                return ms;
+            },
+            [&] {
+                return bench::msOf([&] {
+                    dao::Database db = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
+                    floor.readAndDecode(db, 1);
+                });
+            });
+        allMet &= bench::report("(b) re-open until page 1 painted (start step at once), against the same floor", open, target) ||
+                  zoomType != 0;
+        }
+        if (!rows.contains(QLatin1Char('c')))
+            continue;
+
+        // (c) First opens in fresh processes, the start timer running; the time past the timer
+        // against the floor of (b).
+        const double timer = Frm_Pictures_Tif::startStepInterval;
+        std::vector<double> firstMs;
+        const bench::PairResult first = bench::runTimedPairs(
+            pairs,
+            [&] {
+                firstMs.push_back(childMs(dir, zoomType));
+                return firstMs.back() - timer;
+            },
+            [&] {
+                return bench::msOf([&] {
+                    dao::Database db = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
+                    floor.readAndDecode(db, 1);
+                });
+            });
+        allMet &= bench::report("(c) first open, time past the start timer, against the same floor", first, target) ||
+                  zoomType != 0;
+        printTimes("(c) first open in a fresh process until page 1 painted", firstMs, timer + 60);
+    }
+    return allMet ? 0 : 1;
+}
