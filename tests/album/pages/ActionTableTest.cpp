@@ -237,22 +237,30 @@ protected:
             const QAction* item = actionOf(w, c);
             const bool tickBefore = item && item->isChecked();
             reach(w, c);
-            const Seen after = seen(w);
-            const int shown = dialogs + int(messages.asked.size()) - dialogsBefore;
-            bool done = false;
-            switch (c.effect) {
-            case Effect::Tick: done = actionOf(w, c) && actionOf(w, c)->isChecked() != tickBefore; break;
-            case Effect::Choice: done = !tickBefore && actionOf(w, c) && actionOf(w, c)->isChecked(); break;
-            case Effect::View: done = after.view != before.view; break;
-            case Effect::Layout: done = after.layout != before.layout; break;
-            case Effect::Dialog: done = shown > 0; break;
-            case Effect::Mode: done = after.mode != before.mode; break;
-            case Effect::Page: done = after.page != before.page; break;
-            case Effect::Clipboard: done = after.clipboard != before.clipboard; break;
-            case Effect::File: done = after.file != before.file; break;
-            case Effect::Offers: done = after.offered != before.offered; break;
-            case Effect::Closes: done = Frm_Pictures_Tif::instance() == nullptr; break;
-            }
+            Seen after;
+            const auto happened = [&] {
+                after = seen(w);
+                const int shown = dialogs + int(messages.asked.size()) - dialogsBefore;
+                switch (c.effect) {
+                case Effect::Tick: return actionOf(w, c) && actionOf(w, c)->isChecked() != tickBefore;
+                case Effect::Choice: return !tickBefore && actionOf(w, c) && actionOf(w, c)->isChecked();
+                case Effect::View: return after.view != before.view;
+                case Effect::Layout: return after.layout != before.layout;
+                case Effect::Dialog: return shown > 0;
+                case Effect::Mode: return after.mode != before.mode;
+                case Effect::Page: return after.page != before.page;
+                case Effect::Clipboard: return after.clipboard != before.clipboard;
+                case Effect::File: return after.file != before.file;
+                case Effect::Offers: return after.offered != before.offered;
+                case Effect::Closes: return Frm_Pictures_Tif::instance() == nullptr;
+                }
+                return false;
+            };
+            // A command that works through another process (the scanner list) answers later on a
+            // loaded machine.
+            const bool done = happened() || QTest::qWaitFor(happened, 5000);
+            // The next command waits until this one has run its course (a cancelled scan ends).
+            QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
             if (c.effect == Effect::Closes)
                 break;
             if (!done)
@@ -338,7 +346,8 @@ protected:
 
     int dialogs = 0;
     QTimer modalWatch;
-    SaneTestBackend sane;
+    // A slow scan, so the cancel of its progress box always comes before the picture is complete.
+    SaneTestBackend sane{"number_of_devices 2\nread_delay true\nread_delay_duration 200000\n"};
 };
 
 using E = Effect;
