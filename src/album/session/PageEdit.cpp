@@ -30,7 +30,7 @@ Outcome PageTransaction::Commit()
     });
     // A seam that failed before the commit leaves it pending: end it the same way.
     if (!committed)
-        Trap("Rollback", [] { Rollback_Transaction(true); });
+        Guard("Rollback", [] { Rollback_Transaction(true); });
     return committed;
 }
 
@@ -39,7 +39,7 @@ void PageTransaction::Rollback() noexcept
     if (!Pending())
         return;
     m_open = false;
-    Trap("Rollback", [] { Rollback_Transaction(true); });
+    Guard("Rollback", [] { Rollback_Transaction(true); });
 }
 
 void PageEdit::Set_Key(const QString& key)
