@@ -58,7 +58,7 @@ bool AlbumSession::Load_Settings()
 
 void AlbumSession::Begin_Page_Edit()
 {
-    m_page.Begin([this] {
+    m_page.Begin(m_album, [this] {
         if (m_beforeCommit)
             m_beforeCommit();
     });

@@ -61,7 +61,8 @@ public:
     PageList& Pages() noexcept { return m_pages; }
     PageEdit& Page() noexcept { return m_page; }
 
-    // Begins the page's transaction, with the commit seam below.
+    // Begins the page's transaction on the album, with the commit seam below. Throws when a
+    // transaction of another window is pending: the page does not join it.
     void Begin_Page_Edit();
 
     // Rolls back an unsaved page, closes the page list and the album. Runs once; never throws.
