@@ -73,6 +73,15 @@ protected:
         main().hooks().openUrl = [this](const QUrl&) { ++dialogs; };
         QObject::connect(&modalWatch, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
+                // A scan's progress box is counted once and left to end by itself: its cancel would
+                // race the scan's own end.
+                if (modal->objectName() == QLatin1String("ScanProgress")) {
+                    if (!modal->property("counted").toBool()) {
+                        modal->setProperty("counted", true);
+                        ++dialogs;
+                    }
+                    return;
+                }
                 ++dialogs;
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
                     dialog->reject();
@@ -346,8 +355,7 @@ protected:
 
     int dialogs = 0;
     QTimer modalWatch;
-    // A slow scan, so the cancel of its progress box always comes before the picture is complete.
-    SaneTestBackend sane{"number_of_devices 2\nread_delay true\nread_delay_duration 200000\n"};
+    SaneTestBackend sane;
 };
 
 using E = Effect;
@@ -524,11 +532,14 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
         {R::Menu, "mnuNewBlankPicture", E::View},
         {R::Menu, "mnuAppendPicture", E::Offers},
         {R::Menu, "mnuLoadPicture", E::Dialog},
-        {R::Menu, "mnuScan", E::Dialog},
+        // A scan runs to its end and puts its picture in.
+        {R::Menu, "mnuScan", E::File},
+        {R::PictureButton, "Add2", E::Offers},
         {R::PictureButton, "New_File", E::View},
         {R::PictureButton, "Add2", E::Offers},
         {R::PictureButton, "OPENFOLD1", E::Dialog},
-        {R::PictureButton, "Scanner", E::Dialog},
+        {R::PictureButton, "Scanner", E::File},
+        {R::PictureButton, "Add2", E::Offers},
         {R::PictureButton, "Palm", E::Offers},
         {R::PictureButton, "Add3", E::Offers},
         {R::PictureButton, "Palm", E::Offers},
@@ -621,7 +632,6 @@ TEST_F(ActionTableTest, EveryCommandOfferedForANewPageWithoutAPictureDoesWhatItI
         {R::Menu, "mnuAbout", E::Dialog},
         {R::PageButton, "WriteUpAttach", E::Dialog},
         {R::PageButton, "WriteUpAddName", E::Dialog},
-        {R::PictureButton, "Scanner", E::Dialog},
         {R::PictureButton, "OPENFOLD1", E::Dialog},
         {R::PageButton, "Add3", E::Mode},
         {R::PageButton, "OPENFOLD1", E::Dialog},
@@ -630,6 +640,8 @@ TEST_F(ActionTableTest, EveryCommandOfferedForANewPageWithoutAPictureDoesWhatItI
         {R::PageButton, "ThumsDn", E::Mode},
         {R::PageButton, "Add3", E::Mode},
         {R::PictureButton, "New_File", E::View},
+        // A scan runs to its end and its picture takes the placeholder's place.
+        {R::PictureButton, "Scanner", E::File},
         {R::Menu, "mnuUndo", E::View, addMark},
         {R::PageButton, "ThumsUp", E::Mode},
     };
