@@ -51,9 +51,7 @@ void AlbumSession::Set_Rights(Rights rights)
 
 bool AlbumSession::Load_Settings()
 {
-    if (&m_album == &gdbAlbum)
-        return Load_Album_Properties();
-    return Load_Properties(m_album, PropertyRow::Load::Album);
+    return Load_Album_Properties(m_album);
 }
 
 void AlbumSession::Begin_Page_Edit()

@@ -55,7 +55,8 @@ public:
     const Rights& Rights_Granted() const noexcept { return m_rights; }
     void Set_Rights(Rights rights);
 
-    // Loads the album's settings into their mirrors; false when the table could not be read whole.
+    // Resets the album's settings mirrors and fills them from this album; false when the table
+    // could not be read whole.
     bool Load_Settings();
 
     PageList& Pages() noexcept { return m_pages; }
