@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressRules.h"
 #include "core/Helpers.h"
+#include "core/LogFailure.h"
 #include "core/Transactions.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
@@ -154,6 +155,7 @@ bool Committed_At_Once(const std::function<void()>& write, QString* error)
         try {
             Rollback_Transaction(true);
         } catch (...) {
+            Log_Failure("Contacts not rolled back", std::current_exception());
             // The engine could not roll back either; the mark goes so that no later write joins it.
             gblnInTransaction = false;
         }

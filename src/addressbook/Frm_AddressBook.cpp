@@ -19,6 +19,7 @@
 #include "core/DatePicker.h"
 #include "core/DrawLogo.h"
 #include "core/FormLook.h"
+#include "core/LogFailure.h"
 #include "core/MsgBox.h"
 #include "core/Properties.h"
 #include "core/Sound.h"
@@ -262,7 +263,8 @@ void Frm_AddressBook::Form_Unload()
 {
     try {
         End_Transaction();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log_Failure("Address book: transaction not ended", e);
     }
     Timer1.stop();
     if (g_open == this)

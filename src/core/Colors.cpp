@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "core/FormControls.h"
+#include "core/LogFailure.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/OleColor.h"
 
@@ -72,6 +73,7 @@ bool Random_Color(short& intRed, short& intGreen, short& intBlue, const std::fun
             *part = short(std::nearbyint(draw() * 255.0));
         return true;
     } catch (...) {
+        Log_Failure("Random_Color", std::current_exception());
         return false;
     }
 }
@@ -111,6 +113,7 @@ bool Show_Rich_Details(QTextEdit* rtfBox, const QString& strTitle, const QString
         cursor.mergeCharFormat(title);
         return true;
     } catch (...) {
+        Log_Failure("Show_Rich_Details", std::current_exception());
         return false;
     }
 }

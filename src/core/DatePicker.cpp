@@ -8,6 +8,7 @@
 
 #include "core/DateFormats.h"
 #include "core/Frm_Get_Date.h"
+#include "core/LogFailure.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
 #include "platform/ui/ClassicFormat.h"
@@ -42,6 +43,7 @@ QString formatWith(const QDateTime& date, const QString& pattern)
     try {
         return ui::formatDateTime(date, pattern);
     } catch (...) {
+        Log_Failure("Date not formatted", std::current_exception());
         return {};
     }
 }
@@ -85,6 +87,7 @@ bool Fill_Date_Format_Menu(QWidget* frm, const QString& strFormat)
         }
         return Check_Date_Format_Menu(frm, strFormat);
     } catch (...) {
+        Log_Failure("Fill_Date_Format_Menu", std::current_exception());
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "core/LogFailure.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
@@ -37,6 +38,7 @@ void Draw_Logo(QWidget* frm, const QString& strCaption, PictureBox* picLogo, int
         logo.setDrawingObject(picLogo);
         logo.Draw();
     } catch (...) {
+        Log_Failure("Draw_Logo", std::current_exception());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/FormControls.h"
 #include "core/Helpers.h"
 #include "core/ImageList.h"
+#include "core/LogFailure.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/Twips.h"
 
@@ -92,6 +93,7 @@ void Set_Form_Fonts(QWidget* frm)
             }
         }
     } catch (...) {
+        Log_Failure("Set_Form_Fonts", std::current_exception());
     }
 }
 
@@ -147,6 +149,7 @@ void Set_Form_Mode(QWidget* frm, short intMode, const QList<QWidget*>& enabled)
             }
         }
     } catch (...) {
+        Log_Failure("Set_Form_Mode", std::current_exception());
     }
 }
 
@@ -206,6 +209,7 @@ void Set_Toolbar_Mode(QWidget* frm, short intMode, bool blnPermission)
             }
         }
     } catch (...) {
+        Log_Failure("Set_Toolbar_Mode", std::current_exception());
     }
 }
 
@@ -219,5 +223,6 @@ void Set_Control_Cursor(QWidget* control, qint32 lngMousePointer, const QString&
         if (!strPicKey.isEmpty() && images && images->Contains(strPicKey))
             setMouseIcon(control, images->Picture(strPicKey));
     } catch (...) {
+        Log_Failure("Set_Control_Cursor", std::current_exception());
     }
 }

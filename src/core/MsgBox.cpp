@@ -1,5 +1,6 @@
 #include "core/MsgBox.h"
 
+#include "core/LogFailure.h"
 #include "core/cFrmMsgBox.h"
 #include "core/moduleConstants.h"
 
@@ -55,6 +56,7 @@ int Msg_Box(const QString& Prompt, int ButtonOption, const QString& Caption, int
         gcFrmMsgBox->Start();
         return gcFrmMsgBox->ButtonClicked();
     } catch (...) {
+        Log_Failure("Msg_Box", std::current_exception());
         return 0;
     }
 }

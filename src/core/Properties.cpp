@@ -284,10 +284,15 @@ void Load_Application_Properties()
     Load_Properties(gdbMain, Load::Main);
 }
 
-bool Load_Album_Properties()
+bool Load_Album_Properties(dao::Database& album)
 {
     resetAlbumMirrors();
-    return Load_Properties(gdbAlbum, Load::Album);
+    return Load_Properties(album, Load::Album);
+}
+
+bool Load_Album_Properties()
+{
+    return Load_Album_Properties(gdbAlbum);
 }
 
 bool Set_Application_Property(const QString& name, const QVariant& value, dao::Database& db)

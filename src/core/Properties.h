@@ -38,8 +38,10 @@ const PropertyRow* Find_Property(const QString& key);
 
 // Fills the mirrors of the main keys from gdbMain. Reports nothing: a failure stops the load.
 void Load_Application_Properties();
-// Resets every album mirror to its default, then fills them from gdbAlbum. True when the whole
+// Resets every album mirror to its default, then fills them from `album`. True when the whole
 // table was read.
+bool Load_Album_Properties(dao::Database& album);
+// The same from gdbAlbum.
 bool Load_Album_Properties();
 // The same loads on any open database.
 bool Load_Properties(dao::Database& db, PropertyRow::Load which);

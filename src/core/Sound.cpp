@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "core/LogFailure.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/FileSearch.h"
 #include "platform/ui/SoundBackend.h"
@@ -41,7 +42,7 @@ QString Play_Sound_In(const QString& programFolder, const QString& enableSoundFX
             return path;
         }
     } catch (...) {
-        // A sound that cannot be played is not reported.
+        Log_Failure("Sound not played", std::current_exception());
     }
     return {};
 }

@@ -90,6 +90,11 @@ void Commit_Transaction()
     commitPending();
 }
 
+void Follow_Workspace_Transaction() noexcept
+{
+    followWorkspace();
+}
+
 bool Rollback_Transaction(bool silent)
 {
     if (!gblnInTransaction)

@@ -19,3 +19,6 @@ void Commit_Transaction();
 // Rolls back a pending transaction, asking "Rollback Changes?" unless silent. True when it
 // rolled back.
 bool Rollback_Transaction(bool silent);
+// For code that begins, commits or rolls back its own transaction on the workspace: brings
+// `gblnInTransaction` in line with the workspace afterwards.
+void Follow_Workspace_Transaction() noexcept;

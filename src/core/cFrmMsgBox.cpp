@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "core/ImageList.h"
+#include "core/LogFailure.h"
 #include "core/Sound.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowPlacement.h"
@@ -68,6 +69,7 @@ void cFrmMsgBox::Start()
                 ui::centerOnScreen(window.get());
             }
         } catch (...) {
+            Log_Failure("Message box not placed", std::current_exception());
         }
         if (m_makeASound)
             Play_Box_Sound();
@@ -75,6 +77,7 @@ void cFrmMsgBox::Start()
         m_buttonClicked = window->mintButtonClicked;
         window->hide();
     } catch (...) {
+        Log_Failure("Message box not shown", std::current_exception());
         m_buttonClicked = 0;
     }
 }
@@ -89,7 +92,7 @@ void cFrmMsgBox::Set_Up_Box(FrmMsgBox& window) const
             if (m_imgList && m_imgList->Contains(m_iconKey))
                 window.setWindowIcon(m_imgList->Icon(m_iconKey));
         } catch (...) {
-            // The box goes on without its icon.
+            Log_Failure("Message box goes on without its icon", std::current_exception());
         }
         window.LblPrompt->setText(m_prompt);
         window.mblnAllowCloseButton = m_allowClose;
@@ -100,6 +103,7 @@ void cFrmMsgBox::Set_Up_Box(FrmMsgBox& window) const
         default: break;
         }
     } catch (...) {
+        Log_Failure("Message box not set up", std::current_exception());
     }
 }
 
@@ -121,6 +125,7 @@ void cFrmMsgBox::Size_iT(FrmMsgBox& window) const
         // The classic outer size becomes the client size: window decorations differ per desktop.
         window.setFixedSize(ui::twipsToPixels(layout.window));
     } catch (...) {
+        Log_Failure("Message box not sized", std::current_exception());
     }
 }
 
@@ -132,6 +137,7 @@ void cFrmMsgBox::Set_Default_Focus(FrmMsgBox& window) const
             b = window.CmdOk;
         b->setFocus();
     } catch (...) {
+        Log_Failure("Message box default button not focused", std::current_exception());
     }
 }
 
@@ -141,5 +147,6 @@ void cFrmMsgBox::Play_Box_Sound() const
         if (!m_wavFileName.isEmpty())
             Play_Sound(m_wavFileName);
     } catch (...) {
+        Log_Failure("Message box sound not played", std::current_exception());
     }
 }

@@ -10,6 +10,7 @@
 #include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/ImageList.h"
+#include "core/LogFailure.h"
 #include "core/MsgBox.h"
 #include "core/Passwords.h"
 
@@ -139,6 +140,7 @@ bool Ask_Password(const QString& expectedPassword, const QString& caption, const
         login.exec();
         return login.mblnLoginSucceeded;
     } catch (...) {
+        Log_Failure("Ask_Password", std::current_exception());
         return false;
     }
 }

@@ -386,7 +386,7 @@ void Frm_Pictures_Tif::Run_Menu_Command(const QString& name)
 {
     // Menu handlers trap their own failures and end without a message. A text being typed into a
     // mark is kept first: a menu, a button or a key takes no focus from it.
-    Trap("Run_Menu_Command", [&] {
+    Guard("Run_Menu_Command", [&] {
         ImgEdit1->CommitText();
         if (const auto it = m_commands.constFind(name); it != m_commands.constEnd() && *it)
             (*it)();
@@ -512,7 +512,7 @@ void Frm_Pictures_Tif::Close_Album_Window()
 void Frm_Pictures_Tif::Timer1_Timer()
 {
     Timer1.stop();
-    Trap("Timer1_Timer", [this] {
+    Guard("Timer1_Timer", [this] {
         ui::DoEvents();
         Load_All_Pages();
         if (!m_unloaded)  // a damaged album has closed
@@ -522,7 +522,7 @@ void Frm_Pictures_Tif::Timer1_Timer()
 
 void Frm_Pictures_Tif::childActivated()
 {
-    Trap("childActivated", [&] {
+    Guard("childActivated", [&] {
         if (auto* main = mdi(); main && main->Toolbar1())
             main->Toolbar1()->setVisible(false);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
@@ -543,7 +543,7 @@ void Frm_Pictures_Tif::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (isMinimized() || width() < 1 || height() < 1 || !m_loaded)
         return;
-    Trap("Arrange_Window", [this] { Arrange_Window(); });
+    Guard("Arrange_Window", [this] { Arrange_Window(); });
 }
 
 void Frm_Pictures_Tif::mnuExit_Click()
@@ -558,7 +558,7 @@ bool Frm_Pictures_Tif::Form_QueryUnload()
 {
     if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, gintDB_Mode))
         return true;
-    Trap("Form_QueryUnload", [this] {
+    Guard("Form_QueryUnload", [this] {
         if (gintDB_Mode != 0 && ImgEdit1->PageCount() > 0)
             ImgEdit1->Refresh();
     });
@@ -589,7 +589,7 @@ void Frm_Pictures_Tif::Form_Unload()
     // Every step runs even when one before it failed: the album is always closed, the temp
     // folder removed and the album manager shown, so the album can be opened again.
     auto run = [this](const char* name, const std::function<void()>& body) {
-        Trap(name, [&] {
+        Guard(name, [&] {
             m_session->Check_Step(name);
             body();
         });
@@ -643,7 +643,7 @@ void Frm_Pictures_Tif::Build_Album_Toolbars()
 
 void Frm_Pictures_Tif::Fill_Zoom_Box()
 {
-    Trap("Fill_Zoom_Box", [&] {
+    Guard("Fill_Zoom_Box", [&] {
         cboZoom->clear();
         cboZoom->addItems(albumwin::zoomPresets());
     });
@@ -651,7 +651,7 @@ void Frm_Pictures_Tif::Fill_Zoom_Box()
 
 void Frm_Pictures_Tif::Build_Page_Toolbar()
 {
-    Trap("Build_Page_Toolbar", [&] {
+    Guard("Build_Page_Toolbar", [&] {
         m_toolbarCounts.mintPageButtonCount = 0;
         m_toolbarCounts.mintPageSeparatorCount = 0;
         Toolbar1->move(0, 0);
@@ -683,7 +683,7 @@ void Frm_Pictures_Tif::Build_Page_Toolbar()
 
 void Frm_Pictures_Tif::Build_Picture_Toolbar()
 {
-    Trap("Build_Picture_Toolbar", [&] {
+    Guard("Build_Picture_Toolbar", [&] {
         m_toolbarCounts.mintPictureButtonCount = 0;
         m_toolbarCounts.mintPictureSeparatorCount = 0;
         Toolbar2->hide();
@@ -707,7 +707,7 @@ void Frm_Pictures_Tif::Build_Picture_Toolbar()
 
 void Frm_Pictures_Tif::Set_Attachment_Buttons()
 {
-    Trap("Set_Attachment_Buttons", [&] {
+    Guard("Set_Attachment_Buttons", [&] {
         AttachmentImages& now = m_attachImages;
         const albumwin::AttachmentLook look =
             albumwin::attachmentLook(gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
@@ -761,7 +761,7 @@ QAction* Frm_Pictures_Tif::Picture_Button(const QString& key) const
 
 void Frm_Pictures_Tif::Check_Option_Menus()
 {
-    Trap("Check_Option_Menus", [&] {
+    Guard("Check_Option_Menus", [&] {
         albumwin::AlbumSettings s;
         s.showPage = gstrShow_Page;
         s.showThumb = gstrShow_Thumb;

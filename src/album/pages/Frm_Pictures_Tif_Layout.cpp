@@ -130,7 +130,7 @@ void Frm_Pictures_Tif::Arrange_Window()
 
 void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
 {
-    Trap("mnuDateFormatVal_Click", [&] {
+    Guard("mnuDateFormatVal_Click", [&] {
         const QString previous = gstrAlbumDate_Format;
         if (!Choose_Album_Date_Format(this, index))
             return;

@@ -64,7 +64,7 @@ void Frm_Pictures_Tif::applyButtonStates(const ItemStates& states, bool pageTool
 
 void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
 {
-    Trap("Set_Page_Toolbar_State", [&] {
+    Guard("Set_Page_Toolbar_State", [&] {
         Set_Attachment_Buttons();
         // An attachment opened for editing earlier in this add or modify is still to be stored.
         const QString editedFile = Page().WriteUp_File(), editedSource = Page().WriteUp_Source_File();
@@ -116,7 +116,7 @@ void Frm_Pictures_Tif::Set_View_Menu_State(short state)
 
 void Frm_Pictures_Tif::Set_Edit_Menu_State(short state)
 {
-    Trap("Set_Edit_Menu_State", [&] {
+    Guard("Set_Edit_Menu_State", [&] {
         applyMenuStates(editMenuState(state));
     });
 }
@@ -157,7 +157,7 @@ void Frm_Pictures_Tif::Enable_Blank_Page_Commands()
 
 void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
 {
-    Trap("Enter_Page_Edit_Mode", [&] {
+    Guard("Enter_Page_Edit_Mode", [&] {
         Set_Form_Mode(this, 1);
         Set_Toolbar_Mode(this, 1, false);
         cboZoom->setVisible(true);
@@ -187,7 +187,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
 {
     gintDB_Mode = 4;
     m_pictureMenusOff = false;
-    Trap("Enter_Browse_Mode", [&] {
+    Guard("Enter_Browse_Mode", [&] {
         // The zoom box and the detail frames stay enabled: toggling them repaints all they hold.
         Set_Form_Mode(this, 4, {cboZoom, FrameDetails, FramePicDetails});
         Set_Toolbar_Mode(this, 4, true);
@@ -220,7 +220,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
 
 void Frm_Pictures_Tif::Enter_Search_Mode()
 {
-    Trap("Enter_Search_Mode", [&] {
+    Guard("Enter_Search_Mode", [&] {
         Clear_Page_Display();
         End_Transaction_Search();
         Set_Form_Mode(this, 5);
@@ -300,7 +300,7 @@ bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
         Log_Failure("Toolbar1", QStringLiteral("no command for ") + key);
         return false;
     }
-    Trap("Toolbar1", [&] {
+    Guard("Toolbar1", [&] {
         ImgEdit1->CommitText();
         (*it)();
         if (pageCommandSounds(key))
@@ -319,7 +319,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         {"Cut", "mnuCut"},                 {"Paste", "mnuPaste"},             {"Add2", "mnuInsertPicture"},
         {"Add3", "mnuAppendPicture"},
     };
-    Trap("Toolbar2_ButtonClick", [&] {
+    Guard("Toolbar2_ButtonClick", [&] {
         ImgEdit1->CommitText();
         const int sound = pictureCommandSound(key);
         if (sound == 2)
@@ -352,7 +352,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
 
 void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
 {
-    Trap("Form_KeyDown", [&] {
+    Guard("Form_KeyDown", [&] {
         const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
         switch (command.kind) {
         case KeyCommand::PictureCommand:

@@ -127,7 +127,7 @@ void Frm_Pictures_Tif::Cancel_Search()
 
 void Frm_Pictures_Tif::Move_To_Page(short direction)
 {
-    Trap("Move_To_Page", [&] {
+    Guard("Move_To_Page", [&] {
         ImgEdit1->setEnabled(true);
         mintPageCommand = 1;
         auto& rows = Pages().mrsPages;
@@ -143,7 +143,7 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
 
 void Frm_Pictures_Tif::Add_New_Page()
 {
-    Trap("Add_New_Page", [&] {
+    Guard("Add_New_Page", [&] {
         Page().mblnImageReplaced = true;
         Page().mblnImageMissing = false;
         Page().Set_WriteUp_Doc_Type(-1);
@@ -172,7 +172,7 @@ void Frm_Pictures_Tif::Add_New_Page()
 
 void Frm_Pictures_Tif::Modify_Page()
 {
-    Trap("Modify_Page", [&] {
+    Guard("Modify_Page", [&] {
         if (Page_Key_Value(Page().Key()) < 1)
             return;
         Page().mblnImageReplaced = false;
@@ -343,7 +343,7 @@ Outcome Frm_Pictures_Tif::Save_Page()
 
 void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
 {
-    Trap("Show_Page_Record", [&] {
+    Guard("Show_Page_Record", [&] {
         // A page row the engine cannot read means a damaged album, as a failed page list does.
         try {
             if (!Pages().mrsPages || Pages().mrsPages->EOF() || Pages().mrsPages->BOF()) {
@@ -448,7 +448,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
         Page().mstrTempTiffFile.clear();
-        Trap("Get_Record_Picture", [this] {
+        Guard("Get_Record_Picture", [this] {
             ImgEdit1->ClearDisplay();
             ImgEdit1->SetImage({});
             ImgThumbnail1->SetImage({});
@@ -527,7 +527,7 @@ void Frm_Pictures_Tif::Clear_Page_Display()
     Page().Set_Key({});
     Lbl_Date()->clear();
     Txt_Remarks()->clear();
-    Trap("Clear_Page_Display", [this] {
+    Guard("Clear_Page_Display", [this] {
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage(QString());
         ImgThumbnail1->SetImage(QString());
@@ -552,7 +552,7 @@ void Frm_Pictures_Tif::Set_Page_Caption()
 
 void Frm_Pictures_Tif::Show_Album_Title()
 {
-    Trap("Show_Album_Title", [&] {
+    Guard("Show_Album_Title", [&] {
         Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
         // A title longer than the box shows its start, not the line the typing ended on.
         Txt_AlbumTitle->moveCursor(QTextCursor::Start);
@@ -565,7 +565,7 @@ void Frm_Pictures_Tif::Show_Album_Title()
 
 void Frm_Pictures_Tif::Show_Page_Summary()
 {
-    Trap("Show_Page_Summary", [&] {
+    Guard("Show_Page_Summary", [&] {
         Show_Rich_Details(Rich_Details(), Txt_Title()->text(), Lbl_Date()->text(), Txt_Remarks()->toPlainText(), 8);
     });
 }

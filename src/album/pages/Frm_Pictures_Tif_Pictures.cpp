@@ -205,7 +205,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
 
 void Frm_Pictures_Tif::Show_Edited_Picture()
 {
-    Trap("Show_Edited_Picture", [&] {
+    Guard("Show_Edited_Picture", [&] {
         if (ImgEdit1->Image().isEmpty() || !ImgEdit1->ImageDisplayed())
             return;
         setPanel("Others", Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(),
@@ -279,7 +279,7 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path, 
 
 void Frm_Pictures_Tif::Show_Picture_Details()
 {
-    Trap("Show_Picture_Details", [&] {
+    Guard("Show_Picture_Details", [&] {
         if (ImgEdit1->Image().isEmpty()) {
             for (const char* panel : {"Files", "Others", "Cords"})
                 setPanel(panel, QString());
@@ -331,7 +331,7 @@ void Frm_Pictures_Tif::Show_Picture_Details()
 
 void Frm_Pictures_Tif::Show_Picture_Summary()
 {
-    Trap("Show_Picture_Summary", [&] {
+    Guard("Show_Picture_Summary", [&] {
         Show_Rich_Details(Rich_PicDetails(), Txt_PicTitle()->text(), Lbl_PicDate()->text(),
                           Txt_PicRemarks()->toPlainText(), 8);
     });
@@ -354,7 +354,7 @@ void Frm_Pictures_Tif::ImgThumbnail1_Click(int thumbNumber)
 // goes to the clicked thumbnail.
 void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
 {
-    Trap("Move_To_Picture", [&] {
+    Guard("Move_To_Picture", [&] {
         if (ImgEdit1->Image().isEmpty())
             return;
         ImgEdit1->CommitText();

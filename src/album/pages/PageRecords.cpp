@@ -14,6 +14,7 @@
 #include "album/session/PageEdit.h"
 #include "core/FileOperations.h"
 #include "core/Helpers.h"
+#include "core/LogFailure.h"
 #include "core/MsgBox.h"
 #include "core/Properties.h"
 #include "core/Transactions.h"
@@ -319,7 +320,8 @@ bool Delete_Page_Rows(dao::Database& album, const QString& pageKey)
     } catch (const std::exception&) {
         try {
             Rollback_Transaction(true);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            Log_Failure("Page delete not rolled back", e);
         }
         Msg_Box(QStringLiteral("An error occured while deleting this page!"), 16,
                 QStringLiteral("DELETING CURRENT PAGE"), 0, true);

@@ -154,7 +154,7 @@ void PaneLayout::applyThumbnailSettings()
     thumbs->SetThumbCaptionColor(olecolor::toQColor(glngThumb_Caption_Color));
     // New sizes need new thumbnails; colours only a repaint.
     if (resized && !thumbs->Image().isEmpty())
-        Trap("Thumbnails not drawn in their new size", [thumbs] { thumbs->Refresh(); });
+        Guard("Thumbnails not drawn in their new size", [thumbs] { thumbs->Refresh(); });
 }
 
 // Sizes the platform decides: the zoom box's height and the auto-sized captions.
@@ -184,7 +184,7 @@ void PaneLayout::readPlatformSizes()
 void PaneLayout::Arrange_Window()
 {
     // A layout that fails keeps what it had placed; it runs on every resize, so it says so in the log.
-    Trap("Album window not laid out", [this] {
+    Guard("Album window not laid out", [this] {
         m_lastInputs = m_inputs ? m_inputs() : layout::LayoutInputs{};
         readPlatformSizes();
         applyThumbnailSettings();

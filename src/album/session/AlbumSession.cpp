@@ -51,14 +51,12 @@ void AlbumSession::Set_Rights(Rights rights)
 
 bool AlbumSession::Load_Settings()
 {
-    if (&m_album == &gdbAlbum)
-        return Load_Album_Properties();
-    return Load_Properties(m_album, PropertyRow::Load::Album);
+    return Load_Album_Properties(m_album);
 }
 
 void AlbumSession::Begin_Page_Edit()
 {
-    m_page.Begin([this] {
+    m_page.Begin(m_album, [this] {
         if (m_beforeCommit)
             m_beforeCommit();
     });

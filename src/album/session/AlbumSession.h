@@ -55,13 +55,15 @@ public:
     const Rights& Rights_Granted() const noexcept { return m_rights; }
     void Set_Rights(Rights rights);
 
-    // Loads the album's settings into their mirrors; false when the table could not be read whole.
+    // Resets the album's settings mirrors and fills them from this album; false when the table
+    // could not be read whole.
     bool Load_Settings();
 
     PageList& Pages() noexcept { return m_pages; }
     PageEdit& Page() noexcept { return m_page; }
 
-    // Begins the page's transaction, with the commit seam below.
+    // Begins the page's transaction on the album, with the commit seam below. Throws when a
+    // transaction of another window is pending: the page does not join it.
     void Begin_Page_Edit();
 
     // Rolls back an unsaved page, closes the page list and the album. Runs once; never throws.

@@ -2,14 +2,9 @@
 
 #include <QtGlobal>
 
-void Log_Failure(const char* where, const QString& reason) noexcept
+void Log_Failure(const char* where, const Outcome& outcome) noexcept
 {
-    qWarning("%s: %s", where, qPrintable(reason));
-}
-
-QString Log_Failure(const char* where, const std::exception& e)
-{
-    const QString reason = QString::fromLocal8Bit(e.what());
-    Log_Failure(where, reason);
-    return reason;
+    if (outcome || outcome.logged())
+        return;
+    Log_Failure(where, outcome.reason().isEmpty() ? QStringLiteral("failed") : outcome.reason());
 }

@@ -3,9 +3,25 @@
 #include "core/Transactions.h"
 #include "core/moduleConstants.h"
 
-PageTransaction::PageTransaction(std::function<void()> beforeCommit) : m_beforeCommit(std::move(beforeCommit))
+namespace {
+
+dao::Workspace& workspaceOf(const dao::Database& album)
 {
-    Begin_Transaction();
+    dao::Workspace* owner = album.Owner();
+    if (!owner)
+        throw dao::Error(dao::err::Unknown, QStringLiteral("The album is not open."));
+    return *owner;
+}
+
+}  // namespace
+
+PageTransaction::PageTransaction(dao::Database& album, std::function<void()> beforeCommit)
+    : m_workspace(workspaceOf(album)), m_beforeCommit(std::move(beforeCommit))
+{
+    // A pending transaction is someone else's: the workspace refuses to begin a second one.
+    m_workspace.BeginTrans();
+    m_number = m_workspace.TransactionNumber();
+    Follow_Workspace_Transaction();
 }
 
 PageTransaction::~PageTransaction()
@@ -15,7 +31,7 @@ PageTransaction::~PageTransaction()
 
 bool PageTransaction::Pending() const noexcept
 {
-    return m_open && gblnInTransaction;
+    return m_open && m_workspace.InTransaction() && m_workspace.TransactionNumber() == m_number;
 }
 
 Outcome PageTransaction::Commit()
@@ -26,11 +42,13 @@ Outcome PageTransaction::Commit()
     const Outcome committed = Trap("Commit", [this] {
         if (m_beforeCommit)
             m_beforeCommit();
-        Commit_Transaction();
+        m_workspace.CommitTrans();
     });
-    // A seam that failed before the commit leaves it pending: end it the same way.
-    if (!committed)
-        Trap("Rollback", [] { Rollback_Transaction(true); });
+    // A seam that failed before the commit leaves it pending: end it the same way. A failed
+    // commit has rolled everything back already.
+    if (!committed && m_workspace.InTransaction() && m_workspace.TransactionNumber() == m_number)
+        Guard("Rollback", [this] { m_workspace.Rollback(); });
+    Follow_Workspace_Transaction();
     return committed;
 }
 
@@ -39,7 +57,8 @@ void PageTransaction::Rollback() noexcept
     if (!Pending())
         return;
     m_open = false;
-    Trap("Rollback", [] { Rollback_Transaction(true); });
+    Guard("Rollback", [this] { m_workspace.Rollback(); });
+    Follow_Workspace_Transaction();
 }
 
 void PageEdit::Set_Key(const QString& key)
@@ -87,12 +106,12 @@ void PageEdit::Clear_Pictures()
     mintCurrentPicture = 0;
 }
 
-void PageEdit::Begin(std::function<void()> beforeCommit)
+void PageEdit::Begin(dao::Database& album, std::function<void()> beforeCommit)
 {
     if (In_Transaction())
         return;
     m_transaction.reset();
-    m_transaction.emplace(std::move(beforeCommit));
+    m_transaction.emplace(album, std::move(beforeCommit));
 }
 
 Outcome PageEdit::Commit()

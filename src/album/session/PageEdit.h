@@ -13,14 +13,16 @@
 
 #include "album/pictures/PageDetails.h"
 #include "album/session/Outcome.h"
+#include "platform/database/Dao.h"
 
-// The transaction of an add or a modify on the program's workspace (`Begin_Transaction`):
-// begun by the constructor (joining one already pending), rolled back by the destructor unless
-// committed or rolled back before. Not copyable.
+// The transaction of an add or a modify, on the workspace that holds the album: begun by the
+// constructor, rolled back by the destructor unless committed or rolled back before. It never
+// joins a transaction pending there already, and never ends one it did not begin. Not copyable.
 class PageTransaction {
 public:
+    // Throws when the album is not open or a transaction is pending on its workspace already.
     // `beforeCommit` runs just before the commit (a seam for tests); it may throw.
-    explicit PageTransaction(std::function<void()> beforeCommit = {});
+    explicit PageTransaction(dao::Database& album, std::function<void()> beforeCommit = {});
     ~PageTransaction();
     PageTransaction(const PageTransaction&) = delete;
     PageTransaction& operator=(const PageTransaction&) = delete;
@@ -32,6 +34,8 @@ public:
     bool Pending() const noexcept;
 
 private:
+    dao::Workspace& m_workspace;
+    quint64 m_number = 0;  // which of the workspace's transactions is this one
     std::function<void()> m_beforeCommit;
     bool m_open = true;
 };
@@ -90,8 +94,9 @@ public:
     void Clear_Pictures();
 
     // ---- The transaction -----------------------------------------------------------------
-    // Begins the page's transaction unless one is open. Engine failures reach the caller.
-    void Begin(std::function<void()> beforeCommit = {});
+    // Begins the page's transaction on `album` unless the page has one open. Engine failures, and
+    // a transaction of someone else pending there, reach the caller.
+    void Begin(dao::Database& album, std::function<void()> beforeCommit = {});
     Outcome Commit();
     void Rollback() noexcept;
     bool In_Transaction() const noexcept;

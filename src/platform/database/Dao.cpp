@@ -333,6 +333,8 @@ bool Database::IsOpen() const noexcept { return d && d->db; }
 
 QString Database::Name() const { return d ? d->path : QString(); }
 
+Workspace* Database::Owner() const noexcept { return d && d->db ? d->workspace : nullptr; }
+
 void Database::Close() noexcept
 {
     if (d)

@@ -108,6 +108,8 @@ public:
     explicit operator bool() const noexcept { return IsOpen(); }
     QString Name() const;  // the full path of the file
     void Close() noexcept;
+    // The workspace that opened this database; none once closed.
+    Workspace* Owner() const noexcept;
 
     // Runs one statement whole or not at all (the engine's fail-on-error option).
     void Execute(const QString& sql, const QVariantList& params = {});
@@ -249,6 +251,8 @@ public:
     void CommitTrans();
     void Rollback();
     bool InTransaction() const noexcept;
+    // Counts the transactions begun here: tells one pending transaction from a later one.
+    quint64 TransactionNumber() const noexcept;
     // The file (its literal path) is open in one of this workspace's databases. Such a file is never opened by other
     // means in this process: closing any descriptor of it drops the engine's locks on it.
     bool Holds(const QString& name) const;

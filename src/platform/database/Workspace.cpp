@@ -622,6 +622,7 @@ QString backupName(const QString& path)
 struct Workspace::Impl {
     std::vector<DatabaseImpl*> open;
     bool inTransaction = false;
+    quint64 transactionNumber = 0;
 };
 
 Workspace::Workspace() : d(std::make_unique<Impl>()) {}
@@ -765,6 +766,7 @@ void Workspace::BeginTrans()
         throw;
     }
     d->inTransaction = true;
+    ++d->transactionNumber;
 }
 
 void Workspace::CommitTrans()
@@ -823,6 +825,8 @@ void Workspace::Rollback()
 }
 
 bool Workspace::InTransaction() const noexcept { return d->inTransaction; }
+
+quint64 Workspace::TransactionNumber() const noexcept { return d->transactionNumber; }
 
 bool Workspace::Holds(const QString& name) const
 {

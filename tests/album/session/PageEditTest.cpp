@@ -42,7 +42,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
 {
     {
         PageEdit page;
-        page.Begin();
+        page.Begin(gdbAlbum);
         EXPECT_TRUE(page.In_Transaction());
         addPage("000001", "dropped");
     }
@@ -50,7 +50,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
     EXPECT_EQ(pages("000001"), 0);
 
     PageEdit page;
-    page.Begin();
+    page.Begin(gdbAlbum);
     addPage("000002", "kept");
     EXPECT_TRUE(page.Commit().ok());
     EXPECT_FALSE(page.In_Transaction());
@@ -87,11 +87,42 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
 TEST_F(SessionTest, ATransactionEndedByAnotherWindowIsNotEndedTwice)
 {
     PageEdit page;
-    page.Begin();
+    page.Begin(gdbAlbum);
     addPage("000001", "kept");
     Commit_Transaction();
     EXPECT_FALSE(page.In_Transaction());
     page.Rollback();
+    EXPECT_EQ(pages("000001"), 1);
+}
+
+TEST_F(SessionTest, AnEditDoesNotJoinATransactionOfAnotherWindow)
+{
+    Begin_Transaction();
+    addPage("000001", "another window's");
+    PageEdit page;
+    EXPECT_THROW(page.Begin(gdbAlbum), dao::Error);
+    EXPECT_FALSE(page.In_Transaction());
+    page.Rollback();
+    EXPECT_TRUE(gblnInTransaction);
+    Commit_Transaction();
+    EXPECT_EQ(pages("000001"), 1);
+}
+
+TEST_F(SessionTest, AnEditNeverRollsBackATransactionItDidNotBegin)
+{
+    {
+        PageEdit page;
+        page.Begin(gdbAlbum);
+        // Another window ends the edit's transaction and begins one of its own.
+        Commit_Transaction();
+        Begin_Transaction();
+        addPage("000001", "another window's");
+        EXPECT_FALSE(page.In_Transaction());
+        EXPECT_FALSE(page.Commit().ok());
+    }
+    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
+    Commit_Transaction();
     EXPECT_EQ(pages("000001"), 1);
 }
 
