@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <turbojpeg.h>
 
@@ -120,6 +121,29 @@ inline QByteArray cameraJpeg(const QImage& photo)
     tjFree(out);
     tjDestroy(tj);
     return jpeg;
+}
+
+// A smooth synthetic photo: light and colour, rings and sensor-like noise. It compresses far
+// better than a camera's picture; the older benchmarks keep it so their figures stay comparable.
+inline QImage syntheticPhoto(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random{quint32(seed)};
+    const double hue = seed * 0.31;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double fx = double(x) / width, fy = double(y) / height;
+            const double shade = 0.5 + 0.35 * std::sin(fx * 7 + hue) * std::cos(fy * 5 - hue);
+            const double ring = std::sin(std::hypot(fx - 0.5, fy - 0.4) * 60) * 0.15;
+            const int noise = int(random.bounded(7)) - 3;
+            const int r = std::clamp(int(255 * (shade + ring) * (0.6 + 0.4 * fx)) + noise, 0, 255);
+            const int g = std::clamp(int(255 * (shade * 0.8 + 0.1 + ring * fy)) + noise, 0, 255);
+            const int b = std::clamp(int(255 * (1.0 - shade) * (0.5 + 0.5 * fy)) + noise, 0, 255);
+            row[x] = qRgb(r, g, b);
+        }
+    }
+    return image;
 }
 
 }  // namespace bench

@@ -46,28 +46,6 @@ namespace {
 constexpr int kPages = 20;
 constexpr int kWidth = 4032, kHeight = 3024;
 
-// A synthetic photo: smooth light and colour, a few shapes, and sensor-like noise.
-QImage syntheticPhoto(int seed)
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QRandomGenerator random{quint32(seed)};
-    const double hue = seed * 0.31;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const double fx = double(x) / kWidth, fy = double(y) / kHeight;
-            const double shade = 0.5 + 0.35 * std::sin(fx * 7 + hue) * std::cos(fy * 5 - hue);
-            const double ring = std::sin(std::hypot(fx - 0.5, fy - 0.4) * 60) * 0.15;
-            const int noise = int(random.bounded(7)) - 3;
-            const int r = std::clamp(int(255 * (shade + ring) * (0.6 + 0.4 * fx)) + noise, 0, 255);
-            const int g = std::clamp(int(255 * (shade * 0.8 + 0.1 + ring * fy)) + noise, 0, 255);
-            const int b = std::clamp(int(255 * (1.0 - shade) * (0.5 + 0.5 * fy)) + noise, 0, 255);
-            row[x] = qRgb(r, g, b);
-        }
-    }
-    return image;
-}
-
 // The stream decoded by libjpeg-turbo at num/8 (fast paths below 8/8, as the view uses them).
 void tjDecode(tjhandle tj, const QByteArray& jpeg, int num, QImage& into)
 {
@@ -152,7 +130,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i <= kPages; ++i) {
         QImageWriter writer(path(QStringLiteral("photo%1.jpg").arg(i)), "jpeg");
         writer.setQuality(88);
-        writer.write(syntheticPhoto(i));
+        writer.write(bench::syntheticPhoto(kWidth, kHeight, i));
         if (i < kPages)
             jpegBytes += QFileInfo(writer.fileName()).size();
     }

@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include "common/Pairs.h"
+#include "common/Photo.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/PageTiffWriter.h"
 #include "platform/imaging/PictureFile.h"
@@ -31,28 +32,6 @@
 namespace {
 
 constexpr int kPages = 20, kPage = 10;
-
-// A synthetic photo: smooth light and colour, rings, and sensor-like noise.
-QImage syntheticPhoto(int width, int height, int seed)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random{quint32(seed)};
-    const double hue = seed * 0.31;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double fx = double(x) / width, fy = double(y) / height;
-            const double shade = 0.5 + 0.35 * std::sin(fx * 7 + hue) * std::cos(fy * 5 - hue);
-            const double ring = std::sin(std::hypot(fx - 0.5, fy - 0.4) * 60) * 0.15;
-            const int noise = int(random.bounded(7)) - 3;
-            const int r = std::clamp(int(255 * (shade + ring) * (0.6 + 0.4 * fx)) + noise, 0, 255);
-            const int g = std::clamp(int(255 * (shade * 0.8 + 0.1 + ring * fy)) + noise, 0, 255);
-            const int b = std::clamp(int(255 * (1.0 - shade) * (0.5 + 0.5 * fy)) + noise, 0, 255);
-            row[x] = qRgb(r, g, b);
-        }
-    }
-    return image;
-}
 
 // The baseline: the file read whole and written whole in this process.
 void copyFile(const QString& from, const QString& to)
@@ -95,13 +74,13 @@ int main(int argc, char* argv[])
         const QString jpeg = path(QStringLiteral("photo%1.jpg").arg(p.width));
         QImageWriter writer(jpeg, "jpeg");
         writer.setQuality(88);
-        if (!writer.write(syntheticPhoto(p.width, p.height, p.width)))
+        if (!writer.write(bench::syntheticPhoto(p.width, p.height, p.width)))
             std::abort();
         const QString filler = path("filler.jpg");
         if (!QFileInfo::exists(filler)) {
             QImageWriter other(filler, "jpeg");
             other.setQuality(88);
-            if (!other.write(syntheticPhoto(4032, 3024, 1)))
+            if (!other.write(bench::syntheticPhoto(4032, 3024, 1)))
                 std::abort();
         }
         const QString album = path(QStringLiteral("album%1.tif").arg(p.width));
