@@ -21,6 +21,7 @@
 #include "core/DatePicker.h"
 #include "platform/mail/XdgEmail.h"
 #include "support/DesktopHandler.h"
+#include "support/ModalWatch.h"
 #include "support/RecordingMail.h"
 
 namespace {
@@ -499,17 +500,8 @@ TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
     int shown = 0;
     main->hooks().showAbout = [&] { ++shown; };
     main->hooks().openUrl = [&](const QUrl&) { ++shown; };
-    QTimer modalWatch;
-    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++shown;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        }
-    });
-    modalWatch.start(20);
+    ModalWatch modalWatch{[&] { ++shown; }};
+    modalWatch.start();
     const auto seenSoFar = [&] {
         return shown + int(boxes.asked.size()) + int(mail->sent.size()) + int(browser.urls().size());
     };

@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "MainWindowFixture.h"
+#include "support/ModalWatch.h"
 
 namespace {
 
@@ -27,16 +28,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        QObject::connect(&modalWatch, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++shown;
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
-        });
-        modalWatch.start(20);
+        modalWatch.start();
     }
     void TearDown() override
     {
@@ -100,7 +92,7 @@ protected:
 
     ScriptedMessages boxes;
     int shown = 0;
-    QTimer modalWatch;
+    ModalWatch modalWatch{[this] { ++shown; }};
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/imaging/AnnotationDialogs.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
+#include "support/ModalWatch.h"
 #include "support/SaneTestBackend.h"
 
 namespace {
@@ -71,25 +72,7 @@ protected:
         Frm_Pictures_Tif::hooks().showAlbumSecurity = [this] { ++dialogs; };
         main().hooks().showAbout = [this] { ++dialogs; };
         main().hooks().openUrl = [this](const QUrl&) { ++dialogs; };
-        QObject::connect(&modalWatch, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                // A scan's progress box is counted once and left to end by itself: its cancel would
-                // race the scan's own end.
-                if (modal->objectName() == QLatin1String("ScanProgress")) {
-                    if (!modal->property("counted").toBool()) {
-                        modal->setProperty("counted", true);
-                        ++dialogs;
-                    }
-                    return;
-                }
-                ++dialogs;
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
-        });
-        modalWatch.start(20);
+        modalWatch.start();
         QFile help(temp.path("help.html"));
         ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     }
@@ -354,7 +337,7 @@ protected:
     }
 
     int dialogs = 0;
-    QTimer modalWatch;
+    ModalWatch modalWatch{[this] { ++dialogs; }, {QStringLiteral("ScanProgress")}};
     SaneTestBackend sane;
 };
 
