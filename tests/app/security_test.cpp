@@ -139,7 +139,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
         EXPECT_EQ(w->windowTitle(), "SECURITY FOR 'Trip' ");
         QTest::mouseClick(w->cmdExit, Qt::LeftButton);
     });
-    album->Menu_Item("mnuAuthentication")->trigger();
+    album->Actions().mnuAuthentication->trigger();
     EXPECT_TRUE(fromMenu);
 
     bool fromButton = false;
@@ -167,7 +167,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
         about = w->objectName() == "frmAbout";
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    album->Menu_Item("mnuAbout")->trigger();
+    album->Actions().mnuAbout->trigger();
     EXPECT_TRUE(about);
     closeAlbum();
 

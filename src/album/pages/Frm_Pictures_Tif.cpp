@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "album/pages/AlbumMenus.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/DetailFrame.h"
 #include "album/pictures/AnnotationCommands.h"
@@ -102,7 +103,7 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidge
     setObjectName(QStringLiteral("Frm_Pictures_Tif"));
     g_window = this;
     createControls();
-    createMenus();
+    m_menus = std::make_unique<AlbumMenus>(this);
     registerWindowCommands();
     registerPageCommands();
     registerPageButtons();
@@ -118,7 +119,6 @@ Frm_Pictures_Tif::~Frm_Pictures_Tif()
     // A window deleted without its close (the program ending) still frees the album.
     if (m_loadTried && !m_unloaded)
         Form_Unload();
-    qDeleteAll(m_barMenus);
 }
 
 bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session)
@@ -185,226 +185,50 @@ void Frm_Pictures_Tif::createControls()
     Timer1.setSingleShot(true);
 }
 
-QMenu* Frm_Pictures_Tif::addMenu(QMenu* parent, const QString& name, const QString& caption)
-{
-    auto* menu = parent ? parent->addMenu(caption) : new QMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    m_menus.insert(name, menu);
-    m_items.insert(name, menu->menuAction());
-    if (!parent)
-        m_barMenus.append(menu);
-    return menu;
-}
-
-QAction* Frm_Pictures_Tif::addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    a->setCheckable(checkable);
-    m_items.insert(name, a);
-    ui::Connect_Command(a, this, [this, name] { Run_Menu_Command(name); });
-    return a;
-}
-
-void Frm_Pictures_Tif::addSeparator(QMenu* menu, const QString& name)
-{
-    QAction* a = menu->addSeparator();
-    if (!name.isEmpty()) {
-        a->setObjectName(name);
-        m_items.insert(name, a);
-    }
-}
-
-void Frm_Pictures_Tif::createMenus()
-{
-    QMenu* file = addMenu(nullptr, "mnuFile", "&File");
-    addItem(file, "mnuSaveAs", "&Save this page to disk");
-    addItem(file, "mnuPrintPage", "&Print all pictures in this Page");
-    addSeparator(file);
-    addItem(file, "mnuAuthentication", "Set &security for this album");
-    addItem(file, "mnuAddressBook", "&Address Book")->setVisible(false);
-    addSeparator(file);
-    addItem(file, "mnuExit", "&Close Album");
-
-    QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
-    addItem(edit, "mnuUndo", "&Undo");
-    addItem(edit, "mnuRedo", "&Redo");
-    addSeparator(edit);
-    addItem(edit, "mnuCut", "Cu&t");
-    addItem(edit, "mnuCopy", "&Copy");
-    addItem(edit, "mnuPaste", "&Paste");
-    addItem(edit, "mnuDelete", "D&elete");
-    addItem(edit, "mnuProperties", "Pr&operties");
-    addItem(edit, "mnuSelect", "&Select")->setVisible(false);
-    addItem(edit, "mnuDrag", "&Drag")->setVisible(false);
-    addSeparator(edit, "mnuSep17");
-    addItem(edit, "mnuCopyPage", "Copy P&icture");
-
-    QMenu* view = addMenu(nullptr, "mnuView", "&View");
-    addItem(view, "mnuOnePage", "&One Picture", true);
-    addItem(view, "mnuThumbnail", "T&humbnail", true);
-    addItem(view, "mnuPageThumbnail", "&Picture and Thumbnail", true);
-    addSeparator(view);
-    addItem(view, "mnuDetails", "&Page Details", true);
-    addItem(view, "mnuToolbar", "&Toolbar", true)->setVisible(false);
-    QMenu* layout = addMenu(view, "mnuPageLayout", "Page Layout");
-    addItem(layout, "mnuPageLayout1", "Layout 1", true);
-    addItem(layout, "mnuPageLayout2", "Layout 2", true);
-    addSeparator(view);
-    addItem(view, "mnuScaleToGray", "Scale to &Gray", true);
-
-    QMenu* picture = addMenu(nullptr, "mnuPicture", "&Picture");
-    addItem(picture, "mnuFirst", "&First");
-    addItem(picture, "mnuPrevious", "Pre&vious");
-    addItem(picture, "mnuNext", "&Next");
-    addItem(picture, "mnuLast", "Las&t");
-    addSeparator(picture);
-    addItem(picture, "mnuInsertPicture", "&Insert a picture before current picture");
-    addItem(picture, "mnuAppendPicture", "&Append a picture to this Page");
-    addItem(picture, "mnuDeletePicture", "&Delete current picture");
-    addSeparator(picture);
-    addItem(picture, "mnuNewBlankPicture", "&Add Blank Picture into this page");
-    addItem(picture, "mnuLoadPicture", "&Insert/Append a picture into this page");
-    addItem(picture, "mnuScan", "Sca&n and insert/append a picture into this page");
-    addSeparator(picture);
-    addItem(picture, "mnuLeft", "Rotate L&eft");
-    addItem(picture, "mnuRight", "Rotate &Right");
-    addItem(picture, "mnuFlip", "F&lip");
-    addItem(picture, "mnuConvert", "&Convert");
-    addSeparator(picture);
-    addItem(picture, "mnuPrintThisPicture", "&Print this picture");
-    addItem(picture, "mnuSavePictureOrignal", "&Save this picture to disk");
-
-    QMenu* annotation = addMenu(nullptr, "mnuAnnotation", "&Annotation");
-    addItem(annotation, "mnuHideAnnotation", "&Hide Annotation", true);
-    addItem(annotation, "mnuBurnIn", "&Burn in Annotation");
-    addSeparator(annotation);
-    const std::pair<const char*, const char*> tools[] = {
-        {"mnuNoTool", "&No Tool"},
-        {"mnuSelectPointer", "&Selection Pointer"},
-        {"mnuFreehand", "&Freehand Line"},
-        {"mnuHilight", "H&ighlight Line"},
-        {"mnuStraightLine", "Straight &Line"},
-        {"mnuHollowRect", "H&ollow Rectangle"},
-        {"mnuFillRect", "Fille&d Rectangle"},
-        {"mnuTypedText", "&Typed Text"},
-        {"mnuAttachNote", "Atta&ch-a-Note"},
-        {"mnuTextFromFile", "Te&xt From File"},
-        {"mnuStamp", "&Rubber Stamp"},
-    };
-    for (const auto& [name, caption] : tools)
-        addItem(annotation, name, caption, true);
-    addSeparator(annotation);
-    addItem(annotation, "mnuShowTools", "Sho&w Tool Box", true);
-
-    QMenu* zoom = addMenu(nullptr, "mnuZoom", "&Zoom");
-    addItem(zoom, "mnuZoomIn", "Zoom &in");
-    addItem(zoom, "mnuZoomOut", "Zoom &out");
-    addItem(zoom, "mnuZoomToSelection", "Zoom to &Selection");
-    addSeparator(zoom);
-    addItem(zoom, "mnuFitHeight", "Fit to &Height", true);
-    addItem(zoom, "mnuFitWidth", "Fit to &Width", true);
-    addItem(zoom, "mnuBestFit", "&Best Fit", true);
-    addItem(zoom, "mnuActual", "&Actual Size", true);
-    addSeparator(zoom);
-    for (const char* pct : {"25", "50", "75", "100", "200", "400"})
-        addItem(zoom, QStringLiteral("mnu") + QLatin1String(pct), QLatin1String(pct) + QStringLiteral("%"), true);
-    addItem(zoom, "mnuCustom", "&Custom ..");
-
-    QMenu* options = addMenu(nullptr, "mnuOptions", "&Options");
-    QMenu* thumbs = addMenu(options, "nmuOptionThumbnail", "&Thumbnails");
-    addItem(thumbs, "mnuThumbSize", "Thumbnail &Size");
-    addItem(thumbs, "mnuThumbBgcolor", "Thumbnail &Background Color");
-    addItem(thumbs, "mnuThumbCaptionColor", "Thumbnail &Caption Color");
-    addSeparator(options);
-    QMenu* storage = addMenu(options, "mnuStorage", "&Storage");
-    addItem(storage, "mnuSaveTiffOnly", "Save Tiff file &Only", true);
-    addItem(storage, "mnuSaveAll", "Save Picture Orignals Seperately", true);
-    addItem(storage, "mnuAskMe", "A&sk Me on each Save", true);
-    addSeparator(options);
-    QMenu* print = addMenu(options, "mnuPrintOption", "&Print");
-    addItem(print, "mnuPrintWithAnno", "Print &With Annotations", true);
-    QMenu* printFormat = addMenu(print, "mnuPrintFormat", "Print &Format");
-    addItem(printFormat, "mnuPrintPixel", "&Pixel to Pixel", true);
-    addItem(printFormat, "mnuPrintInch", "&Inch to Inch", true);
-    addItem(printFormat, "mnuPrintFit", "&Fit to Page", true);
-    addSeparator(options);
-    addItem(options, "mnuStartZoom", "&Default Zoom");
-    addSeparator(options);
-    QMenu* writeUp = addMenu(options, "mnuWriteUp", "&Page Attachment  Format");
-    addItem(writeUp, "mnuWriteText", "Notepad Document", true);
-    addItem(writeUp, "mnuWriteDoc", "&Word Document", true);
-    addSeparator(options);
-    QMenu* dateFormat = addMenu(options, "mnuDateFormat", "Date Format");
-    // Item 1; Fill_Date_Format_Menu adds the other four.
-    QAction* firstFormat = dateFormat->addAction(QStringLiteral("mm/dd/yyyy"));
-    firstFormat->setObjectName(QStringLiteral("mnuDateFormatVal"));
-    firstFormat->setCheckable(true);
-    addSeparator(options);
-    QMenu* scanning = addMenu(options, "mnu_ScanOptions", "&Scanning");
-    addItem(scanning, "mnuSelectScanner", "Select S&canner");
-    QMenu* scanType = addMenu(scanning, "mnuScanFileType", "&File Type");
-    addItem(scanType, "mnuScanFileType_Jpg", "&JPG", true);
-    addItem(scanType, "mnuScanFileType_Bmp", "&BMP", true);
-    addSeparator(options);
-    QMenu* orderBy = addMenu(options, "mnuOrderBy", "&Order Search Results By");
-    addItem(orderBy, "mnuOrderBYCd", "By Sequence of Page Creation", true);
-    addItem(orderBy, "mnuOrderByDate", "By Page Date", true);
-    addItem(orderBy, "mnuOrderByName", "By Page Title", true);
-
-    QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
-    addItem(help, "mnuGotoHelp", "&Help");
-    addItem(help, "mnuAbout", "&About");
-
-    // The date-format items are found among the window's children.
-    for (QMenu* m : std::as_const(m_barMenus))
-        m->setParent(this, m->windowFlags());
-}
-
 QList<QMenu*> Frm_Pictures_Tif::childMenus() const
 {
-    return m_barMenus;
+    return m_menus->Bar_Menus();
 }
 
-QAction* Frm_Pictures_Tif::Menu_Item(const QString& name) const
+const AlbumMenuActions& Frm_Pictures_Tif::Actions() const noexcept
 {
-    return m_items.value(name);
+    return m_menus->Actions();
 }
 
-QMenu* Frm_Pictures_Tif::Menu(const QString& name) const
+void Frm_Pictures_Tif::Set_Menu_Command(QAction* item, std::function<void()> command)
 {
-    return m_menus.value(name);
+    if (!item)
+        throw std::logic_error("no menu item");
+    const bool connected = m_commands.contains(item);
+    m_commands.insert(item, std::move(command));
+    if (!connected)
+        ui::Connect_Command(item, this, [this, item] { Run_Menu_Command(item); });
 }
 
-void Frm_Pictures_Tif::Set_Menu_Command(const QString& name, std::function<void()> command)
-{
-    m_commands.insert(name, std::move(command));
-}
-
-void Frm_Pictures_Tif::Run_Menu_Command(const QString& name)
+void Frm_Pictures_Tif::Run_Menu_Command(QAction* item)
 {
     // Menu handlers trap their own failures and end without a message. A text being typed into a
     // mark is kept first: a menu, a button or a key takes no focus from it.
     Guard("Run_Menu_Command", [&] {
         ImgEdit1->CommitText();
-        if (const auto it = m_commands.constFind(name); it != m_commands.constEnd() && *it)
+        if (const auto it = m_commands.constFind(item); it != m_commands.constEnd() && *it)
             (*it)();
     });
 }
 
 void Frm_Pictures_Tif::registerWindowCommands()
 {
-    Set_Menu_Command("mnuExit", [this] { mnuExit_Click(); });
-    Set_Menu_Command("mnuAuthentication", [] {
+    const AlbumMenuActions& items = Actions();
+    Set_Menu_Command(items.mnuExit, [this] { mnuExit_Click(); });
+    Set_Menu_Command(items.mnuAuthentication, [] {
         if (gintDB_Mode == 4 && hooks().showAlbumSecurity)
             hooks().showAlbumSecurity();
     });
-    Set_Menu_Command("mnuGotoHelp", [] {
+    Set_Menu_Command(items.mnuGotoHelp, [] {
         if (auto* m = mdi())
             m->OpenHelp();
     });
-    Set_Menu_Command("mnuAbout", [] {
+    Set_Menu_Command(items.mnuAbout, [] {
         if (auto* m = mdi(); m && m->hooks().showAbout)
             m->hooks().showAbout();
     });
@@ -777,8 +601,8 @@ void Frm_Pictures_Tif::Check_Option_Menus()
         mblnShowDetails = albumwin::isTrue(gstrShow_Details);
         mblnShowToolbar2 = albumwin::isTrue(gstrShow_Toolbar2);
         ImgAdmin1.SetPrintAnnotations(albumwin::isTrue(gstrPrint_Annotation));
-        for (const albumwin::ItemState& tick : albumwin::optionMenuTicks(s))
-            if (QAction* a = Menu_Item(tick.name))
+        for (const albumwin::MenuState& tick : albumwin::optionMenuTicks(s))
+            if (QAction* a = Actions().*tick.item)
                 a->setChecked(tick.on);
         Fill_Date_Format_Menu(this, gstrAlbumDate_Format);
     });

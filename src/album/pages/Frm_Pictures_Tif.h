@@ -11,8 +11,8 @@
 // The window is one class with several source files: the life cycle, toolbars and menus here
 // (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch (Frm_Pictures_Tif_Modes.cpp),
 // the page records (Frm_Pictures_Tif_Pages.cpp), the pane placement (Frm_Pictures_Tif_Layout.cpp)
-// and the picture side (Frm_Pictures_Tif_Pictures.cpp). Menu commands run through one table of
-// handlers by item name (`Set_Menu_Command`), so each part registers its own.
+// and the picture side (Frm_Pictures_Tif_Pictures.cpp). The menus and their items are made in
+// AlbumMenus as typed members; each part connects the items of its commands (`Set_Menu_Command`).
 
 #include <functional>
 #include <memory>
@@ -26,6 +26,7 @@
 #include "album/pages/AlbumWindowRules.h"
 #include "album/pages/DetailFrame.h"
 #include "album/pages/WindowLayout.h"
+#include "album/pictures/AlbumMenuActions.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
@@ -34,6 +35,7 @@
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 
+class AlbumMenus;
 class AnnotationCommands;
 class AnnotationWindow;
 class ButtonBlock;
@@ -130,13 +132,10 @@ public:
     void Form_KeyDown(int keyCode, int shift);
 
     // ---- Menus -------------------------------------------------------------------------
-    // A menu item (or a menu's own item) by name; nullptr for none.
-    QAction* Menu_Item(const QString& name) const;
-    QMenu* Menu(const QString& name) const;
-    // The command a menu item runs; replaces any earlier one.
-    void Set_Menu_Command(const QString& name, std::function<void()> command);
+    // Every menu and menu item, made once (AlbumMenus.h).
+    const AlbumMenuActions& Actions() const noexcept;
     // Runs an item's command directly, whether the item is enabled or not.
-    void Run_Menu_Command(const QString& name);
+    void Run_Menu_Command(QAction* item);
     void Check_Option_Menus();
 
     // ---- Page side (Frm_Pictures_Tif_Pages.cpp) ----------------------------------------
@@ -191,7 +190,7 @@ public:
     void ImgThumbnail1_Click(int thumbNumber);
     void Show_Picture_At_Start_Zoom();
     // The Zoom menu's items, the zoom box and the zoom buttons.
-    void Zoom_Command(const QString& item);
+    void Zoom_Command(MenuItem item);
     ZoomMenu Zoom_Menu() const;
     void Run_Attachment_Action();
     bool Delete_Attachment(bool ask);
@@ -284,8 +283,11 @@ protected:
 
 private:
     void createControls();
-    void createMenus();
     void connectSignals();
+    // Connects a menu item to its command; a later call replaces the command.
+    void Set_Menu_Command(QAction* item, std::function<void()> command);
+    // The Expand button's large picture.
+    void Show_Big_Picture();
     // Registrations of menu commands, one group each.
     void registerWindowCommands();
     void registerPageCommands();
@@ -302,12 +304,8 @@ private:
     void Close_Album_Window();
     bool Key_Preview(QKeyEvent* event);
     bool Text_Field_Focused() const;
-    void applyMenuStates(const albumwin::ItemStates& states);
+    void applyMenuStates(const albumwin::MenuStates& states);
     void applyButtonStates(const albumwin::ItemStates& states, bool pageToolbar);
-
-    QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = false);
-    void addSeparator(QMenu* menu, const QString& name = {});
 
     std::unique_ptr<AlbumSession> m_session;
     std::unique_ptr<PictureSourceWindow> m_sourceWindow;
@@ -316,10 +314,8 @@ private:
     std::unique_ptr<AnnotationCommands> m_annotation;
     std::unique_ptr<AttachmentWindow> m_attachmentWindow;
     std::unique_ptr<PageAttachments> m_attachments;
-    QHash<QString, QAction*> m_items;
-    QHash<QString, QMenu*> m_menus;
-    QList<QMenu*> m_barMenus;
-    QHash<QString, std::function<void()>> m_commands;
+    std::unique_ptr<AlbumMenus> m_menus;
+    QHash<QAction*, std::function<void()>> m_commands;
     QHash<QString, std::function<void()>> m_pageButtons;  // Toolbar1's commands by key
     QString mstrBaseCaption;
     bool mblnShowDetails = false;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "album/pages/AlbumMenus.h"
 #include "album/pages/AlbumOptions.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
@@ -50,7 +51,7 @@ layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
     in.scaleWidth = w.width() * ui::twipsPerPixelX();
     in.scaleHeight = w.height() * ui::twipsPerPixelY();
     in.layout = glngLayout;
-    in.view = Current_View(const_cast<Frm_Pictures_Tif*>(&w));
+    in.view = Current_View(w.Actions());
     in.showDetails = w.Shows_Details();
     in.showToolbar2 = w.Shows_Toolbar2();
     in.largeScreen = gblnLargeScreen;
@@ -72,48 +73,53 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     // Every pass, also the one that ends a splitter drag, leaves its metrics here.
     m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) { m_metrics = m; };
 
+    const AlbumMenuActions& items = Actions();
     const auto arrange = [this] { Arrange_Window(); };
     const auto repaint = [this] {
         if (ImgEdit1->ImageDisplayed())
             ImgEdit1->Refresh();
     };
-    Set_Menu_Command("mnuOnePage", [this, arrange] { Choose_View(this, View::OnePicture, arrange); });
-    Set_Menu_Command("mnuThumbnail", [this, arrange] { Choose_View(this, View::Thumbnail, arrange); });
-    Set_Menu_Command("mnuPageThumbnail", [this, arrange] { Choose_View(this, View::PictureAndThumbnail, arrange); });
-    Set_Menu_Command("mnuDetails", [this, arrange, repaint] { Toggle_Details(this, mblnShowDetails, arrange, repaint); });
+    Set_Menu_Command(items.mnuOnePage, [this, arrange] { Choose_View(Actions(), View::OnePicture, arrange); });
+    Set_Menu_Command(items.mnuThumbnail, [this, arrange] { Choose_View(Actions(), View::Thumbnail, arrange); });
+    Set_Menu_Command(items.mnuPageThumbnail,
+                     [this, arrange] { Choose_View(Actions(), View::PictureAndThumbnail, arrange); });
+    Set_Menu_Command(items.mnuDetails,
+                     [this, arrange, repaint] { Toggle_Details(Actions(), mblnShowDetails, arrange, repaint); });
     // Hidden in the menu; editing a page runs it to show the picture toolbar.
-    Set_Menu_Command("mnuToolbar", [this, arrange, repaint] {
-        Toggle_Toolbar(this, !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
+    Set_Menu_Command(items.mnuToolbar, [this, arrange, repaint] {
+        Toggle_Toolbar(Actions(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
     });
-    Set_Menu_Command("mnuPageLayout1", [this, arrange] { Choose_Layout(this, 1, arrange); });
-    Set_Menu_Command("mnuPageLayout2", [this, arrange] { Choose_Layout(this, 2, arrange); });
+    Set_Menu_Command(items.mnuPageLayout1, [this, arrange] { Choose_Layout(Actions(), 1, arrange); });
+    Set_Menu_Command(items.mnuPageLayout2, [this, arrange] { Choose_Layout(Actions(), 2, arrange); });
 
-    Set_Menu_Command("mnuSaveAll", [this] { Choose_Save_Option(this, 0); });
-    Set_Menu_Command("mnuSaveTiffOnly", [this] { Choose_Save_Option(this, 1); });
-    Set_Menu_Command("mnuAskMe", [this] { Choose_Save_Option(this, 2); });
-    Set_Menu_Command("mnuPrintPixel", [this] { Choose_Print_Format(this, 0); });
-    Set_Menu_Command("mnuPrintInch", [this] { Choose_Print_Format(this, 1); });
-    Set_Menu_Command("mnuPrintFit", [this] { Choose_Print_Format(this, 2); });
-    Set_Menu_Command("mnuPrintWithAnno", [this] { Switch_Print_Annotation(this, ImgAdmin1); });
-    Set_Menu_Command("mnuWriteDoc", [this] { Choose_Write_Up_Format(this, 0, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command("mnuWriteText", [this] { Choose_Write_Up_Format(this, 1, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command("mnuOrderBYCd", [this] { Choose_Order_By(this, 0); });
-    Set_Menu_Command("mnuOrderByName", [this] { Choose_Order_By(this, 1); });
-    Set_Menu_Command("mnuOrderByDate", [this] { Choose_Order_By(this, 2); });
+    Set_Menu_Command(items.mnuSaveAll, [this] { Choose_Save_Option(Actions(), 0); });
+    Set_Menu_Command(items.mnuSaveTiffOnly, [this] { Choose_Save_Option(Actions(), 1); });
+    Set_Menu_Command(items.mnuAskMe, [this] { Choose_Save_Option(Actions(), 2); });
+    Set_Menu_Command(items.mnuPrintPixel, [this] { Choose_Print_Format(Actions(), 0); });
+    Set_Menu_Command(items.mnuPrintInch, [this] { Choose_Print_Format(Actions(), 1); });
+    Set_Menu_Command(items.mnuPrintFit, [this] { Choose_Print_Format(Actions(), 2); });
+    Set_Menu_Command(items.mnuPrintWithAnno, [this] { Switch_Print_Annotation(Actions(), ImgAdmin1); });
+    Set_Menu_Command(items.mnuWriteDoc,
+                     [this] { Choose_Write_Up_Format(Actions(), 0, [this] { Set_Attachment_Buttons(); }); });
+    Set_Menu_Command(items.mnuWriteText,
+                     [this] { Choose_Write_Up_Format(Actions(), 1, [this] { Set_Attachment_Buttons(); }); });
+    Set_Menu_Command(items.mnuOrderBYCd, [this] { Choose_Order_By(Actions(), 0); });
+    Set_Menu_Command(items.mnuOrderByName, [this] { Choose_Order_By(Actions(), 1); });
+    Set_Menu_Command(items.mnuOrderByDate, [this] { Choose_Order_By(Actions(), 2); });
 
     const auto colorDialog = [](const QString& title, const QColor& initial) -> std::optional<QColor> {
         if (auto* main = MDI_Project::instance())
             return main->CommonDialog1().ShowColor(initial, title);
         return std::nullopt;
     };
-    Set_Menu_Command("mnuThumbBgcolor",
+    Set_Menu_Command(items.mnuThumbBgcolor,
                      [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Background, colorDialog, ImgThumbnail1); });
-    Set_Menu_Command("mnuThumbCaptionColor",
+    Set_Menu_Command(items.mnuThumbCaptionColor,
                      [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Caption, colorDialog, ImgThumbnail1); });
-    Set_Menu_Command("mnuThumbSize", [this] { Choose_Thumb_Size(this, ImgThumbnail1); });
+    Set_Menu_Command(items.mnuThumbSize, [this] { Choose_Thumb_Size(this, ImgThumbnail1); });
 
     // The five date-format items share one name: they are told apart by their place.
-    if (QMenu* formats = Menu(QStringLiteral("mnuDateFormat")))
+    if (QMenu* formats = m_menus->Menu_Of(&AlbumMenuActions::mnuDateFormat))
         connect(formats, &QMenu::triggered, this, [this](QAction* item) {
             ui::Undo_Click_Tick(item);
             const int index = int(Date_Format_Menu_Items(this).indexOf(item)) + 1;

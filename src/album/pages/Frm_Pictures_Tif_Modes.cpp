@@ -39,10 +39,10 @@ void setComments(const QString& text)
 
 // ---- Applying the rules --------------------------------------------------------------------
 
-void Frm_Pictures_Tif::applyMenuStates(const ItemStates& states)
+void Frm_Pictures_Tif::applyMenuStates(const MenuStates& states)
 {
-    for (const ItemState& s : states) {
-        QAction* a = Menu_Item(s.name);
+    for (const MenuState& s : states) {
+        QAction* a = Actions().*s.item;
         if (!a)
             throw std::runtime_error("no menu item");
         a->setEnabled(s.on);
@@ -108,8 +108,7 @@ void Frm_Pictures_Tif::Set_View_Menu_State(short state)
     if (state == cmdstate::Edit && gintDB_Mode != 0) {
         ImgEdit1->SetDisplayScaleAlgorithm(0);
         ImgEdit1->Refresh();
-        if (QAction* gray = Menu_Item(QStringLiteral("mnuScaleToGray")))
-            gray->setChecked(false);
+        Actions().mnuScaleToGray->setChecked(false);
     }
     applyMenuStates(viewMenuState(state));
 }
@@ -143,12 +142,13 @@ void Frm_Pictures_Tif::Set_Options_Menu_State(bool enabled)
 void Frm_Pictures_Tif::Enable_Blank_Page_Commands()
 {
     Set_Picture_Toolbar_State(cmdstate::Source);
-    applyMenuStates({{"mnuNewBlankPicture", true},
-                     {"mnuLoadPicture", true},
-                     {"mnuScan", true},
-                     {"mnuInsertPicture", false},
-                     {"mnuAppendPicture", false},
-                     {"mnuDeletePicture", false}});
+    using A = AlbumMenuActions;
+    applyMenuStates({{&A::mnuNewBlankPicture, true},
+                     {&A::mnuLoadPicture, true},
+                     {&A::mnuScan, true},
+                     {&A::mnuInsertPicture, false},
+                     {&A::mnuAppendPicture, false},
+                     {&A::mnuDeletePicture, false}});
     if (QAction* a = Page_Button(QStringLiteral("OPENFOLD1")))
         a->setEnabled(false);
 }
@@ -165,8 +165,8 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
         mintAnnotationTool = 1;
         ImgEdit1->setEnabled(true);
-        if (QAction* toolbar = Menu_Item(QStringLiteral("mnuToolbar")); toolbar && !toolbar->isChecked())
-            Run_Menu_Command(QStringLiteral("mnuToolbar"));
+        if (!Actions().mnuToolbar->isChecked())
+            Run_Menu_Command(Actions().mnuToolbar);
         Set_Picture_Toolbar_State(cmdstate::Edit);
         Set_Annotation_Menu_State(cmdstate::Edit);
         Set_Zoom_Menu_State(true);
@@ -248,7 +248,7 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
 
 void Frm_Pictures_Tif::registerPageButtons()
 {
-    const auto menu = [this](const char* item) { return [this, item] { Run_Menu_Command(QLatin1String(item)); }; };
+    const auto menu = [this](QAction* item) { return [this, item] { Run_Menu_Command(item); }; };
     const auto attachment = [this](short action) {
         return [this, action] {
             gintWriteUpAction = action;
@@ -256,7 +256,7 @@ void Frm_Pictures_Tif::registerPageButtons()
         };
     };
     m_pageButtons = {
-        {"SECUR02B", menu("mnuAuthentication")},
+        {"SECUR02B", menu(Actions().mnuAuthentication)},
         {"First7", [this] { Move_To_Page(0); }},
         {"Prev7", [this] { Move_To_Page(1); }},
         {"Next7", [this] { Move_To_Page(2); }},
@@ -281,8 +281,8 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"Binoculr", [this] { Enter_Search_Mode(); }},
         {"Binoculr_Start1", [this] { Run_Page_Search(false, false); }},
         {"Binoculr_Cancel1", [this] { Cancel_Search(); }},
-        {"kvx_print2", menu("mnuPrintPage")},
-        {"DISKS04", menu("mnuSaveAs")},
+        {"kvx_print2", menu(Actions().mnuPrintPage)},
+        {"DISKS04", menu(Actions().mnuSaveAs)},
         {"WriteUpAttach", attachment(3)},
         {"WriteUpEditName", attachment(1)},
         {"WriteUpAddName", attachment(0)},
@@ -311,13 +311,16 @@ bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
 
 void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
 {
-    static const QHash<QString, QString> menuOf = {
-        {"Delete", "mnuDeletePicture"},   {"OPENFOLD1", "mnuLoadPicture"},    {"Scanner", "mnuScan"},
-        {"New_File", "mnuNewBlankPicture"}, {"kvx_print2", "mnuPrintThisPicture"}, {"DISK04", "mnuSavePictureOrignal"},
-        {"Annotation", "mnuShowTools"},    {"ZoomIn1", "mnuZoomIn"},          {"ZoomOut1", "mnuZoomOut"},
-        {"RotateLeft", "mnuLeft"},         {"RotateRight", "mnuRight"},       {"Copy", "mnuCopy"},
-        {"Cut", "mnuCut"},                 {"Paste", "mnuPaste"},             {"Add2", "mnuInsertPicture"},
-        {"Add3", "mnuAppendPicture"},
+    using A = AlbumMenuActions;
+    static const QHash<QString, MenuItem> menuOf = {
+        {"Delete", &A::mnuDeletePicture},     {"OPENFOLD1", &A::mnuLoadPicture},
+        {"Scanner", &A::mnuScan},             {"New_File", &A::mnuNewBlankPicture},
+        {"kvx_print2", &A::mnuPrintThisPicture}, {"DISK04", &A::mnuSavePictureOrignal},
+        {"Annotation", &A::mnuShowTools},     {"ZoomIn1", &A::mnuZoomIn},
+        {"ZoomOut1", &A::mnuZoomOut},         {"RotateLeft", &A::mnuLeft},
+        {"RotateRight", &A::mnuRight},        {"Copy", &A::mnuCopy},
+        {"Cut", &A::mnuCut},                  {"Paste", &A::mnuPaste},
+        {"Add2", &A::mnuInsertPicture},       {"Add3", &A::mnuAppendPicture},
     };
     Guard("Toolbar2_ButtonClick", [&] {
         ImgEdit1->CommitText();
@@ -325,14 +328,14 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         if (sound == 2)
             Play_Sound(kMenuSound);
         if (const auto it = menuOf.constFind(key); it != menuOf.constEnd())
-            Run_Menu_Command(*it);
+            Run_Menu_Command(Actions().**it);
         else if (key == QLatin1String("Palm")) {
             if (Page().mblnNoPictureYet)
                 Save_Or_Cancel_Page(1);
             else
                 Enter_Page_Edit_Mode();
         } else if (key == QLatin1String("Select"))
-            Run_Menu_Command(mintAnnotationTool == 1 ? QStringLiteral("mnuSelectPointer") : QStringLiteral("mnuNoTool"));
+            Run_Menu_Command(mintAnnotationTool == 1 ? Actions().mnuSelectPointer : Actions().mnuNoTool);
         else if (key == QLatin1String("PagePrevious1"))
             NavigatePictures(1);
         else if (key == QLatin1String("PageNext1"))
@@ -342,7 +345,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         else if (key == QLatin1String("ARW08DN"))
             ShiftPicture(1);
         else if (key == QLatin1String("Expand"))
-            Run_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"));
+            Show_Big_Picture();
         else
             return;
         if (sound == 1)
@@ -356,7 +359,7 @@ void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
         const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
         switch (command.kind) {
         case KeyCommand::PictureCommand:
-            Run_Menu_Command(command.name);
+            Run_Menu_Command(Actions().*command.item);
             break;
         case KeyCommand::PageButton:
             Toolbar1_ButtonClick(command.name);

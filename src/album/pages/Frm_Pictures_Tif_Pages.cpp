@@ -427,7 +427,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         return;
     }
     // The picture pane shows unless the view is thumbnails alone.
-    if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
+    if (!Actions().mnuThumbnail->isChecked())
         ImgEdit1->setVisible(true);
     const QString old = Page().mstrTempTiffFile;
     QString reason;

@@ -8,8 +8,12 @@
 // handlers here. Edits stay in the view, which reports its picture modified, until the page is
 // saved or another picture is shown.
 
+#include <array>
+
 #include <QObject>
 #include <QString>
+
+#include "album/pictures/AlbumMenuActions.h"
 
 class QAction;
 class QLabel;
@@ -31,8 +35,8 @@ public:
     virtual imaging::ImageAdmin& ImgAdmin1() = 0;
     virtual imaging::ThumbnailStrip& ImgThumbnail1() = 0;
     virtual QLabel* Label_Cord() = 0;
-    virtual QAction* Menu_Item(const QString& name) = 0;
-    virtual QMenu* Menu(const QString& name) = 0;
+    // The window's menu items.
+    virtual const AlbumMenuActions& Actions() = 0;
     virtual QAction* Picture_Button(const QString& key) = 0;
     // The numeric value of the current page key (below 1: no stored page).
     virtual long Page_Key_Value() = 0;
@@ -81,11 +85,11 @@ public:
     void ImgEdit1_ToolChosen(int tool);
 
     // The menu item of each tool code, and the tool group with the rubber stamp.
-    static QString Tool_Item(short tool);
-    static const QStringList& Tool_Group();
+    static MenuItem Tool_Item(short tool);
+    static const std::array<MenuItem, 11>& Tool_Group();
 
 private:
-    void tick(const QString& item);
+    void tick(MenuItem item);
     // Runs one edit of the view; an error of the view ends it with a logged line.
     template <typename Fn>
     void guarded(const char* command, Fn&& fn);

@@ -186,7 +186,7 @@ protected:
         case Reach::Menu:
             // The date formats share one name; the first stands for them.
             return qstrcmp(c.name, "mnuDateFormatVal") == 0 ? Date_Format_Menu_Items(w).value(0)
-                                                            : w->Menu_Item(QLatin1String(c.name));
+                                                            : menuItem(w, QLatin1String(c.name));
         case Reach::PageButton: return w->Page_Button(QLatin1String(c.name));
         case Reach::PictureButton: return w->Picture_Button(QLatin1String(c.name));
         case Reach::Key: return nullptr;
@@ -303,7 +303,7 @@ protected:
         static int n = 0;
         const QPoint from(2 + (n % 4) * 9, 8 + (n / 4 % 3) * 7);
         ++n;
-        w->Run_Menu_Command("mnuSelectPointer");
+        w->Run_Menu_Command(w->Actions().mnuSelectPointer);
         QWidget* port = w->ImgEdit1->viewport();
         const auto at = [w](QPoint p) {
             return (w->ImgEdit1->PictureOrigin() + QPointF(p) * w->ImgEdit1->DisplayScale() + QPointF(1, 1)).toPoint();
@@ -331,8 +331,8 @@ protected:
     static std::function<void(Frm_Pictures_Tif*)> off(const char* item, const char* other)
     {
         return [item, other](Frm_Pictures_Tif* w) {
-            if (w->Menu_Item(QLatin1String(item))->isChecked())
-                w->Menu_Item(QLatin1String(other))->trigger();
+            if (menuItem(w, QLatin1String(item))->isChecked())
+                menuItem(w, QLatin1String(other))->trigger();
         };
     }
 

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "album/pages/AlbumMenus.h"
 #include "album/pages/AlbumOptions.h"
 #include "album/pages/PageRecords.h"
 #include "album/pages/ViewCommands.h"
@@ -35,23 +36,11 @@ namespace {
 
 const QString kPassword = QStringLiteral("Test-Pass-1");
 
-// A window with the album window's View and Options items, by their names.
+// A window with the album window's menus, its items found by their names.
 class MenuWindow : public QWidget {
 public:
-    MenuWindow()
-    {
-        auto* view = new QMenu(this);
-        for (const char* name : {"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail", "mnuDetails", "mnuToolbar",
-                                 "mnuPageLayout1", "mnuPageLayout2"})
-            add(view, name);
-        auto* options = new QMenu(this);
-        for (const char* name : {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe", "mnuWriteDoc", "mnuWriteText",
-                                 "mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate", "mnuPrintPixel",
-                                 "mnuPrintInch", "mnuPrintFit", "mnuPrintWithAnno"})
-            add(options, name);
-        auto* dates = new QMenu(this);
-        add(dates, "mnuDateFormatVal")->setText("mm/dd/yyyy");
-    }
+    MenuWindow() : menus(this) {}
+    const AlbumMenuActions& items() const { return menus.Actions(); }
     QAction* operator[](const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
     QStringList ticked(std::initializer_list<const char*> names) const
     {
@@ -63,13 +52,7 @@ public:
     }
 
 private:
-    QAction* add(QMenu* menu, const char* name)
-    {
-        auto* a = menu->addAction(QString::fromLatin1(name));
-        a->setObjectName(QLatin1String(name));
-        a->setCheckable(true);
-        return a;
-    }
+    AlbumMenus menus;
 };
 
 class AlbumOptions : public ::testing::Test {
@@ -110,9 +93,9 @@ TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
     const auto order = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
     int attachmentButtons = 0;
 
-    Choose_Save_Option(&frm, 2);
-    Choose_Write_Up_Format(&frm, 0, [&] { ++attachmentButtons; });
-    Choose_Order_By(&frm, 1);
+    Choose_Save_Option(frm.items(), 2);
+    Choose_Write_Up_Format(frm.items(), 0, [&] { ++attachmentButtons; });
+    Choose_Order_By(frm.items(), 1);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuAskMe"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteDoc"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByName"});
@@ -123,9 +106,9 @@ TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
     EXPECT_EQ(gintWrite_Up_Format, 0);
     EXPECT_EQ(glngOrder_By, 1);
 
-    Choose_Save_Option(&frm, 1);
-    Choose_Write_Up_Format(&frm, 1, {});
-    Choose_Order_By(&frm, 2);
+    Choose_Save_Option(frm.items(), 1);
+    Choose_Write_Up_Format(frm.items(), 1, {});
+    Choose_Order_By(frm.items(), 2);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuSaveTiffOnly"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteText"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByDate"});
@@ -334,9 +317,9 @@ TEST_F(AlbumOptions, ViewChoicesAreTickedLaidOutAndStored)
                  {View::PictureAndThumbnail, "true", "true"}};
     for (const Case& k : cases) {
         View seen = View::None;
-        Choose_View(&frm, k.view, [&] { seen = Current_View(&frm); });
+        Choose_View(frm.items(), k.view, [&] { seen = Current_View(frm.items()); });
         EXPECT_EQ(seen, k.view);  // ticked before the layout runs
-        EXPECT_EQ(Current_View(&frm), k.view);
+        EXPECT_EQ(Current_View(frm.items()), k.view);
         EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}).size(), 1);
         reopen();
         EXPECT_EQ(gstrShow_Page, k.page);
@@ -359,9 +342,9 @@ TEST_F(AlbumOptions, StoredViewPairsMapToTheirView)
     for (const Case& k : cases)
         EXPECT_EQ(View_Of_Settings(k.page, k.thumb), k.view) << k.page << "/" << k.thumb;
 
-    Tick_View(&frm, View::OnePicture);
-    Tick_View(&frm, View::None);
-    EXPECT_EQ(Current_View(&frm), View::None);
+    Tick_View(frm.items(), View::OnePicture);
+    Tick_View(frm.items(), View::None);
+    EXPECT_EQ(Current_View(frm.items()), View::None);
 }
 
 TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
@@ -371,26 +354,26 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     frm["mnuToolbar"]->setChecked(true);
     int repaints = 0;
     bool seenDetails = true;
-    Toggle_Details(&frm, details, [&] { seenDetails = details; }, [&] { ++repaints; });
+    Toggle_Details(frm.items(), details, [&] { seenDetails = details; }, [&] { ++repaints; });
     EXPECT_FALSE(details);
     EXPECT_FALSE(seenDetails);  // copied before the layout runs
     EXPECT_FALSE(frm["mnuDetails"]->isChecked());
     reopen();
     EXPECT_EQ(gstrShow_Details, "false");
-    Toggle_Details(&frm, details, {}, [&] { ++repaints; });
+    Toggle_Details(frm.items(), details, {}, [&] { ++repaints; });
     EXPECT_TRUE(details);
     reopen();
     EXPECT_EQ(gstrShow_Details, "true");
 
     // Ticked, or unticked while the toolbar shows: hidden.
-    Toggle_Toolbar(&frm, true, toolbar, {}, [&] { ++repaints; });
+    Toggle_Toolbar(frm.items(), true, toolbar, {}, [&] { ++repaints; });
     EXPECT_FALSE(toolbar);
     frm["mnuToolbar"]->setChecked(false);
-    Toggle_Toolbar(&frm, true, toolbar, {}, {});
+    Toggle_Toolbar(frm.items(), true, toolbar, {}, {});
     EXPECT_FALSE(toolbar);
     reopen();
     EXPECT_EQ(gstrShow_Toolbar2, "false");
-    Toggle_Toolbar(&frm, false, toolbar, {}, {});
+    Toggle_Toolbar(frm.items(), false, toolbar, {}, {});
     EXPECT_TRUE(toolbar);
     EXPECT_TRUE(frm["mnuToolbar"]->isChecked());
     reopen();
@@ -400,7 +383,7 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     // Layout is stored before the window is laid out; the ticks follow.
     qint32 storedDuringLayout = 0;
     bool tickedDuringLayout = true;
-    Choose_Layout(&frm, 1, [&] {
+    Choose_Layout(frm.items(), 1, [&] {
         storedDuringLayout = stored("Layout", "value_long").toInt();
         tickedDuringLayout = frm["mnuPageLayout1"]->isChecked();
     });
@@ -416,7 +399,7 @@ TEST_F(AlbumOptions, AChoiceTheAlbumLacksTheRowForIsStoredInANewRow)
     gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = ?", {QString("Show_Details")});
     bool details = true;
     frm["mnuDetails"]->setChecked(true);
-    EXPECT_TRUE(Toggle_Details(&frm, details, {}, {}));
+    EXPECT_TRUE(Toggle_Details(frm.items(), details, {}, {}));
     EXPECT_FALSE(details);
     EXPECT_EQ(gstrShow_Details, "false");
     reopen();
@@ -427,26 +410,26 @@ TEST_F(AlbumOptions, AViewChoiceTheAlbumCannotStoreSaysSoAndChangesNothing)
 {
     bool details = true, toolbar = true;
     int arranged = 0, repaints = 0;
-    Choose_View(&frm, View::PictureAndThumbnail, {});
-    Choose_Layout(&frm, 2, {});
+    Choose_View(frm.items(), View::PictureAndThumbnail, {});
+    Choose_Layout(frm.items(), 2, {});
     frm["mnuDetails"]->setChecked(true);
     frm["mnuToolbar"]->setChecked(true);
     gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
 
     ScriptedMessages boxes;
     frm["mnuOnePage"]->setChecked(true);  // as a click on the item leaves it
-    EXPECT_FALSE(Choose_View(&frm, View::OnePicture, [&] { ++arranged; }));
+    EXPECT_FALSE(Choose_View(frm.items(), View::OnePicture, [&] { ++arranged; }));
     frm["mnuDetails"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Details(&frm, details, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Toggle_Details(frm.items(), details, [&] { ++arranged; }, [&] { ++repaints; }));
     frm["mnuToolbar"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Toolbar(&frm, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
-    EXPECT_FALSE(Choose_Layout(&frm, 1, [&] { ++arranged; }));
+    EXPECT_FALSE(Toggle_Toolbar(frm.items(), true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Choose_Layout(frm.items(), 1, [&] { ++arranged; }));
 
     EXPECT_EQ(boxes.prompts(), QStringList(4, "The setting could not be saved; it stays as it was."));
     EXPECT_EQ(boxes.asked[0].caption, "VIEW");
     EXPECT_EQ(arranged, 0);
     EXPECT_EQ(repaints, 0);
-    EXPECT_EQ(Current_View(&frm), View::PictureAndThumbnail);
+    EXPECT_EQ(Current_View(frm.items()), View::PictureAndThumbnail);
     EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}), QStringList{"mnuPageThumbnail"});
     EXPECT_EQ(gstrShow_Page, "true");
     EXPECT_EQ(gstrShow_Thumb, "true");
@@ -466,16 +449,16 @@ TEST_F(AlbumOptions, TwoSettingsStoredTogetherAreStoredBothOrNeither)
     gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
                      "'Show_Thumb' BEGIN SELECT RAISE(ABORT, 'no'); END");
     ScriptedMessages boxes;
-    EXPECT_FALSE(Choose_View(&frm, View::Thumbnail, {}));
+    EXPECT_FALSE(Choose_View(frm.items(), View::Thumbnail, {}));
     EXPECT_EQ(stored("Show_Page", "value_string"), "true");
     EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
 {
-    Choose_Save_Option(&frm, 0);
-    Choose_Write_Up_Format(&frm, 0, {});
-    Choose_Order_By(&frm, 0);
+    Choose_Save_Option(frm.items(), 0);
+    Choose_Write_Up_Format(frm.items(), 0, {});
+    Choose_Order_By(frm.items(), 0);
     ASSERT_TRUE(Choose_Album_Date_Format(&frm, 1));
     const qint32 colour = glngThumb_Bgcolor;
     gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
@@ -483,19 +466,19 @@ TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
     ScriptedMessages boxes;
     int attachmentButtons = 0;
     frm["mnuAskMe"]->setChecked(true);  // as a click on the item leaves it
-    Choose_Save_Option(&frm, 2);
-    Choose_Write_Up_Format(&frm, 1, [&] { ++attachmentButtons; });
-    Choose_Order_By(&frm, 2);
+    Choose_Save_Option(frm.items(), 2);
+    Choose_Write_Up_Format(frm.items(), 1, [&] { ++attachmentButtons; });
+    Choose_Order_By(frm.items(), 2);
     EXPECT_FALSE(Choose_Album_Date_Format(&frm, 5));
     EXPECT_FALSE(Choose_Thumb_Color(ThumbColor::Background, [](const QString&, const QColor&) {
         return std::optional<QColor>(Qt::red);
     }, nullptr));
 
-    Choose_Print_Format(&frm, 0);
+    Choose_Print_Format(frm.items(), 0);
     imaging::ImageAdmin admin;
     admin.SetPrintAnnotations(true);
     frm["mnuPrintWithAnno"]->setChecked(false);  // as a click on the item leaves it
-    Switch_Print_Annotation(&frm, admin);
+    Switch_Print_Annotation(frm.items(), admin);
 
     EXPECT_EQ(boxes.prompts(), QStringList(7, "The setting could not be saved; it stays as it was."));
     EXPECT_EQ(gintPrint_Format, 2);

@@ -32,6 +32,12 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+// A menu item of the album window by its name, as a user or a table of names finds it.
+inline QAction* menuItem(Frm_Pictures_Tif* w, const QString& name)
+{
+    return w ? w->findChild<QAction*>(name) : nullptr;
+}
+
 struct PageRow {
     QString cd;
     QString name;
@@ -205,7 +211,7 @@ protected:
     {
         QStringList on;
         for (const QString& n : names) {
-            QAction* a = w->Menu_Item(n);
+            QAction* a = menuItem(w, n);
             EXPECT_NE(a, nullptr) << n.toStdString();
             if (a && a->isEnabled())
                 on << n;

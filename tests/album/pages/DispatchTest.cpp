@@ -213,12 +213,12 @@ TEST_F(AlbumWindowTest, SelectTogglesBetweenTheSelectionPointerAndNoTool)
     EXPECT_EQ(w->mintAnnotationTool, 0);
     EXPECT_EQ(w->ImgEdit1->SelectedTool(), 0);
     EXPECT_EQ(w->ImgEdit1->MousePointer(), 2);
-    EXPECT_TRUE(w->Menu_Item("mnuSelectPointer")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuSelectPointer->isChecked());
 
     clickPicture(w, "Select");
     EXPECT_EQ(w->mintAnnotationTool, 1);
-    EXPECT_TRUE(w->Menu_Item("mnuNoTool")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuSelectPointer")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuNoTool->isChecked());
+    EXPECT_FALSE(w->Actions().mnuSelectPointer->isChecked());
 }
 
 TEST_F(AlbumWindowTest, AlbumSecurityOpensOnlyWhileBrowsing)
@@ -233,7 +233,7 @@ TEST_F(AlbumWindowTest, AlbumSecurityOpensOnlyWhileBrowsing)
     EXPECT_EQ(shown, 1);
     clickPage(w, "PenTip");
     w->Toolbar1_ButtonClick("SECUR02B");
-    w->Run_Menu_Command("mnuAuthentication");
+    w->Run_Menu_Command(w->Actions().mnuAuthentication);
     EXPECT_EQ(shown, 1);
     clickPage(w, "ThumsDn");
     Frm_Pictures_Tif::hooks().showAlbumSecurity = {};

@@ -152,7 +152,7 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->Run_Menu_Command("mnuNext");
+    w->Run_Menu_Command(w->Actions().mnuNext);
     ASSERT_EQ(w->ImgEdit1->Page(), 2);
 
     clickPicture(w, "Add2");
@@ -214,9 +214,9 @@ TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->Run_Menu_Command("mnuScanFileType_Bmp");
-    EXPECT_TRUE(w->Menu_Item("mnuScanFileType_Bmp")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuScanFileType_Jpg")->isChecked());
+    w->Run_Menu_Command(w->Actions().mnuScanFileType_Bmp);
+    EXPECT_TRUE(w->Actions().mnuScanFileType_Bmp->isChecked());
+    EXPECT_FALSE(w->Actions().mnuScanFileType_Jpg->isChecked());
     EXPECT_EQ(gdbAlbum.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'ScanFileType'")
                   .toInt(),
               3);
@@ -230,11 +230,11 @@ TEST_F(InsertPicturesTest, AScanFileTypeTheAlbumCannotStoreSaysSoAndKeepsTypeAnd
     ASSERT_EQ(gintScanFileType, 6);
     gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     messages.asked.clear();
-    w->Run_Menu_Command("mnuScanFileType_Bmp");
+    w->Run_Menu_Command(w->Actions().mnuScanFileType_Bmp);
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
     EXPECT_EQ(gintScanFileType, 6);
-    EXPECT_FALSE(w->Menu_Item("mnuScanFileType_Bmp")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuScanFileType_Jpg")->isChecked());
+    EXPECT_FALSE(w->Actions().mnuScanFileType_Bmp->isChecked());
+    EXPECT_TRUE(w->Actions().mnuScanFileType_Jpg->isChecked());
 }
 
 TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
@@ -274,10 +274,10 @@ TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
         }
         w->Txt_PicTitle()->setFocus();
         QTest::keyClicks(w->Txt_PicTitle(), "Red sky");
-        EXPECT_EQ(w->Menu_Item("mnuAppendPicture")->isEnabled(), round == 1);  // the menu offers it while modifying
+        EXPECT_EQ(w->Actions().mnuAppendPicture->isEnabled(), round == 1);  // the menu offers it while modifying
         clickPicture(w, "Add3");
         EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled()) << round;
-        EXPECT_TRUE(w->Menu_Item("mnuLoadPicture")->isEnabled()) << round;
+        EXPECT_TRUE(w->Actions().mnuLoadPicture->isEnabled()) << round;
         clickPicture(w, "Palm");
     }
     EXPECT_TRUE(messages.asked.empty());

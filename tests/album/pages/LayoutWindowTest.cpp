@@ -269,7 +269,7 @@ TEST_F(LayoutWindow, ThumbnailsAloneFillThePaneInRows)
     makeAlbum({{"000001", "Beach", "", "", 5}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->Menu_Item("mnuThumbnail")->trigger();
+    w->Actions().mnuThumbnail->trigger();
     imaging::ThumbnailStrip* strip = w->ImgThumbnail1;
     ASSERT_EQ(strip->ThumbCount(), 5);
     ASSERT_GT(strip->viewport()->width(), 6 * strip->gridSize().width());
@@ -288,43 +288,43 @@ TEST_F(LayoutWindow, ViewChoicesSurviveClosingAndReopening)
     ASSERT_NE(w, nullptr);
 
     // Choosing the view already ticked keeps it ticked (a menu click would untick it).
-    w->Menu_Item("mnuPageThumbnail")->trigger();
-    EXPECT_TRUE(w->Menu_Item("mnuPageThumbnail")->isChecked());
+    w->Actions().mnuPageThumbnail->trigger();
+    EXPECT_TRUE(w->Actions().mnuPageThumbnail->isChecked());
     EXPECT_TRUE(w->ImgEdit1->isVisible() && w->ImgThumbnail1->isVisible());
 
-    w->Menu_Item("mnuThumbnail")->trigger();
+    w->Actions().mnuThumbnail->trigger();
     EXPECT_FALSE(w->ImgEdit1->isVisible());
     EXPECT_FALSE(w->FramePicDetails->isVisible());
     EXPECT_TRUE(w->ImgThumbnail1->isVisible());
-    w->Menu_Item("mnuDetails")->trigger();
+    w->Actions().mnuDetails->trigger();
     EXPECT_FALSE(w->FrameDetails->isVisible());
     EXPECT_EQ(w->ImgThumbnail1->x(), px(24));  // the thumbnails take the whole pane area
-    w->Menu_Item("mnuPageLayout1")->trigger();
+    w->Actions().mnuPageLayout1->trigger();
     EXPECT_EQ(storedValue("Layout", "value_long").toInt(), 1);
 
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->Menu_Item("mnuThumbnail")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuPageThumbnail")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuDetails")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuPageLayout1")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuPageLayout2")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuThumbnail->isChecked());
+    EXPECT_FALSE(w->Actions().mnuPageThumbnail->isChecked());
+    EXPECT_FALSE(w->Actions().mnuDetails->isChecked());
+    EXPECT_TRUE(w->Actions().mnuPageLayout1->isChecked());
+    EXPECT_FALSE(w->Actions().mnuPageLayout2->isChecked());
     EXPECT_FALSE(w->ImgEdit1->isVisible());
     EXPECT_FALSE(w->FrameDetails->isVisible());
     EXPECT_TRUE(w->ImgThumbnail1->isVisible());
     EXPECT_EQ(w->ImgThumbnail1->x(), px(24));
 
     // One picture with details in layout 1: the details above, the picture below the splitter.
-    w->Menu_Item("mnuOnePage")->trigger();
-    w->Menu_Item("mnuDetails")->trigger();
+    w->Actions().mnuOnePage->trigger();
+    w->Actions().mnuDetails->trigger();
     EXPECT_TRUE(w->ImgEdit1->isVisible());
     EXPECT_FALSE(w->ImgThumbnail1->isVisible());
     EXPECT_EQ(w->FramePicDetails->y(), py(3514));
     EXPECT_EQ(w->FrameDetails->geometry().bottom() + 1, py(3486));
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->Menu_Item("mnuOnePage")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuDetails")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuOnePage->isChecked());
+    EXPECT_TRUE(w->Actions().mnuDetails->isChecked());
     EXPECT_FALSE(w->ImgThumbnail1->isVisible());
     EXPECT_EQ(w->FramePicDetails->y(), py(3514));
 }
@@ -335,19 +335,19 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
-    w->Menu_Item("mnuAskMe")->trigger();
-    w->Menu_Item("mnuWriteDoc")->trigger();
-    w->Menu_Item("mnuOrderByDate")->trigger();
+    w->Actions().mnuAskMe->trigger();
+    w->Actions().mnuWriteDoc->trigger();
+    w->Actions().mnuOrderByDate->trigger();
     QString asked;
     CommonDialog::setAnswerer([&](const CommonDialog::Request& r) -> std::optional<QString> {
         asked = r.title;
         return QStringLiteral("#000000");  // black may be chosen
     });
-    w->Menu_Item("mnuThumbBgcolor")->trigger();
+    w->Actions().mnuThumbBgcolor->trigger();
     EXPECT_EQ(asked, "THUMBNAIL BACKGROUND COLOR");
     EXPECT_EQ(w->ImgThumbnail1->BackColor(), QColor(Qt::black));
     CommonDialog::setAnswerer([](const CommonDialog::Request&) { return std::optional<QString>(); });
-    w->Menu_Item("mnuThumbCaptionColor")->trigger();  // cancelled
+    w->Actions().mnuThumbCaptionColor->trigger();  // cancelled
     EXPECT_EQ(glngThumb_Caption_Color, 0);
 
     onNextModal([](QWidget* dialog) {
@@ -357,7 +357,7 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
         d->Spin_Height->setValue(600);
         QTest::mouseClick(d->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    w->Menu_Item("mnuThumbSize")->trigger();
+    w->Actions().mnuThumbSize->trigger();
     EXPECT_EQ(storedValue("Thumb_Width_Pixel", "value_long").toInt(), 40);
     EXPECT_EQ(storedValue("Thumb_Height_Pixel", "value_long").toInt(), 600);
 
@@ -374,10 +374,10 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
 
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->Menu_Item("mnuAskMe")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuSaveAll")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuWriteDoc")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuOrderByDate")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuAskMe->isChecked());
+    EXPECT_FALSE(w->Actions().mnuSaveAll->isChecked());
+    EXPECT_TRUE(w->Actions().mnuWriteDoc->isChecked());
+    EXPECT_TRUE(w->Actions().mnuOrderByDate->isChecked());
     EXPECT_EQ(gintSave_Option, 2);
     EXPECT_EQ(glngOrder_By, 2);
     EXPECT_EQ(gstrAlbumDate_Format, "dd mmm, yyyy");

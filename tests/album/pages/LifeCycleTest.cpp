@@ -188,14 +188,14 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
     for (const char* item : {"mnuPageLayout1", "mnuPageLayout2", "mnuOnePage", "mnuThumbnail", "mnuPageThumbnail",
                              "mnuDetails", "mnuPrintPixel", "mnuPrintInch", "mnuPrintFit", "mnuOrderBYCd",
                              "mnuOrderByName", "mnuOrderByDate"})
-        if (w->Menu_Item(item)->isChecked())
+        if (menuItem(w, item)->isChecked())
             ticked << item;
     EXPECT_EQ(ticked, QStringList({"mnuDetails", "mnuOrderByDate"}));
     EXPECT_TRUE(w->Shows_Details());
-    EXPECT_FALSE(w->Menu_Item("mnuPrintWithAnno")->isChecked());
+    EXPECT_FALSE(w->Actions().mnuPrintWithAnno->isChecked());
     EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
     QStringList formats;
-    for (QAction* a : w->Menu("mnuDateFormat")->actions())
+    for (QAction* a : w->Actions().mnuDateFormat->menu()->actions())
         if (a->isChecked())
             formats << a->text();
     EXPECT_EQ(formats, QStringList({"dd/mm/yyyy"}));
@@ -216,7 +216,7 @@ TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith("The 'Work' Album"));
     EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Work' album!");
-    EXPECT_TRUE(w->Menu_Item("mnuWriteText")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuWriteText->isChecked());
     EXPECT_EQ(w->Page_Button("WriteUpAddName")->toolTip(), "Create a new 'Notepad' attachment for this page");
 }
 

@@ -41,7 +41,7 @@ TEST_P(BrowsePermission, BrowsingOffersThePageCommandsThatThePermissionAllows)
     EXPECT_EQ(itemsOn(w, kPictureItems), QStringList({"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious"}));
     EXPECT_EQ(itemsOn(w, kFileItems), kFileItems);
     EXPECT_FALSE(w->Picture_Button("Select")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuSelectPointer")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuSelectPointer->isChecked());
     EXPECT_EQ(w->mintAnnotationTool, 1);
 }
 
@@ -93,7 +93,7 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
                                                       "mnuInsertPicture", "mnuAppendPicture", "mnuDeletePicture",
                                                       "mnuConvert"}));
     EXPECT_TRUE(w->Toolbar2->isVisible());
-    EXPECT_TRUE(w->Menu_Item("mnuToolbar")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuToolbar->isChecked());
     EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Show_Toolbar2'")
                   .toString(),
               "true");
@@ -167,7 +167,7 @@ TEST_F(AlbumWindowTest, BrowsingHidesAShownToolPalette)
     clickPage(w, "ThumsDn");
 
     EXPECT_FALSE(w->mblnToolPaletteShown);
-    EXPECT_FALSE(w->Menu_Item("mnuShowTools")->isChecked());
+    EXPECT_FALSE(w->Actions().mnuShowTools->isChecked());
     EXPECT_FALSE(w->Picture_Button("Annotation")->isChecked());
 }
 

@@ -185,13 +185,13 @@ TEST_F(OutputTest, APrintThatIsCancelledOrOfANewPagePrintsNothing)
     ASSERT_NE(w, nullptr);
     const QString pdf = temp.path("none.pdf");
     Set_Printer_Answerer([](QPrinter&, int) { return false; });
-    w->Run_Menu_Command("mnuPrintPage");
+    w->Run_Menu_Command(w->Actions().mnuPrintPage);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 
     printInto(pdf);
     clickPage(w, "Add3");
-    w->Run_Menu_Command("mnuPrintPage");
-    w->Run_Menu_Command("mnuPrintThisPicture");
+    w->Run_Menu_Command(w->Actions().mnuPrintPage);
+    w->Run_Menu_Command(w->Actions().mnuPrintThisPicture);
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
@@ -213,11 +213,11 @@ TEST_P(PrintFormats, PlaceTheShownPictureOnThePage)
     const QString pdf = temp.path("format.pdf");
     printInto(pdf);
 
-    w->Run_Menu_Command(c.item);
+    w->Run_Menu_Command(menuItem(w, c.item));
     EXPECT_EQ(gintPrint_Format, c.format);
     EXPECT_EQ(gdbAlbum.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'Print_Format'").toInt(),
               c.format);
-    EXPECT_TRUE(w->Menu_Item(c.item)->isChecked());
+    EXPECT_TRUE(menuItem(w, c.item)->isChecked());
     clickPicture(w, "kvx_print2");
 
     ASSERT_EQ(pdfPages(pdf), 1);
@@ -259,15 +259,15 @@ TEST_P(PrintAnnotations, AreAskedForOnlyWhenTheOptionPrintsThem)
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
     if (w->ImgAdmin1.PrintAnnotations() != c.printOption)
-        w->Run_Menu_Command("mnuPrintWithAnno");
-    EXPECT_EQ(w->Menu_Item("mnuPrintWithAnno")->isChecked(), c.printOption);
+        w->Run_Menu_Command(w->Actions().mnuPrintWithAnno);
+    EXPECT_EQ(w->Actions().mnuPrintWithAnno->isChecked(), c.printOption);
     EXPECT_EQ(gstrPrint_Annotation, c.printOption ? "true" : "false");
     w->ImgEdit1->AddMark(blueBlock());
     const QString pdf = temp.path("marks.pdf");
     printInto(pdf);
     messages.then(c.answer);
 
-    w->Run_Menu_Command("mnuPrintThisPicture");
+    w->Run_Menu_Command(w->Actions().mnuPrintThisPicture);
 
     EXPECT_EQ(messages.prompts(),
               c.asked ? QStringList({"Do you want to print with visible annotations?"}) : QStringList());
@@ -287,9 +287,9 @@ TEST_F(OutputTest, ThePrintOptionsAreKeptInTheAlbum)
 {
     Frm_Pictures_Tif* w = openPage(1);
     ASSERT_NE(w, nullptr);
-    w->Run_Menu_Command("mnuPrintInch");
-    w->Run_Menu_Command("mnuPrintWithAnno");
-    EXPECT_FALSE(w->Menu_Item("mnuPrintFit")->isChecked());
+    w->Run_Menu_Command(w->Actions().mnuPrintInch);
+    w->Run_Menu_Command(w->Actions().mnuPrintWithAnno);
+    EXPECT_FALSE(w->Actions().mnuPrintFit->isChecked());
     EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Print_Annotation'")
                   .toString(),
               "false");
@@ -333,7 +333,7 @@ TEST_P(PrintDialogTest, OffersEveryPrinterAndAFileAndPrintsIntoTheFile)
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
 
-    w->Menu_Item(c.item)->trigger();
+    menuItem(w, c.item)->trigger();
 
     EXPECT_EQ(title, c.title);
     EXPECT_EQ(listed, QPrinterInfo::availablePrinterNames() + QStringList{"Print to File (PDF)"});
@@ -378,7 +378,7 @@ TEST_P(NoPrinter, IsToldInTheMessage)
         return true;
     });
 
-    w->Menu_Item(c.item)->trigger();
+    menuItem(w, c.item)->trigger();
 
     EXPECT_EQ(messages.prompts(), QStringList{c.message});
 }
@@ -478,7 +478,7 @@ TEST_F(OutputTest, APictureSavedInItsOriginalFormatIsTheFileInserted)
         options->cmdOk->click();
     });
 
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
 
     EXPECT_TRUE(offeredPresentState);
     EXPECT_EQ(answers.titles, QStringList({"SAVE THIS PICTURE BACK TO DISK"}));
@@ -506,16 +506,16 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
         });
     };
     answer(false);
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
     answer(true);
-    w->Run_Menu_Command("mnuSavePictureOrignal");  // OK; the file dialog is cancelled
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);  // OK; the file dialog is cancelled
     answer(false);
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
     EXPECT_EQ(offeredOptions, QStringList({"0", "1", "0"}));
     EXPECT_EQ(answers.titles, QStringList({"SAVE THIS PICTURE BACK TO DISK"}));
 
     emit w->ImgThumbnail1->Click(2);  // no row of its own: nothing happens
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
     EXPECT_EQ(answers.titles.size(), 1);
 }
 
@@ -561,7 +561,7 @@ TEST_P(SaveFormat, IsTheFilterChosenWithItsExtensionAddedAndTheReplacedFilesPerm
         QMetaObject::invokeMethod(modal, "accept");
     });
 
-    w->Menu_Item(c.item)->trigger();
+    menuItem(w, c.item)->trigger();
 
     EXPECT_EQ(bytesOf(target).left(int(qstrlen(c.magic)) / 2).toHex(), QByteArray(c.magic));
     if (c.replaces) {
@@ -647,7 +647,7 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
     printInto(target);
 
     if (QString(c.command).startsWith("mnu"))
-        w->Menu_Item(c.command)->trigger();
+        menuItem(w, c.command)->trigger();
     else
         clickPage(w, c.command);
 

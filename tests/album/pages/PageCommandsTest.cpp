@@ -217,7 +217,7 @@ TEST_F(PageCommands, APageAddedWithABlankPictureFromThePictureSourcesIsStored)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "Add3");
-    w->Run_Menu_Command("mnuNewBlankPicture");
+    w->Run_Menu_Command(w->Actions().mnuNewBlankPicture);
     ASSERT_FALSE(w->ImgEdit1->Image().isEmpty());
     QTest::keyClicks(w->Txt_PicTitle(), "Empty sky");
     clickPage(w, "ThumsUp");
@@ -462,9 +462,9 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
     EXPECT_EQ(panel("Cords"), "Src=sun.jpg ");
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sun");
     EXPECT_EQ(w->Page().mstrPicDate, "2002-03-04");
-    EXPECT_TRUE(w->Menu_Item("mnu100")->isChecked());
+    EXPECT_TRUE(w->Actions().mnu100->isChecked());
 
-    w->Run_Menu_Command("mnuNext");
+    w->Run_Menu_Command(w->Actions().mnuNext);
     EXPECT_EQ(panel("Files"), "Pic: 2/3 ");
     EXPECT_EQ(panel("Cords"), " ");
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sea");
@@ -472,13 +472,13 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
     emit w->ImgThumbnail1->Click(3);
     EXPECT_EQ(panel("Files"), "Pic: 3/3 ");
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(3));
-    w->Run_Menu_Command("mnuNext");  // at the last picture: stays
+    w->Run_Menu_Command(w->Actions().mnuNext);  // at the last picture: stays
     EXPECT_EQ(w->ImgEdit1->Page(), 3);
     emit w->ImgThumbnail1->Click(0);
     EXPECT_EQ(w->ImgEdit1->Page(), 3);
-    w->Run_Menu_Command("mnuFirst");
+    w->Run_Menu_Command(w->Actions().mnuFirst);
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sun");
-    w->Run_Menu_Command("mnuLast");
+    w->Run_Menu_Command(w->Actions().mnuLast);
     EXPECT_EQ(w->ImgEdit1->Page(), 3);
 }
 
@@ -491,9 +491,9 @@ TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     w->Txt_PicTitle()->setText("First");
-    w->Run_Menu_Command("mnuNext");
+    w->Run_Menu_Command(w->Actions().mnuNext);
     w->Txt_PicTitle()->setText("Second");
-    w->Run_Menu_Command("mnuPrevious");
+    w->Run_Menu_Command(w->Actions().mnuPrevious);
     EXPECT_EQ(w->Txt_PicTitle()->text(), "First");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(value("SELECT group_concat(Title, '|') FROM (SELECT Title FROM Pictures_Orignal "
@@ -572,9 +572,9 @@ TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
     clickPicture(w, "ZoomIn1");
     EXPECT_NEAR(w->ImgEdit1->Zoom(), 110, 0.01);
     EXPECT_EQ(w->cboZoom->currentText(), "110%");
-    EXPECT_FALSE(w->Menu_Item("mnu100")->isChecked());
-    w->Run_Menu_Command("mnu200");
-    EXPECT_TRUE(w->Menu_Item("mnu200")->isChecked());
+    EXPECT_FALSE(w->Actions().mnu100->isChecked());
+    w->Run_Menu_Command(w->Actions().mnu200);
+    EXPECT_TRUE(w->Actions().mnu200->isChecked());
     w->cboZoom->setCurrentIndex(0);
     emit w->cboZoom->activated(0);
     EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
@@ -585,21 +585,21 @@ TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
     EXPECT_EQ(w->cboZoom->currentText(), "25%");
 
     // A rectangle drawn with the selection pointer, then Zoom to Selection.
-    w->Run_Menu_Command("mnu100");
-    w->Run_Menu_Command("mnuSelectPointer");
+    w->Run_Menu_Command(w->Actions().mnu100);
+    w->Run_Menu_Command(w->Actions().mnuSelectPointer);
     QWidget* area = w->ImgEdit1->viewport();
     const QPoint origin = w->ImgEdit1->PictureOrigin().toPoint();
     QTest::mousePress(area, Qt::LeftButton, {}, origin + QPoint(2, 2));
     QTest::mouseMove(area, origin + QPoint(12, 10));
     QTest::mouseRelease(area, Qt::LeftButton, {}, origin + QPoint(12, 10));
     EXPECT_TRUE(w->mblnSelectionDrawn);
-    w->Run_Menu_Command("mnuZoomToSelection");
+    w->Run_Menu_Command(w->Actions().mnuZoomToSelection);
     EXPECT_GT(w->ImgEdit1->Zoom(), 400);
     EXPECT_EQ(w->cboZoom->currentText(), Zoom_Text(w->ImgEdit1->Zoom()));
 
     clickPage(w, "Binoculr");  // no page shown
     const double zoom = w->ImgEdit1->Zoom();
-    w->Run_Menu_Command("mnu400");
+    w->Run_Menu_Command(w->Actions().mnu400);
     EXPECT_EQ(w->ImgEdit1->Zoom(), zoom);
     clickPage(w, "Binoculr_Cancel1");
 }
@@ -611,8 +611,8 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     ASSERT_NE(w, nullptr);
     // Clicks the item with "Best Fit" ticked; the ticked items afterwards.
     const auto clickWithBestFitTicked = [w](const char* item) {
-        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
-        QAction* a = w->Menu_Item(item);
+        w->Zoom_Menu().tickOnly(w->Actions().mnuBestFit);
+        QAction* a = menuItem(w, item);
         EXPECT_TRUE(a->isEnabled()) << item;
         a->trigger();
         QStringList ticked;
@@ -630,11 +630,11 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     // A new page without a picture yet: a fit fails, and the items are not offered.
     clickPage(w, "Add3");
     for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"}) {
-        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
-        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
-        w->Run_Menu_Command(item);
-        EXPECT_TRUE(w->Menu_Item("mnuBestFit")->isChecked()) << item;
-        EXPECT_EQ(w->Menu_Item(item)->isChecked(), qstrcmp(item, "mnuBestFit") == 0) << item;
+        EXPECT_FALSE(menuItem(w, item)->isEnabled()) << item;
+        w->Zoom_Menu().tickOnly(w->Actions().mnuBestFit);
+        w->Run_Menu_Command(menuItem(w, item));
+        EXPECT_TRUE(w->Actions().mnuBestFit->isChecked()) << item;
+        EXPECT_EQ(menuItem(w, item)->isChecked(), qstrcmp(item, "mnuBestFit") == 0) << item;
     }
     clickPage(w, "ThumsDn");
 
@@ -643,7 +643,7 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     clickPage(w, "Delete");
     ASSERT_TRUE(gstrPicture_Cd.isEmpty());
     for (const char* item : items)
-        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
+        EXPECT_FALSE(menuItem(w, item)->isEnabled()) << item;
 }
 
 TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)
@@ -663,10 +663,10 @@ TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)
         combo->setCurrentIndex(7);  // 200%
         dialog->findChild<QPushButton*>("cmdOKbutton")->click();
     });
-    w->Run_Menu_Command("mnuStartZoom");
+    w->Run_Menu_Command(w->Actions().mnuStartZoom);
     EXPECT_EQ(gintStart_Zoom_Val, 200);
     EXPECT_EQ(w->ImgEdit1->Zoom(), 100);  // the picture on show keeps its zoom
-    w->Run_Menu_Command("mnuNext");
+    w->Run_Menu_Command(w->Actions().mnuNext);
     EXPECT_EQ(w->ImgEdit1->Zoom(), 200);
     EXPECT_EQ(gdbMain.Scalar("SELECT value_long FROM application_property WHERE property_cd = 59"), 200);
     gdbMain.Close();

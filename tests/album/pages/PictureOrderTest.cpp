@@ -245,7 +245,7 @@ TEST_P(RefusedDeletes, ChangeNothing)
     const QString tiff = w->Page().mstrTempTiffFile;
     const QByteArray bytes = bytesOf(tiff);
 
-    w->Run_Menu_Command("mnuDeletePicture");
+    w->Run_Menu_Command(w->Actions().mnuDeletePicture);
 
     EXPECT_EQ(messages.prompts(), QStringList({c.prompt}));
     EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
@@ -357,7 +357,7 @@ TEST_F(PictureOrderTest, ADeleteThatFailsKeepsTheUnsavedMarksOfTheShownPicture)
     PictureOrder::Inject_Failure("reload");
     messages.then(msgbox::Yes);
 
-    w->Menu_Item("mnuDeletePicture")->trigger();
+    w->Actions().mnuDeletePicture->trigger();
 
     EXPECT_EQ(messages.prompts(), QStringList({"Are You Sure?", "Delete failed !"}));
     EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);

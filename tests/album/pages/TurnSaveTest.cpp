@@ -44,7 +44,7 @@ TEST_F(TurnSaveTest, ATurnedPhotoIsSavedWithItsDataAsStoredAndShownTurned)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     clickPicture(w, "RotateRight");
-    w->Run_Menu_Command("mnuFlip");
+    w->Run_Menu_Command(w->Actions().mnuFlip);
     EXPECT_EQ(w->ImgEdit1->ImageWidth(), 75);
     clickPage(w, "ThumsUp");
     EXPECT_EQ(main().PanelText("Comments"), "Saved");

@@ -33,7 +33,7 @@ protected:
     // Opens a typed-text box on the shown picture and types into it; the box stays open.
     static QPlainTextEdit* typeText(Frm_Pictures_Tif* w, const QString& text)
     {
-        w->Menu_Item("mnuTypedText")->trigger();
+        w->Actions().mnuTypedText->trigger();
         w->ImgEdit1->SetZoom(400);
         QWidget* port = w->ImgEdit1->viewport();
         const auto at = [w](QPoint p) {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"NextButton", [](Frm_Pictures_Tif* w, QPlainTextEdit*) {
                      QTest::mouseClick(w->Toolbar2->widgetFor(w->Picture_Button("PageNext1")), Qt::LeftButton);
                  }},
-        MoveCase{"NextItem", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { w->Menu_Item("mnuNext")->trigger(); }},
+        MoveCase{"NextItem", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { w->Actions().mnuNext->trigger(); }},
         MoveCase{"Thumbnail", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { emit w->ImgThumbnail1->Click(2); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,17 +101,17 @@ TEST_F(UserPathsTest, MarksHiddenOnOnePictureAreShownOnTheNextAndTheTickAgrees)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    QAction* hide = w->Menu_Item("mnuHideAnnotation");
+    QAction* hide = w->Actions().mnuHideAnnotation;
     hide->trigger();
     EXPECT_TRUE(hide->isChecked());
     EXPECT_FALSE(w->ImgEdit1->AnnotationsShown());
-    EXPECT_FALSE(w->Menu_Item("mnuBurnIn")->isEnabled());
+    EXPECT_FALSE(w->Actions().mnuBurnIn->isEnabled());
 
-    w->Menu_Item("mnuNext")->trigger();
+    w->Actions().mnuNext->trigger();
 
     EXPECT_FALSE(hide->isChecked());
     EXPECT_TRUE(w->ImgEdit1->AnnotationsShown());
-    EXPECT_TRUE(w->Menu_Item("mnuBurnIn")->isEnabled());
+    EXPECT_TRUE(w->Actions().mnuBurnIn->isEnabled());
 }
 
 TEST_F(UserPathsTest, ATurnWhileBrowsingIsNamedAViewAndGoesWithTheNextPicture)
@@ -126,7 +126,7 @@ TEST_F(UserPathsTest, ATurnWhileBrowsingIsNamedAViewAndGoesWithTheNextPicture)
 
     EXPECT_EQ(panel("Others"), "W=30 : H=40 ");
     EXPECT_EQ(panel("Comments"), "Turned for viewing only: Modify the page to keep the turn.");
-    w->Menu_Item("mnuNext")->trigger();
+    w->Actions().mnuNext->trigger();
     EXPECT_EQ(panel("Comments"), "");
     EXPECT_EQ(panel("Others"), "W=40 : H=30 ");
 }
@@ -153,7 +153,7 @@ TEST_F(UserPathsTest, AnEditShowsItsSizeInTheStatusBarAndInTheThumbnailAtOnce)
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->ImgThumbnail1->ThumbnailsPending(); }, 3000));
     const QImage before = w->ImgThumbnail1->Thumbnail(1);
 
-    w->Menu_Item("mnuRight")->trigger();
+    w->Actions().mnuRight->trigger();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(panel("Others"), "W=30 : H=40 ");
