@@ -160,7 +160,7 @@ struct Program {
         gblnEndingProgram = false;
         hook.wanted = [this] {
             Frm_Pictures_Tif* w = window();
-            return w && gstrPicture_Cd == pageKey(1) && w->ImgEdit1->ImageDisplayed();
+            return w && gstrPicture_Cd == pageKey(1) && w->Controls().ImgEdit1->ImageDisplayed();
         };
         return hook.waitFromNow([&] {
             gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword);
@@ -169,7 +169,7 @@ struct Program {
             Frm_Pictures_Tif* w = window();
             if (!w)
                 std::abort();
-            w->ImgEdit1->viewport()->installEventFilter(&hook);
+            w->Controls().ImgEdit1->viewport()->installEventFilter(&hook);
             if (!timer)
                 w->Timer1_Timer();
         });
@@ -180,7 +180,7 @@ struct Program {
     {
         Frm_Pictures_Tif* w = window();
         const QString key = pageKey(gstrPicture_Cd.toInt() + 1);
-        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->ImgEdit1->ImageDisplayed(); };
+        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->Controls().ImgEdit1->ImageDisplayed(); };
         return hook.waitFromNow([w] { w->Page_Button(QStringLiteral("Next7"))->trigger(); });
     }
 
@@ -350,7 +350,7 @@ int main(int argc, char* argv[])
         program.start();
         program.openWindow(false);
         settle();
-        imaging::ImageEditView& view = *program.window()->ImgEdit1;
+        imaging::ImageEditView& view = *program.window()->Controls().ImgEdit1;
         floor.scaleNum = imaging::jpeg::scaleNumerator(std::min(view.DisplayScale(), 1.0));
         const double target = zoomType == 0 ? 1.2 : 99;  // at 100 % the program decodes only the part in view
         std::printf("    view %d x %d, zoom %.1f %%, decoded at %d/8\n", view.viewport()->width(), view.viewport()->height(),
@@ -408,7 +408,7 @@ int main(int argc, char* argv[])
 
         // (c) First opens in fresh processes, the start timer running; the time past the timer
         // against the floor of (b).
-        const double timer = Frm_Pictures_Tif::startStepInterval;
+        const double timer = AlbumWindowOptions{}.startStepInterval;
         std::vector<double> firstMs;
         const bench::PairResult first = bench::runTimedPairs(
             pairs,

@@ -63,7 +63,7 @@ using SecurityWindows = MainWindowTest;
 TEST_F(SecurityWindows, TheApplicationPasswordSetFromTheFileMenuIsAskedAtTheNextStart)
 {
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     ScriptedMessages boxes;
     bool shown = false;
     onNext<frmSecuritySettings>([&](frmSecuritySettings* w) {
@@ -108,7 +108,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
     gstrTempFolder = temp.path("prog/VorliqueTemp");
     makeAlbum("Trip");
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     ScriptedMessages boxes;
     const auto open = [&](std::deque<Prompt> prompts, QStringList* seen) {
         click("PTrip");
@@ -211,7 +211,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
 TEST_F(SecurityWindows, AboutOpensFromTheMainWindowInAnyModeAndFromTheAddressBook)
 {
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     int shown = 0;
     const auto expectAbout = [&] {
         onNextModal([&](QWidget* w) {

@@ -97,12 +97,12 @@ Frm_Pictures_Tif* Frm_Pictures_Tif::instance()
     return g_window.data();
 }
 
-Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidget* parent)
+Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, const Options& options, QWidget* parent)
     : QWidget(parent), m_session(std::move(session))
 {
     setObjectName(QStringLiteral("Frm_Pictures_Tif"));
     g_window = this;
-    createControls();
+    createControls(options);
     m_menus = std::make_unique<AlbumMenus>(this);
     registerWindowCommands();
     registerPageCommands();
@@ -121,12 +121,12 @@ Frm_Pictures_Tif::~Frm_Pictures_Tif()
         Form_Unload();
 }
 
-bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session)
+bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session, const Options& options)
 {
     MDI_Project* main = mdi();
     if (!main || !session)
         return false;
-    auto* window = new Frm_Pictures_Tif(std::move(session));
+    auto* window = new Frm_Pictures_Tif(std::move(session), options);
     QMdiSubWindow* sub = main->ShowChild(window, true);
     // No minimise button; the window stays maximised.
     sub->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -141,7 +141,7 @@ bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session)
 
 // ---- Controls -----------------------------------------------------------------------------
 
-void Frm_Pictures_Tif::createControls()
+void Frm_Pictures_Tif::createControls(const Options& options)
 {
     Toolbar1 = makeControl<QToolBar>(this, "Toolbar1");
     Toolbar1->setMovable(false);
@@ -181,8 +181,14 @@ void Frm_Pictures_Tif::createControls()
     // The album title holds up to 250 characters too.
     Limit_Plain_Text(Txt_AlbumTitle, 250);
 
-    Timer1.setInterval(startStepInterval);
+    Timer1.setInterval(options.startStepInterval);
     Timer1.setSingleShot(true);
+}
+
+Frm_Pictures_Tif::AlbumControls Frm_Pictures_Tif::Controls()
+{
+    return {&Timer1,        Toolbar1,   Toolbar2,   cboZoom,      ImgEdit1,    ImgThumbnail1, &ImgAdmin1,
+            ImgScan1,       Txt_AlbumTitle, Label_Cord, LineMoverV, LineMoverH, FrameDetails, FramePicDetails};
 }
 
 QList<QMenu*> Frm_Pictures_Tif::childMenus() const
@@ -273,8 +279,7 @@ bool Frm_Pictures_Tif::Form_Load()
         mstrBaseCaption = QStringLiteral("The '") + m_session->Name() + QStringLiteral("' Album");
         setWindowTitle(mstrBaseCaption);
         Check_Option_Menus();
-        mblnSelectionDrawn = false;
-        mblnToolPaletteShown = false;
+        Annotation().State() = {};
         Page().mintPictureCount = 1;
         mintColorDepth = short(screen() ? screen()->depth() : 24);
         m_metrics.mlngMinSplitterX = 3400;

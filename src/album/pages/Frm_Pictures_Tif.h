@@ -59,16 +59,25 @@ namespace scan {
 class ImageScan;
 }
 
+// How an album window is made.
+struct AlbumWindowOptions {
+    // `Timer1`'s wait in ms before the start step; tests and benchmarks take 0 so the step runs
+    // at the event loop's next pass.
+    int startStepInterval = 200;
+};
+
 class Frm_Pictures_Tif : public QWidget, public MdiChild {
     Q_OBJECT
 public:
-    explicit Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidget* parent = nullptr);
+    using Options = AlbumWindowOptions;
+
+    Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, const Options& options, QWidget* parent = nullptr);
     ~Frm_Pictures_Tif() override;
 
     // Makes the window for the album just opened and shows it as a maximised child of the main
     // window; the load runs as it shows. False when there is no main window to show it in (the
     // session then closes the album). A failed load reports, closes the window and frees the album.
-    static bool Show_Album_Window(std::unique_ptr<AlbumSession> session);
+    static bool Show_Album_Window(std::unique_ptr<AlbumSession> session, const Options& options = {});
     // The open album window, or nullptr.
     static Frm_Pictures_Tif* instance();
 
@@ -84,9 +93,6 @@ public:
     bool Loaded() const { return m_loaded; }
     // The start step: reads the page list and enters browsing (the first tick of `Timer1`).
     void Timer1_Timer();
-    QTimer Timer1;
-    // `Timer1`'s wait in ms, read when a window is made; tests take 0 so the step runs at once.
-    static inline int startStepInterval = 200;
     // The Close Album command: a close request that `Form_QueryUnload` may refuse.
     void mnuExit_Click();
 
@@ -213,21 +219,26 @@ public:
     void Lbl_PicDate_Click();
 
     // ---- Controls ----------------------------------------------------------------------
-    QToolBar* Toolbar1 = nullptr;
-    ButtonBlock* Toolbar2 = nullptr;
-    QComboBox* cboZoom = nullptr;
-    imaging::ImageEditView* ImgEdit1 = nullptr;
-    imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
-    imaging::ImageAdmin ImgAdmin1;
-    scan::ImageScan* ImgScan1 = nullptr;
-    QPlainTextEdit* Txt_AlbumTitle = nullptr;
-    QLabel* Label_Cord = nullptr;
-    QFrame* LineMoverV = nullptr;
-    QFrame* LineMoverH = nullptr;
+    // The window's controls, for the tests that drive them; the window alone places and wires them.
+    struct AlbumControls {
+        QTimer* Timer1;
+        QToolBar* Toolbar1;
+        ButtonBlock* Toolbar2;
+        QComboBox* cboZoom;
+        imaging::ImageEditView* ImgEdit1;
+        imaging::ThumbnailStrip* ImgThumbnail1;
+        imaging::ImageAdmin* ImgAdmin1;
+        scan::ImageScan* ImgScan1;
+        QPlainTextEdit* Txt_AlbumTitle;
+        QLabel* Label_Cord;
+        QFrame* LineMoverV;
+        QFrame* LineMoverH;
+        DetailFrame* FrameDetails;
+        DetailFrame* FramePicDetails;
+    };
+    AlbumControls Controls();
 
     // The page details and the picture details.
-    DetailFrame* FrameDetails = nullptr;
-    DetailFrame* FramePicDetails = nullptr;
     QLabel* Label_Title() const { return FrameDetails->TitleLabel(); }
     QLineEdit* Txt_Title() const { return FrameDetails->Title(); }
     QLabel* Label_Date() const { return FrameDetails->DateLabel(); }
@@ -244,10 +255,6 @@ public:
     QTextEdit* Rich_PicDetails() const { return FramePicDetails->Summary(); }
 
     // ---- Window state (names as the design gives them) ------------------------------------
-    bool mblnSelectionDrawn = false;
-    bool mblnToolPaletteShown = false;
-    short mintAnnotationTool = 1;
-
     // The View menu's Details and the picture toolbar, as the layout shows them.
     bool Shows_Details() const { return mblnShowDetails; }
     bool Shows_Toolbar2() const { return mblnShowToolbar2; }
@@ -282,7 +289,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createControls();
+    void createControls(const Options& options);
     void connectSignals();
     // Connects a menu item to its command; a later call replaces the command.
     void Set_Menu_Command(QAction* item, std::function<void()> command);
@@ -306,6 +313,21 @@ private:
     bool Text_Field_Focused() const;
     void applyMenuStates(const albumwin::MenuStates& states);
     void applyButtonStates(const albumwin::ItemStates& states, bool pageToolbar);
+
+    QTimer Timer1;
+    QToolBar* Toolbar1 = nullptr;
+    ButtonBlock* Toolbar2 = nullptr;
+    QComboBox* cboZoom = nullptr;
+    imaging::ImageEditView* ImgEdit1 = nullptr;
+    imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
+    imaging::ImageAdmin ImgAdmin1;
+    scan::ImageScan* ImgScan1 = nullptr;
+    QPlainTextEdit* Txt_AlbumTitle = nullptr;
+    QLabel* Label_Cord = nullptr;
+    QFrame* LineMoverV = nullptr;
+    QFrame* LineMoverH = nullptr;
+    DetailFrame* FrameDetails = nullptr;
+    DetailFrame* FramePicDetails = nullptr;
 
     std::unique_ptr<AlbumSession> m_session;
     std::unique_ptr<PictureSourceWindow> m_sourceWindow;

@@ -45,7 +45,7 @@ void toolbar1Sizes(QToolBar* bar, int buttons, int separators, layout::LayoutInp
     in.toolbar1ButtonHeight = buttonHeightPx * ui::twipsPerPixelY();
 }
 
-layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
+layout::LayoutInputs layoutInputs(Frm_Pictures_Tif& w)
 {
     layout::LayoutInputs in;
     in.scaleWidth = w.width() * ui::twipsPerPixelX();
@@ -55,8 +55,8 @@ layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
     in.showDetails = w.Shows_Details();
     in.showToolbar2 = w.Shows_Toolbar2();
     in.largeScreen = gblnLargeScreen;
-    toolbar1Sizes(w.Toolbar1, w.Toolbar_Counts().mintPageButtonCount, w.Toolbar_Counts().mintPageSeparatorCount, in);
-    in.toolbar2ButtonHeight = w.Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
+    toolbar1Sizes(w.Controls().Toolbar1, w.Toolbar_Counts().mintPageButtonCount, w.Toolbar_Counts().mintPageSeparatorCount, in);
+    in.toolbar2ButtonHeight = w.Controls().Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
     in.pageButtonCount = w.Toolbar_Counts().mintPageButtonCount;
     in.pageSeparatorCount = w.Toolbar_Counts().mintPageSeparatorCount;
     in.pictureButtonCount = w.Toolbar_Counts().mintPictureButtonCount;

@@ -15,6 +15,7 @@
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "core/FormLook.h"
 #include "core/MsgBox.h"
 #include "core/Sound.h"
@@ -163,7 +164,7 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         cboZoom->setVisible(true);
         Set_Page_Toolbar_State(cmdstate::Edit);
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
-        mintAnnotationTool = 1;
+        Annotation().State().mintAnnotationTool = 1;
         ImgEdit1->setEnabled(true);
         if (!Actions().mnuToolbar->isChecked())
             Run_Menu_Command(Actions().mnuToolbar);
@@ -198,9 +199,9 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         FramePicDetails->setEnabled(true);
         Set_Page_Toolbar_State(cmdstate::Browse);
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
-        mintAnnotationTool = 1;
+        Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Browse);
-        if (mblnToolPaletteShown)
+        if (Annotation().State().mblnToolPaletteShown)
             Show_Tool_Box();
         Set_Annotation_Menu_State(cmdstate::Browse);
         Set_Zoom_Menu_State(true);
@@ -229,7 +230,7 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         gintDB_Mode = 5;
         Set_Page_Toolbar_State(cmdstate::Search);
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
-        mintAnnotationTool = 1;
+        Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Search);
         Set_Annotation_Menu_State(cmdstate::Search);
         Set_Zoom_Menu_State(false);
@@ -335,7 +336,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
             else
                 Enter_Page_Edit_Mode();
         } else if (key == QLatin1String("Select"))
-            Run_Menu_Command(mintAnnotationTool == 1 ? Actions().mnuSelectPointer : Actions().mnuNoTool);
+            Run_Menu_Command(Annotation().State().mintAnnotationTool == 1 ? Actions().mnuSelectPointer : Actions().mnuNoTool);
         else if (key == QLatin1String("PagePrevious1"))
             NavigatePictures(1);
         else if (key == QLatin1String("PageNext1"))
@@ -365,7 +366,7 @@ void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
             Toolbar1_ButtonClick(command.name);
             break;
         case KeyCommand::DeleteAnnotations:
-            if (ImgEdit1->GetAnnotationMarkCount() > 0 || mblnSelectionDrawn)
+            if (ImgEdit1->GetAnnotationMarkCount() > 0 || Annotation().State().mblnSelectionDrawn)
                 Delete_Selected_Annotations();
             break;
         case KeyCommand::None:

@@ -52,16 +52,13 @@ class AlbumAnnotationWindow : public AnnotationWindow {
 public:
     explicit AlbumAnnotationWindow(Frm_Pictures_Tif& window) : f(window) {}
 
-    imaging::ImageEditView& ImgEdit1() override { return *f.ImgEdit1; }
-    imaging::ImageAdmin& ImgAdmin1() override { return f.ImgAdmin1; }
-    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.ImgThumbnail1; }
-    QLabel* Label_Cord() override { return f.Label_Cord; }
+    imaging::ImageEditView& ImgEdit1() override { return *f.Controls().ImgEdit1; }
+    imaging::ImageAdmin& ImgAdmin1() override { return *f.Controls().ImgAdmin1; }
+    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.Controls().ImgThumbnail1; }
+    QLabel* Label_Cord() override { return f.Controls().Label_Cord; }
     const AlbumMenuActions& Actions() override { return f.Actions(); }
     QAction* Picture_Button(const QString& key) override { return f.Picture_Button(key); }
     long Page_Key_Value() override { return ::Page_Key_Value(f.Page().Key()); }
-    short& mintAnnotationTool() override { return f.mintAnnotationTool; }
-    bool& mblnSelectionDrawn() override { return f.mblnSelectionDrawn; }
-    bool& mblnToolPaletteShown() override { return f.mblnToolPaletteShown; }
     void Mark_Pictures_Changed() override { f.Page().mblnPicturesChanged = true; }
 
 private:
@@ -255,7 +252,7 @@ void Frm_Pictures_Tif::Zoom_Command(MenuItem item)
         if (!status.isEmpty())
             setPanel("Comments", status);
     } else if (item == &A::mnuZoomToSelection) {
-        Zoom_To_Selection(*ImgEdit1, menu, mblnSelectionDrawn, hasPage);
+        Zoom_To_Selection(*ImgEdit1, menu, Annotation().State().mblnSelectionDrawn, hasPage);
     } else if (item == &A::mnuCustom && hasPage) {
         frm_Dlg dialog(*ImgEdit1, this);
         dialog.exec();

@@ -27,7 +27,7 @@ public:
     bool Commit_Picture_Changes() override
     {
         bool imageModified = false, detailsChanged = false;
-        return ::Commit_Picture_Changes(f.Page().mstrPageDetails, *f.ImgEdit1, gintDB_Mode, f.Page().mintCurrentPicture,
+        return ::Commit_Picture_Changes(f.Page().mstrPageDetails, *f.Controls().ImgEdit1, gintDB_Mode, f.Page().mintCurrentPicture,
                                         f.Txt_PicTitle()->text(), f.Page().mstrPicDate,
                                         f.Txt_PicRemarks()->toPlainText(), f.Page().mblnPicturesChanged, imageModified,
                                         detailsChanged);
@@ -39,7 +39,7 @@ public:
     bool Display_Image_File(bool at100, const QString& file) override { return f.Display_Image_File(at100, file); }
     void Zoom_100() override
     {
-        f.ImgEdit1->SetZoom(100);
+        f.Controls().ImgEdit1->SetZoom(100);
         f.Run_Menu_Command(f.Actions().mnu100);
     }
     void Clear_Picture_Fields() override

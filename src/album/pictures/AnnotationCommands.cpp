@@ -73,7 +73,7 @@ void AnnotationCommands::Choose_Tool(short tool)
 {
     guarded("Choose_Tool", [&] {
         w.ImgEdit1().SelectTool(tool);
-        w.mintAnnotationTool() = tool;
+        m_state.mintAnnotationTool = tool;
         if (tool == 0 || tool == 1) {
             w.ImgEdit1().SetMousePointer(tool == 0 ? 2 : 1);
             if (QAction* select = w.Picture_Button(QStringLiteral("Select")))
@@ -94,7 +94,7 @@ void AnnotationCommands::mnuStamp_Click()
 void AnnotationCommands::mnuShowTools_Click()
 {
     guarded("mnuShowTools", [&] {
-        bool& shown = w.mblnToolPaletteShown();
+        bool& shown = m_state.mblnToolPaletteShown;
         if (shown)
             w.ImgEdit1().HideAnnotationToolPalette();
         else
@@ -109,7 +109,7 @@ void AnnotationCommands::mnuShowTools_Click()
 
 void AnnotationCommands::ImgEdit1_ToolPaletteHidden()
 {
-    w.mblnToolPaletteShown() = false;
+    m_state.mblnToolPaletteShown = false;
     if (QAction* item = w.Actions().mnuShowTools)
         item->setChecked(false);
 }
@@ -170,7 +170,7 @@ void AnnotationCommands::mnuRedo_Click()
 void AnnotationCommands::mnuCopy_Click()
 {
     guarded("mnuCopy", [&] {
-        if (w.mblnSelectionDrawn() || w.ImgEdit1().GetAnnotationMarkCount() > 0)
+        if (m_state.mblnSelectionDrawn || w.ImgEdit1().GetAnnotationMarkCount() > 0)
             w.ImgEdit1().ClipboardCopy();
     });
     Hide_Copy_Picture_Item(false);
@@ -179,7 +179,7 @@ void AnnotationCommands::mnuCopy_Click()
 void AnnotationCommands::mnuCut_Click()
 {
     guarded("mnuCut", [&] {
-        if (w.mblnSelectionDrawn() || w.ImgEdit1().GetAnnotationMarkCount() > 0)
+        if (m_state.mblnSelectionDrawn || w.ImgEdit1().GetAnnotationMarkCount() > 0)
             w.ImgEdit1().ClipboardCut();
     });
     Hide_Copy_Picture_Item(false);
@@ -188,7 +188,7 @@ void AnnotationCommands::mnuCut_Click()
 void AnnotationCommands::mnuDelete_Click()
 {
     guarded("mnuDelete", [&] {
-        if (w.mblnSelectionDrawn()) {
+        if (m_state.mblnSelectionDrawn) {
             w.ImgEdit1().ClipboardCut();
             QApplication::clipboard()->clear();  // removed, not kept
         } else if (w.ImgEdit1().GetAnnotationMarkCount() > 0) {
@@ -203,7 +203,7 @@ void AnnotationCommands::mnuPaste_Click()
     guarded("mnuPaste", [&] {
         if (w.ImgEdit1().IsClipboardDataAvailable()) {
             w.ImgEdit1().ClipboardPaste();
-            w.mblnSelectionDrawn() = false;
+            m_state.mblnSelectionDrawn = false;
         }
     });
     Hide_Copy_Picture_Item(false);
@@ -279,7 +279,7 @@ void AnnotationCommands::ImgEdit1_MouseDown(int button, int, int x, int y)
     if (!editing() || button != 2)
         return;
     imaging::ImageEditView& view = w.ImgEdit1();
-    if (view.GetAnnotationMarkCount() == 0 && !w.mblnSelectionDrawn())
+    if (view.GetAnnotationMarkCount() == 0 && !m_state.mblnSelectionDrawn)
         return;
     QMenu* edit = w.Actions().mnuEdit ? w.Actions().mnuEdit->menu() : nullptr;
     if (!edit)
@@ -302,5 +302,5 @@ void AnnotationCommands::ImgEdit1_MouseMove(int, int, int, int)
 
 void AnnotationCommands::ImgEdit1_SelectionRectDrawn(int, int, int width, int height)
 {
-    w.mblnSelectionDrawn() = width != 0 && height != 0;
+    m_state.mblnSelectionDrawn = width != 0 && height != 0;
 }

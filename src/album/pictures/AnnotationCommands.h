@@ -41,9 +41,6 @@ public:
     // The numeric value of the current page key (below 1: no stored page).
     virtual long Page_Key_Value() = 0;
 
-    virtual short& mintAnnotationTool() = 0;
-    virtual bool& mblnSelectionDrawn() = 0;
-    virtual bool& mblnToolPaletteShown() = 0;
     // The page's TIFF must be written by the page save.
     virtual void Mark_Pictures_Changed() = 0;
 };
@@ -52,6 +49,15 @@ class AnnotationCommands : public QObject {
     Q_OBJECT
 public:
     explicit AnnotationCommands(AnnotationWindow& window);
+
+    // The window's annotation state (names as the design gives them); the album window resets
+    // the tool when it changes mode.
+    struct AnnotationState {
+        short mintAnnotationTool = 1;
+        bool mblnSelectionDrawn = false;
+        bool mblnToolPaletteShown = false;
+    };
+    AnnotationState& State() noexcept { return m_state; }
 
     // The ten tool items by code: 0 Selection Pointer ... 9 Text From File.
     void Choose_Tool(short tool);
@@ -95,4 +101,5 @@ private:
     void guarded(const char* command, Fn&& fn);
 
     AnnotationWindow& w;
+    AnnotationState m_state;
 };

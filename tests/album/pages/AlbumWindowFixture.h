@@ -21,6 +21,7 @@
 
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/EndProgram.h"
 #include "core/Properties.h"
@@ -62,7 +63,6 @@ protected:
         gwsMain = &dao::DefaultWorkspace();
         gstrStart_For_Web = QStringLiteral("true");
         setEndProgramHook([](int) {});
-        Frm_Pictures_Tif::startStepInterval = 0;
         if (!MDI_Project::instance()) {
             auto* main = new MDI_Project;
             main->hooks().showSplash = [](MDI_Project& m) {
@@ -164,14 +164,18 @@ protected:
                                               AlbumSession::Rights{gblnAlbumReadAllowed, gblnAlbumWriteAllowed});
     }
 
+    // Windows of these tests take their start step at the event loop's next pass.
+    static constexpr AlbumWindowOptions kAtOnce{0};
+
     // Shows the window and waits for its start step.
     Frm_Pictures_Tif* openWindow()
     {
-        EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+        EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             return nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Timer1.isActive() && w->Pages().mrsPages.has_value(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [w] { return !w->Controls().Timer1->isActive() && w->Pages().mrsPages.has_value(); }, 3000));
         QCoreApplication::processEvents();
         return w;
     }
@@ -187,21 +191,21 @@ protected:
 
     static void clickPage(Frm_Pictures_Tif* w, const QString& key)
     {
-        QWidget* button = w->Toolbar1->widgetForAction(w->Page_Button(key));
+        QWidget* button = w->Controls().Toolbar1->widgetForAction(w->Page_Button(key));
         ASSERT_NE(button, nullptr) << key.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
     static void clickPicture(Frm_Pictures_Tif* w, const QString& key)
     {
-        QWidget* button = w->Toolbar2->widgetFor(w->Picture_Button(key));
+        QWidget* button = w->Controls().Toolbar2->widgetFor(w->Picture_Button(key));
         ASSERT_NE(button, nullptr) << key.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    static QStringList pageOn(Frm_Pictures_Tif* w) { return enabledOf(w->Toolbar1->actions(), kPageKeys); }
+    static QStringList pageOn(Frm_Pictures_Tif* w) { return enabledOf(w->Controls().Toolbar1->actions(), kPageKeys); }
     static QStringList pictureOn(Frm_Pictures_Tif* w)
     {
         QStringList on;
-        for (QAction* a : w->Toolbar2->actions())
+        for (QAction* a : w->Controls().Toolbar2->actions())
             if (!a->isSeparator() && a->isEnabled())
                 on << a->objectName();
         return on;

@@ -104,7 +104,7 @@ TEST_P(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
 
     const KeyInUse key(Password);
     messages.then(msgbox::Yes).then(1).then(1);
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
 
     ASSERT_EQ(messages.asked.size(), 3u);
@@ -129,7 +129,7 @@ TEST_P(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
     makeDamagedAlbum();
 
     messages.then(msgbox::No);
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This album is damaged"));
@@ -158,6 +158,6 @@ TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
     EXPECT_TRUE(w->Page().mblnImageMissing);
     EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
-    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }

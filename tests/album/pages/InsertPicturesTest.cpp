@@ -78,8 +78,8 @@ TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
     EXPECT_EQ(page.type(), imaging::FileType::Tiff);
     EXPECT_EQ(page.pageInfo(1).compression, 7);  // the JPEG's own data
     EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:sun.jpg"}));
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().mstrTempTiffFile);
-    EXPECT_EQ(w->ImgEdit1->Zoom(), 100);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), 100);
     // Back in the page-editing state: the picture toolbar offers insert and append again.
     EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
     EXPECT_FALSE(w->Picture_Button("New_File")->isEnabled());
@@ -153,7 +153,7 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     w->Run_Menu_Command(w->Actions().mnuNext);
-    ASSERT_EQ(w->ImgEdit1->Page(), 2);
+    ASSERT_EQ(w->Controls().ImgEdit1->Page(), 2);
 
     clickPicture(w, "Add2");
     clickPicture(w, "New_File");
@@ -161,7 +161,7 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     const imaging::PictureFile page(w->Page().mstrTempTiffFile);
     ASSERT_EQ(page.pageCount(), 4);
     EXPECT_EQ(page.pageInfo(2).size, QSize(50, 50));
-    EXPECT_EQ(w->ImgEdit1->Page(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 2);
     EXPECT_EQ(w->Page().mintPictureCount, 4);
     EXPECT_TRUE(w->Page().mblnPicturesChanged);
     EXPECT_EQ(gintDB_Mode, 1);
@@ -188,7 +188,7 @@ TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("Error: Not a valid format !!!"));
     EXPECT_EQ(w->Page().mstrTempTiffFile, before);
     EXPECT_EQ(imaging::PictureFile(before).pageCount(), 2);
-    EXPECT_EQ(w->ImgEdit1->Image(), before);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), before);
     EXPECT_EQ(gintDB_Mode, 1);
 }
 
@@ -251,7 +251,7 @@ TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
     EXPECT_TRUE(w->Page().mblnImageReplaced);
     EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageCount(), 3);
     EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:", "2:", "3:"}));
-    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
 }
 
 TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
@@ -290,7 +290,7 @@ TEST_F(InsertPicturesTest, NothingLiesOverThePictureButtons)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    const QList<QToolButton*> buttons = w->Toolbar2->findChildren<QToolButton*>();
+    const QList<QToolButton*> buttons = w->Controls().Toolbar2->findChildren<QToolButton*>();
     ASSERT_FALSE(buttons.isEmpty());
     for (QToolButton* button : buttons) {
         if (!button->isVisible())
@@ -309,13 +309,13 @@ TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbna
     clickPage(w, "Add3");
     clickPicture(w, "New_File");
 
-    EXPECT_EQ(w->ImgThumbnail1->Image(), w->Page().mstrTempTiffFile);
-    EXPECT_EQ(w->ImgThumbnail1->ThumbCount(), 1);
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().mstrTempTiffFile);
-    EXPECT_EQ(w->ImgEdit1->Page(), 1);
-    ASSERT_TRUE(w->ImgEdit1->ImageDisplayed());
-    const QPoint inside = w->ImgEdit1->PictureOrigin().toPoint() + QPoint(3, 3);
-    EXPECT_EQ(w->ImgEdit1->viewport()->grab().toImage().pixelColor(inside), QColor(Qt::white));
+    EXPECT_EQ(w->Controls().ImgThumbnail1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbCount(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
+    ASSERT_TRUE(w->Controls().ImgEdit1->ImageDisplayed());
+    const QPoint inside = w->Controls().ImgEdit1->PictureOrigin().toPoint() + QPoint(3, 3);
+    EXPECT_EQ(w->Controls().ImgEdit1->viewport()->grab().toImage().pixelColor(inside), QColor(Qt::white));
     EXPECT_EQ(main().PanelText("Files"), "Pic: 1/1 ");
     EXPECT_EQ(main().PanelText("Others"), "W=50 : H=50 ");
     // Still choosing the page's first picture.
@@ -346,7 +346,7 @@ TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)
             clickPage(w, c.source);
         else
             clickPicture(w, c.source);
-        ASSERT_EQ(w->ImgEdit1->PageCount(), c.pictures);
+        ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), c.pictures);
         EXPECT_EQ(itemsOn(w, moves), c.pictures > 1 ? moves : QStringList());
         clickPage(w, "ThumsDn");
         ASSERT_EQ(gintDB_Mode, 4);
@@ -355,13 +355,13 @@ TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)
     // A second picture offers the moves; deleting it takes them away again.
     clickPage(w, "Add3");
     clickPicture(w, "OPENFOLD1");
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 1);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 1);
     clickPicture(w, "Add3");
     clickPicture(w, "New_File");
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 2);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
     EXPECT_EQ(itemsOn(w, moves), moves);
     messages.then(msgbox::Yes);
     clickPicture(w, "Delete");
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 1);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 1);
     EXPECT_EQ(itemsOn(w, moves), QStringList());
 }

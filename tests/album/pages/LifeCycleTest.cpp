@@ -26,7 +26,7 @@ TEST_F(AlbumWindowTest, OpensTheAlbumInBrowseModeWithItsFirstPage)
     EXPECT_TRUE(QDir(gstrTempFolder).exists());
     EXPECT_EQ(gstrPicture_Cd, "000001");
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
-    EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
     EXPECT_EQ(main().PanelText("Records"), "Page: 1/2 ");
     // The window's own menus take the bar while it is active.
     EXPECT_EQ(main().menuBar()->actions().first()->text(), "&File");
@@ -39,7 +39,7 @@ TEST_F(AlbumWindowTest, AnAlbumWithoutPagesOpensEmptyAndSilent)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
-    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
     ASSERT_NE(w, nullptr);
     // What the user sees of the page toolbar, in order: "|" a separator.
     QStringList seen;
-    for (QAction* a : w->Toolbar1->actions())
+    for (QAction* a : w->Controls().Toolbar1->actions())
         if (a->isSeparator())
             seen << "|";
         else if (a->isVisible())
@@ -83,7 +83,7 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
     EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Holiday' album!");
     EXPECT_EQ(w->Page_Button("SECUR02B")->toolTip(), "Set security options for 'Holiday'");
     QStringList pictureSeen;
-    for (QAction* a : w->Toolbar2->actions())
+    for (QAction* a : w->Controls().Toolbar2->actions())
         pictureSeen << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(pictureSeen.size(), 29);
     EXPECT_EQ(pictureSeen.count("|"), 6);
@@ -92,10 +92,10 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
     EXPECT_EQ(w->Toolbar_Counts().mintPageSeparatorCount, 2);
     EXPECT_EQ(w->Toolbar_Counts().mintPictureButtonCount, 23);
     EXPECT_EQ(w->Toolbar_Counts().mintPictureSeparatorCount, 6);
-    EXPECT_EQ(w->cboZoom->count(), 6);
+    EXPECT_EQ(w->Controls().cboZoom->count(), 6);
     // Every button shows the image of its key.
     const ImageList& images = main().ImageList_Toolbar();
-    for (QAction* a : w->Toolbar2->actions())
+    for (QAction* a : w->Controls().Toolbar2->actions())
         if (!a->isSeparator())
             EXPECT_EQ(a->icon().pixmap(16, 16).toImage(), images.Picture(a->objectName()).toImage())
                 << a->objectName().toStdString();
@@ -133,7 +133,7 @@ TEST_F(AlbumWindowTest, AFailedLoadReportsAndFreesTheAlbum)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     gstrTempFolder = temp.path("missing/VorliqueTemp");  // its parent does not exist
 
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
@@ -193,7 +193,7 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
     EXPECT_EQ(ticked, QStringList({"mnuDetails", "mnuOrderByDate"}));
     EXPECT_TRUE(w->Shows_Details());
     EXPECT_FALSE(w->Actions().mnuPrintWithAnno->isChecked());
-    EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
+    EXPECT_FALSE(w->Controls().ImgAdmin1->PrintAnnotations());
     QStringList formats;
     for (QAction* a : w->Actions().mnuDateFormat->menu()->actions())
         if (a->isChecked())
@@ -285,7 +285,7 @@ TEST_P(PlantedTemp, TheAlbumDoesNotLoadAndNothingThereIsDeleted)
         ASSERT_TRUE(QFile::link(other, gstrTempFolder));
     }
 
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 

@@ -42,7 +42,7 @@ TEST_P(BrowsePermission, BrowsingOffersThePageCommandsThatThePermissionAllows)
     EXPECT_EQ(itemsOn(w, kFileItems), kFileItems);
     EXPECT_FALSE(w->Picture_Button("Select")->isChecked());
     EXPECT_TRUE(w->Actions().mnuSelectPointer->isChecked());
-    EXPECT_EQ(w->mintAnnotationTool, 1);
+    EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithout, BrowsePermission, ::testing::Bool(),
@@ -64,7 +64,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
     EXPECT_EQ(itemsOn(w, kOptions), QStringList());
     EXPECT_EQ(itemsOn(w, kFileItems), QStringList({"mnuFile"}));
     EXPECT_EQ(w->Lbl_Date()->toolTip(), "Click to modify");
-    EXPECT_TRUE(w->Toolbar2->isVisible());
+    EXPECT_TRUE(w->Controls().Toolbar2->isVisible());
 
     // "Palm" on a page without a picture cancels the whole page.
     clickPicture(w, "Palm");
@@ -80,7 +80,7 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
     gstrShow_Toolbar2 = QStringLiteral("false");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->Toolbar2->isVisible());
+    EXPECT_FALSE(w->Controls().Toolbar2->isVisible());
 
     clickPage(w, "PenTip");
 
@@ -92,7 +92,7 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
     EXPECT_EQ(itemsOn(w, kPictureItems), QStringList({"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious",
                                                       "mnuInsertPicture", "mnuAppendPicture", "mnuDeletePicture",
                                                       "mnuConvert"}));
-    EXPECT_TRUE(w->Toolbar2->isVisible());
+    EXPECT_TRUE(w->Controls().Toolbar2->isVisible());
     EXPECT_TRUE(w->Actions().mnuToolbar->isChecked());
     EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Show_Toolbar2'")
                   .toString(),
@@ -112,7 +112,7 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
     clickPage(w, "ThumsDn");
     EXPECT_EQ(gintDB_Mode, 4);
     // Once shown, the picture toolbar stays.
-    EXPECT_TRUE(w->Toolbar2->isVisible());
+    EXPECT_TRUE(w->Controls().Toolbar2->isVisible());
 }
 
 TEST_F(AlbumWindowTest, SearchingOffersOnlyRunAndCancel)
@@ -162,11 +162,11 @@ TEST_F(AlbumWindowTest, BrowsingHidesAShownToolPalette)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     clickPicture(w, "Annotation");
-    ASSERT_TRUE(w->mblnToolPaletteShown);
+    ASSERT_TRUE(w->Annotation().State().mblnToolPaletteShown);
 
     clickPage(w, "ThumsDn");
 
-    EXPECT_FALSE(w->mblnToolPaletteShown);
+    EXPECT_FALSE(w->Annotation().State().mblnToolPaletteShown);
     EXPECT_FALSE(w->Actions().mnuShowTools->isChecked());
     EXPECT_FALSE(w->Picture_Button("Annotation")->isChecked());
 }

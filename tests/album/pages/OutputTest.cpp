@@ -258,11 +258,11 @@ TEST_P(PrintAnnotations, AreAskedForOnlyWhenTheOptionPrintsThem)
     const AnnotationCase c = GetParam();
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
-    if (w->ImgAdmin1.PrintAnnotations() != c.printOption)
+    if (w->Controls().ImgAdmin1->PrintAnnotations() != c.printOption)
         w->Run_Menu_Command(w->Actions().mnuPrintWithAnno);
     EXPECT_EQ(w->Actions().mnuPrintWithAnno->isChecked(), c.printOption);
     EXPECT_EQ(gstrPrint_Annotation, c.printOption ? "true" : "false");
-    w->ImgEdit1->AddMark(blueBlock());
+    w->Controls().ImgEdit1->AddMark(blueBlock());
     const QString pdf = temp.path("marks.pdf");
     printInto(pdf);
     messages.then(c.answer);
@@ -274,7 +274,7 @@ TEST_P(PrintAnnotations, AreAskedForOnlyWhenTheOptionPrintsThem)
     const QImage page = pdfPage(pdf, 1);
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(hueOf(page.pixel(inkBox(page).center())), c.printed ? "blue" : "red");
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);  // the view keeps its mark
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 1);  // the view keeps its mark
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintAnnotations,
@@ -293,7 +293,7 @@ TEST_F(OutputTest, ThePrintOptionsAreKeptInTheAlbum)
     EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Print_Annotation'")
                   .toString(),
               "false");
-    EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
+    EXPECT_FALSE(w->Controls().ImgAdmin1->PrintAnnotations());
 }
 
 // ---- Printing through the print dialog itself --------------------------------------------------
@@ -313,7 +313,7 @@ TEST_P(PrintDialogTest, OffersEveryPrinterAndAFileAndPrintsIntoTheFile)
     const DialogPrintCase c = GetParam();
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
-    w->ImgEdit1->AddMark(blueBlock());
+    w->Controls().ImgEdit1->AddMark(blueBlock());
     const QString pdf = temp.path("dialog.pdf");
     messages.then(msgbox::Yes);  // print with the marks
     QStringList listed;
@@ -394,7 +394,7 @@ TEST_F(OutputTest, APageSavedAsTiffHoldsItsStoredPicturesUnchanged)
 {
     Frm_Pictures_Tif* w = openPage(3);
     ASSERT_NE(w, nullptr);
-    emit w->ImgThumbnail1->Click(2);
+    emit w->Controls().ImgThumbnail1->Click(2);
     const QString target = temp.path("saved.tif");
     FileAnswers answers({{target, 1}});
 
@@ -410,8 +410,8 @@ TEST_F(OutputTest, APageSavedAsTiffHoldsItsStoredPicturesUnchanged)
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(saved.rawData(p), page.rawData(p)) << p;
     EXPECT_EQ(main().PanelText("Comments"), "Save to disk.");
-    EXPECT_EQ(w->ImgEdit1->Page(), 2);
-    EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(2));
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 2);
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->ThumbSelected(2));
 }
 
 struct JpegCase {
@@ -428,7 +428,7 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     ASSERT_NE(w, nullptr);
     gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
     Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
-    w->ImgEdit1->AddMark(blueBlock());
+    w->Controls().ImgEdit1->AddMark(blueBlock());
     const QByteArray pageBytes = bytesOf(w->Page().mstrTempTiffFile);
     const QString target = temp.path("shown.jpg");
     FileAnswers answers({{target, 2}});
@@ -442,8 +442,8 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     EXPECT_EQ(hueOf(saved.pixel(20, 15)), c.centre);
     // The page and the view are as they were: the marks drawn on a copy only.
     EXPECT_EQ(bytesOf(w->Page().mstrTempTiffFile), pageBytes);
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
-    EXPECT_TRUE(w->ImgEdit1->ImageModified());
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 1);
+    EXPECT_TRUE(w->Controls().ImgEdit1->ImageModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureAsShown,
@@ -514,7 +514,7 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
     EXPECT_EQ(offeredOptions, QStringList({"0", "1", "0"}));
     EXPECT_EQ(answers.titles, QStringList({"SAVE THIS PICTURE BACK TO DISK"}));
 
-    emit w->ImgThumbnail1->Click(2);  // no row of its own: nothing happens
+    emit w->Controls().ImgThumbnail1->Click(2);  // no row of its own: nothing happens
     w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
     EXPECT_EQ(answers.titles.size(), 1);
 }
