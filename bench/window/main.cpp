@@ -36,6 +36,7 @@
 
 #include "common/Pairs.h"
 #include "common/Photo.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "core/EndProgram.h"
@@ -181,7 +182,7 @@ struct Program {
         Frm_Pictures_Tif* w = window();
         const QString key = pageKey(gstrPicture_Cd.toInt() + 1);
         hook.wanted = [w, key] { return gstrPicture_Cd == key && w->Controls().ImgEdit1->ImageDisplayed(); };
-        return hook.waitFromNow([w] { w->Page_Button(QStringLiteral("Next7"))->trigger(); });
+        return hook.waitFromNow([w] { w->Toolbars().Page_Button(QStringLiteral("Next7"))->trigger(); });
     }
 
     void closeWindow()

@@ -2,6 +2,7 @@
 #include <QRadioButton>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "app/Startup.h"
 #include "mainwin/MainWindowFixture.h"
@@ -159,7 +160,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
         }
         QTest::mouseClick(w->cmdExit, Qt::LeftButton);
     });
-    album->Page_Button("SECUR02B")->trigger();
+    album->Toolbars().Page_Button("SECUR02B")->trigger();
     ASSERT_TRUE(fromButton);
     EXPECT_TRUE(gblnAlbumWriteAllowed);  // the open window keeps its rights
     bool about = false;

@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "album/pages/AlbumMenus.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/DetailFrame.h"
 #include "album/pictures/AnnotationCommands.h"
@@ -59,21 +60,6 @@ const ImageList* images()
     if (auto* m = mdi())
         return &m->ImageList_Toolbar();
     return toolbarImages();
-}
-
-QIcon iconFor(const QString& key)
-{
-    const ImageList* list = images();
-    if (!list || !list->Contains(key))
-        throw ImageListError(("No image " + key).toStdString());
-    return list->Icon(key);
-}
-
-// Square tool buttons of 20 x the icon size in twips (icons of 16 before the splash sets it).
-QSize toolButtonSize()
-{
-    const int twips = 20 * (gintToolbarIconSize > 0 ? gintToolbarIconSize : 16);
-    return {ui::twipsToPixelsX(twips), ui::twipsToPixelsY(twips)};
 }
 
 template <typename T>
@@ -143,16 +129,10 @@ bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session, 
 
 void Frm_Pictures_Tif::createControls(const Options& options)
 {
-    Toolbar1 = makeControl<QToolBar>(this, "Toolbar1");
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar2 = makeControl<ButtonBlock>(this, "Toolbar2");
-    Toolbar2->hide();
-    cboZoom = makeControl<QComboBox>(this, "cboZoom");
-    cboZoom->setEditable(true);
-    cboZoom->lineEdit()->setReadOnly(true);  // shows any zoom; only the list chooses one
-    cboZoom->hide();
+    m_toolbars = std::make_unique<AlbumToolbars>(this);
+    Toolbar1 = m_toolbars->Toolbar1();
+    Toolbar2 = m_toolbars->Toolbar2();
+    cboZoom = m_toolbars->cboZoom();
 
     ImgEdit1 = makeControl<imaging::ImageEditView>(this, "ImgEdit1");
     ImgThumbnail1 = makeControl<imaging::ThumbnailStrip>(this, "ImgThumbnail1");
@@ -465,125 +445,12 @@ void Frm_Pictures_Tif::Form_Unload()
 
 void Frm_Pictures_Tif::Build_Album_Toolbars()
 {
-    Fill_Zoom_Box();
-    Build_Page_Toolbar();
-    Build_Picture_Toolbar();
-}
-
-void Frm_Pictures_Tif::Fill_Zoom_Box()
-{
-    Guard("Fill_Zoom_Box", [&] {
-        cboZoom->clear();
-        cboZoom->addItems(albumwin::zoomPresets());
-    });
-}
-
-void Frm_Pictures_Tif::Build_Page_Toolbar()
-{
-    Guard("Build_Page_Toolbar", [&] {
-        m_toolbarCounts.mintPageButtonCount = 0;
-        m_toolbarCounts.mintPageSeparatorCount = 0;
-        Toolbar1->move(0, 0);
-        Toolbar1->clear();
-        const QSize buttonSize = toolButtonSize();
-        for (const albumwin::ToolbarEntry& e : albumwin::pageToolbarEntries(m_session->Name())) {
-            if (e.style == 3) {
-                QAction* sep = Toolbar1->addSeparator();
-                sep->setObjectName(e.key);
-                ++m_toolbarCounts.mintPageSeparatorCount;
-                continue;
-            }
-            const QIcon icon = e.image.isEmpty() ? QIcon() : iconFor(e.image);
-            QAction* a = Toolbar1->addAction(icon, QString());
-            a->setObjectName(e.key);
-            a->setToolTip(e.tooltip);
-            if (QWidget* w = Toolbar1->widgetForAction(a))
-                w->setMinimumSize(buttonSize);
-            if (e.hidden) {
-                a->setVisible(false);
-                continue;
-            }
-            m_toolbarCounts.mintPageButtonCount += e.widthCount;
-        }
-        Toolbar1->setVisible(true);
-        Set_Attachment_Buttons();
-    });
-}
-
-void Frm_Pictures_Tif::Build_Picture_Toolbar()
-{
-    Guard("Build_Picture_Toolbar", [&] {
-        m_toolbarCounts.mintPictureButtonCount = 0;
-        m_toolbarCounts.mintPictureSeparatorCount = 0;
-        Toolbar2->hide();
-        Toolbar2->setButtonSize(toolButtonSize());
-        Toolbar2->move(std::max(0, width() - Toolbar2->width()), Toolbar1->height());
-        Toolbar2->clear();
-        for (const albumwin::ToolbarEntry& e : albumwin::pictureToolbarEntries()) {
-            if (e.style == 3) {
-                Toolbar2->addSeparator(e.key);
-                ++m_toolbarCounts.mintPictureSeparatorCount;
-                continue;
-            }
-            QAction* a = Toolbar2->addButton(e.key, iconFor(e.image), e.tooltip);
-            if (e.key == QLatin1String("Select") || e.key == QLatin1String("Annotation"))
-                a->setCheckable(true);
-            ++m_toolbarCounts.mintPictureButtonCount;
-        }
-        Toolbar2->setVisible(true);
-    });
+    m_toolbars->Build(m_session->Name(), gintWrite_Up_Format, Page().WriteUp_Doc_Type());
 }
 
 void Frm_Pictures_Tif::Set_Attachment_Buttons()
 {
-    Guard("Set_Attachment_Buttons", [&] {
-        AttachmentImages& now = m_attachImages;
-        const albumwin::AttachmentLook look =
-            albumwin::attachmentLook(gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
-                                     {now.mstrAttachEditImage, now.mstrAttachAddImage, now.mstrAttachDeleteImage,
-                                      now.mstrAttachExtractImage});
-        m_attachImages.mstrAttachEditImage = look.images.edit;
-        m_attachImages.mstrAttachAddImage = look.images.add;
-        m_attachImages.mstrAttachDeleteImage = look.images.remove;
-        m_attachImages.mstrAttachExtractImage = look.images.extract;
-        auto tip = [this](const char* key, const std::optional<QString>& text) {
-            if (text)
-                if (QAction* a = Page_Button(QLatin1String(key)))
-                    a->setToolTip(*text);
-        };
-        tip("WriteUpAddName", look.addTip);
-        tip("WriteUpDeleteName", look.deleteTip);
-        tip("WriteUpExtractName", look.extractTip);
-        tip("WriteUpEditName", look.editTip);
-        if (look.editEnabled)
-            if (QAction* a = Page_Button(QStringLiteral("WriteUpEditName")))
-                a->setEnabled(*look.editEnabled);
-
-        // An image not set yet leaves that button without one; the attach button always gets its own.
-        auto image = [this](const char* key, const QString& imageKey) {
-            QAction* a = Page_Button(QLatin1String(key));
-            if (a && !imageKey.isEmpty())
-                a->setIcon(iconFor(imageKey));
-        };
-        image("WriteUpEditName", m_attachImages.mstrAttachEditImage);
-        image("WriteUpAddName", m_attachImages.mstrAttachAddImage);
-        image("WriteUpDeleteName", m_attachImages.mstrAttachDeleteImage);
-        image("WriteUpExtractName", m_attachImages.mstrAttachExtractImage);
-        image("WriteUpAttach", QStringLiteral("Attach1"));
-    });
-}
-
-QAction* Frm_Pictures_Tif::Page_Button(const QString& key) const
-{
-    for (QAction* a : Toolbar1->actions())
-        if (!a->isSeparator() && a->objectName() == key)
-            return a;
-    return nullptr;
-}
-
-QAction* Frm_Pictures_Tif::Picture_Button(const QString& key) const
-{
-    return Toolbar2->button(key);
+    m_toolbars->Set_Attachment_Buttons(gintWrite_Up_Format, Page().WriteUp_Doc_Type());
 }
 
 // ---- Menu ticks from the album's settings ----------------------------------------------------

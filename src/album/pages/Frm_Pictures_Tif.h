@@ -36,6 +36,7 @@
 #include "platform/imaging/ImageAdmin.h"
 
 class AlbumMenus;
+class AlbumToolbars;
 class AnnotationCommands;
 class AnnotationWindow;
 class ButtonBlock;
@@ -101,15 +102,10 @@ public:
     PageEdit& Page() noexcept { return m_session->Page(); }
     PageList& Pages() noexcept { return m_session->Pages(); }
 
-    // ---- Toolbars ----------------------------------------------------------------------
-    void Build_Album_Toolbars();
-    void Fill_Zoom_Box();
-    void Build_Page_Toolbar();
-    void Build_Picture_Toolbar();
+    // ---- Toolbars (AlbumToolbars.h) -----------------------------------------------------
+    AlbumToolbars& Toolbars() noexcept { return *m_toolbars; }
+    // The attachment buttons for the album's format and the page's attachment.
     void Set_Attachment_Buttons();
-    // A button of `Toolbar1` / `Toolbar2` by key; nullptr for none.
-    QAction* Page_Button(const QString& key) const;
-    QAction* Picture_Button(const QString& key) const;
 
     // ---- Record modes and enabling (command states in AlbumWindowRules.h) --------------
     void Enter_Page_Edit_Mode();
@@ -263,17 +259,6 @@ public:
     // 1 once a page button or page move has run: another page shown after it loads its picture.
     short Page_Command() const { return mintPageCommand; }
 
-    // Toolbar counts the layout sizes by.
-    struct ToolbarCounts {
-        short mintPageButtonCount = 0, mintPageSeparatorCount = 0;
-        short mintPictureButtonCount = 0, mintPictureSeparatorCount = 0;
-    };
-    const ToolbarCounts& Toolbar_Counts() const { return m_toolbarCounts; }
-    // Current images of the attachment buttons.
-    struct AttachmentImages {
-        QString mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage;
-    };
-    const AttachmentImages& Attachment_Images() const { return m_attachImages; }
     // Layout metrics in twips, as the last layout pass left them.
     const layout::LayoutMetrics& Layout_Metrics() const { return m_metrics; }
 
@@ -290,6 +275,7 @@ protected:
 
 private:
     void createControls(const Options& options);
+    void Build_Album_Toolbars();
     void connectSignals();
     // Connects a menu item to its command; a later call replaces the command.
     void Set_Menu_Command(QAction* item, std::function<void()> command);
@@ -312,7 +298,6 @@ private:
     bool Key_Preview(QKeyEvent* event);
     bool Text_Field_Focused() const;
     void applyMenuStates(const albumwin::MenuStates& states);
-    void applyButtonStates(const albumwin::ItemStates& states, bool pageToolbar);
 
     QTimer Timer1;
     QToolBar* Toolbar1 = nullptr;
@@ -346,8 +331,7 @@ private:
     bool mblnReloadImage = true;
     short mintColorDepth = 24;
     short mintPageCommand = 0;
-    ToolbarCounts m_toolbarCounts;
-    AttachmentImages m_attachImages;
+    std::unique_ptr<AlbumToolbars> m_toolbars;
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
     bool m_editShownQueued = false;

@@ -8,6 +8,7 @@
 
 #include "album/pages/AlbumMenus.h"
 #include "album/pages/AlbumOptions.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PaneLayout.h"
@@ -55,11 +56,11 @@ layout::LayoutInputs layoutInputs(Frm_Pictures_Tif& w)
     in.showDetails = w.Shows_Details();
     in.showToolbar2 = w.Shows_Toolbar2();
     in.largeScreen = gblnLargeScreen;
-    toolbar1Sizes(w.Controls().Toolbar1, w.Toolbar_Counts().mintPageButtonCount, w.Toolbar_Counts().mintPageSeparatorCount, in);
+    toolbar1Sizes(w.Controls().Toolbar1, w.Toolbars().Counts().mintPageButtonCount, w.Toolbars().Counts().mintPageSeparatorCount, in);
     in.toolbar2ButtonHeight = w.Controls().Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
-    in.pageButtonCount = w.Toolbar_Counts().mintPageButtonCount;
-    in.pageSeparatorCount = w.Toolbar_Counts().mintPageSeparatorCount;
-    in.pictureButtonCount = w.Toolbar_Counts().mintPictureButtonCount;
+    in.pageButtonCount = w.Toolbars().Counts().mintPageButtonCount;
+    in.pageSeparatorCount = w.Toolbars().Counts().mintPageSeparatorCount;
+    in.pictureButtonCount = w.Toolbars().Counts().mintPictureButtonCount;
     in.albumDateWidth = gintAlbumDate_Width;
     in.backColor = olecolor::fromQColor(w.palette().color(w.backgroundRole()));
     return in;

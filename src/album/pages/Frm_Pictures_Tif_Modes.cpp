@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
@@ -50,19 +51,6 @@ void Frm_Pictures_Tif::applyMenuStates(const MenuStates& states)
     }
 }
 
-void Frm_Pictures_Tif::applyButtonStates(const ItemStates& states, bool pageToolbar)
-{
-    for (const ItemState& s : states) {
-        QAction* a = pageToolbar ? Page_Button(s.name) : Picture_Button(s.name);
-        if (!a)
-            throw std::runtime_error("no button");
-        a->setEnabled(s.on);
-        // "Select" is always left up.
-        if (!pageToolbar && s.name == QLatin1String("Select"))
-            a->setChecked(false);
-    }
-}
-
 void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
 {
     Guard("Set_Page_Toolbar_State", [&] {
@@ -74,7 +62,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
             Page().Set_WriteUp_File(editedFile);
             Page().Set_WriteUp_Source_File(editedSource);
         }
-        applyButtonStates(pageToolbarState(state, present, !Pages().Current_Key().isEmpty()), true);
+        m_toolbars->Apply_Button_States(pageToolbarState(state, present, !Pages().Current_Key().isEmpty()), true);
     });
 }
 
@@ -83,15 +71,15 @@ void Frm_Pictures_Tif::Apply_Empty_Browse_State()
     const bool hasPage = Page_Key_Value(Page().Key()) >= 1 && !Pages().Current_Key().isEmpty();
     const bool hasPicture = hasPage && !ImgEdit1->Image().isEmpty() && ImgEdit1->PageCount() > 0;
     const EmptyBrowseState off = emptyBrowseState(hasPage, hasPicture);
-    applyButtonStates(off.pageButtons, true);
-    applyButtonStates(off.pictureButtons, false);
+    m_toolbars->Apply_Button_States(off.pageButtons, true);
+    m_toolbars->Apply_Button_States(off.pictureButtons, false);
     applyMenuStates(off.menuItems);
     cboZoom->setEnabled(hasPicture);
 }
 
 void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
 {
-    applyButtonStates(pictureToolbarState(state), false);
+    m_toolbars->Apply_Button_States(pictureToolbarState(state), false);
 }
 
 void Frm_Pictures_Tif::Set_Annotation_Menu_State(short state)
@@ -150,7 +138,7 @@ void Frm_Pictures_Tif::Enable_Blank_Page_Commands()
                      {&A::mnuInsertPicture, false},
                      {&A::mnuAppendPicture, false},
                      {&A::mnuDeletePicture, false}});
-    if (QAction* a = Page_Button(QStringLiteral("OPENFOLD1")))
+    if (QAction* a = m_toolbars->Page_Button(QStringLiteral("OPENFOLD1")))
         a->setEnabled(false);
 }
 

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "album/pages/Frm_Pictures_Tif.h"
@@ -57,7 +58,7 @@ public:
     imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.Controls().ImgThumbnail1; }
     QLabel* Label_Cord() override { return f.Controls().Label_Cord; }
     const AlbumMenuActions& Actions() override { return f.Actions(); }
-    QAction* Picture_Button(const QString& key) override { return f.Picture_Button(key); }
+    QAction* Picture_Button(const QString& key) override { return f.Toolbars().Picture_Button(key); }
     long Page_Key_Value() override { return ::Page_Key_Value(f.Page().Key()); }
     void Mark_Pictures_Changed() override { f.Page().mblnPicturesChanged = true; }
 

@@ -187,8 +187,8 @@ protected:
             // The date formats share one name; the first stands for them.
             return qstrcmp(c.name, "mnuDateFormatVal") == 0 ? Date_Format_Menu_Items(w).value(0)
                                                             : menuItem(w, QLatin1String(c.name));
-        case Reach::PageButton: return w->Page_Button(QLatin1String(c.name));
-        case Reach::PictureButton: return w->Picture_Button(QLatin1String(c.name));
+        case Reach::PageButton: return w->Toolbars().Page_Button(QLatin1String(c.name));
+        case Reach::PictureButton: return w->Toolbars().Picture_Button(QLatin1String(c.name));
         case Reach::Key: return nullptr;
         }
         return nullptr;

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pictures/AnnotationCommands.h"
@@ -191,13 +192,13 @@ protected:
 
     static void clickPage(Frm_Pictures_Tif* w, const QString& key)
     {
-        QWidget* button = w->Controls().Toolbar1->widgetForAction(w->Page_Button(key));
+        QWidget* button = w->Controls().Toolbar1->widgetForAction(w->Toolbars().Page_Button(key));
         ASSERT_NE(button, nullptr) << key.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
     static void clickPicture(Frm_Pictures_Tif* w, const QString& key)
     {
-        QWidget* button = w->Controls().Toolbar2->widgetFor(w->Picture_Button(key));
+        QWidget* button = w->Controls().Toolbar2->widgetFor(w->Toolbars().Picture_Button(key));
         ASSERT_NE(button, nullptr) << key.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }

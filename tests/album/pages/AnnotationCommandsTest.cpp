@@ -189,7 +189,7 @@ TEST_F(AnnotationWindowTest, OneToolIsTickedAndTheSelectButtonFollowsThePointer)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    QAction* select = w->Picture_Button("Select");
+    QAction* select = w->Toolbars().Picture_Button("Select");
     const struct {
         const char* command;  // a menu item, or "Select" for the toolbar button
         short tool;
@@ -227,7 +227,7 @@ TEST_F(AnnotationWindowTest, OneToolIsTickedAndTheSelectButtonFollowsThePointer)
     clickPicture(w, "Annotation");
     EXPECT_TRUE(w->Annotation().State().mblnToolPaletteShown);
     EXPECT_TRUE(w->Actions().mnuShowTools->isChecked());
-    EXPECT_TRUE(w->Picture_Button("Annotation")->isChecked());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Annotation")->isChecked());
     QTest::mouseClick(w->Controls().ImgEdit1->ToolPalette()->button(5), Qt::LeftButton);
     EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 5);
     EXPECT_EQ(ticked(w), QStringList{"mnuHollowRect"});

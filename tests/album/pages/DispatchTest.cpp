@@ -312,11 +312,11 @@ TEST_F(AlbumWindowTest, AnEmptyAlbumOffersNoPageToModifyOrDelete)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     for (const char* key : {"PenTip", "Delete"}) {
-        QAction* button = w->Page_Button(key);
+        QAction* button = w->Toolbars().Page_Button(key);
         ASSERT_NE(button, nullptr) << key;
         EXPECT_FALSE(button->isEnabled()) << key;
     }
-    QAction* add = w->Page_Button("Add3");
+    QAction* add = w->Toolbars().Page_Button("Add3");
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isEnabled());
 }

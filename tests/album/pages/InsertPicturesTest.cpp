@@ -81,8 +81,8 @@ TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
     EXPECT_EQ(w->Controls().ImgEdit1->Image(), w->Page().mstrTempTiffFile);
     EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), 100);
     // Back in the page-editing state: the picture toolbar offers insert and append again.
-    EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
-    EXPECT_FALSE(w->Picture_Button("New_File")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Add2")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Picture_Button("New_File")->isEnabled());
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     EXPECT_EQ(w->Page().mintPictureCount, 4);
     EXPECT_TRUE(w->Page().mblnPicturesChanged);
     EXPECT_EQ(gintDB_Mode, 1);
-    EXPECT_TRUE(w->Picture_Button("Add3")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Add3")->isEnabled());
 }
 
 TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
@@ -276,7 +276,7 @@ TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
         QTest::keyClicks(w->Txt_PicTitle(), "Red sky");
         EXPECT_EQ(w->Actions().mnuAppendPicture->isEnabled(), round == 1);  // the menu offers it while modifying
         clickPicture(w, "Add3");
-        EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled()) << round;
+        EXPECT_TRUE(w->Toolbars().Picture_Button("OPENFOLD1")->isEnabled()) << round;
         EXPECT_TRUE(w->Actions().mnuLoadPicture->isEnabled()) << round;
         clickPicture(w, "Palm");
     }
@@ -320,7 +320,7 @@ TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbna
     EXPECT_EQ(main().PanelText("Others"), "W=50 : H=50 ");
     // Still choosing the page's first picture.
     EXPECT_TRUE(w->Page().mblnNoPictureYet);
-    EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("OPENFOLD1")->isEnabled());
 }
 
 TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)

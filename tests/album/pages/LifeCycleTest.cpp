@@ -79,19 +79,19 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
     expected.insert(20, "|");
     expected.insert(5, "|");
     EXPECT_EQ(seen, expected);
-    EXPECT_FALSE(w->Page_Button("Erase03")->isVisible());
-    EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Holiday' album!");
-    EXPECT_EQ(w->Page_Button("SECUR02B")->toolTip(), "Set security options for 'Holiday'");
+    EXPECT_FALSE(w->Toolbars().Page_Button("Erase03")->isVisible());
+    EXPECT_EQ(w->Toolbars().Page_Button("Close1")->toolTip(), "Close the 'Holiday' album!");
+    EXPECT_EQ(w->Toolbars().Page_Button("SECUR02B")->toolTip(), "Set security options for 'Holiday'");
     QStringList pictureSeen;
     for (QAction* a : w->Controls().Toolbar2->actions())
         pictureSeen << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(pictureSeen.size(), 29);
     EXPECT_EQ(pictureSeen.count("|"), 6);
     // The widths the layout sizes the panes by.
-    EXPECT_EQ(w->Toolbar_Counts().mintPageButtonCount, 24);
-    EXPECT_EQ(w->Toolbar_Counts().mintPageSeparatorCount, 2);
-    EXPECT_EQ(w->Toolbar_Counts().mintPictureButtonCount, 23);
-    EXPECT_EQ(w->Toolbar_Counts().mintPictureSeparatorCount, 6);
+    EXPECT_EQ(w->Toolbars().Counts().mintPageButtonCount, 24);
+    EXPECT_EQ(w->Toolbars().Counts().mintPageSeparatorCount, 2);
+    EXPECT_EQ(w->Toolbars().Counts().mintPictureButtonCount, 23);
+    EXPECT_EQ(w->Toolbars().Counts().mintPictureSeparatorCount, 6);
     EXPECT_EQ(w->Controls().cboZoom->count(), 6);
     // Every button shows the image of its key.
     const ImageList& images = main().ImageList_Toolbar();
@@ -99,9 +99,9 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
         if (!a->isSeparator())
             EXPECT_EQ(a->icon().pixmap(16, 16).toImage(), images.Picture(a->objectName()).toImage())
                 << a->objectName().toStdString();
-    EXPECT_EQ(w->Page_Button("WriteUpAttach")->icon().pixmap(16, 16).toImage(), images.Picture("Attach1").toImage());
-    EXPECT_EQ(w->Page_Button("WriteUpAddName")->icon().pixmap(16, 16).toImage(),
-              images.Picture(w->Attachment_Images().mstrAttachAddImage).toImage());
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpAttach")->icon().pixmap(16, 16).toImage(), images.Picture("Attach1").toImage());
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpAddName")->icon().pixmap(16, 16).toImage(),
+              images.Picture(w->Toolbars().Attachment_Images().mstrAttachAddImage).toImage());
 }
 
 class FailedCloseStep : public AlbumWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -164,7 +164,7 @@ TEST_F(AlbumWindowTest, ActivationReshowsThePageOnlyWhileBrowsing)
     w->childActivated();
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_EQ(w->Txt_Title()->text(), "New page");
-    EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("ThumsUp")->isEnabled());
     clickPage(w, "ThumsDn");
 }
 
@@ -215,9 +215,9 @@ TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
     w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith("The 'Work' Album"));
-    EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Work' album!");
+    EXPECT_EQ(w->Toolbars().Page_Button("Close1")->toolTip(), "Close the 'Work' album!");
     EXPECT_TRUE(w->Actions().mnuWriteText->isChecked());
-    EXPECT_EQ(w->Page_Button("WriteUpAddName")->toolTip(), "Create a new 'Notepad' attachment for this page");
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpAddName")->toolTip(), "Create a new 'Notepad' attachment for this page");
 }
 
 TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
@@ -228,11 +228,11 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     ASSERT_NE(w, nullptr);
 
     EXPECT_TRUE(gblnHasWriteUp);
-    EXPECT_TRUE(w->Page_Button("WriteUpEditName")->isEnabled());
-    EXPECT_TRUE(w->Page_Button("WriteUpExtractName")->isEnabled());
-    EXPECT_FALSE(w->Page_Button("WriteUpDeleteName")->isEnabled());
-    EXPECT_EQ(w->Page_Button("WriteUpEditName")->toolTip(), "View/Edit the 'Word' attachment for this page");
-    EXPECT_EQ(w->Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
+    EXPECT_TRUE(w->Toolbars().Page_Button("WriteUpEditName")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("WriteUpExtractName")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("WriteUpDeleteName")->isEnabled());
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpEditName")->toolTip(), "View/Edit the 'Word' attachment for this page");
+    EXPECT_EQ(w->Toolbars().Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
 
     clickPage(w, "PenTip");
     EXPECT_EQ(pageOn(w), QStringList({"OPENFOLD1", "WriteUpExtractName", "WriteUpEditName", "WriteUpDeleteName",
@@ -241,9 +241,9 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
 
     clickPage(w, "Next7");
     EXPECT_FALSE(gblnHasWriteUp);
-    EXPECT_FALSE(w->Page_Button("WriteUpEditName")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("WriteUpEditName")->isEnabled());
     // The extract button keeps the image of the last page that had an attachment.
-    EXPECT_EQ(w->Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
+    EXPECT_EQ(w->Toolbars().Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
 }
 
 TEST_F(AlbumWindowTest, TheWindowStaysMaximisedWithoutAMinimiseButton)

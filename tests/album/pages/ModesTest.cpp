@@ -40,7 +40,7 @@ TEST_P(BrowsePermission, BrowsingOffersThePageCommandsThatThePermissionAllows)
     EXPECT_EQ(itemsOn(w, kOptions), options);
     EXPECT_EQ(itemsOn(w, kPictureItems), QStringList({"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious"}));
     EXPECT_EQ(itemsOn(w, kFileItems), kFileItems);
-    EXPECT_FALSE(w->Picture_Button("Select")->isChecked());
+    EXPECT_FALSE(w->Toolbars().Picture_Button("Select")->isChecked());
     EXPECT_TRUE(w->Actions().mnuSelectPointer->isChecked());
     EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 1);
 }
@@ -103,11 +103,11 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
     EXPECT_EQ(pictureOn(w), QStringList({"Palm", "New_File", "OPENFOLD1", "Scanner"}));
     EXPECT_EQ(itemsOn(w, {"mnuNewBlankPicture", "mnuLoadPicture", "mnuScan", "mnuInsertPicture"}),
               QStringList({"mnuNewBlankPicture", "mnuLoadPicture", "mnuScan"}));
-    EXPECT_FALSE(w->Page_Button("OPENFOLD1")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("OPENFOLD1")->isEnabled());
     clickPicture(w, "Palm");
     EXPECT_EQ(gintDB_Mode, 1);
-    EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
-    EXPECT_TRUE(w->Page_Button("OPENFOLD1")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Add2")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("OPENFOLD1")->isEnabled());
 
     clickPage(w, "ThumsDn");
     EXPECT_EQ(gintDB_Mode, 4);
@@ -168,7 +168,7 @@ TEST_F(AlbumWindowTest, BrowsingHidesAShownToolPalette)
 
     EXPECT_FALSE(w->Annotation().State().mblnToolPaletteShown);
     EXPECT_FALSE(w->Actions().mnuShowTools->isChecked());
-    EXPECT_FALSE(w->Picture_Button("Annotation")->isChecked());
+    EXPECT_FALSE(w->Toolbars().Picture_Button("Annotation")->isChecked());
 }
 
 TEST_F(AlbumWindowTest, CloseIsRefusedOutsideBrowsing)

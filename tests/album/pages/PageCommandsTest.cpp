@@ -312,7 +312,7 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
-    EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("ThumsUp")->isEnabled());
     // A transaction of its own again: saving once more stores the page.
     EXPECT_TRUE(gblnInTransaction);
     EXPECT_TRUE(gwsMain->InTransaction());

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"ShiftPageDown",
                  [](Frm_Pictures_Tif*, QPlainTextEdit* editor) { QTest::keyClick(editor, Qt::Key_PageDown, Qt::ShiftModifier); }},
         MoveCase{"NextButton", [](Frm_Pictures_Tif* w, QPlainTextEdit*) {
-                     QTest::mouseClick(w->Controls().Toolbar2->widgetFor(w->Picture_Button("PageNext1")), Qt::LeftButton);
+                     QTest::mouseClick(w->Controls().Toolbar2->widgetFor(w->Toolbars().Picture_Button("PageNext1")), Qt::LeftButton);
                  }},
         MoveCase{"NextItem", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { w->Actions().mnuNext->trigger(); }},
         MoveCase{"Thumbnail", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { emit w->Controls().ImgThumbnail1->Click(2); }}),
@@ -186,9 +186,9 @@ TEST_F(UserPathsTest, DeletingTheOnlyPageLeavesAnEmptyWindowThatOffersNoPageComm
 
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 0);
     EXPECT_EQ(panel("Comments"), "Page deleted!");
-    EXPECT_FALSE(w->Page_Button("PenTip")->isEnabled());
-    EXPECT_FALSE(w->Page_Button("Delete")->isEnabled());
-    EXPECT_TRUE(w->Page_Button("Add3")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("PenTip")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("Delete")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("Add3")->isEnabled());
     EXPECT_EQ(w->Txt_Title()->text(), "");
     EXPECT_FALSE(w->Rich_Details()->toPlainText().contains("Beach"));
     EXPECT_FALSE(w->Rich_Details()->toPlainText().contains("about the beach"));
