@@ -1,5 +1,7 @@
 #include "album/pages/AlbumMenus.h"
 
+#include <stdexcept>
+
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
@@ -24,6 +26,26 @@ QMenu* AlbumMenus::Menu_Of(MenuItem item) const
 {
     QAction* a = m_actions.*item;
     return a ? a->menu() : nullptr;
+}
+
+QAction* AlbumMenus::item(MenuItem member) const
+{
+    QAction* a = m_actions.*member;
+    if (!a)
+        throw std::logic_error("menu item not made");
+    return a;
+}
+
+void AlbumMenus::Apply_States(const albumwin::MenuStates& states) const
+{
+    for (const albumwin::MenuState& s : states)
+        item(s.item)->setEnabled(s.on);
+}
+
+void AlbumMenus::Apply_Ticks(const albumwin::MenuStates& ticks) const
+{
+    for (const albumwin::MenuState& tick : ticks)
+        item(tick.item)->setChecked(tick.on);
 }
 
 QMenu* AlbumMenus::addMenu(QMenu* parent, MenuItem item, const char* name, const QString& caption)

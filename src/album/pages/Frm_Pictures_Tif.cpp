@@ -26,6 +26,7 @@
 #include "album/pages/DetailFrame.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "album/pages/PaneLayout.h"
+#include "album/pages/ZoomCommands.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
@@ -473,9 +474,7 @@ void Frm_Pictures_Tif::Check_Option_Menus()
         mblnShowDetails = albumwin::isTrue(gstrShow_Details);
         mblnShowToolbar2 = albumwin::isTrue(gstrShow_Toolbar2);
         ImgAdmin1.SetPrintAnnotations(albumwin::isTrue(gstrPrint_Annotation));
-        for (const albumwin::MenuState& tick : albumwin::optionMenuTicks(s))
-            if (QAction* a = Actions().*tick.item)
-                a->setChecked(tick.on);
+        m_menus->Apply_Ticks(albumwin::optionMenuTicks(s));
         Fill_Date_Format_Menu(this, gstrAlbumDate_Format);
     });
 }

@@ -37,6 +37,7 @@
 
 class AlbumMenus;
 class AlbumToolbars;
+class ZoomCommands;
 class AnnotationCommands;
 class AnnotationWindow;
 class ButtonBlock;
@@ -191,9 +192,6 @@ public:
     void Move_To_Picture(int move, int clicked = 0);
     void ImgThumbnail1_Click(int thumbNumber);
     void Show_Picture_At_Start_Zoom();
-    // The Zoom menu's items, the zoom box and the zoom buttons.
-    void Zoom_Command(MenuItem item);
-    ZoomMenu Zoom_Menu() const;
     void Run_Attachment_Action();
     bool Delete_Attachment(bool ask);
     void Extract_Attachment();
@@ -209,6 +207,8 @@ public:
     void Delete_Selected_Annotations();
     // The Annotation and Edit menus, rotate, flip, convert and gray view (AnnotationCommands.h).
     AnnotationCommands& Annotation() { return *m_annotation; }
+    // The Zoom menu, the zoom box and the start zoom (ZoomCommands.h).
+    ZoomCommands& Zoom() { return *m_zoom; }
 
     // ---- Detail fields -----------------------------------------------------------------
     void Lbl_Date_Click();
@@ -276,6 +276,8 @@ protected:
 private:
     void createControls(const Options& options);
     void Build_Album_Toolbars();
+    ZoomMenu Zoom_Menu() const;
+    void applyMenuStates(const albumwin::MenuStates& states);
     void connectSignals();
     // Connects a menu item to its command; a later call replaces the command.
     void Set_Menu_Command(QAction* item, std::function<void()> command);
@@ -297,7 +299,6 @@ private:
     void Close_Album_Window();
     bool Key_Preview(QKeyEvent* event);
     bool Text_Field_Focused() const;
-    void applyMenuStates(const albumwin::MenuStates& states);
 
     QTimer Timer1;
     QToolBar* Toolbar1 = nullptr;
@@ -332,6 +333,7 @@ private:
     short mintColorDepth = 24;
     short mintPageCommand = 0;
     std::unique_ptr<AlbumToolbars> m_toolbars;
+    std::unique_ptr<ZoomCommands> m_zoom;
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
     bool m_editShownQueued = false;

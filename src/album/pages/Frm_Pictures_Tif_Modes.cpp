@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "album/pages/AlbumMenus.h"
 #include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
@@ -43,12 +44,7 @@ void setComments(const QString& text)
 
 void Frm_Pictures_Tif::applyMenuStates(const MenuStates& states)
 {
-    for (const MenuState& s : states) {
-        QAction* a = Actions().*s.item;
-        if (!a)
-            throw std::runtime_error("no menu item");
-        a->setEnabled(s.on);
-    }
+    m_menus->Apply_States(states);
 }
 
 void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)

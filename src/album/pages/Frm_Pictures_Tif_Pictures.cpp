@@ -2,8 +2,6 @@
 // picture file, the current picture's details, moving between pictures, the annotation tool
 // commands and the page's attachment state.
 
-#include <algorithm>
-
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -18,12 +16,12 @@
 #include "album/pictures/AnnotationCommands.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
+#include "album/pages/ZoomCommands.h"
 #include "album/pictures/PictureDisplay.h"
 #include "album/pictures/PictureFileDialogs.h"
 #include "album/pictures/PictureOrder.h"
 #include "album/pictures/PictureOutput.h"
 #include "album/pictures/Zoom.h"
-#include "album/pictures/frm_Dlg.h"
 #include "album/pictures/frm_Dlg_BigPicture.h"
 #include "album/pictures/frm_Dlg_StartZoom.h"
 #include "core/Colors.h"
@@ -94,20 +92,7 @@ OutputDialogs outputDialogs(QWidget* window)
 
 ZoomMenu Frm_Pictures_Tif::Zoom_Menu() const
 {
-    const AlbumMenuActions& items = Actions();
-    ZoomMenu m;
-    m.mnuFitHeight = items.mnuFitHeight;
-    m.mnuFitWidth = items.mnuFitWidth;
-    m.mnuBestFit = items.mnuBestFit;
-    m.mnuActual = items.mnuActual;
-    m.mnu25 = items.mnu25;
-    m.mnu50 = items.mnu50;
-    m.mnu75 = items.mnu75;
-    m.mnu100 = items.mnu100;
-    m.mnu200 = items.mnu200;
-    m.mnu400 = items.mnu400;
-    m.cboZoom = cboZoom;
-    return m;
+    return m_zoom->Menu();
 }
 
 void Frm_Pictures_Tif::registerPictureCommands()
@@ -175,16 +160,23 @@ void Frm_Pictures_Tif::registerPictureCommands()
         PictureOrder(Page(), Source_Controls(), *m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); })
             .mnuDeletePicture_Click();
     });
-    for (MenuItem item : {&A::mnu25, &A::mnu50, &A::mnu75, &A::mnu100, &A::mnu200, &A::mnu400, &A::mnuBestFit,
-                          &A::mnuFitWidth, &A::mnuFitHeight, &A::mnuActual, &A::mnuZoomIn, &A::mnuZoomOut,
-                          &A::mnuZoomToSelection, &A::mnuCustom})
-        Set_Menu_Command(items.*item, [this, item] { Zoom_Command(item); });
+    ZoomCommands::Window zoom;
+    zoom.view = ImgEdit1;
+    zoom.items = &items;
+    zoom.cboZoom = cboZoom;
+    zoom.dialogParent = this;
+    zoom.hasPage = [this] { return Page_Key_Value(Page().Key()) >= 1; };
+    zoom.selectionDrawn = [this] { return Annotation().State().mblnSelectionDrawn; };
+    zoom.setComments = [](const QString& text) { setPanel("Comments", text); };
+    m_zoom = std::make_unique<ZoomCommands>(std::move(zoom));
+    for (MenuItem item : ZoomCommands::Items())
+        Set_Menu_Command(items.*item, [this, item] { m_zoom->Run(item); });
     Set_Menu_Command(items.mnuStartZoom, [this] {
         frm_Dlg_StartZoom dialog(gintStart_Zoom_Type, gintStart_Zoom_Val, gdbMain, this);
         dialog.exec();
     });
     connect(cboZoom, &QComboBox::activated, this, [this](int index) {
-        Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(Page().Key()) >= 1);
+        m_zoom->Box_Pick(index);
     });
     connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
     // Edits come in bursts (an undo of several); the panels and the thumbnail follow once.
@@ -229,41 +221,9 @@ void Frm_Pictures_Tif::Show_Edited_Picture()
 
 // ---- Zoom --------------------------------------------------------------------------------
 
-void Frm_Pictures_Tif::Zoom_Command(MenuItem item)
-{
-    using A = AlbumMenuActions;
-    const bool hasPage = Page_Key_Value(Page().Key()) >= 1;
-    const ZoomMenu menu = Zoom_Menu();
-    static const std::pair<MenuItem, int> presets[] = {{&A::mnu25, 25},   {&A::mnu50, 50},   {&A::mnu75, 75},
-                                                       {&A::mnu100, 100}, {&A::mnu200, 200}, {&A::mnu400, 400}};
-    static const std::pair<MenuItem, int> fits[] = {
-        {&A::mnuBestFit, 0}, {&A::mnuFitWidth, 1}, {&A::mnuFitHeight, 2}, {&A::mnuActual, 3}};
-    const auto find = [item](const auto& table) {
-        const auto it =
-            std::find_if(std::begin(table), std::end(table), [item](const auto& e) { return e.first == item; });
-        return it == std::end(table) ? -1 : it->second;
-    };
-    if (const int percent = find(presets); percent >= 0) {
-        Zoom_Preset(*ImgEdit1, menu, percent, hasPage);
-    } else if (const int fit = find(fits); fit >= 0) {
-        Zoom_Fit(*ImgEdit1, menu, fit, hasPage);
-    } else if (item == &A::mnuZoomIn || item == &A::mnuZoomOut) {
-        const QString status =
-            item == &A::mnuZoomIn ? Zoom_In(*ImgEdit1, menu, hasPage) : Zoom_Out(*ImgEdit1, menu, hasPage);
-        if (!status.isEmpty())
-            setPanel("Comments", status);
-    } else if (item == &A::mnuZoomToSelection) {
-        Zoom_To_Selection(*ImgEdit1, menu, Annotation().State().mblnSelectionDrawn, hasPage);
-    } else if (item == &A::mnuCustom && hasPage) {
-        frm_Dlg dialog(*ImgEdit1, this);
-        dialog.exec();
-        menu.showZoom(*ImgEdit1);
-    }
-}
-
 void Frm_Pictures_Tif::Show_Picture_At_Start_Zoom()
 {
-    ::Show_Picture_At_Start_Zoom(*ImgEdit1, Zoom_Menu(), gintStart_Zoom_Type, gintStart_Zoom_Val);
+    m_zoom->Show_At_Start_Zoom(gintStart_Zoom_Type, gintStart_Zoom_Val);
 }
 
 // ---- Showing pictures --------------------------------------------------------------------

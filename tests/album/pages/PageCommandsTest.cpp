@@ -2,6 +2,7 @@
 // searching, cancelling, modifying and deleting, and the pictures of a page.
 
 #include "AlbumWindowFixture.h"
+#include "album/pages/ZoomCommands.h"
 #include "album/pictures/PageDetails.h"
 #include "core/MsgBox.h"
 #include "core/Transactions.h"
@@ -611,12 +612,12 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     ASSERT_NE(w, nullptr);
     // Clicks the item with "Best Fit" ticked; the ticked items afterwards.
     const auto clickWithBestFitTicked = [w](const char* item) {
-        w->Zoom_Menu().tickOnly(w->Actions().mnuBestFit);
+        w->Zoom().Menu().tickOnly(w->Actions().mnuBestFit);
         QAction* a = menuItem(w, item);
         EXPECT_TRUE(a->isEnabled()) << item;
         a->trigger();
         QStringList ticked;
-        for (QAction* t : w->Zoom_Menu().tickGroup())
+        for (QAction* t : w->Zoom().Menu().tickGroup())
             if (t->isChecked())
                 ticked << t->objectName();
         return ticked;
@@ -631,7 +632,7 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     clickPage(w, "Add3");
     for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"}) {
         EXPECT_FALSE(menuItem(w, item)->isEnabled()) << item;
-        w->Zoom_Menu().tickOnly(w->Actions().mnuBestFit);
+        w->Zoom().Menu().tickOnly(w->Actions().mnuBestFit);
         w->Run_Menu_Command(menuItem(w, item));
         EXPECT_TRUE(w->Actions().mnuBestFit->isChecked()) << item;
         EXPECT_EQ(menuItem(w, item)->isChecked(), qstrcmp(item, "mnuBestFit") == 0) << item;
