@@ -92,7 +92,6 @@ public:
     // ---- Life cycle --------------------------------------------------------------------
     // Runs once, on the first show. False after a failed load (the window then closes itself).
     bool Form_Load();
-    bool Loaded() const { return m_loaded; }
     // The start step: reads the page list and enters browsing (the first tick of `Timer1`).
     void Timer1_Timer();
     // The Close Album command: a close request that `Form_QueryUnload` may refuse.
@@ -103,116 +102,43 @@ public:
     PageEdit& Page() noexcept { return m_session->Page(); }
     PageList& Pages() noexcept { return m_session->Pages(); }
 
-    // ---- Toolbars (AlbumToolbars.h) -----------------------------------------------------
-    AlbumToolbars& Toolbars() noexcept { return *m_toolbars; }
-    // The attachment buttons for the album's format and the page's attachment.
-    void Set_Attachment_Buttons();
-
-    // ---- Record modes and enabling (command states in AlbumWindowRules.h) --------------
-    void Enter_Page_Edit_Mode();
-    void Enter_Browse_Mode();
-    void Enter_Search_Mode();
-    void Set_Page_Toolbar_State(short state);
-    void Set_Picture_Toolbar_State(short state);
-    // Browsing without a page or a picture turns off what needs one.
-    void Apply_Empty_Browse_State();
-    void Set_Annotation_Menu_State(short state);
-    void Set_File_Menu_State(short state);
-    void Set_View_Menu_State(short state);
-    void Set_Edit_Menu_State(short state);
-    void Set_Picture_Menu_State(short state);
-    void Set_Zoom_Menu_State(bool enabled);
-    void Set_Options_Menu_State(bool enabled);
-    void Enable_Blank_Page_Commands();
-
-    // ---- Dispatch ----------------------------------------------------------------------
-    // Runs the button's command; false for a key without one.
-    bool Toolbar1_ButtonClick(const QString& key);
-    bool Has_Page_Command(const QString& key) const { return m_pageButtons.contains(key); }
-    void Toolbar2_ButtonClick(const QString& key);
-    // Key codes and shift state as the window's key handler gets them (33 Page Up ... 46 Delete;
-    // shift 1 Shift, 2 Ctrl, 4 Alt).
-    void Form_KeyDown(int keyCode, int shift);
-
-    // ---- Menus -------------------------------------------------------------------------
+    // ---- Panes and command groups ------------------------------------------------------------
     // Every menu and menu item, made once (AlbumMenus.h).
     const AlbumMenuActions& Actions() const noexcept;
-    // Runs an item's command directly, whether the item is enabled or not.
-    void Run_Menu_Command(QAction* item);
-    void Check_Option_Menus();
-
-    // ---- Page side (Frm_Pictures_Tif_Pages.cpp) ----------------------------------------
-    void Set_Base_Query();
-    bool Load_All_Pages();
-    bool Run_Page_Search(bool useSavedQuery, bool firstRun);
-    void Cancel_Search();
-    void Move_To_Page(short direction);  // 0 first, 1 previous, 2 next, 3 last
-    void Add_New_Page();
-    void Modify_Page();
-    void Delete_Page();
-    void Save_Or_Cancel_Page(short cancel);  // 0 save, 1 cancel
-    void Show_Page_Record(bool forceReload);
-    void Clear_Page_Display();
-    void Set_Page_Caption();
-    void Show_Album_Title();
-    void Show_Page_Summary();
-    // Copies the shown page's TIFF into a new temp file and shows it.
-    void Get_Record_Picture();
-    // The page's picture rows into its details; false when the album proved damaged (it has closed).
-    bool Read_Page_Details();
-    // While a page is on show, the page Next would show is copied from the album and its picture
-    // decoded on another thread (before the start step: the album's first page), so that showing
-    // it does not wait for the decode. Used only while nothing was written to the album since.
-    void Read_Ahead_Page();
-    bool Take_Read_Ahead(const QString& pageKey, QString& file);
-    void Drop_Read_Ahead();
-    // Writes the page being added or modified; fails after a failure it has reported.
-    Outcome Save_Page();
-    PageSearchCriteria Search_Criteria() const;
-    void Set_Search_Order();
-
-    // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
-    // Places the panes for the window's size, view and settings.
-    void Arrange_Window();
-    // The album's date format from the Options menu (items 1..5).
-    void mnuDateFormatVal_Click(int index);
-    PaneLayout* Pane_Layout() const { return m_paneLayout; }
-
-    // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
-    bool Display_Image_File(bool fixedScale, const QString& path, QString* reason = nullptr);
-    void Show_Picture_Details();
-    // After an edit of the shown picture: its size in the status bar and, while the page is
-    // edited, its thumbnail; while browsing the status bar says a turn is a view only.
-    void Show_Edited_Picture();
-    void Show_Picture_Summary();
-    void NavigatePictures(short direction);  // 1 previous, 2 next
-    void ShiftPicture(short direction);      // 0 up, 1 down
-    bool Read_Attachment_Info();
-    // The Picture menu's moves and a thumbnail click.
-    void Move_To_Picture(int move, int clicked = 0);
-    void ImgThumbnail1_Click(int thumbNumber);
-    void Show_Picture_At_Start_Zoom();
-    void Run_Attachment_Action();
-    bool Delete_Attachment(bool ask);
-    void Extract_Attachment();
-    void Email_This_Page();
-    void Load_Page_Image_File();
-    // The picture sources (Frm_Pictures_Tif_Sources.cpp): insert, append, files, blank
-    // pictures, scans and loading a file into the page.
-    PictureSources& Sources() { return *m_sources; }
-    // The picture view and the controls that follow it, as the picture sources use them.
-    SourceControls Source_Controls();
-    void Select_Annotation_Tool(short tool);  // the ten tool items by code (0 `mnuSelectPointer`)
-    void Show_Tool_Box();                     // `mnuShowTools`
-    void Delete_Selected_Annotations();
+    // `Toolbar1`, `Toolbar2` and the zoom box (AlbumToolbars.h).
+    AlbumToolbars& Toolbars() noexcept { return *m_toolbars; }
     // The Annotation and Edit menus, rotate, flip, convert and gray view (AnnotationCommands.h).
     AnnotationCommands& Annotation() { return *m_annotation; }
     // The Zoom menu, the zoom box and the start zoom (ZoomCommands.h).
     ZoomCommands& Zoom() { return *m_zoom; }
+    // The placement of the panes and the splitters (PaneLayout.h).
+    PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
-    // ---- Detail fields -----------------------------------------------------------------
-    void Lbl_Date_Click();
+    // ---- Commands as the user reaches them ---------------------------------------------------
+    // Runs an item's command directly, whether the item is enabled or not.
+    void Run_Menu_Command(QAction* item);
+    // Runs the page button's command; false for a key without one.
+    bool Toolbar1_ButtonClick(const QString& key);
+    bool Has_Page_Command(const QString& key) const { return m_pageButtons.contains(key); }
+    void Move_To_Page(short direction);      // 0 first, 1 previous, 2 next, 3 last
+    void Save_Or_Cancel_Page(short cancel);  // 0 save, 1 cancel
+    void Enter_Page_Edit_Mode();
+    void Enter_Search_Mode();
+    void ShiftPicture(short direction);  // 0 up, 1 down
+    void Load_Page_Image_File();
+    bool Delete_Attachment(bool ask);
+    void Extract_Attachment();
     void Lbl_PicDate_Click();
+
+    // ---- What the picture sources and the attachments call back ------------------------------
+    void Enable_Blank_Page_Commands();
+    // The attachment buttons for the album's format and the page's attachment.
+    void Set_Attachment_Buttons();
+    bool Read_Attachment_Info();
+    bool Display_Image_File(bool fixedScale, const QString& path, QString* reason = nullptr);
+    void Show_Picture_Details();
+    // Places the panes for the window's size, view and settings.
+    void Arrange_Window();
 
     // ---- Controls ----------------------------------------------------------------------
     // The window's controls, for the tests that drive them; the window alone places and wires them.
@@ -237,16 +163,11 @@ public:
     // The page details and the picture details.
     QLabel* Label_Title() const { return FrameDetails->TitleLabel(); }
     QLineEdit* Txt_Title() const { return FrameDetails->Title(); }
-    QLabel* Label_Date() const { return FrameDetails->DateLabel(); }
     QLabel* Lbl_Date() const { return FrameDetails->Date(); }
-    QLabel* Label_Remarks() const { return FrameDetails->RemarksLabel(); }
     QPlainTextEdit* Txt_Remarks() const { return FrameDetails->Remarks(); }
     QTextEdit* Rich_Details() const { return FrameDetails->Summary(); }
-    QLabel* Label_PicTitle() const { return FramePicDetails->TitleLabel(); }
     QLineEdit* Txt_PicTitle() const { return FramePicDetails->Title(); }
-    QLabel* Label_PicDate() const { return FramePicDetails->DateLabel(); }
     QLabel* Lbl_PicDate() const { return FramePicDetails->Date(); }
-    QLabel* Label_PicRemarks() const { return FramePicDetails->RemarksLabel(); }
     QPlainTextEdit* Txt_PicRemarks() const { return FramePicDetails->Remarks(); }
     QTextEdit* Rich_PicDetails() const { return FramePicDetails->Summary(); }
 
@@ -258,7 +179,6 @@ public:
     short Color_Depth() const { return mintColorDepth; }
     // 1 once a page button or page move has run: another page shown after it loads its picture.
     short Page_Command() const { return mintPageCommand; }
-
     // Layout metrics in twips, as the last layout pass left them.
     const layout::LayoutMetrics& Layout_Metrics() const { return m_metrics; }
 
@@ -274,6 +194,78 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ---- Record modes and enabling (command states in AlbumWindowRules.h) --------------
+    void Enter_Browse_Mode();
+    void Set_Page_Toolbar_State(short state);
+    void Set_Picture_Toolbar_State(short state);
+    // Browsing without a page or a picture turns off what needs one.
+    void Apply_Empty_Browse_State();
+    void Set_Annotation_Menu_State(short state);
+    void Set_File_Menu_State(short state);
+    void Set_View_Menu_State(short state);
+    void Set_Edit_Menu_State(short state);
+    void Set_Picture_Menu_State(short state);
+    void Set_Zoom_Menu_State(bool enabled);
+    void Set_Options_Menu_State(bool enabled);
+    void Check_Option_Menus();
+
+    // ---- Dispatch ----------------------------------------------------------------------
+    void Toolbar2_ButtonClick(const QString& key);
+    // Key codes and shift state as the window's key handler gets them (33 Page Up ... 46 Delete;
+    // shift 1 Shift, 2 Ctrl, 4 Alt).
+    void Form_KeyDown(int keyCode, int shift);
+
+    // ---- Page side (Frm_Pictures_Tif_Pages.cpp) ----------------------------------------
+    void Set_Base_Query();
+    bool Load_All_Pages();
+    bool Run_Page_Search(bool useSavedQuery, bool firstRun);
+    void Cancel_Search();
+    void Add_New_Page();
+    void Modify_Page();
+    void Delete_Page();
+    void Show_Page_Record(bool forceReload);
+    void Clear_Page_Display();
+    void Set_Page_Caption();
+    void Show_Album_Title();
+    void Show_Page_Summary();
+    // Copies the shown page's TIFF into a new temp file and shows it.
+    void Get_Record_Picture();
+    // The page's picture rows into its details; false when the album proved damaged (it has closed).
+    bool Read_Page_Details();
+    // While a page is on show, the page Next would show is copied from the album and its picture
+    // decoded on another thread (before the start step: the album's first page), so that showing
+    // it does not wait for the decode. Used only while nothing was written to the album since.
+    void Read_Ahead_Page();
+    bool Take_Read_Ahead(const QString& pageKey, QString& file);
+    void Drop_Read_Ahead();
+    // Writes the page being added or modified; fails after a failure it has reported.
+    Outcome Save_Page();
+    PageSearchCriteria Search_Criteria() const;
+    void Set_Search_Order();
+
+    // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
+    // The album's date format from the Options menu (items 1..5).
+    void mnuDateFormatVal_Click(int index);
+
+    // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
+    // After an edit of the shown picture: its size in the status bar and, while the page is
+    // edited, its thumbnail; while browsing the status bar says a turn is a view only.
+    void Show_Edited_Picture();
+    void Show_Picture_Summary();
+    void NavigatePictures(short direction);  // 1 previous, 2 next
+    // The Picture menu's moves and a thumbnail click.
+    void Move_To_Picture(int move, int clicked = 0);
+    void ImgThumbnail1_Click(int thumbNumber);
+    void Show_Picture_At_Start_Zoom();
+    void Run_Attachment_Action();
+    void Email_This_Page();
+    // The picture view and the controls that follow it, as the picture sources use them.
+    SourceControls Source_Controls();
+    void Select_Annotation_Tool(short tool);  // the ten tool items by code (0 `mnuSelectPointer`)
+    void Show_Tool_Box();                     // `mnuShowTools`
+    void Delete_Selected_Annotations();
+    void Lbl_Date_Click();
+
     void createControls(const Options& options);
     void Build_Album_Toolbars();
     ZoomMenu Zoom_Menu() const;
