@@ -236,24 +236,15 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
                 && (!page.mblnImageMissing || gintDB_Mode != 1
                     || Msg_Box(kImageMissing, 4, QStringLiteral("SAVING CHANGES"), 0, true) != msgbox::Yes))
                 return;
-            if (Save_Page()) {
-                if (const Outcome committed = page.Commit(); !committed) {
-                    // Everything was rolled back: the edit stays on screen, to be saved again or cancelled.
-                    Msg_Box(kCommitFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
-                    setPanel("Comments", QStringLiteral("Operation Failed!"));
-                    Session().Begin_Page_Edit();
-                    return;
-                }
-                saved = true;
-                setPanel("Comments", QStringLiteral("Saved"));
-            } else {
-                // The message said what failed; the edit stays on screen, to be mended and saved
-                // again or cancelled.
-                page.Rollback();
+            if (!Save_Page()) {
+                // Everything was rolled back and the message shown: the edit stays on screen, to
+                // be mended and saved again or cancelled, in a transaction of its own again.
                 setPanel("Comments", QStringLiteral("Operation Failed!"));
                 Session().Begin_Page_Edit();
                 return;
             }
+            saved = true;
+            setPanel("Comments", QStringLiteral("Saved"));
         } else if (action == 1) {
             page.Rollback();
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
@@ -295,21 +286,44 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
 Outcome Frm_Pictures_Tif::Save_Page()
 {
     PageEdit& page = Page();
+    PageFields fields;
+    SaveNotice notice;
+    Outcome written = Prepare_Page_Save(fields, notice);
+    Outcome saved = written;
+    if (written) {
+        // Every question is asked before the first write.
+        fields.keepSources = Ask_Save_Originals(page.mstrPageDetails, gintSave_Option);
+        dao::Recordset& rows = *Pages().mrsPages;
+        saved = page.save([&] { return written = ::Save_Page(Session().Database(), rows, page, fields, notice); });
+    }
+    if (!saved) {
+        // Nothing stays pending while the user is told.
+        page.Rollback();
+        if (written)
+            notice = {kCommitFailed, QStringLiteral("SAVING CHANGES")};
+        Show_Save_Notice(notice);
+        return saved;
+    }
+    gstrAlbumTitle = fields.albumTitle;
+    return saved;
+}
+
+Outcome Frm_Pictures_Tif::Prepare_Page_Save(PageFields& fields, SaveNotice& notice)
+{
+    PageEdit& page = Page();
     dao::Recordset* rows = Pages().mrsPages ? &*Pages().mrsPages : nullptr;
     if (!rows)
         return Outcome::Failed(QStringLiteral("no page list"));
     // A modify writes the row of the page being modified, wherever the list stands.
     if (gintDB_Mode != 0 && Pages().Current_Key() != page.Key() && !rows->FindFirst(QStringLiteral("cd"), page.Key())) {
-        Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+        notice = {kSaveFailed, QStringLiteral("SAVING CHANGES")};
         return Outcome::Failed(QStringLiteral("page row"));
     }
-    PageFields fields;
     fields.adding = gintDB_Mode == 0;
     fields.title = Txt_Title()->text();
     fields.remarks = Txt_Remarks()->toPlainText();
     fields.date = Lbl_Date()->text().isEmpty() ? QDate() : page.mdtPageDate.date();
     fields.viewEdited = ImgEdit1->ImageModified();
-    fields.saveOption = gintSave_Option;
     fields.albumTitle = Txt_AlbumTitle->toPlainText();
 
     // The shown picture's boxes go into the table and its edits into the temp TIFF first; edits
@@ -324,19 +338,16 @@ Outcome Frm_Pictures_Tif::Save_Page()
         page.mintCurrentPicture = short(ImgEdit1->Page());
         if (!committed || !Store_Picture_Details(page.mstrPageDetails, page.mintCurrentPicture, Txt_PicTitle()->text(),
                                                  page.mstrPicDate, Txt_PicRemarks()->toPlainText())) {
-            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+            notice = {kSaveFailed, QStringLiteral("SAVING CHANGES")};
             return Outcome::Failed(QStringLiteral("picture changes"));
         }
         if (Writes_Page_Image(page, fields) && ImgEdit1->ImageModified()
             && !Trap("Save view edits", [this] { ImgEdit1->Save(); })) {
-            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), 0, true);
+            notice = {kSaveFailed, QStringLiteral("SAVING THIS PAGE TO THE DATABASE")};
             return Outcome::Failed(QStringLiteral("page image"));
         }
     }
-    const Outcome saved = ::Save_Page(Session().Database(), *rows, page, fields);
-    if (saved)
-        gstrAlbumTitle = fields.albumTitle;
-    return saved;
+    return Outcome::Ok();
 }
 
 // ---- Showing a page --------------------------------------------------------------------------

@@ -132,3 +132,15 @@ bool PageEdit::In_Transaction() const noexcept
 {
     return m_transaction && m_transaction->Pending();
 }
+
+Outcome PageEdit::save(const std::function<Outcome()>& write)
+{
+    if (!In_Transaction())
+        return Outcome::Failed(QStringLiteral("No transaction is pending."));
+    const Outcome written = write();
+    if (!written) {
+        Rollback();
+        return written;
+    }
+    return Commit();
+}

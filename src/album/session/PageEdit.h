@@ -101,6 +101,13 @@ public:
     void Rollback() noexcept;
     bool In_Transaction() const noexcept;
 
+    // ---- Saving --------------------------------------------------------------------------
+    // Runs `write` inside the page's transaction and commits. Asks nothing and shows nothing:
+    // the caller asks its questions before and tells the outcome after. A failed write or commit
+    // leaves everything rolled back and nothing pending; without a pending transaction nothing is
+    // written. Exceptions of `write` reach the caller.
+    Outcome save(const std::function<Outcome()>& write);
+
 private:
     QString m_key;
     QString m_writeUpFile;

@@ -322,6 +322,88 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Lighthouse");
 }
 
+// Every box of a save opens before its first write or after its rollback: the question whether
+// to keep a picture's own file, and the message of a write or commit that failed.
+enum class SaveFault { None, Write, Commit };
+class SaveBoxes : public PageCommands, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    struct Box {
+        QString prompt;
+        bool pending;  // a transaction was open on the workspace
+        bool written;  // the album had changed since the save was clicked
+    };
+    class Watching : public ScriptedMessages {
+    public:
+        int answer(const MessageRequest& request) override
+        {
+            boxes.push_back({request.prompt, gwsMain->InTransaction(), album && album->ContentStamp() != stamp});
+            return ScriptedMessages::answer(request);
+        }
+        dao::Database* album = nullptr;
+        quint64 stamp = 0;
+        std::vector<Box> boxes;
+    };
+    void TearDown() override
+    {
+        gintSave_Option = 1;
+        PageCommands::TearDown();
+    }
+};
+
+TEST_P(SaveBoxes, NoBoxOpensWhileTheSavesWritesArePending)
+{
+    const SaveFault fault = GetParam();
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gintSave_Option = 2;  // asks for each new picture's own file
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    dao::Database& album = w->Session().Database();
+    if (fault == SaveFault::Write)
+        album.Execute("CREATE TRIGGER refuse BEFORE INSERT ON Pictures_Orignal BEGIN SELECT RAISE(ABORT, 'no'); END");
+    if (fault == SaveFault::Commit)
+        w->Session().Before_Commit([&album] {
+            album.Execute("PRAGMA defer_foreign_keys = ON");
+            album.Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
+        });
+    const QString source = makeTiff(1, "source.tif");
+    clickPage(w, "Add3");
+    putPictures(w, 1);
+    w->Page().mstrPageDetails.setCell(1, PageDetails::SourceFile, source);
+    QTest::keyClicks(w->Txt_Title(), "Lighthouse");
+
+    Watching watch;
+    watch.then(msgbox::Yes);
+    watch.album = &album;
+    watch.stamp = album.ContentStamp();
+    clickPage(w, "ThumsUp");
+
+    ASSERT_FALSE(watch.boxes.empty());
+    EXPECT_EQ(watch.asked[0].caption, "ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT");
+    for (const Box& box : watch.boxes)
+        EXPECT_FALSE(box.pending && box.written) << box.prompt.toStdString();
+    if (fault == SaveFault::None) {
+        EXPECT_EQ(watch.boxes.size(), 1u);
+        EXPECT_EQ(panel("Comments"), "Saved");
+        EXPECT_EQ(value("SELECT Picture FROM Pictures_Orignal WHERE Picture_Cd = '000002'").toByteArray(), bytesOf(source));
+        return;
+    }
+    ASSERT_EQ(watch.boxes.size(), 2u);
+    EXPECT_EQ(watch.boxes[1].prompt, fault == SaveFault::Write
+                                         ? "An error occured while saving this page!"
+                                         : "The page could not be saved, and nothing of it was stored. Save it again "
+                                           "or cancel.");
+    EXPECT_FALSE(watch.boxes[1].pending);
+    // The edit stays, in a transaction of its own again.
+    EXPECT_EQ(panel("Comments"), "Operation Failed!");
+    EXPECT_EQ(gintDB_Mode, 0);
+    EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
+    EXPECT_TRUE(gwsMain->InTransaction());
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
+    w->Session().Before_Commit({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveBoxes, ::testing::Values(SaveFault::None, SaveFault::Write, SaveFault::Commit));
+
 TEST_F(PageCommands, CancellingAnAddShowsThePageShownBefore)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});

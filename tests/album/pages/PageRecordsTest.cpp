@@ -124,11 +124,13 @@ protected:
                                                    "FROM Pictures p WHERE p.Cd <> 'Blank' ORDER BY p.Cd");
         if (!r.adding)
             pages.FindFirst("Cd", page.Key());
-        const bool saved = Save_Page(album, pages, page, r).ok();
+        SaveNotice notice;
+        const bool saved = Save_Page(album, pages, page, r, notice).ok();
         if (saved)
             Commit_Transaction();
         else
             Rollback_Transaction(true);
+        Show_Save_Notice(notice);
         return saved;
     }
 
@@ -372,7 +374,7 @@ TEST_F(SavePage, TheStorageOptionDecidesWhetherASourceFileIsKept)
         messages.then(c.answer);
         PageFields r = newPage(1);
         details.setCell(1, PageDetails::SourceFile, source);
-        r.saveOption = c.option;
+        r.keepSources = Ask_Save_Originals(details, c.option);
         ASSERT_TRUE(save(r));
         EXPECT_EQ(int(messages.asked.size()), c.questions) << c.option;
         const QVariant kept = value("SELECT Picture FROM Pictures_Orignal WHERE Picture_Cd = '000001'");
