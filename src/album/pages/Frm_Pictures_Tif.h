@@ -298,6 +298,9 @@ private:
     void registerSourceCommands();
     void registerAttachmentCommands();
 
+    // Begins the page's transaction for Add or Modify; false, after telling the user under
+    // `caption`, while a transaction of another window is pending. Other failures are thrown.
+    bool Begin_Page_Transaction(const QString& caption);
     // The save's work before the first write: the page's boxes into `fields`, the shown
     // picture's boxes and edits into the table and the temp TIFF. What failed goes in `notice`.
     Outcome Prepare_Page_Save(PageFields& fields, SaveNotice& notice);

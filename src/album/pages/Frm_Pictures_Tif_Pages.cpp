@@ -43,6 +43,8 @@ const QString kImageMissing =
     QStringLiteral("This page's picture could not be read. Save its details without changing the picture?");
 const QString kCommitFailed =
     QStringLiteral("The page could not be saved, and nothing of it was stored. Save it again or cancel.");
+const QString kOtherEditPending =
+    QStringLiteral("Another window has changes that are not saved yet. Save or cancel them there, then try again.");
 
 QString textOf(const dao::Recordset& rs, const char* field)
 {
@@ -147,7 +149,8 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().mblnImageReplaced = true;
         Page().mblnImageMissing = false;
         Page().Set_WriteUp_Doc_Type(-1);
-        Session().Begin_Page_Edit();
+        if (!Begin_Page_Transaction(QStringLiteral("ADDING A NEW PAGE")))
+            return;
         Clear_Page_Display();
         gintDB_Mode = 0;
         Page().Set_Key(New_Page_Cd(Session().Database()));
@@ -177,12 +180,28 @@ void Frm_Pictures_Tif::Modify_Page()
             return;
         Page().mblnImageReplaced = false;
         Read_Attachment_Info();
-        Session().Begin_Page_Edit();
+        if (!Begin_Page_Transaction(QStringLiteral("MODIFYING THIS PAGE")))
+            return;
         gintDB_Mode = 1;
         Enter_Page_Edit_Mode();
         Page().mblnWriteUpChanged = false;
         setPanel("Comments", QStringLiteral("Modifying this page"));
     });
+}
+
+bool Frm_Pictures_Tif::Begin_Page_Transaction(const QString& caption)
+{
+    try {
+        Session().Begin_Page_Edit();
+        return true;
+    } catch (const dao::Error&) {
+        // The page never joins the transaction of another window: the user is told to end it.
+        const dao::Workspace* workspace = Session().Database().Owner();
+        if (!workspace || !workspace->InTransaction())
+            throw;
+        Msg_Box(kOtherEditPending, 48, caption, 0, true);
+        return false;
+    }
 }
 
 void Frm_Pictures_Tif::Delete_Page()

@@ -404,6 +404,34 @@ TEST_P(SaveBoxes, NoBoxOpensWhileTheSavesWritesArePending)
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveBoxes, ::testing::Values(SaveFault::None, SaveFault::Write, SaveFault::Commit));
 
+TEST_F(PageCommands, AnEditRefusedForAnotherWindowsChangesSaysSo)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* button;
+        const char* caption;
+    } cases[] = {{"Add3", "ADDING A NEW PAGE"}, {"PenTip", "MODIFYING THIS PAGE"}};
+    for (const auto& c : cases) {
+        Begin_Transaction();  // another window's changes, not saved yet
+        messages.asked.clear();
+        clickPage(w, c.button);
+        ASSERT_EQ(messages.asked.size(), 1u) << c.button;
+        EXPECT_EQ(messages.asked[0].prompt,
+                  "Another window has changes that are not saved yet. Save or cancel them there, then try again.");
+        EXPECT_EQ(messages.asked[0].caption, c.caption);
+        EXPECT_EQ(gintDB_Mode, 4) << c.button;
+        EXPECT_FALSE(w->Page().In_Transaction());
+        EXPECT_TRUE(gblnInTransaction);  // theirs goes on
+        Commit_Transaction();
+    }
+    // Once they are ended the page can be edited.
+    clickPage(w, "PenTip");
+    EXPECT_EQ(gintDB_Mode, 1);
+    EXPECT_TRUE(w->Page().In_Transaction());
+}
+
 TEST_F(PageCommands, CancellingAnAddShowsThePageShownBefore)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
