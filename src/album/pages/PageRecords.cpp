@@ -282,9 +282,9 @@ void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const 
 
 bool Writes_Page_Image(const PageEdit& page, const PageFields& fields)
 {
-    if (page.mblnImageMissing && !page.mblnImageReplaced)
+    if (page.Image_Missing() && !page.Image_Replaced())
         return false;
-    return fields.viewEdited || page.mblnImageReplaced || fields.adding || page.mblnPicturesChanged;
+    return fields.viewEdited || page.Image_Replaced() || fields.adding || page.Pictures_Changed();
 }
 
 Outcome Save_Page(dao::Database& album, dao::Recordset& pages, const PageEdit& page, const PageFields& fields,
@@ -304,18 +304,18 @@ Outcome Save_Page(dao::Database& album, dao::Recordset& pages, const PageEdit& p
 
     if (Writes_Page_Image(page, fields)) {
         bool stored = false;
-        if (!Trap("Store_Page_Image", [&] { stored = Store_Page_Image(album, key, page.mstrTempTiffFile); }))
+        if (!Trap("Store_Page_Image", [&] { stored = Store_Page_Image(album, key, page.Temp_Tiff_File()); }))
             return failed(QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), "page image");
         if (!stored)
             return Outcome::Failed(QStringLiteral("page image"));
     }
 
-    if (page.mblnWriteUpChanged && File_Exists(page.WriteUp_File())
+    if (page.WriteUp_Changed() && File_Exists(page.WriteUp_File())
         && !Store_Attachment(album, key, page.WriteUp_Doc_Type(), page.WriteUp_File()))
         return Outcome::Failed(QStringLiteral("attachment"));
 
     if (!saveStep("Write_Picture_Rows", [&] {
-            Write_Picture_Rows(album, page.mstrPageDetails, key, fields.keepSources);
+            Write_Picture_Rows(album, page.Details(), key, fields.keepSources);
         }, &pictureCaption, plain))
         return failed(QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), "picture rows");
 
