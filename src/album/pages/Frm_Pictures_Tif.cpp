@@ -424,6 +424,7 @@ void Frm_Pictures_Tif::connectSignals()
         frame->Summary()->setMouseTracking(true);
     }
     Toolbar1->setMouseTracking(true);
+    listenToPage();
 }
 
 // ---- Life cycle --------------------------------------------------------------------------

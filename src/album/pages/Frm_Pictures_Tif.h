@@ -289,6 +289,8 @@ private:
     void createControls();
     void createMenus();
     void connectSignals();
+    // The window's answers to the page model's signals.
+    void listenToPage();
     // Registrations of menu commands, one group each.
     void registerWindowCommands();
     void registerPageCommands();

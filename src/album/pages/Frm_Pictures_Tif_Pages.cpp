@@ -56,6 +56,11 @@ QString textOf(const dao::Recordset& rs, const char* field)
 
 void Frm_Pictures_Tif::registerPageCommands() {}
 
+void Frm_Pictures_Tif::listenToPage()
+{
+    connect(&Page(), &PageEdit::saved, this, [] { setPanel("Comments", QStringLiteral("Saved")); });
+}
+
 // ---- The page list ---------------------------------------------------------------------------
 
 void Frm_Pictures_Tif::Set_Base_Query()
@@ -262,8 +267,7 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
                 Session().Begin_Page_Edit();
                 return;
             }
-            saved = true;
-            setPanel("Comments", QStringLiteral("Saved"));
+            saved = true;  // the page's saved() has put "Saved" in the status bar
         } else if (action == 1) {
             page.Rollback();
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
