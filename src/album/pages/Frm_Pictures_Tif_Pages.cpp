@@ -151,11 +151,12 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
 void Frm_Pictures_Tif::Add_New_Page()
 {
     Guard("Add_New_Page", [&] {
+        // A refused add leaves the page on show as it was.
+        if (!Begin_Page_Transaction(QStringLiteral("ADDING A NEW PAGE")))
+            return;
         Page().Set_Image_Replaced(true);
         Page().Set_Image_Missing(false);
         Page().Set_WriteUp_Doc_Type(-1);
-        if (!Begin_Page_Transaction(QStringLiteral("ADDING A NEW PAGE")))
-            return;
         Clear_Page_Display();
         gintDB_Mode = 0;
         Page().Set_Key(New_Page_Cd(Session().Database()));

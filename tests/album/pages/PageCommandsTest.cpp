@@ -423,6 +423,8 @@ TEST_F(PageCommands, AnEditRefusedForAnotherWindowsChangesSaysSo)
         EXPECT_EQ(messages.asked[0].caption, c.caption);
         EXPECT_EQ(gintDB_Mode, 4) << c.button;
         EXPECT_FALSE(w->Page().In_Transaction());
+        EXPECT_FALSE(w->Page().isModified()) << c.button;
+        EXPECT_EQ(w->Txt_Title()->text(), "Beach");
         EXPECT_TRUE(gblnInTransaction);  // theirs goes on
         Commit_Transaction();
     }
