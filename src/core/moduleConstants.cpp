@@ -2,7 +2,6 @@
 
 dao::Workspace* gwsMain = nullptr;
 dao::Database gdbMain;
-dao::Database gdbAlbum;
 bool gblnInTransaction = false;
 QString gstrDBPassword;
 QString gstrAppPath;

@@ -14,7 +14,6 @@ class cFrmInput;
 // Databases, workspace and files
 extern dao::Workspace* gwsMain;
 extern dao::Database gdbMain;
-extern dao::Database gdbAlbum;
 extern bool gblnInTransaction;
 extern QString gstrDBPassword;
 extern QString gstrAppPath;
@@ -24,7 +23,8 @@ extern QString gstrAlbumsFolder;
 extern QString gstrTempFolder;
 extern QString gstrDir_Path;
 
-// Open album and rights
+// Open album and rights. The album's database belongs to its AlbumSession, which alone writes
+// the name and the rights here (and the album window's record mode below); others only read them.
 extern QString gstrAlbumName;
 extern bool gblnAlbumValid;
 extern bool gblnAlbumReadAllowed;
@@ -32,7 +32,7 @@ extern bool gblnAlbumWriteAllowed;
 extern QString gstrPicture_Cd;
 
 // Program and window state
-extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching
+extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching; the record windows set it
 extern bool gblnEndingProgram;
 extern bool gblnAllowManagerClose;
 extern bool gblnNodeClickDone;

@@ -144,7 +144,6 @@ protected:
             delete mdi;
         }
         session.reset();
-        gdbAlbum.Close();
         gdbMain.Close();
         gstrAlbumName.clear();
         gblnEndingProgram = false;
@@ -198,6 +197,12 @@ protected:
         for (int i = 0; root && i < root->childCount(); ++i)
             names << root->child(i)->text(0);
         return names;
+    }
+
+    // A database of the program holds the album's file.
+    static bool albumHeld(const QString& name)
+    {
+        return gwsMain->Holds(QDir(gstrAlbumsFolder).filePath(name + QStringLiteral(".mdb")));
     }
 
     QStringList albumFiles() const

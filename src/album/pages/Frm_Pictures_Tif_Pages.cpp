@@ -21,6 +21,7 @@
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
+#include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/Sound.h"
@@ -149,7 +150,7 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().Set_WriteUp_Doc_Type(-1);
         Session().Begin_Page_Edit();
         Clear_Page_Display();
-        gintDB_Mode = 0;
+        Session().Set_Mode(dbmode::Add);
         Page().Set_Key(New_Page_Cd(Session().Database()));
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage({});
@@ -178,7 +179,7 @@ void Frm_Pictures_Tif::Modify_Page()
         Page().mblnImageReplaced = false;
         Read_Attachment_Info();
         Session().Begin_Page_Edit();
-        gintDB_Mode = 1;
+        Session().Set_Mode(dbmode::Modify);
         Enter_Page_Edit_Mode();
         Page().mblnWriteUpChanged = false;
         setPanel("Comments", QStringLiteral("Modifying this page"));

@@ -42,7 +42,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
 {
     {
         PageEdit page;
-        page.Begin(gdbAlbum);
+        page.Begin(album());
         EXPECT_TRUE(page.In_Transaction());
         addPage("000001", "dropped");
     }
@@ -50,7 +50,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
     EXPECT_EQ(pages("000001"), 0);
 
     PageEdit page;
-    page.Begin(gdbAlbum);
+    page.Begin(album());
     addPage("000002", "kept");
     EXPECT_TRUE(page.Commit().ok());
     EXPECT_FALSE(page.In_Transaction());
@@ -62,7 +62,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
 TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
 {
     session = makeSession();
-    session->Before_Commit(&SessionTest::breakCommit);
+    beforeCommit = [this] { breakCommit(); };
     PageEdit& page = session->Page();
     session->Begin_Page_Edit();
     addPage("000001", "lost");
@@ -76,7 +76,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
     // Later writes run in a transaction of their own again.
-    session->Before_Commit({});
+    beforeCommit = {};
     session->Begin_Page_Edit();
     EXPECT_TRUE(gwsMain->InTransaction());
     addPage("000001", "saved");
@@ -87,7 +87,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
 TEST_F(SessionTest, ATransactionEndedByAnotherWindowIsNotEndedTwice)
 {
     PageEdit page;
-    page.Begin(gdbAlbum);
+    page.Begin(album());
     addPage("000001", "kept");
     Commit_Transaction();
     EXPECT_FALSE(page.In_Transaction());
@@ -100,7 +100,7 @@ TEST_F(SessionTest, AnEditDoesNotJoinATransactionOfAnotherWindow)
     Begin_Transaction();
     addPage("000001", "another window's");
     PageEdit page;
-    EXPECT_THROW(page.Begin(gdbAlbum), dao::Error);
+    EXPECT_THROW(page.Begin(album()), dao::Error);
     EXPECT_FALSE(page.In_Transaction());
     page.Rollback();
     EXPECT_TRUE(gblnInTransaction);
@@ -112,7 +112,7 @@ TEST_F(SessionTest, AnEditNeverRollsBackATransactionItDidNotBegin)
 {
     {
         PageEdit page;
-        page.Begin(gdbAlbum);
+        page.Begin(album());
         // Another window ends the edit's transaction and begins one of its own.
         Commit_Transaction();
         Begin_Transaction();
