@@ -23,12 +23,13 @@ extern QString gstrAlbumsFolder;
 extern QString gstrTempFolder;
 extern QString gstrDir_Path;
 
-// Open album and rights. The album's database belongs to its AlbumSession, which alone writes
-// the name and the rights here (and the album window's record mode below); others only read them.
-extern QString gstrAlbumName;
+// Open album and rights. The album's database belongs to its AlbumSession; the name ("" while
+// none is open) and the rights are read-only here, published by the session alone
+// (core/OpenAlbum.h). The session also sets the album window's record mode below.
+extern const QString& gstrAlbumName;
 extern bool gblnAlbumValid;
-extern bool gblnAlbumReadAllowed;
-extern bool gblnAlbumWriteAllowed;
+extern const bool& gblnAlbumReadAllowed;
+extern const bool& gblnAlbumWriteAllowed;
 extern QString gstrPicture_Cd;
 
 // Program and window state

@@ -127,7 +127,6 @@ protected:
         gstrAppPath = temp.path("prog");
         gstrAlbumsFolder = temp.path("albums");
         gstrDBPassword = Password;
-        gstrAlbumName.clear();
         gblnAlbumValid = false;
         gblnEndingProgram = false;
         gblnAllowManagerClose = false;
@@ -145,7 +144,6 @@ protected:
         }
         session.reset();
         gdbMain.Close();
-        gstrAlbumName.clear();
         gblnEndingProgram = false;
         setEndProgramHook({});
     }

@@ -49,7 +49,6 @@ protected:
     {
         session.reset();
         gdbMain.Close();
-        gstrAlbumName.clear();
     }
 
     dao::Database& album() { return session->Database(); }

@@ -1,5 +1,6 @@
 #include "album/session/AlbumSession.h"
 
+#include "core/OpenAlbum.h"
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
 
@@ -55,14 +56,10 @@ void AlbumSession::Publish(bool withMode) const
 {
     if (withMode)
         gintDB_Mode = m_mode;
-    if (m_closed) {
-        if (gstrAlbumName == m_name)
-            gstrAlbumName.clear();
-        return;
-    }
-    gstrAlbumName = m_name;
-    gblnAlbumReadAllowed = m_rights.view;
-    gblnAlbumWriteAllowed = m_rights.modify;
+    if (!m_closed)
+        Publish_Open_Album(m_name, m_rights.view, m_rights.modify);
+    else if (gstrAlbumName == m_name)
+        Publish_Open_Album({}, gblnAlbumReadAllowed, gblnAlbumWriteAllowed);
 }
 
 bool AlbumSession::Load_Settings()

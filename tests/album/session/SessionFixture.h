@@ -39,7 +39,6 @@ protected:
             gwsMain->Rollback();
         gblnInTransaction = false;
         opened.Close();
-        gstrAlbumName.clear();
     }
 
     void open() { opened = gwsMain->OpenDatabase(file(), true, false, Password); }
