@@ -141,11 +141,11 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
         const layout::AlbumWindowControls& c = m_paneLayout->controls();
         m_paneLayout->Set_Page_Date_Width(
             Album_Date_Label_Width(gintAlbumDate_Width, c.FrameDetails.width, c.Lbl_Date.left, c.Label_Title.left));
-        Lbl_Date()->setText(Reformat_Date_Caption(Lbl_Date()->text(), Page().mdtPageDate));
+        Lbl_Date()->setText(Reformat_Date_Caption(Lbl_Date()->text(), Page().Page_Date()));
         m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
         if (Lbl_PicDate()->text().size() > 1) {
             // A date that cannot be read keeps the caption it had.
-            const QDateTime picDate = Read_Album_Date(Page().mstrPicDate, previous);
+            const QDateTime picDate = Read_Album_Date(Page().Pic_Date(), previous);
             if (picDate.isValid())
                 Lbl_PicDate()->setText(Format_Album_Date(picDate));
         }

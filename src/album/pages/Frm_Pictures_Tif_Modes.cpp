@@ -327,7 +327,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         if (const auto it = menuOf.constFind(key); it != menuOf.constEnd())
             Run_Menu_Command(*it);
         else if (key == QLatin1String("Palm")) {
-            if (Page().mblnNoPictureYet)
+            if (Page().No_Picture_Yet())
                 Save_Or_Cancel_Page(1);
             else
                 Enter_Page_Edit_Mode();

@@ -169,9 +169,9 @@ protected:
         const QMimeData* clip = QApplication::clipboard()->mimeData();
         s.clipboard = clip ? QString::number(clip->formats().size()) + QString::number(qHash(clip->imageData().value<QImage>().cacheKey()))
                            : QString();
-        QFileInfo tiff(w->Page().mstrTempTiffFile);
+        QFileInfo tiff(w->Page().Temp_Tiff_File());
         s.file = tiff.filePath() + QString::number(tiff.size()) + tiff.lastModified().toString(Qt::ISODateWithMs)
-                 + QString::number(w->Page().mblnPicturesChanged);
+                 + QString::number(w->Page().Pictures_Changed());
         for (QAction* a : checkables(w))
             s.ticks.insert(tickName(a), a->isChecked());
         for (QAction* a : w->findChildren<QAction*>())

@@ -131,7 +131,7 @@ TEST_F(AnnotationWindowTest, UndoAndRedoReachAcrossARotationAndTheTurnIsSaved)
 
     // Another picture commits this one; the page save stores it.
     w->Run_Menu_Command("mnuNext");
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
     clickPage(w, "ThumsUp");
     const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
     ASSERT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, temp.path("saved.tif")));
@@ -287,11 +287,11 @@ TEST_F(AnnotationWindowTest, HideScaleToGrayAndConvert)
 
     // Convert writes the shown picture into the page's file and marks the pictures changed.
     w->ImgEdit1->RotateLeft();
-    w->Page().mblnPicturesChanged = false;
+    w->Page().Set_Pictures_Changed(false);
     w->Run_Menu_Command("mnuConvert");
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
     EXPECT_FALSE(w->ImgEdit1->ImageModified());
-    EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageInfo(1).size, QSize(30, 40));
+    EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageInfo(1).size, QSize(30, 40));
 
     // Gray while browsing; modifying shows colour again.
     clickPage(w, "ThumsDn");

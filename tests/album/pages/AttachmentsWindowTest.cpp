@@ -86,7 +86,7 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         clickPage(w, "PenTip");
         clickPage(w, "WriteUpAddName");
         EXPECT_EQ(messages.asked.back().caption, "ADDING AN ATTACHMENT");
-        const QString working = w->Page().mstrTempDir + "/" + k.name;
+        const QString working = w->Page().Temp_Dir() + "/" + k.name;
         EXPECT_EQ(stored("SourceFile").toString(), k.name);
         EXPECT_TRUE(pageOn(w).contains("WriteUpEditName") && pageOn(w).contains("WriteUpDeleteName"));
         EXPECT_FALSE(pageOn(w).contains("WriteUpAddName") || pageOn(w).contains("WriteUpAttach"));
@@ -113,9 +113,9 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         EXPECT_TRUE(gblnHasWriteUp);
         EXPECT_EQ(stored("DocType").toInt(), k.kind);
         clickPage(w, "WriteUpEditName");
-        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/Attachments/" + k.name));
-        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/Attachments/" + k.name), edited);
-        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/Attachments/" + k.name).testFlag(QFile::WriteOwner));
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().Temp_Dir() + "/Attachments/" + k.name));
+        EXPECT_EQ(bytesOf(w->Page().Temp_Dir() + "/Attachments/" + k.name), edited);
+        EXPECT_FALSE(QFile::permissions(w->Page().Temp_Dir() + "/Attachments/" + k.name).testFlag(QFile::WriteOwner));
         chosen = temp.path("user/") + k.name;
         clickPage(w, "WriteUpExtractName");
         EXPECT_EQ(bytesOf(chosen), edited);
@@ -189,7 +189,7 @@ TEST_F(AttachmentsWindow, AnAttachmentOpensOnlyWhereTheDesktopHasAProgramForIt)
         QTest::qWaitFor([&] { return !editor.urls().isEmpty() || !messages.asked.empty(); }, 30000);
         QTest::qWait(50);
         if (installed) {
-            EXPECT_EQ(editor.urls(), QStringList{w->Page().mstrTempDir + "/Attachments/Notes.txt"});
+            EXPECT_EQ(editor.urls(), QStringList{w->Page().Temp_Dir() + "/Attachments/Notes.txt"});
             EXPECT_TRUE(messages.asked.empty());
         } else {
             EXPECT_EQ(messages.prompts(), QStringList{"No program is set up on this computer to open .txt files."});
@@ -210,7 +210,7 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_TRUE(w);
-    const QByteArray page = bytesOf(w->Page().mstrTempTiffFile);
+    const QByteArray page = bytesOf(w->Page().Temp_Tiff_File());
 
     bool writeUpEnabled = false;
     onNextModal([&](QWidget* modal) {

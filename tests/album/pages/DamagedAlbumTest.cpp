@@ -156,8 +156,8 @@ TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This page's picture cannot be shown.")) << messages.asked[0].prompt.toStdString();
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
-    EXPECT_TRUE(w->Page().mblnImageMissing);
-    EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
+    EXPECT_TRUE(w->Page().Image_Missing());
+    EXPECT_TRUE(w->Page().Temp_Tiff_File().isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }

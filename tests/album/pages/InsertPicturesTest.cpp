@@ -72,13 +72,13 @@ TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
 
     EXPECT_EQ(answers.titles, QStringList({"INSERT A PICTURE INTO THIS PAGE"}));
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_FALSE(w->Page().mblnNoPictureYet);
-    const imaging::PictureFile page(w->Page().mstrTempTiffFile);
+    EXPECT_FALSE(w->Page().No_Picture_Yet());
+    const imaging::PictureFile page(w->Page().Temp_Tiff_File());
     ASSERT_EQ(page.pageCount(), 1);
     EXPECT_EQ(page.type(), imaging::FileType::Tiff);
     EXPECT_EQ(page.pageInfo(1).compression, 7);  // the JPEG's own data
-    EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:sun.jpg"}));
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:sun.jpg"}));
+    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().Temp_Tiff_File());
     EXPECT_EQ(w->ImgEdit1->Zoom(), 100);
     // Back in the page-editing state: the picture toolbar offers insert and append again.
     EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
@@ -158,12 +158,12 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     clickPicture(w, "Add2");
     clickPicture(w, "New_File");
 
-    const imaging::PictureFile page(w->Page().mstrTempTiffFile);
+    const imaging::PictureFile page(w->Page().Temp_Tiff_File());
     ASSERT_EQ(page.pageCount(), 4);
     EXPECT_EQ(page.pageInfo(2).size, QSize(50, 50));
     EXPECT_EQ(w->ImgEdit1->Page(), 2);
-    EXPECT_EQ(w->Page().mintPictureCount, 4);
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    EXPECT_EQ(w->Page().Picture_Count(), 4);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
     EXPECT_EQ(gintDB_Mode, 1);
     EXPECT_TRUE(w->Picture_Button("Add3")->isEnabled());
 }
@@ -180,13 +180,13 @@ TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
     OpenAnswers answers({bad.fileName()});
 
     clickPage(w, "PenTip");
-    const QString before = w->Page().mstrTempTiffFile;
+    const QString before = w->Page().Temp_Tiff_File();
     clickPicture(w, "Add3");
     clickPicture(w, "OPENFOLD1");
 
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("Error: Not a valid format !!!"));
-    EXPECT_EQ(w->Page().mstrTempTiffFile, before);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), before);
     EXPECT_EQ(imaging::PictureFile(before).pageCount(), 2);
     EXPECT_EQ(w->ImgEdit1->Image(), before);
     EXPECT_EQ(gintDB_Mode, 1);
@@ -202,11 +202,11 @@ TEST_F(InsertPicturesTest, ScanFromTheToolbarBecomesTheNewPagesPicture)
     clickPage(w, "Add3");
     clickPicture(w, "Scanner");
 
-    EXPECT_TRUE(QFile::exists(w->Page().mstrTempDir + "/ScanPic1.jpg"));
+    EXPECT_TRUE(QFile::exists(w->Page().Temp_Dir() + "/ScanPic1.jpg"));
     EXPECT_EQ(glngNumberOfScans, 1);
-    EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageCount(), 1);
-    EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:ScanPic1.jpg"}));
-    EXPECT_FALSE(w->Page().mblnNoPictureYet);
+    EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageCount(), 1);
+    EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:ScanPic1.jpg"}));
+    EXPECT_FALSE(w->Page().No_Picture_Yet());
 }
 
 TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
@@ -248,9 +248,9 @@ TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
     clickPage(w, "OPENFOLD1");
 
     EXPECT_EQ(answers.titles, QStringList({"LOAD AN IMAGE INTO THIS PAGE"}));
-    EXPECT_TRUE(w->Page().mblnImageReplaced);
-    EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageCount(), 3);
-    EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:", "2:", "3:"}));
+    EXPECT_TRUE(w->Page().Image_Replaced());
+    EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageCount(), 3);
+    EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:", "2:", "3:"}));
     EXPECT_EQ(w->ImgEdit1->Page(), 1);
 }
 
@@ -264,7 +264,7 @@ TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
     OpenAnswers answers({jpeg});
     clickPage(w, "Add3");
     clickPicture(w, "OPENFOLD1");
-    ASSERT_FALSE(w->Page().mblnNoPictureYet);
+    ASSERT_FALSE(w->Page().No_Picture_Yet());
 
     for (int round = 0; round < 2; ++round) {  // on the new page, then on the saved page modified
         if (round == 1) {
@@ -309,9 +309,9 @@ TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbna
     clickPage(w, "Add3");
     clickPicture(w, "New_File");
 
-    EXPECT_EQ(w->ImgThumbnail1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->ImgThumbnail1->Image(), w->Page().Temp_Tiff_File());
     EXPECT_EQ(w->ImgThumbnail1->ThumbCount(), 1);
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().Temp_Tiff_File());
     EXPECT_EQ(w->ImgEdit1->Page(), 1);
     ASSERT_TRUE(w->ImgEdit1->ImageDisplayed());
     const QPoint inside = w->ImgEdit1->PictureOrigin().toPoint() + QPoint(3, 3);
@@ -319,7 +319,7 @@ TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbna
     EXPECT_EQ(main().PanelText("Files"), "Pic: 1/1 ");
     EXPECT_EQ(main().PanelText("Others"), "W=50 : H=50 ");
     // Still choosing the page's first picture.
-    EXPECT_TRUE(w->Page().mblnNoPictureYet);
+    EXPECT_TRUE(w->Page().No_Picture_Yet());
     EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled());
 }
 

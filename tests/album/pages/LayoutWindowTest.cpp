@@ -361,12 +361,12 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     const QList<QAction*> formats = Date_Format_Menu_Items(w);
     ASSERT_EQ(formats.size(), 5);
     // The picture's date, kept as a date, shows in the new format too.
-    w->Page().mstrPicDate = QStringLiteral("2024-03-09");
+    w->Page().Set_Pic_Date(QStringLiteral("2024-03-09"));
     w->Lbl_PicDate()->setText(QStringLiteral("03/09/2024"));
     formats[3]->trigger();  // "dd mmm, yyyy"
     EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
     EXPECT_EQ(w->Lbl_PicDate()->text(), Format_Album_Date(QDateTime(QDate(2024, 3, 9), QTime(0, 0))));
-    EXPECT_EQ(w->Page().mstrPicDate, "2024-03-09");
+    EXPECT_EQ(w->Page().Pic_Date(), "2024-03-09");
     EXPECT_EQ(w->Lbl_PicDate()->width(), px(Get_Date_Width("dd mmm, yyyy")));
 
     w = reopen(w);

@@ -427,9 +427,9 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
     album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
-    Populate_pageDetails(w->Page().mstrPageDetails, album(), "000001");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     w->ImgEdit1->AddMark(blueBlock());
-    const QByteArray pageBytes = bytesOf(w->Page().mstrTempTiffFile);
+    const QByteArray pageBytes = bytesOf(w->Page().Temp_Tiff_File());
     const QString target = temp.path("shown.jpg");
     FileAnswers answers({{target, 2}});
     messages.then(c.answer);
@@ -441,7 +441,7 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     ASSERT_EQ(saved.size(), QSize(40, 30));
     EXPECT_EQ(hueOf(saved.pixel(20, 15)), c.centre);
     // The page and the view are as they were: the marks drawn on a copy only.
-    EXPECT_EQ(bytesOf(w->Page().mstrTempTiffFile), pageBytes);
+    EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()), pageBytes);
     EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
     EXPECT_TRUE(w->ImgEdit1->ImageModified());
 }
@@ -461,7 +461,7 @@ TEST_F(OutputTest, APictureSavedInItsOriginalFormatIsTheFileInserted)
                      "('     1', '000001', 1, ?)",
                      {source});
     Read_File_To_Field(album(), "Pictures_Orignal", "Picture", album().LastInsertRowId(), source);
-    Populate_pageDetails(w->Page().mstrPageDetails, album(), "000001");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     const QString target = temp.path("copy.jpg");
     QFile earlier(target);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
@@ -493,7 +493,7 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
     ASSERT_NE(w, nullptr);
     album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
                      "('     1', '000001', 1, '/pics/sun.jpg')");
-    Populate_pageDetails(w->Page().mstrPageDetails, album(), "000001");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     FileAnswers answers({});
     QStringList offeredOptions;
     const auto answer = [&](bool ok) {
@@ -538,7 +538,7 @@ TEST_P(SaveFormat, IsTheFilterChosenWithItsExtensionAddedAndTheReplacedFilesPerm
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
     album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
-    Populate_pageDetails(w->Page().mstrPageDetails, album(), "000001");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     const QString target = temp.path(c.written);
     const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
     const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -620,7 +620,7 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
-    Populate_pageDetails(w->Page().mstrPageDetails, album(), "000001");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
 
     QString folder;
     switch (c.target) {

@@ -105,7 +105,7 @@ TEST_P(PictureMoves, TheMovedPictureChangesPlaceInTheSavedTiffAndRows)
     const MoveCase c = GetParam();
     Frm_Pictures_Tif* w = modifyPage(c.count, c.current);
     ASSERT_NE(w, nullptr);
-    const QString before = w->Page().mstrTempTiffFile;
+    const QString before = w->Page().Temp_Tiff_File();
 
     clickPicture(w, c.key);
 
@@ -113,8 +113,8 @@ TEST_P(PictureMoves, TheMovedPictureChangesPlaceInTheSavedTiffAndRows)
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
     EXPECT_EQ(w->Txt_PicTitle()->text(), c.order[c.shown - 1]);  // rows are titled by colour
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/%2 ").arg(c.shown).arg(c.count));
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
-    EXPECT_EQ(coloursOf(w->Page().mstrTempTiffFile), c.order);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
+    EXPECT_EQ(coloursOf(w->Page().Temp_Tiff_File()), c.order);
     EXPECT_FALSE(QFileInfo::exists(before));  // the old temp TIFF is gone once replaced
     EXPECT_TRUE(messages.asked.empty());
 
@@ -135,39 +135,39 @@ TEST_F(PictureOrderTest, TheEndsDoNotMove)
 {
     Frm_Pictures_Tif* w = modifyPage(3, 1);
     ASSERT_NE(w, nullptr);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     w->ShiftPicture(0);
     emit w->ImgThumbnail1->Click(3);
     w->ShiftPicture(1);
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(coloursOf(tiff), QStringList({"red", "green", "blue"}));
-    EXPECT_FALSE(w->Page().mblnPicturesChanged);
+    EXPECT_FALSE(w->Page().Pictures_Changed());
 }
 
 TEST_F(PictureOrderTest, AFailureHalfWayThroughAMoveLeavesPageAndTableAsTheyWere)
 {
     Frm_Pictures_Tif* w = modifyPage(3, 2);
     ASSERT_NE(w, nullptr);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     const QByteArray bytes = bytesOf(tiff);
-    const std::vector<PageDetails::Row> rows = {w->Page().mstrPageDetails.row(1), w->Page().mstrPageDetails.row(2),
-                                                w->Page().mstrPageDetails.row(3)};
+    const std::vector<PageDetails::Row> rows = {w->Page().Details().row(1), w->Page().Details().row(2),
+                                                w->Page().Details().row(3)};
     PictureOrder::Inject_Failure("reload");
 
     clickPicture(w, "ARW08DN");
 
     EXPECT_EQ(messages.prompts(), QStringList({"Cannot shift this picture ..... "}));
     EXPECT_EQ(messages.asked.front().caption, "SHIFTING PICTURES");
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(bytesOf(tiff), bytes);
-    ASSERT_EQ(w->Page().mstrPageDetails.Count(), 3);
+    ASSERT_EQ(w->Page().Details().Count(), 3);
     for (short r = 1; r <= 3; ++r)
-        EXPECT_EQ(w->Page().mstrPageDetails.row(r), rows[size_t(r - 1)]);
+        EXPECT_EQ(w->Page().Details().row(r), rows[size_t(r - 1)]);
     EXPECT_EQ(w->ImgEdit1->Image(), tiff);
     EXPECT_EQ(w->ImgEdit1->Page(), 2);
     EXPECT_EQ(w->ImgAdmin1.Image(), tiff);
     EXPECT_EQ(w->ImgThumbnail1->Image(), tiff);
-    EXPECT_EQ(QDir(w->Page().mstrTempDir).entryList({"*.tif"}, QDir::Files).size(), 1);  // no half-made file left
+    EXPECT_EQ(QDir(w->Page().Temp_Dir()).entryList({"*.tif"}, QDir::Files).size(), 1);  // no half-made file left
 
     PictureOrder::Inject_Failure({});
     clickPage(w, "ThumsUp");
@@ -184,7 +184,7 @@ TEST_F(PictureOrderTest, UnsavedEditsOfTheShownPictureMoveWithIt)
 
     clickPicture(w, "ARW08DN");
 
-    const imaging::PictureFile page(w->Page().mstrTempTiffFile);
+    const imaging::PictureFile page(w->Page().Temp_Tiff_File());
     EXPECT_EQ(page.pageInfo(2).size, QSize(30, 40));
     EXPECT_EQ(page.pageInfo(1).size, QSize(40, 30));
     EXPECT_EQ(w->Txt_PicTitle()->text(), "turned");
@@ -215,9 +215,9 @@ TEST_P(PictureDeletes, TheFollowingPictureIsShownAndTheSaveStoresTheRest)
     EXPECT_EQ(w->ImgEdit1->Page(), c.shown);
     EXPECT_EQ(w->Txt_PicTitle()->text(), c.left[c.shown - 1]);
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
-    EXPECT_EQ(w->Page().mintPictureCount, 2);
+    EXPECT_EQ(w->Page().Picture_Count(), 2);
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/2 ").arg(c.shown));
-    EXPECT_EQ(coloursOf(w->Page().mstrTempTiffFile), c.left);
+    EXPECT_EQ(coloursOf(w->Page().Temp_Tiff_File()), c.left);
 
     clickPage(w, "ThumsUp");
     EXPECT_EQ(storedColours(), c.left);
@@ -242,16 +242,16 @@ TEST_P(RefusedDeletes, ChangeNothing)
     Frm_Pictures_Tif* w = modifyPage(c.count, 1);
     ASSERT_NE(w, nullptr);
     messages.then(c.answer);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     const QByteArray bytes = bytesOf(tiff);
 
     w->Run_Menu_Command("mnuDeletePicture");
 
     EXPECT_EQ(messages.prompts(), QStringList({c.prompt}));
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(bytesOf(tiff), bytes);
-    EXPECT_FALSE(w->Page().mblnPicturesChanged);
-    EXPECT_EQ(w->Page().mstrPageDetails.cell(1, PageDetails::Number), "1");
+    EXPECT_FALSE(w->Page().Pictures_Changed());
+    EXPECT_EQ(w->Page().Details().cell(1, PageDetails::Number), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedDeletes,
@@ -353,14 +353,14 @@ TEST_F(PictureOrderTest, ADeleteThatFailsKeepsTheUnsavedMarksOfTheShownPicture)
     imaging::AnnotationMark mark;
     mark.rect = QRect(2, 2, 10, 10);
     w->ImgEdit1->AddMark(mark);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     PictureOrder::Inject_Failure("reload");
     messages.then(msgbox::Yes);
 
     w->Menu_Item("mnuDeletePicture")->trigger();
 
     EXPECT_EQ(messages.prompts(), QStringList({"Are You Sure?", "Delete failed !"}));
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(w->ImgEdit1->Page(), 2);
     EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
     EXPECT_TRUE(w->ImgEdit1->ImageModified());
