@@ -278,7 +278,7 @@ bool Frm_Pictures_Tif::Form_Load()
         new ui::KeyPreview(this, [this](QKeyEvent* e) { return Key_Preview(e); });
         Set_Base_Query();
 
-        m_session->Check_Step("TempFolder");
+        m_session->Reach_Step("TempFolder");
         // Kept only once made or taken over: the close removes what this window holds, and a
         // refused path (a link, another user's folder) is never touched.
         if (!Make_Private_Folder(gstrTempFolder))
@@ -401,7 +401,7 @@ void Frm_Pictures_Tif::Form_Unload()
     // folder removed and the album manager shown, so the album can be opened again.
     auto run = [this](const char* name, const std::function<void()>& body) {
         Guard(name, [&] {
-            m_session->Check_Step(name);
+            m_session->Reach_Step(name);
             body();
         });
     };

@@ -73,6 +73,9 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); });
     // Every pass, also the one that ends a splitter drag, leaves its metrics here.
     m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) { m_metrics = m; };
+    m_paneLayout->storeSplitters = [this](qint32 x, qint32 y) {
+        return layout::Store_Splitter_Positions(x, y, Session().Database());
+    };
 
     const AlbumMenuActions& items = Actions();
     const auto arrange = [this] { Arrange_Window(); };
@@ -80,44 +83,50 @@ void Frm_Pictures_Tif::registerLayoutCommands()
         if (ImgEdit1->ImageDisplayed())
             ImgEdit1->Refresh();
     };
-    Set_Menu_Command(items.mnuOnePage, [this, arrange] { Choose_View(Actions(), View::OnePicture, arrange); });
-    Set_Menu_Command(items.mnuThumbnail, [this, arrange] { Choose_View(Actions(), View::Thumbnail, arrange); });
+    const auto album = [this]() -> dao::Database& { return Session().Database(); };
+    Set_Menu_Command(items.mnuOnePage, [this, arrange, album] { Choose_View(Actions(), album(), View::OnePicture, arrange); });
+    Set_Menu_Command(items.mnuThumbnail, [this, arrange, album] { Choose_View(Actions(), album(), View::Thumbnail, arrange); });
     Set_Menu_Command(items.mnuPageThumbnail,
-                     [this, arrange] { Choose_View(Actions(), View::PictureAndThumbnail, arrange); });
-    Set_Menu_Command(items.mnuDetails,
-                     [this, arrange, repaint] { Toggle_Details(Actions(), mblnShowDetails, arrange, repaint); });
-    // Hidden in the menu; editing a page runs it to show the picture toolbar.
-    Set_Menu_Command(items.mnuToolbar, [this, arrange, repaint] {
-        Toggle_Toolbar(Actions(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
+                     [this, arrange, album] { Choose_View(Actions(), album(), View::PictureAndThumbnail, arrange); });
+    Set_Menu_Command(items.mnuDetails, [this, arrange, repaint, album] {
+        Toggle_Details(Actions(), album(), mblnShowDetails, arrange, repaint);
     });
-    Set_Menu_Command(items.mnuPageLayout1, [this, arrange] { Choose_Layout(Actions(), 1, arrange); });
-    Set_Menu_Command(items.mnuPageLayout2, [this, arrange] { Choose_Layout(Actions(), 2, arrange); });
+    // Hidden in the menu; editing a page runs it to show the picture toolbar.
+    Set_Menu_Command(items.mnuToolbar, [this, arrange, repaint, album] {
+        Toggle_Toolbar(Actions(), album(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
+    });
+    Set_Menu_Command(items.mnuPageLayout1, [this, arrange, album] { Choose_Layout(Actions(), album(), 1, arrange); });
+    Set_Menu_Command(items.mnuPageLayout2, [this, arrange, album] { Choose_Layout(Actions(), album(), 2, arrange); });
 
-    Set_Menu_Command(items.mnuSaveAll, [this] { Choose_Save_Option(Actions(), 0); });
-    Set_Menu_Command(items.mnuSaveTiffOnly, [this] { Choose_Save_Option(Actions(), 1); });
-    Set_Menu_Command(items.mnuAskMe, [this] { Choose_Save_Option(Actions(), 2); });
-    Set_Menu_Command(items.mnuPrintPixel, [this] { Choose_Print_Format(Actions(), 0); });
-    Set_Menu_Command(items.mnuPrintInch, [this] { Choose_Print_Format(Actions(), 1); });
-    Set_Menu_Command(items.mnuPrintFit, [this] { Choose_Print_Format(Actions(), 2); });
-    Set_Menu_Command(items.mnuPrintWithAnno, [this] { Switch_Print_Annotation(Actions(), ImgAdmin1); });
-    Set_Menu_Command(items.mnuWriteDoc,
-                     [this] { Choose_Write_Up_Format(Actions(), 0, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command(items.mnuWriteText,
-                     [this] { Choose_Write_Up_Format(Actions(), 1, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command(items.mnuOrderBYCd, [this] { Choose_Order_By(Actions(), 0); });
-    Set_Menu_Command(items.mnuOrderByName, [this] { Choose_Order_By(Actions(), 1); });
-    Set_Menu_Command(items.mnuOrderByDate, [this] { Choose_Order_By(Actions(), 2); });
+    Set_Menu_Command(items.mnuSaveAll, [this, album] { Choose_Save_Option(Actions(), album(), 0); });
+    Set_Menu_Command(items.mnuSaveTiffOnly, [this, album] { Choose_Save_Option(Actions(), album(), 1); });
+    Set_Menu_Command(items.mnuAskMe, [this, album] { Choose_Save_Option(Actions(), album(), 2); });
+    Set_Menu_Command(items.mnuPrintPixel, [this, album] { Choose_Print_Format(Actions(), album(), 0); });
+    Set_Menu_Command(items.mnuPrintInch, [this, album] { Choose_Print_Format(Actions(), album(), 1); });
+    Set_Menu_Command(items.mnuPrintFit, [this, album] { Choose_Print_Format(Actions(), album(), 2); });
+    Set_Menu_Command(items.mnuPrintWithAnno, [this, album] { Switch_Print_Annotation(Actions(), album(), ImgAdmin1); });
+    Set_Menu_Command(items.mnuWriteDoc, [this, album] {
+        Choose_Write_Up_Format(Actions(), album(), 0, [this] { Set_Attachment_Buttons(); });
+    });
+    Set_Menu_Command(items.mnuWriteText, [this, album] {
+        Choose_Write_Up_Format(Actions(), album(), 1, [this] { Set_Attachment_Buttons(); });
+    });
+    Set_Menu_Command(items.mnuOrderBYCd, [this, album] { Choose_Order_By(Actions(), album(), 0); });
+    Set_Menu_Command(items.mnuOrderByName, [this, album] { Choose_Order_By(Actions(), album(), 1); });
+    Set_Menu_Command(items.mnuOrderByDate, [this, album] { Choose_Order_By(Actions(), album(), 2); });
 
     const auto colorDialog = [](const QString& title, const QColor& initial) -> std::optional<QColor> {
         if (auto* main = MDI_Project::instance())
             return main->CommonDialog1().ShowColor(initial, title);
         return std::nullopt;
     };
-    Set_Menu_Command(items.mnuThumbBgcolor,
-                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Background, colorDialog, ImgThumbnail1); });
-    Set_Menu_Command(items.mnuThumbCaptionColor,
-                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Caption, colorDialog, ImgThumbnail1); });
-    Set_Menu_Command(items.mnuThumbSize, [this] { Choose_Thumb_Size(this, ImgThumbnail1); });
+    Set_Menu_Command(items.mnuThumbBgcolor, [this, colorDialog] {
+        Choose_Thumb_Color(ThumbColor::Background, Session().Database(), colorDialog, ImgThumbnail1);
+    });
+    Set_Menu_Command(items.mnuThumbCaptionColor, [this, colorDialog] {
+        Choose_Thumb_Color(ThumbColor::Caption, Session().Database(), colorDialog, ImgThumbnail1);
+    });
+    Set_Menu_Command(items.mnuThumbSize, [this] { Choose_Thumb_Size(this, Session().Database(), ImgThumbnail1); });
 
     // The five date-format items share one name: they are told apart by their place.
     if (QMenu* formats = m_menus->Menu_Of(&AlbumMenuActions::mnuDateFormat))
@@ -139,7 +148,7 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
 {
     Guard("mnuDateFormatVal_Click", [&] {
         const QString previous = gstrAlbumDate_Format;
-        if (!Choose_Album_Date_Format(this, index))
+        if (!Choose_Album_Date_Format(this, Session().Database(), index))
             return;
         // The page's label keeps on its right the margin the title caption keeps on its left.
         const layout::AlbumWindowControls& c = m_paneLayout->controls();

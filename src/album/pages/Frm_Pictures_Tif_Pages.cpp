@@ -21,6 +21,7 @@
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
+#include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/Sound.h"
@@ -158,7 +159,7 @@ void Frm_Pictures_Tif::Add_New_Page()
         Page().Set_Image_Missing(false);
         Page().Set_WriteUp_Doc_Type(-1);
         Clear_Page_Display();
-        gintDB_Mode = 0;
+        Session().Set_Mode(dbmode::Add);
         Page().Set_Key(New_Page_Cd(Session().Database()));
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage({});
@@ -188,7 +189,7 @@ void Frm_Pictures_Tif::Modify_Page()
         Read_Attachment_Info();
         if (!Begin_Page_Transaction(QStringLiteral("MODIFYING THIS PAGE")))
             return;
-        gintDB_Mode = 1;
+        Session().Set_Mode(dbmode::Modify);
         Enter_Page_Edit_Mode();
         Page().Set_WriteUp_Changed(false);
         setPanel("Comments", QStringLiteral("Modifying this page"));

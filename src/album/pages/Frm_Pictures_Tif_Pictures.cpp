@@ -71,11 +71,11 @@ QIcon imageListIcon(const QString& key)
 }
 
 // The file dialogs of the main window and the printer dialog over this window.
-OutputDialogs outputDialogs(QWidget* window)
+OutputDialogs outputDialogs(QWidget* window, dao::Database& album)
 {
     OutputDialogs d;
-    const auto files = [] {
-        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, gstrTempFolder, gdbAlbum);
+    const auto files = [&album] {
+        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, gstrTempFolder, album);
     };
     if (MDI_Project::instance()) {
         d.saveImage = [files](short kind, short& type) { return files().Save_Image_Dialog(kind, type, gstrDir_Path); };
@@ -104,12 +104,12 @@ void Frm_Pictures_Tif::registerPictureCommands()
                         ImgEdit1,
                         &ImgAdmin1,
                         &Page().Details(),
-                        &gdbAlbum,
+                        &Session().Database(),
                         Page_Key_Value(gstrPicture_Cd) >= 1,
                         gintPrint_Format,
                         [](const QString& text) { setPanel("Comments", text); },
                         imageListIcon};
-        return PictureOutput(page, outputDialogs(this));
+        return PictureOutput(page, outputDialogs(this, Session().Database()));
     };
     Set_Menu_Command(items.mnuSaveAs, [output] { output().Save_Page_To_Disk(1); });
     Set_Menu_Command(items.mnuSavePictureOrignal, [output] { output().Save_Picture_To_Disk(); });

@@ -22,6 +22,7 @@ public:
     explicit AlbumSourceWindow(Frm_Pictures_Tif& window) : f(window) {}
 
     QWidget* Window() override { return &f; }
+    dao::Database& Album() override { return f.Session().Database(); }
     short mintColorDepth() override { return f.Color_Depth(); }
 
     bool Commit_Picture_Changes() override

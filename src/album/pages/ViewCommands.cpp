@@ -33,9 +33,9 @@ void run(const std::function<void()>& f)
         f();
 }
 
-bool store(const Settings& settings)
+bool store(dao::Database& album, const Settings& settings)
 {
-    return Store_Settings(settings, gdbAlbum, QStringLiteral("VIEW"));
+    return Store_Settings(settings, album, QStringLiteral("VIEW"));
 }
 
 }  // namespace
@@ -71,12 +71,12 @@ void Tick_View(const AlbumMenuActions& items, View view)
     tick(items, &A::mnuPageThumbnail, view == View::PictureAndThumbnail);
 }
 
-bool Choose_View(const AlbumMenuActions& items, View view, const std::function<void()>& arrange)
+bool Choose_View(const AlbumMenuActions& items, dao::Database& album, View view, const std::function<void()>& arrange)
 {
     if (view == View::None)
         return false;
     const QString page = flag(view != View::Thumbnail), thumb = flag(view != View::OnePicture);
-    if (!store({{QStringLiteral("Show_Page"), page}, {QStringLiteral("Show_Thumb"), thumb}})) {
+    if (!store(album, {{QStringLiteral("Show_Page"), page}, {QStringLiteral("Show_Thumb"), thumb}})) {
         Tick_View(items, View_Of_Settings(gstrShow_Page, gstrShow_Thumb));
         return false;
     }
@@ -87,12 +87,13 @@ bool Choose_View(const AlbumMenuActions& items, View view, const std::function<v
     return true;
 }
 
-bool Toggle_Details(const AlbumMenuActions& items, bool& mblnShowDetails, const std::function<void()>& arrange,
+bool Toggle_Details(const AlbumMenuActions& items, dao::Database& album, bool& mblnShowDetails,
+                    const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
     // The flag and the tick go together.
     const bool on = !mblnShowDetails;
-    if (!store({{QStringLiteral("Show_Details"), flag(on)}})) {
+    if (!store(album, {{QStringLiteral("Show_Details"), flag(on)}})) {
         tick(items, &A::mnuDetails, mblnShowDetails);
         return false;
     }
@@ -104,11 +105,11 @@ bool Toggle_Details(const AlbumMenuActions& items, bool& mblnShowDetails, const 
     return true;
 }
 
-bool Toggle_Toolbar(const AlbumMenuActions& items, bool toolbar2Visible, bool& mblnShowToolbar2,
+bool Toggle_Toolbar(const AlbumMenuActions& items, dao::Database& album, bool toolbar2Visible, bool& mblnShowToolbar2,
                     const std::function<void()>& arrange, const std::function<void()>& repaintPicture)
 {
     const bool on = !(mblnShowToolbar2 || toolbar2Visible);
-    if (!store({{QStringLiteral("Show_Toolbar2"), flag(on)}})) {
+    if (!store(album, {{QStringLiteral("Show_Toolbar2"), flag(on)}})) {
         tick(items, &A::mnuToolbar, mblnShowToolbar2);
         return false;
     }
@@ -120,9 +121,10 @@ bool Toggle_Toolbar(const AlbumMenuActions& items, bool toolbar2Visible, bool& m
     return true;
 }
 
-bool Choose_Layout(const AlbumMenuActions& items, qint32 layoutNumber, const std::function<void()>& arrange)
+bool Choose_Layout(const AlbumMenuActions& items, dao::Database& album, qint32 layoutNumber,
+                   const std::function<void()>& arrange)
 {
-    if (store({{QStringLiteral("Layout"), layoutNumber}})) {
+    if (store(album, {{QStringLiteral("Layout"), layoutNumber}})) {
         glngLayout = layoutNumber;
         run(arrange);
     }

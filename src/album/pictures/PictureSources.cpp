@@ -66,10 +66,10 @@ QString Dialog_Folder(bool usable)
     return usable ? gstrDir_Path : Default_Dir_Path();
 }
 
-void Remember_Folder(const QString& path)
+void Remember_Folder(dao::Database& album, const QString& path)
 {
     gstrDir_Path = Get_Folder_Part(path);
-    Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, gdbAlbum, "Picture folder");
+    Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, album, "Picture folder");
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ bool PictureSources::Choose_Picture_File()
         if (!chosen || chosen->isEmpty())
             return false;
         gstrInsertSourceFile = *chosen;
-        Remember_Folder(gstrInsertSourceFile);
+        Remember_Folder(w.Album(), gstrInsertSourceFile);
         return true;
     } catch (const std::exception& e) {
         Log_Failure("Choose_Picture_File", e);
@@ -436,7 +436,7 @@ void PictureSources::mnuSelectScanner_Click()
 
 void PictureSources::mnuScanFileType_Click(short fileType)
 {
-    if (Store_Setting(QStringLiteral("ScanFileType"), fileType, gdbAlbum, QStringLiteral("SCANNING")))
+    if (Store_Setting(QStringLiteral("ScanFileType"), fileType, w.Album(), QStringLiteral("SCANNING")))
         gintScanFileType = fileType;
 }
 
@@ -447,7 +447,7 @@ bool PictureSources::Start_Scan()
         try {
             if (!Save_Shown_Picture())
                 return false;
-            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, page.Temp_Dir(), glngNumberOfScans, gdbAlbum);
+            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, page.Temp_Dir(), glngNumberOfScans, w.Album());
             if (gstrInsertSourceFile.isEmpty())
                 return false;
             Delete_File(gstrInsertSourceFile);
@@ -528,7 +528,7 @@ bool PictureSources::Load_Page_Image_File()
     if (!chosen || chosen->isEmpty())
         return false;
     mstrLoadFile = *chosen;
-    Remember_Folder(mstrLoadFile);
+    Remember_Folder(w.Album(), mstrLoadFile);
 
     imaging::ImageEditView& view = c.ImgEdit1;
     const QString previous = page.Temp_Tiff_File();

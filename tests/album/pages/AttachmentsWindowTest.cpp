@@ -52,18 +52,16 @@ protected:
     }
     QVariant stored(const char* column)
     {
-        return gdbAlbum.Scalar(QStringLiteral("SELECT %1 FROM WriteUp WHERE Picture_cd = '000001'").arg(column));
+        return album().Scalar(QStringLiteral("SELECT %1 FROM WriteUp WHERE Picture_cd = '000001'").arg(column));
     }
-    int rows() { return gdbAlbum.Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = '000001'").toInt(); }
+    int rows() { return album().Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = '000001'").toInt(); }
     Frm_Pictures_Tif* reopen(Frm_Pictures_Tif* w)
     {
         gblnEndingProgram = true;
         w->mnuExit_Click();
         QCoreApplication::processEvents();
         gblnEndingProgram = false;
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
-        EXPECT_TRUE(Load_Album_Properties());
-        gstrAlbumName = QStringLiteral("Holiday");
+        reopenAlbum();
         return openWindow();
     }
 };
@@ -180,7 +178,7 @@ TEST_F(AttachmentsWindow, AnAttachmentOpensOnlyWhereTheDesktopHasAProgramForIt)
 {
     setDocumentOpener({});
     makeAlbum({{"000001", "Lake", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', "
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', "
                      "'plain notes')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_TRUE(w);
@@ -209,7 +207,7 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     gstrClient_fname = "Kim";
     gstrClient_lname = "Doe";
     makeAlbum({{"000001", "Lake", "", "We swam.", 2}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_TRUE(w);
     const QByteArray page = bytesOf(w->Page().Temp_Tiff_File());

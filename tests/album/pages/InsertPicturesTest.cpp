@@ -110,16 +110,16 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
     EXPECT_EQ(main().PanelText("Comments"), "Saved");
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_FALSE(gblnInTransaction);
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT Name FROM Pictures WHERE Cd = ?", {key}).toString(), "Sunset");
-    const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
+    EXPECT_EQ(album().Scalar("SELECT Name FROM Pictures WHERE Cd = ?", {key}).toString(), "Sunset");
+    const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
     const QString stored = temp.path("stored.tif");
-    ASSERT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, stored));
+    ASSERT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, stored));
     const imaging::PictureFile page(stored);
     ASSERT_EQ(page.pageCount(), 1);  // the placeholder is gone
     EXPECT_EQ(page.type(), imaging::FileType::Tiff);
     EXPECT_EQ(page.pageInfo(1).compression, 7);
     EXPECT_EQ(page.pageInfo(1).size, QSize(48, 32));
-    dao::Recordset rows = gdbAlbum.OpenRecordset(
+    dao::Recordset rows = album().OpenRecordset(
         "SELECT Page, Title, SourceFile, Picture FROM Pictures_Orignal WHERE Picture_Cd = ?", {key});
     ASSERT_FALSE(rows.EOF());
     EXPECT_EQ(rows.Field("Page").toInt(), 1);
@@ -217,7 +217,7 @@ TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
     w->Run_Menu_Command(w->Actions().mnuScanFileType_Bmp);
     EXPECT_TRUE(w->Actions().mnuScanFileType_Bmp->isChecked());
     EXPECT_FALSE(w->Actions().mnuScanFileType_Jpg->isChecked());
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'ScanFileType'")
+    EXPECT_EQ(album().Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'ScanFileType'")
                   .toInt(),
               3);
 }
@@ -228,7 +228,7 @@ TEST_F(InsertPicturesTest, AScanFileTypeTheAlbumCannotStoreSaysSoAndKeepsTypeAnd
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(gintScanFileType, 6);
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    album().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     messages.asked.clear();
     w->Run_Menu_Command(w->Actions().mnuScanFileType_Bmp);
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});

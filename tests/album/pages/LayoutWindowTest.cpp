@@ -26,13 +26,12 @@ namespace {
 int px(double twips) { return ui::twipsToPixelsX(twips); }
 int py(double twips) { return ui::twipsToPixelsY(twips); }
 
-QVariant storedValue(const QString& key, const char* column)
-{
-    return gdbAlbum.Scalar(QString("SELECT %1 FROM application_property WHERE property_name = ?").arg(column), {key});
-}
-
 class LayoutWindow : public AlbumWindowTest {
 protected:
+    QVariant storedValue(const QString& key, const char* column)
+    {
+        return album().Scalar(QString("SELECT %1 FROM application_property WHERE property_name = ?").arg(column), {key});
+    }
     ~LayoutWindow() override { CommonDialog::setAnswerer({}); }
 
     // Closes the window and opens the album again the way the album opener does.
@@ -41,9 +40,7 @@ protected:
         w->mnuExit_Click();
         QCoreApplication::processEvents();
         EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
-        EXPECT_TRUE(Load_Album_Properties());
-        gstrAlbumName = QStringLiteral("Holiday");
+        reopenAlbum();
         return openWindow();
     }
 
@@ -149,7 +146,7 @@ TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBa
     makeAlbum({{"000001", "Beach", "", "", 2}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    album().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     messages.asked.clear();
 
     QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, 5000));

@@ -20,7 +20,7 @@ class PageCommands : public AlbumWindowTest {
 protected:
     QString panel(const char* key) { return main().PanelText(QLatin1String(key)); }
 
-    QVariant value(const QString& sql, const QVariantList& params = {}) { return gdbAlbum.Scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return album().Scalar(sql, params); }
 
     static QByteArray bytesOf(const QString& path)
     {
@@ -104,8 +104,8 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
         {"unchanged", nullptr},
         {"written through the window's connection",
          [this] {
-             Read_File_To_Field(gdbAlbum, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"),
-                                gdbAlbum.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = '000002'")).toLongLong(),
+             Read_File_To_Field(album(), QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"),
+                                album().Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = '000002'")).toLongLong(),
                                 makeTiff(3, QStringLiteral("three.tif")));
          }},
     };
@@ -246,8 +246,8 @@ TEST_F(PageCommands, DeletingShowsTheNextPageOrTheNewLast)
 TEST_F(PageCommands, AFailedDeleteRollsBackSaysSoAndShowsThePageAgain)
 {
     makeAlbum({{"000001", "a", "", "", 1}, {"000002", "b", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES ('000001', 1, 'a.txt')");
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE DELETE ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES ('000001', 1, 'a.txt')");
+    album().Execute("CREATE TRIGGER refuse BEFORE DELETE ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     messages.then(msgbox::Yes);
@@ -298,10 +298,10 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     // The engine refuses the commit: a deferred key that names no contact.
-    w->Session().Before_Commit([] {
-        gdbAlbum.Execute("PRAGMA defer_foreign_keys = ON");
-        gdbAlbum.Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
-    });
+    beforeCommit = [this] {
+        album().Execute("PRAGMA defer_foreign_keys = ON");
+        album().Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
+    };
     clickPage(w, "Add3");
     putPictures(w, 1);
     QTest::keyClicks(w->Txt_Title(), "Lighthouse");
@@ -317,7 +317,7 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     // A transaction of its own again: saving once more stores the page.
     EXPECT_TRUE(gblnInTransaction);
     EXPECT_TRUE(gwsMain->InTransaction());
-    w->Session().Before_Commit({});
+    beforeCommit = {};
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Lighthouse");
@@ -362,10 +362,10 @@ TEST_P(SaveBoxes, NoBoxOpensWhileTheSavesWritesArePending)
     if (fault == SaveFault::Write)
         album.Execute("CREATE TRIGGER refuse BEFORE INSERT ON Pictures_Orignal BEGIN SELECT RAISE(ABORT, 'no'); END");
     if (fault == SaveFault::Commit)
-        w->Session().Before_Commit([&album] {
+        beforeCommit = [&album] {
             album.Execute("PRAGMA defer_foreign_keys = ON");
             album.Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
-        });
+        };
     const QString source = makeTiff(1, "source.tif");
     clickPage(w, "Add3");
     putPictures(w, 1);
@@ -400,7 +400,7 @@ TEST_P(SaveBoxes, NoBoxOpensWhileTheSavesWritesArePending)
     EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
     EXPECT_TRUE(gwsMain->InTransaction());
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
-    w->Session().Before_Commit({});
+    beforeCommit = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveBoxes, ::testing::Values(SaveFault::None, SaveFault::Write, SaveFault::Commit));
@@ -480,7 +480,7 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
 TEST_F(PageCommands, ATiffLoadedOntoAPageWhosePictureCouldNotBeReadReplacesItsPictureRows)
 {
     makeAlbum({{"000001", "Empty", "", "", 0}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (' 1', '000001', 1, 'old'), "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (' 1', '000001', 1, 'old'), "
                      "(' 2', '000001', 2, 'old')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -563,7 +563,7 @@ TEST_F(PageCommands, AnAttachmentEditedBeforeReenteringTheEditStateIsStored)
 TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
 {
     makeAlbum({{"000001", "Beach", "", "", 3}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, picDate, SourceFile) VALUES "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, picDate, SourceFile) VALUES "
                      "(' 1', '000001', 1, 'Sun', '2002-03-04', '/pics/sun.jpg'), "
                      "(' 2', '000001', 2, 'Sea', NULL, NULL), (' 3', '000001', 3, 'Sky', NULL, NULL)");
     gintStart_Zoom_Type = 4;
@@ -598,7 +598,7 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
 TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1), "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1), "
                      "(' 2', '000001', 2)");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -617,7 +617,7 @@ TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
 TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1)");
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1)");
     gstrAlbumDate_Format = QStringLiteral("dddd, mmm d yyyy");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);

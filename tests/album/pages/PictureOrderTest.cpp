@@ -59,7 +59,7 @@ protected:
         makeAlbum({{"000001", "Beach", "", "", count}});
         static const char* titles[] = {"red", "green", "blue", "yellow", "cyan"};
         for (int i = 1; i <= count; ++i)
-            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (?, '000001', ?, ?)",
+            album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (?, '000001', ?, ?)",
                              {QString::number(i).rightJustified(6), i, QLatin1String(titles[i - 1])});
         Frm_Pictures_Tif* w = openWindow();
         if (!w)
@@ -73,15 +73,15 @@ protected:
     // The stored page TIFF's pictures and the stored rows' titles, both in page order.
     QStringList storedColours()
     {
-        const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+        const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
         const QString stored = temp.path("stored.tif");
-        EXPECT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, stored));
+        EXPECT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, stored));
         return coloursOf(stored);
     }
     QStringList storedTitles()
     {
         PageDetails rows;
-        Populate_pageDetails(rows, gdbAlbum, "000001");
+        Populate_pageDetails(rows, album(), "000001");
         QStringList out;
         for (short r = 1; r <= rows.Count(); ++r) {
             EXPECT_EQ(rows.cell(r, PageDetails::Number).toInt(), r);
@@ -276,7 +276,7 @@ TEST_F(PictureOrderTest, ACancelledPageKeepsItsStoredPictures)
 TEST_F(PictureOrderTest, TheLargeViewMovesThroughThePageAndLeavesTheWindowOnTheLastPictureShown)
 {
     makeAlbum({{"000001", "Beach", "", "", 3}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES "
                      "('     1', '000001', 1, 'Sun', 'warm'), ('     2', '000001', 2, 'Sea', NULL), "
                      "('     3', '000001', 3, 'Sky', NULL)");
     Frm_Pictures_Tif* w = openWindow();

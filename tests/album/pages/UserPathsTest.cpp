@@ -28,7 +28,7 @@ protected:
         return w;
     }
     static QString panel(const char* key) { return main().PanelText(QLatin1String(key)); }
-    QVariant value(const QString& sql) { return gdbAlbum.Scalar(sql); }
+    QVariant value(const QString& sql) { return album().Scalar(sql); }
 
     // Opens a typed-text box on the shown picture and types into it; the box stays open.
     static QPlainTextEdit* typeText(Frm_Pictures_Tif* w, const QString& text)

@@ -33,6 +33,7 @@ public:
     SourceControls controls() { return {view, thumbs, admin, scanner}; }
 
     QWidget* Window() override { return this; }
+    dao::Database& Album() override { return album; }
     short mintColorDepth() override { return 24; }
 
     bool Commit_Picture_Changes() override
@@ -102,9 +103,10 @@ public:
     std::deque<std::optional<QString>> answers;
     std::vector<DialogRequest> dialogs;
     std::map<QString, QString> status;
+    dao::Database album;
 };
 
-// An album open in gdbAlbum, its temp folder, and the window with the controller.
+// An album open in the window, its temp folder, and the window with the controller.
 class SourcesTest : public ::testing::Test {
 protected:
     static inline const QString Password = QStringLiteral("Test-Pass-1");
@@ -115,7 +117,7 @@ protected:
             ScriptedMessages quiet;
             EXPECT_TRUE(Create_Database("album", "mdb", dir.path(), Password));
         }
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(dir.path("album.mdb"), true, false, Password);
+        window.album = dao::DefaultWorkspace().OpenDatabase(dir.path("album.mdb"), true, false, Password);
         QDir(dir.path()).mkdir("VorliqueTemp");
         page.Set_Temp_Dir(dir.path("VorliqueTemp"));
         gstrAppPath = dir.path();
@@ -128,7 +130,7 @@ protected:
     {
         window.view.SetImage({});
         window.thumbs.SetImage({});
-        gdbAlbum = dao::Database();
+        window.album.Close();
     }
 
     QString file(const QString& name) const { return dir.path(name); }
@@ -194,11 +196,11 @@ protected:
 
     qint64 storedLong(const QString& name)
     {
-        return gdbAlbum.Scalar("SELECT value_long FROM application_property WHERE property_name = ?", {name}).toLongLong();
+        return window.album.Scalar("SELECT value_long FROM application_property WHERE property_name = ?", {name}).toLongLong();
     }
     QString storedText(const QString& name)
     {
-        return gdbAlbum.Scalar("SELECT value_string FROM application_property WHERE property_name = ?", {name}).toString();
+        return window.album.Scalar("SELECT value_string FROM application_property WHERE property_name = ?", {name}).toString();
     }
 
     TempDir dir;

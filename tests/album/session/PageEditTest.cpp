@@ -73,12 +73,12 @@ TEST_F(SessionTest, ASaveWritesAndCommitsOrRollsBackWhole)
         int calls;
     } cases[] = {{true, true, true, 1, 1}, {true, false, false, 0, 1}, {false, true, false, 0, 0}};
     for (const auto& c : cases) {
-        gdbAlbum.Execute("DELETE FROM Pictures WHERE Cd = '000001'");
+        album().Execute("DELETE FROM Pictures WHERE Cd = '000001'");
         PageEdit page;
         page.Set_Key("000001");
         QSignalSpy saved(&page, &PageEdit::saved);
         if (c.begun)
-            page.Begin(gdbAlbum);
+            page.Begin(album());
         int calls = 0;
         const Outcome outcome = page.save([&] {
             ++calls;
@@ -98,7 +98,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
 {
     {
         PageEdit page;
-        page.Begin(gdbAlbum);
+        page.Begin(album());
         EXPECT_TRUE(page.In_Transaction());
         addPage("000001", "dropped");
     }
@@ -106,7 +106,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
     EXPECT_EQ(pages("000001"), 0);
 
     PageEdit page;
-    page.Begin(gdbAlbum);
+    page.Begin(album());
     addPage("000002", "kept");
     EXPECT_TRUE(page.Commit().ok());
     EXPECT_FALSE(page.In_Transaction());
@@ -118,7 +118,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
 TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
 {
     session = makeSession();
-    session->Before_Commit(&SessionTest::breakCommit);
+    beforeCommit = [this] { breakCommit(); };
     PageEdit& page = session->Page();
     session->Begin_Page_Edit();
     addPage("000001", "lost");
@@ -132,7 +132,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
     // Later writes run in a transaction of their own again.
-    session->Before_Commit({});
+    beforeCommit = {};
     session->Begin_Page_Edit();
     EXPECT_TRUE(gwsMain->InTransaction());
     addPage("000001", "saved");
@@ -143,7 +143,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
 TEST_F(SessionTest, ATransactionEndedByAnotherWindowIsNotEndedTwice)
 {
     PageEdit page;
-    page.Begin(gdbAlbum);
+    page.Begin(album());
     addPage("000001", "kept");
     Commit_Transaction();
     EXPECT_FALSE(page.In_Transaction());
@@ -156,7 +156,7 @@ TEST_F(SessionTest, AnEditDoesNotJoinATransactionOfAnotherWindow)
     Begin_Transaction();
     addPage("000001", "another window's");
     PageEdit page;
-    EXPECT_THROW(page.Begin(gdbAlbum), dao::Error);
+    EXPECT_THROW(page.Begin(album()), dao::Error);
     EXPECT_FALSE(page.In_Transaction());
     page.Rollback();
     EXPECT_TRUE(gblnInTransaction);
@@ -168,7 +168,7 @@ TEST_F(SessionTest, AnEditNeverRollsBackATransactionItDidNotBegin)
 {
     {
         PageEdit page;
-        page.Begin(gdbAlbum);
+        page.Begin(album());
         // Another window ends the edit's transaction and begins one of its own.
         Commit_Transaction();
         Begin_Transaction();
