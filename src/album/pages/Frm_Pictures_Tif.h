@@ -2,17 +2,19 @@
 
 // `Frm_Pictures_Tif`: the album window, the MDI child in which the open album is worked on. It
 // owns the album's AlbumSession (handed to it by the album opener), whose PageEdit holds the
-// state of the page on show. It owns the page toolbar `Toolbar1`, the picture toolbar
-// `Toolbar2`, the zoom box, the picture view, the thumbnails, the page and picture detail panes
-// and its menus, which take the main window's menu bar while it is active. Only the album opener
-// shows it (`Show_Album_Window`); it closes the album and shows the album manager again when it
-// closes.
+// state of the page on show, and its controls: the picture view, the thumbnails, the page and
+// picture detail panes (DetailFrame), and through its parts the menus (AlbumMenus, which take
+// the main window's menu bar while the window is active), the toolbars and zoom box
+// (AlbumToolbars), the zoom commands (ZoomCommands) and the annotation commands
+// (AnnotationCommands). Only the album opener shows it (`Show_Album_Window`); it closes the album
+// and shows the album manager again when it closes.
 //
-// The window is one class with several source files: the life cycle, toolbars and menus here
-// (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch (Frm_Pictures_Tif_Modes.cpp),
-// the page records (Frm_Pictures_Tif_Pages.cpp), the pane placement (Frm_Pictures_Tif_Layout.cpp)
-// and the picture side (Frm_Pictures_Tif_Pictures.cpp). The menus and their items are made in
-// AlbumMenus as typed members; each part connects the items of its commands (`Set_Menu_Command`).
+// The window does the layout, the wiring and the steps between its parts, over several source
+// files: the life cycle here (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch
+// (Frm_Pictures_Tif_Modes.cpp), the page records (Frm_Pictures_Tif_Pages.cpp), the pane placement
+// and the View and Options commands (Frm_Pictures_Tif_Layout.cpp) and the picture side
+// (Frm_Pictures_Tif_Pictures.cpp, _Sources.cpp, _Attachments.cpp). Each part connects the typed
+// menu items of its commands (`Set_Menu_Command`).
 
 #include <functional>
 #include <memory>
