@@ -54,19 +54,6 @@ short gintWriteUpDocType = 0;
 bool gblnHasWriteUp = false;
 short gintWriteUpAction = 0;
 
-QString gstrInsertSourceFile;
-short gintInsertPageCount = 0;
-short gintInsertFromPage = 0;
-short gintInsertToPage = 0;
-short gintInsertAtPage = 0;
-bool gblnInsertOK = false;
-
-short gintBlankImageWidth = 0;
-short gintBlankImageHeight = 0;
-short gintBlankImageXRes = 0;
-short gintBlankImageYRes = 0;
-short gintBlankImagePageType = 0;
-
 short gintDate_Width = 0;
 short gintAlbumDate_Width = 0;
 

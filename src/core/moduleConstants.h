@@ -72,21 +72,6 @@ extern short gintWriteUpDocType;  // 0 word-processor document, 1 text, -1 none
 extern bool gblnHasWriteUp;
 extern short gintWriteUpAction;
 
-// Insert-pictures dialog contract
-extern QString gstrInsertSourceFile;
-extern short gintInsertPageCount;
-extern short gintInsertFromPage;
-extern short gintInsertToPage;
-extern short gintInsertAtPage;
-extern bool gblnInsertOK;
-
-// Blank-picture values
-extern short gintBlankImageWidth;
-extern short gintBlankImageHeight;
-extern short gintBlankImageXRes;
-extern short gintBlankImageYRes;
-extern short gintBlankImagePageType;
-
 // Column widths of the two date formats
 extern short gintDate_Width;
 extern short gintAlbumDate_Width;
