@@ -24,7 +24,6 @@ bool gblnAllowManagerClose = false;
 bool gblnNodeClickDone = false;
 bool gblnAuthenticated = false;
 bool gblnRefreshReminders = false;
-bool gblnChunkDone = false;
 
 cFrmMsgBox* gcFrmMsgBox = nullptr;
 cFrmInput* gcFrmInput = nullptr;

@@ -38,7 +38,6 @@ extern bool gblnAllowManagerClose;
 extern bool gblnNodeClickDone;
 extern bool gblnAuthenticated;
 extern bool gblnRefreshReminders;
-extern bool gblnChunkDone;
 
 // Shared dialogs and pickers
 extern cFrmMsgBox* gcFrmMsgBox;

@@ -137,8 +137,6 @@ bool Store_Attachment(dao::Database& album, const QString& pageKey, short docTyp
         album.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
                       {pageKey, docType, Get_File_Name_Part(file)});
         Read_File_To_Field(album, kWriteUp, QStringLiteral("writeUp"), album.LastInsertRowId(), file);
-        if (!gblnChunkDone)
-            return false;
         savepoint.keep();
         return true;
     } catch (const std::exception&) {
