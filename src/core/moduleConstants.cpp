@@ -47,12 +47,6 @@ qint32 glngLinkHoverColor = 0;
 short gintDialNumberCount = 0;
 QString gstrPickedDialNumber;
 
-QString gstrWriteUpFile;
-QString gstrWriteUpSourceFile;
-short gintWriteUpDocType = 0;
-bool gblnHasWriteUp = false;
-short gintWriteUpAction = 0;
-
 short gintDate_Width = 0;
 short gintAlbumDate_Width = 0;
 

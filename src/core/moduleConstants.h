@@ -64,13 +64,6 @@ extern qint32 glngLinkHoverColor;
 extern short gintDialNumberCount;
 extern QString gstrPickedDialNumber;
 
-// Attachment state of the album window's current page
-extern QString gstrWriteUpFile;
-extern QString gstrWriteUpSourceFile;
-extern short gintWriteUpDocType;  // 0 word-processor document, 1 text, -1 none
-extern bool gblnHasWriteUp;
-extern short gintWriteUpAction;
-
 // Column widths of the two date formats
 extern short gintDate_Width;
 extern short gintAlbumDate_Width;

@@ -121,6 +121,11 @@ bool PageAttachments::Read_For_Mail()
     return present;
 }
 
+const QString& PageAttachments::WriteUp_File() const
+{
+    return page.WriteUp_File();
+}
+
 void PageAttachments::deleteRow()
 {
     m_album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {page.Key()});

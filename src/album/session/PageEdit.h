@@ -65,8 +65,6 @@ public:
     QString mstrPicDate;  // the shown picture's date as ISO text
 
     // ---- Its attachment -------------------------------------------------------------------
-    // Each setter keeps its shared value current (`gstrWriteUpFile`, `gstrWriteUpSourceFile`,
-    // `gintWriteUpDocType`, `gblnHasWriteUp`) for the code that reads those.
     // The working file of this add or modify; "" for none.
     const QString& WriteUp_File() const noexcept { return m_writeUpFile; }
     void Set_WriteUp_File(const QString& file);
