@@ -27,7 +27,6 @@ bool gblnRefreshReminders = false;
 
 cFrmMsgBox* gcFrmMsgBox = nullptr;
 cFrmInput* gcFrmInput = nullptr;
-QDateTime gdtPickedDate;
 
 short gintLogoFontSize = 0;
 QString gstrLogoFontName;

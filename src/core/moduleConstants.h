@@ -42,7 +42,6 @@ extern bool gblnRefreshReminders;
 // Shared dialogs and pickers
 extern cFrmMsgBox* gcFrmMsgBox;
 extern cFrmInput* gcFrmInput;
-extern QDateTime gdtPickedDate;  // invalid means "no date"
 
 // Logo defaults
 extern short gintLogoFontSize;

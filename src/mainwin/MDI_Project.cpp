@@ -447,7 +447,6 @@ void MDI_Project::Fix_Misc_Info()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vorlique"));
     setWindowTitle(appTitle());
-    gdtPickedDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     gstrNotice = installationSetting(
         QStringLiteral("Notice"),
         QStringLiteral("Vorlique is made by the Vorlique project. It keeps your photo albums and your address "
