@@ -43,8 +43,6 @@ QString gstrNotice;
 QString gstrWebAddress;
 qint32 glngLinkColor = 0;
 qint32 glngLinkHoverColor = 0;
-short gintDialNumberCount = 0;
-QString gstrPickedDialNumber;
 
 short gintDate_Width = 0;
 short gintAlbumDate_Width = 0;

@@ -60,8 +60,6 @@ extern QString gstrNotice;
 extern QString gstrWebAddress;
 extern qint32 glngLinkColor;
 extern qint32 glngLinkHoverColor;
-extern short gintDialNumberCount;
-extern QString gstrPickedDialNumber;
 
 // Column widths of the two date formats
 extern short gintDate_Width;
