@@ -20,8 +20,6 @@ QString gstrPicture_Cd;
 
 short gintDB_Mode = 0;
 bool gblnEndingProgram = false;
-bool gblnAllowManagerClose = false;
-bool gblnNodeClickDone = false;
 bool gblnAuthenticated = false;
 bool gblnRefreshReminders = false;
 

@@ -34,8 +34,6 @@ extern QString gstrPicture_Cd;
 // Program and window state
 extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching
 extern bool gblnEndingProgram;
-extern bool gblnAllowManagerClose;
-extern bool gblnNodeClickDone;
 extern bool gblnAuthenticated;
 extern bool gblnRefreshReminders;
 

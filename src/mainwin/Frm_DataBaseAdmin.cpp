@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -244,12 +245,22 @@ void Frm_DataBaseAdmin::childActivated()
     // Centring moves the sub-window; a maximised one stays where it is.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
         Center_Form(sub);
-    gblnAllowManagerClose = false;
+}
+
+bool Frm_DataBaseAdmin::Unload()
+{
+    QPointer<Frm_DataBaseAdmin> self(this);
+    QWidget* window = parentWidget() ? parentWidget() : this;
+    m_unloading = true;
+    const bool closed = window->close();
+    if (self)
+        m_unloading = false;
+    return closed;
 }
 
 void Frm_DataBaseAdmin::closeEvent(QCloseEvent* event)
 {
-    if (!gblnEndingProgram && !gblnAllowManagerClose) {
+    if (!gblnEndingProgram && !m_unloading) {
         event->ignore();
         return;
     }
@@ -341,16 +352,12 @@ void Frm_DataBaseAdmin::Add_Album_Node(QTreeWidgetItem* root, const QString& nam
 
 void Frm_DataBaseAdmin::TreeViewAlbums_Click()
 {
-    gblnNodeClickDone = false;
     QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item) {
-        gblnNodeClickDone = true;
+    if (!item)
         return;
-    }
     mstrSelectedKey = NodeKey(item);
     mstrSelectedAlbum = item->text(0);
     Action(14);
-    gblnNodeClickDone = true;
     Play_Sound(QStringLiteral("Zevode_Restore_Down.WAV"));
 }
 

@@ -48,6 +48,8 @@ public:
     bool TreeViewAlbums_AfterLabelEdit(QTreeWidgetItem* item, const QString& newLabel);
 
     void childActivated() override;
+    // Closes the manager's window, which the user cannot close; true when it closed.
+    bool Unload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +93,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QString mstrSelectedKey;
     QString mstrSelectedAlbum;
+    bool m_unloading = false;           // Unload is closing the window: the close goes ahead
     bool m_selectedUnreadable = false;  // the clicked album's file could not be opened for its properties
     QStringList mvarAlbumFiles;
 };

@@ -377,10 +377,8 @@ void MDI_Project::UnloadAlbumManager()
 {
     if (!m_manager)
         return;
-    gblnAllowManagerClose = true;
-    QWidget* window = m_manager->parentWidget() ? m_manager->parentWidget() : m_manager.data();
     // A closed manager is deleted later: forget it now, so that showing it again makes a new one.
-    if (window->close())
+    if (m_manager->Unload())
         m_manager = nullptr;
 }
 

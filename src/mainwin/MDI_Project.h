@@ -103,7 +103,7 @@ public:
     Frm_DataBaseAdmin* AlbumManager();
     Frm_DataBaseAdmin* LoadedAlbumManager() const { return m_manager; }
     void ShowAlbumManager();
-    // Lets the manager close (`gblnAllowManagerClose`) and closes it.
+    // Closes the manager (which the user cannot).
     void UnloadAlbumManager();
 
     qint32 BackColor() const { return m_backColor; }

@@ -130,7 +130,6 @@ protected:
         gstrAlbumName.clear();
         gblnAlbumValid = false;
         gblnEndingProgram = false;
-        gblnAllowManagerClose = false;
         gintDB_Mode = 0;
         QDir().mkpath(gstrAppPath);
         gdbMain = gwsMain->CreateDatabase(QDir(gstrAppPath).filePath("Album.mdb"), Password);

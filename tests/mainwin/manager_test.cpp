@@ -789,5 +789,8 @@ TEST_F(ManagerTest, TheUserCannotCloseTheManagerButAWindowThatReplacesItCan)
     ASSERT_NE(manager(), nullptr);
     EXPECT_TRUE(manager()->isVisible());
     EXPECT_EQ(mdi->MdiArea()->subWindowList().size(), 1);
-    EXPECT_FALSE(gblnAllowManagerClose);
+    auto* again = qobject_cast<QMdiSubWindow*>(manager()->parentWidget());
+    ASSERT_NE(again, nullptr);
+    again->close();  // the new one does not inherit the leave to close
+    EXPECT_TRUE(again->isVisible());
 }
