@@ -13,7 +13,6 @@ QString gstrTempFolder;
 QString gstrDir_Path;
 
 QString gstrAlbumName;
-bool gblnAlbumValid = false;
 bool gblnAlbumReadAllowed = false;
 bool gblnAlbumWriteAllowed = false;
 QString gstrPicture_Cd;

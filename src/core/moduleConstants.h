@@ -26,7 +26,6 @@ extern QString gstrDir_Path;
 
 // Open album and rights
 extern QString gstrAlbumName;
-extern bool gblnAlbumValid;
 extern bool gblnAlbumReadAllowed;
 extern bool gblnAlbumWriteAllowed;
 extern QString gstrPicture_Cd;

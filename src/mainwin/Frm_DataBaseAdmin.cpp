@@ -373,7 +373,7 @@ void Frm_DataBaseAdmin::TreeViewAlbums_DblClick()
 
 bool Frm_DataBaseAdmin::Show_Album_Properties()
 {
-    gblnAlbumValid = false;
+    mblnAlbumValid = false;
     if (!isAlbumNodeKey(mstrSelectedKey)) {
         m_list->clear();
         return false;
@@ -390,7 +390,7 @@ bool Frm_DataBaseAdmin::Show_Album_Properties()
             m_selectedUnreadable = true;
             return false;
         }
-        gblnAlbumValid = Load_Album_Properties();
+        mblnAlbumValid = Load_Album_Properties();
         gstrAlbumName.clear();
         gdbAlbum.Close();
         Fill_Album_Properties(gstrAlbumsFolder, name + QStringLiteral(".mdb"));
@@ -406,7 +406,7 @@ void Frm_DataBaseAdmin::Fill_Album_Properties(const QString& folder, const QStri
 {
     const QFileInfo info(QDir(folder).filePath(fileName));
     AlbumFacts facts;
-    facts.valid = gblnAlbumValid;
+    facts.valid = mblnAlbumValid;
     facts.title = gstrAlbumTitle;
     facts.path = info.filePath();
     facts.sizeBytes = info.size();
@@ -753,7 +753,7 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             return false;
         }
         // A file that could not be opened for its properties is tried again: its own failure is reported then.
-        if (!gblnAlbumValid && !m_selectedUnreadable) {
+        if (!mblnAlbumValid && !m_selectedUnreadable) {
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' Is Not A Valid Album!!!"), 16, caption);
             return false;
         }
@@ -771,8 +771,8 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
         }
         // From here the session owns the open album: dropping it closes the file.
         auto session = std::make_unique<AlbumSession>(name, gdbAlbum, AlbumSession::Rights{false, false});
-        gblnAlbumValid = session->Load_Settings();
-        if (!gblnAlbumValid) {
+        mblnAlbumValid = session->Load_Settings();
+        if (!mblnAlbumValid) {
             session.reset();
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' Is Not A Valid Album!!!"), 16, caption);
             setStatus(QStringLiteral("Invalid album: ") + name);

@@ -40,6 +40,8 @@ public:
     QString SelectedKey() const { return mstrSelectedKey; }
     QString SelectedAlbum() const { return mstrSelectedAlbum; }
     QStringList AlbumFiles() const { return mvarAlbumFiles; }
+    // The last properties read of the selected album (or the open command's settings load) succeeded.
+    bool AlbumValid() const { return mblnAlbumValid; }
 
     // The tree's click handling (also run after a new album was created).
     void TreeViewAlbums_Click();
@@ -93,6 +95,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QString mstrSelectedKey;
     QString mstrSelectedAlbum;
+    bool mblnAlbumValid = false;
     bool m_unloading = false;           // Unload is closing the window: the close goes ahead
     bool m_selectedUnreadable = false;  // the clicked album's file could not be opened for its properties
     QStringList mvarAlbumFiles;

@@ -128,7 +128,6 @@ protected:
         gstrAlbumsFolder = temp.path("albums");
         gstrDBPassword = Password;
         gstrAlbumName.clear();
-        gblnAlbumValid = false;
         gblnEndingProgram = false;
         gintDB_Mode = 0;
         QDir().mkpath(gstrAppPath);

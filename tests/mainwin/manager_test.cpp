@@ -63,7 +63,7 @@ TEST_F(ManagerTest, ClickingAnAlbumShowsItsPropertiesAndTheRootEmptiesThem)
     EXPECT_EQ(list->columnWidth(0), inside / 4);
     EXPECT_EQ(list->columnWidth(1), inside * 3 / 4);
     EXPECT_TRUE(list->isColumnHidden(2));
-    EXPECT_TRUE(gblnAlbumValid);
+    EXPECT_TRUE(manager()->AlbumValid());
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(gdbAlbum.IsOpen());
 
