@@ -9,7 +9,8 @@
 // PictureSources is the album window's controller for these commands. It works on the page's
 // PageEdit and the picture controls; the window implements PictureSourceWindow (its dialogs and
 // the page routines these hand back to) and keeps the one instance. It reads and writes the album
-// mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and `gdbAlbum`.
+// mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and stores settings in the
+// window's open album.
 
 #include <optional>
 
@@ -19,6 +20,10 @@
 class PageDetails;
 class PageEdit;
 class QWidget;
+
+namespace dao {
+class Database;
+}
 
 namespace imaging {
 class ImageAdmin;
@@ -43,6 +48,7 @@ public:
     virtual ~PictureSourceWindow() = default;
 
     virtual QWidget* Window() = 0;  // parent of the dialogs; its Enabled is set back after a failure
+    virtual dao::Database& Album() = 0;  // the open album, where the settings below are stored
     // The colour depth of the window's screen: deeper than 8 bits shows pictures in full colour.
     virtual short mintColorDepth() = 0;
 
@@ -105,13 +111,13 @@ public:
 
     // The path chosen by Load_Page_Image_File.
     QString mstrLoadFile;
-    // Where the Insert command puts the next pictures (while `mblnAppend` is false): before this picture.
+    // Where the Insert command puts the next pictures (while the page does not append): before this picture.
     short Insert_At_Page() const noexcept { return mintInsertAtPage; }
 
 private:
     // Saves unsaved edits of the shown page picture into the page TIFF, whatever the picture count.
     bool Save_Shown_Picture();
-    // Puts `count` pictures of `source` from `firstSource` where mblnAppend and mintInsertAtPage
+    // Puts `count` pictures of `source` from `firstSource` where the page's append flag and mintInsertAtPage
     // say, and shows the first of them; `sourceFile` is recorded in their row (one picture only).
     void Put_Pictures(const QString& source, int firstSource, int count, const QString& sourceFile);
     // Shows the page TIFF again at picture 1, without a message.
