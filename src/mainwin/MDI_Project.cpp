@@ -503,9 +503,9 @@ void MDI_Project::Timer1_Timer()
         QApplication::restoreOverrideCursor();
     try {
         if (mainwin::asksStartupPassword(gstrClient_Check_Password, gstrClient_Password)) {
-            gblnAuthenticated = Ask_Password(gstrClient_Password, QStringLiteral("AUTHENTICATION"),
-                                                  QStringLiteral("Please enter your password"));
-            if (!gblnAuthenticated) {
+            const bool authenticated = Ask_Password(gstrClient_Password, QStringLiteral("AUTHENTICATION"),
+                                                    QStringLiteral("Please enter your password"));
+            if (!authenticated) {
                 Msg_Box(QStringLiteral("Authentication Failed!!"), 48, QStringLiteral("AUTHENTICATION"), 2, true);
                 gblnEndingProgram = true;
                 close();
