@@ -72,6 +72,8 @@ public:
     double at = 0;
     double stepAt = 0;  // when the command itself returned
 
+    double openedAt = 0;  // when the album file was open
+
     bool eventFilter(QObject* target, QEvent* event) override
     {
         if (event->type() != QEvent::Paint || inside || painted || !wanted || !wanted())
@@ -164,6 +166,7 @@ struct Program {
         };
         return hook.waitFromNow([&] {
             gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword);
+            hook.openedAt = hook.clock.nsecsElapsed() / 1e6;
             Frm_Pictures_Tif::Show_Album_Window(
                 std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));
             Frm_Pictures_Tif* w = window();
@@ -236,7 +239,7 @@ int runChild(const QString& dir, int zoomType)
     Program program{dir, zoomType};
     program.start();
     const double ms = program.openWindow(true);
-    std::printf("shown %.3f\nms %.3f\n", program.hook.stepAt, ms);
+    std::printf("opened %.3f\nshown %.3f\nms %.3f\n", program.hook.openedAt, program.hook.stepAt, ms);
     std::fflush(stdout);
     program.closeWindow();
     delete program.mdi;

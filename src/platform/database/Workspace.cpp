@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include "platform/database/DaoPrivate.h"
+#include "platform/database/FileKey.h"
 #include "platform/database/FileRename.h"
 
 // How an open tells its failures apart (SQLCipher cannot separate a wrong key from a damaged first
@@ -55,14 +56,14 @@ std::atomic<KeyDerivation> gKeyDerivation{KeyDerivation::Standard};
 
 void throwOpen(int number, const QString& text, const QString& path) { throw Error(number, text, path); }
 
-// Classifies the file before SQLite sees it (see the table above).
-void checkFileShape(const QString& path, OpenMode mode)
+// Classifies the file before SQLite sees it (see the table above). Gives the file's first bytes.
+QByteArray checkFileShape(const QString& path, OpenMode mode)
 {
     const QFileInfo info(path);
     if (!info.exists())
         throwOpen(err::FileNotFound, QStringLiteral("Could not find file."), path);
     if (mode == OpenMode::Fresh)
-        return;
+        return {};
     if (!info.isFile())
         throwOpen(err::NotDatabase, QStringLiteral("Unrecognized database format."), path);
     QFile file(path);
@@ -74,6 +75,7 @@ void checkFileShape(const QString& path, OpenMode mode)
         throwOpen(err::NotDatabase, QStringLiteral("Unrecognized database format."), path);
     if (size % PageSize != 0 && mode != OpenMode::Salvage)
         throwOpen(err::Corrupt, QStringLiteral("The database is damaged: its length is not a whole number of pages."), path);
+    return head;
 }
 
 int cipherMajorVersion(sqlite3* db)
@@ -86,13 +88,48 @@ int cipherMajorVersion(sqlite3* db)
     return major;
 }
 
+// The rounds of the key derivation: the library's own count (asked once), or for Fastest one.
+int keyRounds()
+{
+    if (keyDerivation() == KeyDerivation::Fastest)
+        return 1;
+    static const int standard = [] {
+        int rounds = 64000;  // the version 3 file format's count, should the library not say
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK && sqlite3_key(db, "x", 1) == SQLITE_OK) {
+            if (cipherMajorVersion(db) >= 4)
+                sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA kdf_iter", -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW &&
+                sqlite3_column_int(raw, 0) > 0)
+                rounds = sqlite3_column_int(raw, 0);
+            sqlite3_finalize(raw);
+        }
+        sqlite3_close_v2(db);
+        return rounds;
+    }();
+    return standard;
+}
+
 // Keys a connection and sets what every open sets: the file format and the engine's functions.
-void configure(sqlite3* db, const QString& password, const QString& path)
+// An existing file (its first bytes `head` given) is keyed with the raw key derived here from the
+// password and the file's salt: the same key the library would derive, at a fraction of the cost.
+void configure(sqlite3* db, const QString& password, const QString& path, const QByteArray& head = {})
 {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 0);
-    const QByteArray key = password.toUtf8();
-    check(db, sqlite3_key(db, key.constData(), int(key.size())), path);
+    QByteArray key = password.toUtf8();
+    if (!key.isEmpty() && head.size() >= 16) {
+        QByteArray raw = rawFileKey(key, head, keyRounds());
+        const int rc = sqlite3_key(db, raw.constData(), int(raw.size()));
+        wipe(raw);
+        wipe(key);
+        check(db, rc, path);
+    } else {
+        const int rc = sqlite3_key(db, key.constData(), int(key.size()));
+        wipe(key);
+        check(db, rc, path);
+    }
     if (cipherMajorVersion(db) >= 4)
         exec(db, "PRAGMA cipher_compatibility = 3");
     if (keyDerivation() == KeyDerivation::Fastest)
@@ -209,7 +246,7 @@ void probe(sqlite3* db, const QString& path, OpenMode mode)
 
 Connection connect(const QString& path, const QString& password, bool exclusive, bool readOnly, OpenMode mode)
 {
-    checkFileShape(path, mode);
+    const QByteArray head = checkFileShape(path, mode);
     sqlite3* raw = nullptr;
     // Never creates. A connection is used by one thread at a time (the program's own), so the
     // engine's per-call connection mutex is left out.
@@ -220,7 +257,7 @@ Connection connect(const QString& path, const QString& password, bool exclusive,
         throwOpen(err::CannotOpen, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), path);
     if (!readOnly && sqlite3_db_readonly(db.get(), "main") == 1)
         throwOpen(err::CannotOpen, QStringLiteral("The file is read-only."), path);
-    configure(db.get(), password, path);
+    configure(db.get(), password, path, head);
     if (mode == OpenMode::Salvage)
         exec(db.get(), "PRAGMA writable_schema = ON");  // a damaged schema entry is passed over, not fatal
     if (exclusive)
