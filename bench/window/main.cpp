@@ -165,7 +165,8 @@ struct Program {
             return w && gstrPicture_Cd == pageKey(1) && w->ImgEdit1->ImageDisplayed();
         };
         return hook.waitFromNow([&] {
-            gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword);
+            // As the album manager opens an album for its window.
+            gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword, Album_Page_Tables());
             hook.openedAt = hook.clock.nsecsElapsed() / 1e6;
             Frm_Pictures_Tif::Show_Album_Window(
                 std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));

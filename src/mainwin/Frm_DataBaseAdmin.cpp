@@ -459,11 +459,11 @@ QStatusBar* Frm_DataBaseAdmin::statusBar()
     return mdi ? mdi->statusBar() : nullptr;
 }
 
-bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported)
+bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported, const QStringList& checkLater)
 {
     reported = false;
     try {
-        gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
+        gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword, checkLater);
         return true;
     } catch (const dao::Error& e) {
         // Another program's album is only reported: ending the program is for the main database.
@@ -755,7 +755,9 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
 
         gstrAlbumName = name;
         bool reported = false;
-        if (!openAlbumFile(name, caption, reported)) {
+        // The page tables' own pages are checked while the window is made; the window waits for
+        // that check before it shows a page.
+        if (!openAlbumFile(name, caption, reported, Album_Page_Tables())) {
             if (!reported)
                 Msg_Box(QStringLiteral("Unexpected Error: Couldn't Open Album!!"), 16, caption);
             setStatus(QStringLiteral("Couldn't open album: ") + name);

@@ -77,7 +77,7 @@ private:
     // Opens an album file into gdbAlbum; an album held elsewhere is reported as in use, a damaged
     // one is repaired only when the user agrees. False when it did not open; `reported` then says
     // whether the user has been told why.
-    bool openAlbumFile(const QString& name, const QString& caption, bool& reported);
+    bool openAlbumFile(const QString& name, const QString& caption, bool& reported, const QStringList& checkLater = {});
     bool repairAndOpen(const QString& name, const QString& caption);
     // Asks the album's modify (or owner) password when it has one; false when refused.
     bool Check_Modify_Right(const QString& name);
