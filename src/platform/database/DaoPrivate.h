@@ -4,6 +4,7 @@
 // mapping from SQLite result codes to engine error numbers. Not for callers outside this folder.
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -65,15 +66,16 @@ QVariant columnValue(sqlite3_stmt* stmt, int i);
 // Runs SQL text without parameters (pragmas, BEGIN/COMMIT).
 void exec(sqlite3* db, const char* sql);
 
-// The walk of the trees an open left for later: it runs on a thread of its own through a
+// The walk of the trees an open left for later: it runs on threads of their own, each through a
 // read-only connection of its own, while the database's connection goes on being used. A write
 // through the database waits for it first (an authorizer on the connection), and is refused when
 // it met damage.
 struct LaterCheck {
-    std::thread thread;
+    std::vector<std::thread> threads;
+    std::vector<sqlite3*> readers;   // one for each thread, closed by join()
     sqlite3* owner = nullptr;        // the database's connection
-    sqlite3* reader = nullptr;       // the walk's connection, closed by join()
-    std::optional<Error> failure;    // what the walk met; read only after join()
+    std::mutex mutex;                // guards `failure` while the threads run
+    std::optional<Error> failure;    // what the walk met first; read only after join()
 
     ~LaterCheck();
     void join() noexcept;            // waits for the walk (at once when it has ended)

@@ -744,17 +744,20 @@ LaterCheck::~LaterCheck() { stop(); }
 
 void LaterCheck::join() noexcept
 {
-    if (thread.joinable())
-        thread.join();
-    if (reader)
+    for (std::thread& thread : threads)
+        if (thread.joinable())
+            thread.join();
+    threads.clear();
+    for (sqlite3* reader : readers)
         sqlite3_close_v2(reader);
-    reader = nullptr;
+    readers.clear();
 }
 
 void LaterCheck::stop() noexcept
 {
-    if (reader && thread.joinable())
-        sqlite3_interrupt(reader);
+    if (!threads.empty())
+        for (sqlite3* reader : readers)
+            sqlite3_interrupt(reader);
     join();
 }
 
@@ -811,9 +814,13 @@ Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readO
         exec(db.get(), "BEGIN");
     auto impl = std::make_unique<DatabaseImpl>();
     if (!later.walks.isEmpty()) {
+        // The walks are shared out as threads come to them: the largest tables' trees take most
+        // of the time, and go side by side.
         auto check = std::make_unique<LaterCheck>();
+        const int threads = int(std::min<qsizetype>(3, later.walks.size()));
         try {
-            check->reader = openReader(path, later.key);
+            for (int i = 0; i < threads; ++i)
+                check->readers.push_back(openReader(path, later.key));
         } catch (...) {
             wipe(later.key);
             throw;
@@ -821,15 +828,25 @@ Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readO
         wipe(later.key);
         check->owner = db.get();
         sqlite3_set_authorizer(db.get(), &guardWrites, check.get());
-        check->thread = std::thread([state = check.get(), walks = later.walks, path] {
-            try {
-                walkTrees(state->reader, walks, path);
-            } catch (const Error& e) {
-                state->failure = e;
-            } catch (const std::exception& e) {
-                state->failure = Error(err::Unknown, QString::fromLocal8Bit(e.what()), path);
-            }
-        });
+        auto next = std::make_shared<std::atomic<int>>(0);
+        for (sqlite3* reader : check->readers)
+            check->threads.emplace_back([state = check.get(), reader, next, walks = later.walks, path] {
+                for (int i; (i = next->fetch_add(1)) < walks.size();) {
+                    try {
+                        walkTrees(reader, {walks.at(i)}, path);
+                        continue;
+                    } catch (const Error& e) {
+                        const std::lock_guard<std::mutex> lock(state->mutex);
+                        if (!state->failure)
+                            state->failure = e;
+                    } catch (const std::exception& e) {
+                        const std::lock_guard<std::mutex> lock(state->mutex);
+                        if (!state->failure)
+                            state->failure = Error(err::Unknown, QString::fromLocal8Bit(e.what()), path);
+                    }
+                    next->store(int(walks.size()));  // the rest need not be walked
+                }
+            });
         impl->later = std::move(check);
     }
     impl->db = db.release();
