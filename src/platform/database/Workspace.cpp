@@ -213,7 +213,9 @@ void walkTrees(sqlite3* db, const QStringList& walks, const QString& path)
 struct LaterWalks {
     QStringList tables;  // asked for by the opener
     QStringList walks;   // found in the file
-    QByteArray key;      // the connection's key text, for the walk's own connection
+    QByteArray key;      // the connection's key text, for the walk's own connections
+
+    ~LaterWalks() { wipe(key); }
 };
 
 // First reads: the header page alone, then the schema, then (for an existing file) every table
@@ -720,9 +722,10 @@ int guardWrites(void* arg, int action, const char* first, const char* second, co
     return SQLITE_DENY;
 }
 
-// The walk's own connection: read-only and without locks, which is sound because the file does
+// A connection of the walk: read-only and without locks, which is sound because the file does
 // not change under it: the database's connection holds the file and writes nothing before the
-// walk has ended, and nobody else can open it meanwhile.
+// walk has ended, and nobody else can open it meanwhile. It is opened through the engine, whose
+// file layer keeps the database connection's locks when this one closes.
 sqlite3* openReader(const QString& path, const QByteArray& key)
 {
     QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
@@ -818,13 +821,8 @@ Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readO
         // of the time, and go side by side.
         auto check = std::make_unique<LaterCheck>();
         const int threads = int(std::min<qsizetype>(3, later.walks.size()));
-        try {
-            for (int i = 0; i < threads; ++i)
-                check->readers.push_back(openReader(path, later.key));
-        } catch (...) {
-            wipe(later.key);
-            throw;
-        }
+        for (int i = 0; i < threads; ++i)
+            check->readers.push_back(openReader(path, later.key));
         wipe(later.key);
         check->owner = db.get();
         sqlite3_set_authorizer(db.get(), &guardWrites, check.get());
