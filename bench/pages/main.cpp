@@ -108,12 +108,11 @@ struct Program {
     {
         gwsMain = &dao::DefaultWorkspace();
         gstrTempFolder = path(QStringLiteral("WindowTemp"));
-        gstrAlbumName = QStringLiteral("Bench");
-        gblnAlbumWriteAllowed = true;
         gstrStart_For_Web = QStringLiteral("true");
         gstrEnableSoundFX = QStringLiteral("false");
         setEndProgramHook([](int) {});
-        Load_Album_Properties();
+        dao::Database none;
+        Load_Album_Properties(none);  // the album mirrors at their defaults
         gintStart_Zoom_Type = 4;
         gintStart_Zoom_Val = 100;
         mdi = new MDI_Project;
@@ -128,9 +127,8 @@ struct Program {
     Frm_Pictures_Tif* openWindow()
     {
         gblnEndingProgram = false;
-        gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword);
-        Frm_Pictures_Tif::Show_Album_Window(
-            std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));
+        Frm_Pictures_Tif::Show_Album_Window(std::make_unique<AlbumSession>(
+            QStringLiteral("Bench"), gwsMain->OpenDatabase(album(), true, false, kPassword), AlbumSession::Rights{}));
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             std::abort();
@@ -150,8 +148,6 @@ struct Program {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        if (gdbAlbum.IsOpen())
-            gdbAlbum.Close();
     }
 
     // The baseline's work on one page: its TIFF field into a file, its first picture decoded.
@@ -250,20 +246,20 @@ int main(int argc, char* argv[])
     gwsMain = &dao::DefaultWorkspace();
     if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir, kPassword))
         return 1;
-    gdbAlbum = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
+    dao::Database made = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
     Begin_Transaction();
     for (int p = 1; p <= pages; ++p) {
-        gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES (?, ?, ?)"),
-                         {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffBytes : filler});
+        made.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES (?, ?, ?)"),
+                     {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffBytes : filler});
         for (int k = 1; k <= 3; ++k)
-            gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) "
-                                            "VALUES (?, ?, ?, ?, ?)"),
-                             {QString::number((p - 1) * 3 + k), pageKey(p), k, QStringLiteral("Picture %1-%2").arg(p).arg(k),
-                              QStringLiteral("remarks of %1").arg(p)});
+            made.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {QString::number((p - 1) * 3 + k), pageKey(p), k, QStringLiteral("Picture %1-%2").arg(p).arg(k),
+                          QStringLiteral("remarks of %1").arg(p)});
     }
     Commit_Transaction();
-    Ensure_Page_List_Index(gdbAlbum);
-    gdbAlbum.Close();
+    Ensure_Page_List_Index(made);
+    made.Close();
     QDir().mkpath(program.path(QStringLiteral("WindowTemp")));
     if (makeAt > 0)
         return 0;
@@ -293,7 +289,7 @@ int main(int argc, char* argv[])
         pairs, [&] {
             w->Move_To_Page(2);
             paintShownPage();
-        }, [&] { program.readAndDecode(gdbAlbum, unread--); });
+        }, [&] { program.readAndDecode(w->Session().Database(), unread--); });
     if (gstrPicture_Cd.toInt() >= unread)
         std::abort();
     bench::report("(b) Next in the album window", next, 1.5);
@@ -305,13 +301,13 @@ int main(int argc, char* argv[])
     const bench::PairResult search = bench::runPairs(
         pairs,
         [&] {
-            dao::Recordset list = Open_Page_List(gdbAlbum, query, Search_Order_Clause(0, {}));
+            dao::Recordset list = Open_Page_List(w->Session().Database(), query, Search_Order_Clause(0, {}));
             found = list.RecordCount();
         },
         [&] {
             sqlite3_stmt* stmt = nullptr;
             const QByteArray text = sql.toUtf8();
-            sqlite3_prepare_v2(gdbAlbum.Handle(), text.constData(), -1, &stmt, nullptr);
+            sqlite3_prepare_v2(w->Session().Database().Handle(), text.constData(), -1, &stmt, nullptr);
             const QByteArray pattern = query.Params().first().toString().toUtf8();
             sqlite3_bind_text(stmt, 1, pattern.constData(), -1, SQLITE_TRANSIENT);
             int rows = 0;

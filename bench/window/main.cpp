@@ -135,12 +135,11 @@ struct Program {
     {
         gwsMain = &dao::DefaultWorkspace();
         gstrTempFolder = path(QStringLiteral("WindowTemp"));
-        gstrAlbumName = QStringLiteral("Bench");
-        gblnAlbumWriteAllowed = true;
         gstrStart_For_Web = QStringLiteral("true");
         gstrEnableSoundFX = QStringLiteral("false");
         setEndProgramHook([](int) {});
-        Load_Album_Properties();
+        dao::Database none;
+        Load_Album_Properties(none);  // the album mirrors at their defaults
         gintStart_Zoom_Type = short(zoomType);
         gintStart_Zoom_Val = 100;
         mdi = new MDI_Project;
@@ -175,10 +174,10 @@ struct Program {
         };
         return hook.waitFromNow([&] {
             // As the album manager opens an album for its window.
-            gdbAlbum = gwsMain->OpenDatabase(album(), true, false, kPassword, Album_Page_Tables());
+            dao::Database file = gwsMain->OpenDatabase(album(), true, false, kPassword, Album_Page_Tables());
             hook.openedAt = hook.clock.nsecsElapsed() / 1e6;
             Frm_Pictures_Tif::Show_Album_Window(
-                std::make_unique<AlbumSession>(QStringLiteral("Bench"), gdbAlbum, AlbumSession::Rights{}));
+                std::make_unique<AlbumSession>(QStringLiteral("Bench"), std::move(file), AlbumSession::Rights{}));
             Frm_Pictures_Tif* w = window();
             if (!w)
                 std::abort();
@@ -206,8 +205,6 @@ struct Program {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        if (gdbAlbum.IsOpen())
-            gdbAlbum.Close();
         QThreadPool::globalInstance()->waitForDone();  // nothing read ahead runs into the next measurement
     }
 };
@@ -344,18 +341,18 @@ int main(int argc, char* argv[])
     gwsMain = &dao::DefaultWorkspace();
     if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir, kPassword))
         return 1;
-    gdbAlbum = gwsMain->OpenDatabase(QDir(dir).filePath(QStringLiteral("Bench.mdb")), true, false, kPassword);
+    dao::Database made = gwsMain->OpenDatabase(QDir(dir).filePath(QStringLiteral("Bench.mdb")), true, false, kPassword);
     const QByteArray filler(64 * 1024, '\0');
     Begin_Transaction();
     for (int p = 1; p <= pages; ++p) {
-        gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES (?, ?, ?)"),
-                         {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffs[size_t(p % kPhotos)] : filler});
-        gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES (?, ?, 1, ?, ?)"),
-                         {QString::number(p), pageKey(p), QStringLiteral("Picture %1").arg(p), QStringLiteral("remarks of %1").arg(p)});
+        made.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES (?, ?, ?)"),
+                     {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffs[size_t(p % kPhotos)] : filler});
+        made.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES (?, ?, 1, ?, ?)"),
+                     {QString::number(p), pageKey(p), QStringLiteral("Picture %1").arg(p), QStringLiteral("remarks of %1").arg(p)});
     }
     Commit_Transaction();
-    Ensure_Page_List_Index(gdbAlbum);
-    gdbAlbum.Close();
+    Ensure_Page_List_Index(made);
+    made.Close();
     QDir().mkpath(QDir(dir).filePath(QStringLiteral("WindowTemp")));
 
     bool allMet = true;
@@ -387,7 +384,7 @@ int main(int argc, char* argv[])
                 stepMs.push_back(program.hook.stepAt);
                 return ms;
             },
-            [&] { return bench::msOf([&] { floor.readAndDecode(gdbAlbum, unread--); }); });
+            [&] { return bench::msOf([&] { floor.readAndDecode(program.window()->Session().Database(), unread--); }); });
         if (gstrPicture_Cd.toInt() >= unread)
             std::abort();
         allMet &= bench::report("(a) Next until painted, against reading the field and tjDecompress2", next, target) ||

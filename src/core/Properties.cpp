@@ -290,11 +290,6 @@ bool Load_Album_Properties(dao::Database& album)
     return Load_Properties(album, Load::Album);
 }
 
-bool Load_Album_Properties()
-{
-    return Load_Album_Properties(gdbAlbum);
-}
-
 bool Set_Application_Property(const QString& name, const QVariant& value, dao::Database& db)
 {
     try {
@@ -396,7 +391,7 @@ bool Store_Settings_Logged(const Settings& settings, dao::Database& db, const ch
     return false;
 }
 
-QString Ask_Album_Title()
+QString Ask_Album_Title(dao::Database& album)
 {
     QString title = gstrAlbumTitle;
     try {
@@ -411,7 +406,7 @@ QString Ask_Album_Title()
         input.Start();
         if (!input.CancelClicked()) {
             const QString entered = input.ReturnValue();
-            if (Store_Setting(QStringLiteral("AlbumTitle"), entered, gdbAlbum, QStringLiteral("Album Title"))) {
+            if (Store_Setting(QStringLiteral("AlbumTitle"), entered, album, QStringLiteral("Album Title"))) {
                 gstrAlbumTitle = entered;
                 title = entered;
             }

@@ -41,8 +41,6 @@ void Load_Application_Properties();
 // Resets every album mirror to its default, then fills them from `album`. True when the whole
 // table was read.
 bool Load_Album_Properties(dao::Database& album);
-// The same from gdbAlbum.
-bool Load_Album_Properties();
 // The same loads on any open database.
 bool Load_Properties(dao::Database& db, PropertyRow::Load which);
 
@@ -76,9 +74,9 @@ bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db
 // failure is a logged line naming `where` and the keys.
 bool Store_Settings_Logged(const Settings& settings, dao::Database& db, const char* where);
 
-// Asks for the album title and stores it in gdbAlbum; the title afterwards (the old one after
+// Asks for the album title and stores it in `album`; the title afterwards (the old one after
 // Cancel or when it could not be stored).
-QString Ask_Album_Title();
+QString Ask_Album_Title(dao::Database& album);
 
 // Where `Back_Color` goes besides its mirror when the main properties load (the main window).
 void setBackColorTarget(std::function<void(qint32)> target);

@@ -1,8 +1,9 @@
 #include "core/moduleConstants.h"
 
+#include "core/OpenAlbum.h"
+
 dao::Workspace* gwsMain = nullptr;
 dao::Database gdbMain;
-dao::Database gdbAlbum;
 bool gblnInTransaction = false;
 QString gstrDBPassword;
 QString gstrAppPath;
@@ -12,10 +13,17 @@ QString gstrAlbumsFolder;
 QString gstrTempFolder;
 QString gstrDir_Path;
 
-QString gstrAlbumName;
+namespace {
+struct OpenAlbum {
+    QString name;
+    bool readAllowed = false;
+    bool writeAllowed = false;
+} openAlbum;
+}  // namespace
+const QString& gstrAlbumName = openAlbum.name;
+const bool& gblnAlbumReadAllowed = openAlbum.readAllowed;
+const bool& gblnAlbumWriteAllowed = openAlbum.writeAllowed;
 bool gblnAlbumValid = false;
-bool gblnAlbumReadAllowed = false;
-bool gblnAlbumWriteAllowed = false;
 QString gstrPicture_Cd;
 
 short gintDB_Mode = 0;
@@ -151,3 +159,10 @@ QString gstrAlbumReadPWD;
 QString gstrAlbumWritePWD;
 bool gblnAlbumRequiresReadPWD = false;
 bool gblnAlbumRequiresWritePWD = false;
+
+void Publish_Open_Album(const QString& name, bool readAllowed, bool writeAllowed)
+{
+    openAlbum.name = name;
+    openAlbum.readAllowed = readAllowed;
+    openAlbum.writeAllowed = writeAllowed;
+}

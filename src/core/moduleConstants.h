@@ -14,7 +14,6 @@ class cFrmInput;
 // Databases, workspace and files
 extern dao::Workspace* gwsMain;
 extern dao::Database gdbMain;
-extern dao::Database gdbAlbum;
 extern bool gblnInTransaction;
 extern QString gstrDBPassword;
 extern QString gstrAppPath;
@@ -24,15 +23,17 @@ extern QString gstrAlbumsFolder;
 extern QString gstrTempFolder;
 extern QString gstrDir_Path;
 
-// Open album and rights
-extern QString gstrAlbumName;
+// Open album and rights. The album's database belongs to its AlbumSession; the name ("" while
+// none is open) and the rights are read-only here, published by the session alone
+// (core/OpenAlbum.h). The session also sets the album window's record mode below.
+extern const QString& gstrAlbumName;
 extern bool gblnAlbumValid;
-extern bool gblnAlbumReadAllowed;
-extern bool gblnAlbumWriteAllowed;
+extern const bool& gblnAlbumReadAllowed;
+extern const bool& gblnAlbumWriteAllowed;
 extern QString gstrPicture_Cd;
 
 // Program and window state
-extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching
+extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching; the record windows set it
 extern bool gblnEndingProgram;
 extern bool gblnAllowManagerClose;
 extern bool gblnNodeClickDone;

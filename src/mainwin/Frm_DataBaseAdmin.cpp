@@ -376,21 +376,17 @@ bool Frm_DataBaseAdmin::Show_Album_Properties()
     const QString name = mstrSelectedAlbum;
     m_selectedUnreadable = false;
     try {
-        gstrAlbumName = name;
+        dao::Database album;
         bool reported = false;
-        if (!openAlbumFile(name, QStringLiteral("ALBUM PROPERTIES"), reported)) {
-            gstrAlbumName.clear();
+        if (!openAlbumFile(name, QStringLiteral("ALBUM PROPERTIES"), reported, album)) {
             m_selectedUnreadable = true;
             return false;
         }
-        gblnAlbumValid = Load_Album_Properties();
-        gstrAlbumName.clear();
-        gdbAlbum.Close();
+        gblnAlbumValid = Load_Album_Properties(album);
+        album.Close();
         Fill_Album_Properties(gstrAlbumsFolder, name + QStringLiteral(".mdb"));
         return true;
     } catch (const std::exception&) {
-        gstrAlbumName.clear();
-        gdbAlbum.Close();
         return false;
     }
 }
@@ -459,11 +455,12 @@ QStatusBar* Frm_DataBaseAdmin::statusBar()
     return mdi ? mdi->statusBar() : nullptr;
 }
 
-bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported, const QStringList& checkLater)
+bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album,
+                                      const QStringList& checkLater)
 {
     reported = false;
     try {
-        gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword, checkLater);
+        album = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword, checkLater);
         return true;
     } catch (const dao::Error& e) {
         // Another program's album is only reported: ending the program is for the main database.
@@ -474,16 +471,16 @@ bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& captio
         }
         if (e.number() == dao::err::Corrupt) {
             reported = true;
-            return repairAndOpen(name, caption);
+            return repairAndOpen(name, caption, album);
         }
     }
     // Any other failure gets the service's own message, with its reason.
-    const bool opened = Open_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword, gdbAlbum);
+    const bool opened = Open_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword, album);
     reported = !opened;
     return opened;
 }
 
-bool Frm_DataBaseAdmin::repairAndOpen(const QString& name, const QString& caption)
+bool Frm_DataBaseAdmin::repairAndOpen(const QString& name, const QString& caption, dao::Database& album)
 {
     if (Msg_Box(Path_Message(QStringLiteral("Database Damaged, Repair It? "), albumPath(name)), 4, caption) != msgbox::Yes) {
         setStatus(QStringLiteral("Album not repaired: ") + name);
@@ -491,7 +488,7 @@ bool Frm_DataBaseAdmin::repairAndOpen(const QString& name, const QString& captio
     }
     if (Repair_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"), gstrDBPassword)) {
         try {
-            gdbAlbum = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
+            album = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
             setStatus(QStringLiteral("Album repaired: ") + name);  // replaces an earlier "not repaired"
             return true;
         } catch (const dao::Error&) {
@@ -585,19 +582,13 @@ bool Frm_DataBaseAdmin::Title_New_Album(const QString& name)
     if (name.isEmpty() || !gstrAlbumName.isEmpty())
         return false;
     try {
-        gstrAlbumName = name;
+        dao::Database album;
         bool reported = false;
-        if (!openAlbumFile(name, QStringLiteral("CREATE A NEW ALBUM"), reported)) {
-            gstrAlbumName.clear();
+        if (!openAlbumFile(name, QStringLiteral("CREATE A NEW ALBUM"), reported, album))
             return false;
-        }
-        Ask_Album_Title();
-        gstrAlbumName.clear();
-        gdbAlbum.Close();
+        Ask_Album_Title(album);
         return true;
     } catch (const std::exception&) {
-        gstrAlbumName.clear();
-        gdbAlbum.Close();
         return false;
     }
 }
@@ -753,19 +744,18 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
         if (Msg_Box(QStringLiteral("Open '") + name + QStringLiteral("' ?"), 1, caption) != msgbox::OK)
             return false;
 
-        gstrAlbumName = name;
+        dao::Database album;
         bool reported = false;
         // The page tables' own pages are checked while the window is made; the window waits for
         // that check before it shows a page.
-        if (!openAlbumFile(name, caption, reported, Album_Page_Tables())) {
+        if (!openAlbumFile(name, caption, reported, album, Album_Page_Tables())) {
             if (!reported)
                 Msg_Box(QStringLiteral("Unexpected Error: Couldn't Open Album!!"), 16, caption);
             setStatus(QStringLiteral("Couldn't open album: ") + name);
-            gstrAlbumName.clear();
             return false;
         }
         // From here the session owns the open album: dropping it closes the file.
-        auto session = std::make_unique<AlbumSession>(name, gdbAlbum, AlbumSession::Rights{false, false});
+        auto session = std::make_unique<AlbumSession>(name, std::move(album), AlbumSession::Rights{false, false});
         gblnAlbumValid = session->Load_Settings();
         if (!gblnAlbumValid) {
             session.reset();
@@ -773,13 +763,12 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             setStatus(QStringLiteral("Invalid album: ") + name);
             return false;
         }
-        if (!Check_Album_Passwords() || !gblnAlbumReadAllowed) {
+        if (!Check_Album_Passwords(*session) || !session->Rights_Granted().view) {
             session.reset();
             setStatus(QStringLiteral("Couldn't open album: ") + name);
             return false;
         }
-        session->Set_Rights({gblnAlbumReadAllowed, gblnAlbumWriteAllowed});
-        if (gblnAlbumWriteAllowed)
+        if (session->Rights_Granted().modify)
             Ensure_Page_List_Index(session->Database());  // an older album; without it the list is only slower
 
         setStatus(QStringLiteral("Opened album: ") + name);
@@ -790,23 +779,18 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
         setStatus(QStringLiteral("Couldn't open album: ") + name);
         return false;
     } catch (const std::exception&) {
-        if (gstrAlbumName == name) {
-            gstrAlbumName.clear();
-            gdbAlbum.Close();
-        }
         return false;
     }
 }
 
-bool Frm_DataBaseAdmin::Check_Album_Passwords()
+bool Frm_DataBaseAdmin::Check_Album_Passwords(AlbumSession& session)
 {
     try {
         const AlbumSecurity album{gblnAlbumRequiresReadPWD, gblnAlbumRequiresWritePWD, !gstrAlbumOwnerPWD.isEmpty()};
         const Permissions p = checkAlbumPasswords(album, [](Prompt prompt) {
             return askAlbumPrompt(prompt, gstrAlbumReadPWD, gstrAlbumWritePWD, gstrAlbumOwnerPWD);
         });
-        gblnAlbumReadAllowed = p.read;
-        gblnAlbumWriteAllowed = p.write;
+        session.Set_Rights({p.read, p.write});
         return true;
     } catch (const std::exception&) {
         return false;

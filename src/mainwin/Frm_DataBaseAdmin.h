@@ -8,8 +8,10 @@
 #include <QWidget>
 
 #include "mainwin/AlbumManagerRules.h"
+#include "platform/database/Dao.h"
 #include "mainwin/MdiChild.h"
 
+class AlbumSession;
 class PictureBox;
 class QStatusBar;
 class QTreeWidget;
@@ -30,7 +32,8 @@ public:
     void Load_Album_Tree();
     bool Show_Album_Properties();
     bool Open_Selected_Album();
-    bool Check_Album_Passwords();
+    // Asks the open album's passwords and grants `session` the rights they give.
+    bool Check_Album_Passwords(AlbumSession& session);
 
     QTreeWidget* TreeViewAlbums() const { return m_tree; }
     QTreeWidget* ListViewProperties() const { return m_list; }
@@ -74,11 +77,13 @@ private:
 
     // The album selected in the tree now, or "" when no album node is.
     QString selectedAlbum() const;
-    // Opens an album file into gdbAlbum; an album held elsewhere is reported as in use, a damaged
+    // Opens an album file into `album`; an album held elsewhere is reported as in use, a damaged
     // one is repaired only when the user agrees. False when it did not open; `reported` then says
     // whether the user has been told why.
-    bool openAlbumFile(const QString& name, const QString& caption, bool& reported, const QStringList& checkLater = {});
-    bool repairAndOpen(const QString& name, const QString& caption);
+    // The pages of the tables in `checkLater` are checked after the open returns (OpenDatabase).
+    bool openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album,
+                       const QStringList& checkLater = {});
+    bool repairAndOpen(const QString& name, const QString& caption, dao::Database& album);
     // Asks the album's modify (or owner) password when it has one; false when refused.
     bool Check_Modify_Right(const QString& name);
     void followRename(const QString& oldName, const QString& newName);

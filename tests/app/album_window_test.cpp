@@ -41,5 +41,5 @@ TEST_F(MainWindowTest, OpeningAnAlbumFromTheManagerShowsTheAlbumWindow)
     QCoreApplication::processEvents();
     EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
     EXPECT_NE(manager(), nullptr);
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld("Trip"));
 }

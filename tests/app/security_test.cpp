@@ -198,7 +198,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
         Frm_Pictures_Tif* w = open(o.prompts, &seen);
         EXPECT_EQ(seen, o.captions);
         EXPECT_EQ(w != nullptr, o.opens);
-        EXPECT_EQ(gdbAlbum.IsOpen(), o.opens);
+        EXPECT_EQ(albumHeld("Trip"), o.opens);
         if (w) {
             EXPECT_TRUE(gblnAlbumReadAllowed);
             EXPECT_EQ(gblnAlbumWriteAllowed, o.write);

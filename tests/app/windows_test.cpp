@@ -54,7 +54,7 @@ TEST_F(AlbumOpener, TheOpenedAlbumTakesTheManagersPlaceUntilItsWindowCloses)
     ASSERT_NE(Frm_Pictures_Tif::instance(), nullptr);
     EXPECT_EQ(manager(), nullptr);
     EXPECT_EQ(gstrAlbumName, "Trip");
-    EXPECT_TRUE(gdbAlbum.IsOpen());
+    EXPECT_TRUE(albumHeld("Trip"));
     EXPECT_TRUE(gblnAlbumReadAllowed);
     EXPECT_FALSE(gblnAlbumWriteAllowed);
 
@@ -63,7 +63,7 @@ TEST_F(AlbumOpener, TheOpenedAlbumTakesTheManagersPlaceUntilItsWindowCloses)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
     EXPECT_TRUE(gstrAlbumName.isEmpty());
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld("Trip"));
     ASSERT_NE(manager(), nullptr);
     EXPECT_EQ(treeNames(), QStringList({"Trip"}));
 

@@ -10,6 +10,7 @@
 #include "core/FormControls.h"
 #include "core/Helpers.h"
 #include "core/ImageList.h"
+#include "core/OpenAlbum.h"
 #include "core/RecordWindowFixture.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/Twips.h"
@@ -42,7 +43,7 @@ protected:
         glngText_Back_Color_Browse_Mode = kBrowseBack;
         glngText_Fore_Color_Browse_Mode = kBrowseFore;
         gintToolbarIconSize = 16;
-        gblnAlbumWriteAllowed = false;
+        Publish_Open_Album({}, false, false);
     }
 };
 
@@ -213,7 +214,7 @@ class ToolbarModes : public FormLook, public ::testing::WithParamInterface<Toolb
 TEST_P(ToolbarModes, EnablesTheModesCommands)
 {
     const ToolbarCase t = GetParam();
-    gblnAlbumWriteAllowed = t.writeAllowed;
+    Publish_Open_Album({}, false, t.writeAllowed);  // as an album's session grants it
     RecordWindow w;
     Set_Toolbar_Mode(&w.form, t.mode, t.permission);
     for (const QString& key : kRecordKeys) {

@@ -18,18 +18,18 @@ class PropertyStore : public AlbumTest {
 protected:
     ~PropertyStore() override
     {
-        gdbAlbum.Close();
+        album.Close();
         gdbMain.Close();
         setBackColorTarget({});
     }
 
-    // Makes an album and opens it into gdbAlbum.
+    // Makes an album and opens it into `album`.
     void openAlbum(const QString& name)
     {
-        gdbAlbum.Close();
+        album.Close();
         if (!QFileInfo::exists(file(name + ".mdb")))
             makeAlbum(name);
-        gdbAlbum = open(name + ".mdb");
+        album = open(name + ".mdb");
     }
 
     void openMain()
@@ -58,6 +58,8 @@ protected:
                          {key});
     }
     static int rows(dao::Database& db) { return db.Scalar("SELECT count(*) FROM application_property").toInt(); }
+
+    dao::Database album;
 };
 
 }  // namespace
@@ -65,7 +67,7 @@ protected:
 TEST_F(PropertyStore, ANewAlbumLoadsTheDefaults)
 {
     openAlbum("Holidays");
-    ASSERT_TRUE(Load_Album_Properties());
+    ASSERT_TRUE(Load_Album_Properties(album));
     EXPECT_EQ(gstrShow_Page, "true");
     EXPECT_EQ(gintThumb_Width_Pixel, 82);
     EXPECT_EQ(gsngThumb_Aspect_Ratio, 1.0f);
@@ -82,20 +84,20 @@ TEST_F(PropertyStore, AMissingRowNeverKeepsTheValueOfAnAlbumLoadedBefore)
 {
     const char* keys[] = {"AlbumOwnerPWD", "AlbumReadPWD", "AlbumRequiresReadPWD", "Date_Format", "AlbumTitle", "Layout"};
     openAlbum("Secret");
-    setText(gdbAlbum, "AlbumOwnerPWD", Hash_Password("owner"));
-    setText(gdbAlbum, "AlbumReadPWD", "plain-view");
-    setText(gdbAlbum, "AlbumRequiresReadPWD", "True");
-    setText(gdbAlbum, "Date_Format", "dd/mm/yyyy");
-    setText(gdbAlbum, "AlbumTitle", "Secret things");
-    setLong(gdbAlbum, "Layout", 5);
-    ASSERT_TRUE(Load_Album_Properties());
+    setText(album, "AlbumOwnerPWD", Hash_Password("owner"));
+    setText(album, "AlbumReadPWD", "plain-view");
+    setText(album, "AlbumRequiresReadPWD", "True");
+    setText(album, "Date_Format", "dd/mm/yyyy");
+    setText(album, "AlbumTitle", "Secret things");
+    setLong(album, "Layout", 5);
+    ASSERT_TRUE(Load_Album_Properties(album));
     EXPECT_EQ(gstrAlbumReadPWD, "plain-view");
     EXPECT_TRUE(gblnAlbumRequiresReadPWD);
 
     openAlbum("Open");
     for (const char* key : keys)
-        gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = ?", {key});
-    ASSERT_TRUE(Load_Album_Properties());
+        album.Execute("DELETE FROM application_property WHERE property_name = ?", {key});
+    ASSERT_TRUE(Load_Album_Properties(album));
     EXPECT_EQ(gstrAlbumOwnerPWD, "");
     EXPECT_EQ(gstrAlbumReadPWD, "");
     EXPECT_FALSE(gblnAlbumRequiresReadPWD);
@@ -121,11 +123,11 @@ class AlbumBadRow : public PropertyStore, public ::testing::WithParamInterface<B
 TEST_P(AlbumBadRow, StopsTheLoadAfterTheRowsBefore)
 {
     openAlbum("Holidays");
-    setText(gdbAlbum, "Date_Format", "dd/mm/yyyy");  // an earlier row
-    setRow(gdbAlbum, GetParam().key, GetParam().valueLong, GetParam().valueString);
-    setText(gdbAlbum, "AlbumTitle", "after");  // the last row
+    setText(album, "Date_Format", "dd/mm/yyyy");  // an earlier row
+    setRow(album, GetParam().key, GetParam().valueLong, GetParam().valueString);
+    setText(album, "AlbumTitle", "after");  // the last row
     gstrAlbumTitle = "before";
-    EXPECT_FALSE(Load_Album_Properties());
+    EXPECT_FALSE(Load_Album_Properties(album));
     EXPECT_EQ(gstrAlbumDate_Format, "dd/mm/yyyy");
     EXPECT_NE(gstrAlbumTitle, "after");
 }
@@ -140,8 +142,8 @@ TEST_F(PropertyStore, PasswordFlagsReadAsBooleansInAnyCaseOrAsNumbers)
 {
     openAlbum("Holidays");
     for (const auto& [text, flag] : {std::pair{"TRUE", true}, {"false", false}, {"-1", true}, {"0", false}}) {
-        setText(gdbAlbum, "AlbumRequiresWritePWD", text);
-        ASSERT_TRUE(Load_Album_Properties()) << text;
+        setText(album, "AlbumRequiresWritePWD", text);
+        ASSERT_TRUE(Load_Album_Properties(album)) << text;
         EXPECT_EQ(gblnAlbumRequiresWritePWD, flag) << text;
     }
 }
@@ -149,10 +151,10 @@ TEST_F(PropertyStore, PasswordFlagsReadAsBooleansInAnyCaseOrAsNumbers)
 TEST_F(PropertyStore, AnAlbumWithoutRowsFailsToLoad)
 {
     openAlbum("Holidays");
-    gdbAlbum.Execute("DELETE FROM application_property");
-    EXPECT_FALSE(Load_Album_Properties());
-    gdbAlbum.Close();
-    EXPECT_FALSE(Load_Album_Properties());
+    album.Execute("DELETE FROM application_property");
+    EXPECT_FALSE(Load_Album_Properties(album));
+    album.Close();
+    EXPECT_FALSE(Load_Album_Properties(album));
 }
 
 TEST_F(PropertyStore, MainLoadFillsTheMainKeysAndTheBackColour)
@@ -217,8 +219,8 @@ TEST_F(PropertyStore, AnAlbumReplacesTheSharedKeysButNotTheApplicationDateFormat
     Load_Application_Properties();
     EXPECT_EQ(gintWrite_Up_Format, 0);
     openAlbum("Holidays");
-    setText(gdbAlbum, "Date_Format", "dd/mm/yyyy");
-    ASSERT_TRUE(Load_Album_Properties());
+    setText(album, "Date_Format", "dd/mm/yyyy");
+    ASSERT_TRUE(Load_Album_Properties(album));
     EXPECT_EQ(gintWrite_Up_Format, 1);
     EXPECT_EQ(gstrDate_Format, "dddd, mmm d yyyy");
     EXPECT_EQ(gintDate_Width, 2100);
@@ -228,18 +230,18 @@ TEST_F(PropertyStore, AnAlbumReplacesTheSharedKeysButNotTheApplicationDateFormat
 TEST_F(PropertyStore, WritesTheOneExistingRowInTheKeysColumn)
 {
     openAlbum("Holidays");
-    EXPECT_TRUE(Set_Application_Property("AlbumRequiresReadPWD", true, gdbAlbum));
-    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD", "value_string").toString(), "True");
-    EXPECT_TRUE(Set_Application_Property("Layout", "12", gdbAlbum));
-    EXPECT_EQ(stored(gdbAlbum, "Layout", "value_long").toInt(), 12);
-    EXPECT_TRUE(Set_Application_Property("Thumb_Bgcolor", 255, gdbAlbum));
-    EXPECT_TRUE(Set_Application_Property("AlbumTitle", "Summer", gdbAlbum));
-    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_TRUE(Set_Application_Property("AlbumRequiresReadPWD", true, album));
+    EXPECT_EQ(stored(album, "AlbumRequiresReadPWD", "value_string").toString(), "True");
+    EXPECT_TRUE(Set_Application_Property("Layout", "12", album));
+    EXPECT_EQ(stored(album, "Layout", "value_long").toInt(), 12);
+    EXPECT_TRUE(Set_Application_Property("Thumb_Bgcolor", 255, album));
+    EXPECT_TRUE(Set_Application_Property("AlbumTitle", "Summer", album));
+    ASSERT_TRUE(Load_Album_Properties(album));
     EXPECT_TRUE(gblnAlbumRequiresReadPWD);
     EXPECT_EQ(glngLayout, 12);
     EXPECT_EQ(glngThumb_Bgcolor, 255);
     EXPECT_EQ(gstrAlbumTitle, "Summer");
-    EXPECT_EQ(rows(gdbAlbum), 73);
+    EXPECT_EQ(rows(album), 73);
 }
 
 struct RefusedWriteCase {
@@ -258,13 +260,13 @@ class RefusedWrite : public PropertyStore, public ::testing::WithParamInterface<
 TEST_P(RefusedWrite, ReportsFalseAndChangesNothing)
 {
     openAlbum("Holidays");
-    gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = 'Currency'");
-    const QVariant title = stored(gdbAlbum, "AlbumTitle", "value_string");
-    const QVariant layout = stored(gdbAlbum, "Layout", "value_long");
-    EXPECT_FALSE(Set_Application_Property(GetParam().key, GetParam().value, gdbAlbum));
-    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string"), title);
-    EXPECT_EQ(stored(gdbAlbum, "Layout", "value_long"), layout);
-    EXPECT_EQ(rows(gdbAlbum), 72);
+    album.Execute("DELETE FROM application_property WHERE property_name = 'Currency'");
+    const QVariant title = stored(album, "AlbumTitle", "value_string");
+    const QVariant layout = stored(album, "Layout", "value_long");
+    EXPECT_FALSE(Set_Application_Property(GetParam().key, GetParam().value, album));
+    EXPECT_EQ(stored(album, "AlbumTitle", "value_string"), title);
+    EXPECT_EQ(stored(album, "Layout", "value_long"), layout);
+    EXPECT_EQ(rows(album), 72);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, RefusedWrite,
@@ -284,12 +286,12 @@ TEST_F(PropertyStore, AWriteToAClosedDatabaseIsReported)
 TEST_F(PropertyStore, WithTwoRowsOfAKeyTheWriteChangesTheFirstAndTheLoadKeepsTheLast)
 {
     openAlbum("Holidays");
-    gdbAlbum.Execute("INSERT INTO Application_Property (property_cd, property_name, value_long, value_string, "
+    album.Execute("INSERT INTO Application_Property (property_cd, property_name, value_long, value_string, "
                      "value_single) VALUES (100, 'AlbumTitle', 0, 'second', 0.0)");
-    EXPECT_TRUE(Set_Application_Property("AlbumTitle", "first", gdbAlbum));
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 76").toString(), "first");
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 100").toString(), "second");
-    ASSERT_TRUE(Load_Album_Properties());
+    EXPECT_TRUE(Set_Application_Property("AlbumTitle", "first", album));
+    EXPECT_EQ(album.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 76").toString(), "first");
+    EXPECT_EQ(album.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 100").toString(), "second");
+    ASSERT_TRUE(Load_Album_Properties(album));
     EXPECT_EQ(gstrAlbumTitle, "second");
 }
 
@@ -302,15 +304,15 @@ TEST_F(PropertyStore, AskAlbumTitleStoresWhatWasEntered)
         QTest::keyClicks(box->TxtInput, "Summer 2004");
         QTest::mouseClick(box->cmdOk, Qt::LeftButton);
     });
-    EXPECT_EQ(Ask_Album_Title(), "Summer 2004");
+    EXPECT_EQ(Ask_Album_Title(album), "Summer 2004");
     EXPECT_EQ(gstrAlbumTitle, "Summer 2004");
-    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string").toString(), "Summer 2004");
+    EXPECT_EQ(stored(album, "AlbumTitle", "value_string").toString(), "Summer 2004");
     EXPECT_EQ(sharedInput().Caption(), "Album Title");
     EXPECT_EQ(sharedInput().MaxLength(), 50);
 
     onNextModal([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmInput*>(w)->cmdOk, Qt::LeftButton); });
-    EXPECT_EQ(Ask_Album_Title(), "");
-    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string").toString(), "");
+    EXPECT_EQ(Ask_Album_Title(album), "");
+    EXPECT_EQ(stored(album, "AlbumTitle", "value_string").toString(), "");
 }
 
 TEST_F(PropertyStore, AskAlbumTitleKeepsTheOldTitleAfterCancelOrAFailedWrite)
@@ -322,17 +324,17 @@ TEST_F(PropertyStore, AskAlbumTitleKeepsTheOldTitleAfterCancelOrAFailedWrite)
         QTest::keyClicks(box->TxtInput, "New");
         QTest::mouseClick(box->cmdCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(Ask_Album_Title(), "Old");
-    EXPECT_EQ(stored(gdbAlbum, "AlbumTitle", "value_string").toString(), "");
+    EXPECT_EQ(Ask_Album_Title(album), "Old");
+    EXPECT_EQ(stored(album, "AlbumTitle", "value_string").toString(), "");
 
-    gdbAlbum.Close();
+    album.Close();
     onNextModal([](QWidget* w) {
         auto* box = qobject_cast<FrmInput*>(w);
         QTest::keyClicks(box->TxtInput, "New");
         QTest::mouseClick(box->cmdOk, Qt::LeftButton);
     });
     ScriptedMessages boxes;
-    EXPECT_EQ(Ask_Album_Title(), "Old");
+    EXPECT_EQ(Ask_Album_Title(album), "Old");
     EXPECT_EQ(gstrAlbumTitle, "Old");
     EXPECT_EQ(boxes.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
 }

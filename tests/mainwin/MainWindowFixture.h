@@ -127,7 +127,6 @@ protected:
         gstrAppPath = temp.path("prog");
         gstrAlbumsFolder = temp.path("albums");
         gstrDBPassword = Password;
-        gstrAlbumName.clear();
         gblnAlbumValid = false;
         gblnEndingProgram = false;
         gblnAllowManagerClose = false;
@@ -144,9 +143,7 @@ protected:
             delete mdi;
         }
         session.reset();
-        gdbAlbum.Close();
         gdbMain.Close();
-        gstrAlbumName.clear();
         gblnEndingProgram = false;
         setEndProgramHook({});
     }
@@ -198,6 +195,12 @@ protected:
         for (int i = 0; root && i < root->childCount(); ++i)
             names << root->child(i)->text(0);
         return names;
+    }
+
+    // A database of the program holds the album's file.
+    static bool albumHeld(const QString& name)
+    {
+        return gwsMain->Holds(QDir(gstrAlbumsFolder).filePath(name + QStringLiteral(".mdb")));
     }
 
     QStringList albumFiles() const

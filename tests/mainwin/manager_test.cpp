@@ -65,7 +65,7 @@ TEST_F(ManagerTest, ClickingAnAlbumShowsItsPropertiesAndTheRootEmptiesThem)
     EXPECT_TRUE(list->isColumnHidden(2));
     EXPECT_TRUE(gblnAlbumValid);
     EXPECT_TRUE(gstrAlbumName.isEmpty());
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld("Trip"));
 
     click("Root");
     EXPECT_EQ(manager()->ListViewProperties()->topLevelItemCount(), 0);
@@ -115,7 +115,7 @@ TEST_P(CreateAlbum, MakesTheFileAsksTheTitleAndSelectsTheNewAlbum)
     EXPECT_EQ(manager()->SelectedKey(), "P" + name);
     EXPECT_EQ(property("Title"), "Our Holiday");
     EXPECT_TRUE(gstrAlbumName.isEmpty());
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CreateAlbum,
@@ -586,13 +586,13 @@ TEST_P(OpenAlbum, AsksThePasswordsTheAlbumRequiresAndSetsThePermissions)
     EXPECT_EQ(shown, c.prompts);
     EXPECT_EQ(albumWindows, c.opens ? 1 : 0);
     EXPECT_EQ(gstrAlbumName, c.opens ? "Trip" : "");
-    EXPECT_EQ(gdbAlbum.IsOpen(), c.opens);
+    EXPECT_EQ(albumHeld("Trip"), c.opens);
     if (c.opens) {
         EXPECT_TRUE(gblnAlbumReadAllowed);
         EXPECT_EQ(gblnAlbumWriteAllowed, c.write);
         EXPECT_EQ(comments(), "Opened album: Trip");
         // Only the right to change the album adds the index.
-        EXPECT_EQ(gdbAlbum.Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'idx_Pictures_List'").toInt(),
+        EXPECT_EQ(session->Database().Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'idx_Pictures_List'").toInt(),
                   c.write ? 1 : 0);
     } else {
         EXPECT_EQ(comments(), "Couldn't open album: Trip");
@@ -628,7 +628,7 @@ TEST_F(ManagerTest, CancelOnTheOpenQuestionChangesNothing)
     manager()->Action(13);
     EXPECT_EQ(albumWindows, 0);
     EXPECT_TRUE(gstrAlbumName.isEmpty());
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld("Trip"));
 }
 
 TEST_F(ManagerTest, EnterOpensTheAlbumClickedLastNotTheOneHighlighted)
@@ -744,7 +744,7 @@ TEST_F(ManagerTest, AnAlbumWindowThatFailsToLoadLeavesTheAlbumClosedAndSaysSo)
     manager()->Action(13);
     EXPECT_EQ(comments(), "Couldn't open album: Trip");
     EXPECT_TRUE(gstrAlbumName.isEmpty());
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld("Trip"));
 }
 
 TEST_F(ManagerTest, ADamagedAlbumIsRepairedOnlyWhenTheUserAgrees)

@@ -41,18 +41,17 @@ protected:
     {
         ScriptedMessages quiet;
         ASSERT_TRUE(Create_Database("Trip", "mdb", temp.path(), Password));
-        gdbAlbum = gwsMain->OpenDatabase(temp.path("Trip.mdb"), true, false, Password);
-        session.emplace("Trip", gdbAlbum, AlbumSession::Rights{});
+        session.emplace("Trip", gwsMain->OpenDatabase(temp.path("Trip.mdb"), true, false, Password), AlbumSession::Rights{});
         ASSERT_TRUE(session->Load_Settings());
     }
 
     void TearDown() override
     {
         session.reset();
-        gdbAlbum.Close();
         gdbMain.Close();
-        gstrAlbumName.clear();
     }
+
+    dao::Database& album() { return session->Database(); }
 
     static QString stored(dao::Database& db, const QString& key)
     {

@@ -28,7 +28,7 @@ protected:
     void setOwner()
     {
         gstrAlbumOwnerPWD = ownerHash();
-        ASSERT_TRUE(Set_Application_Property("AlbumOwnerPWD", ownerHash(), gdbAlbum));
+        ASSERT_TRUE(Set_Application_Property("AlbumOwnerPWD", ownerHash(), album()));
     }
 };
 
@@ -59,16 +59,16 @@ TEST_F(AlbumSecurity, WithoutAnOwnersPasswordOnlyTheOwnersPasswordCanBeSet)
     EXPECT_EQ(boxes.prompts(), QStringList({OwnerFirst, OwnerFirst, OwnerFirst, OwnerFirst}));
     EXPECT_FALSE(w.CheckRequireAuth_Read->isChecked());
     EXPECT_FALSE(w.CheckRequireAuth_Write->isChecked());
-    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "False");
-    EXPECT_EQ(stored(gdbAlbum, "AlbumReadPWD"), "");
+    EXPECT_EQ(stored(album(), "AlbumRequiresReadPWD"), "False");
+    EXPECT_EQ(stored(album(), "AlbumReadPWD"), "");
 
     // The empty owner's password authorises setting the first one.
     QString caption;
     answerChange("", "own", "own", &caption);
     QTest::mouseClick(w.cmdChangeAlbumOwnerPWD, Qt::LeftButton);
     EXPECT_EQ(caption, "Change Album Owner's Pwd");
-    EXPECT_TRUE(Password_Matches("own", stored(gdbAlbum, "AlbumOwnerPWD")));
-    EXPECT_EQ(gstrAlbumOwnerPWD, stored(gdbAlbum, "AlbumOwnerPWD"));
+    EXPECT_TRUE(Password_Matches("own", stored(album(), "AlbumOwnerPWD")));
+    EXPECT_EQ(gstrAlbumOwnerPWD, stored(album(), "AlbumOwnerPWD"));
 }
 
 TEST_F(AlbumSecurity, ARequirementNeedsTheOwnersPasswordAndACancelledPromptPutsTheBoxBack)
@@ -83,25 +83,25 @@ TEST_F(AlbumSecurity, ARequirementNeedsTheOwnersPasswordAndACancelledPromptPutsT
     EXPECT_EQ(caption, "ALBUM OWNER PASSWORD");
     EXPECT_FALSE(w.CheckRequireAuth_Read->isChecked());
     EXPECT_FALSE(gblnAlbumRequiresReadPWD);
-    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "False");
+    EXPECT_EQ(stored(album(), "AlbumRequiresReadPWD"), "False");
 
     answerLogin({"own"});
     QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
     EXPECT_TRUE(w.CheckRequireAuth_Read->isChecked());
     EXPECT_TRUE(gblnAlbumRequiresReadPWD);
-    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "True");
+    EXPECT_EQ(stored(album(), "AlbumRequiresReadPWD"), "True");
 
     answerLogin({"own"});
     QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
     EXPECT_FALSE(gblnAlbumRequiresReadPWD);
-    EXPECT_EQ(stored(gdbAlbum, "AlbumRequiresReadPWD"), "False");
+    EXPECT_EQ(stored(album(), "AlbumRequiresReadPWD"), "False");
 }
 
 TEST_F(AlbumSecurity, ViewAndModifyPasswordsAreAuthorisedByTheOwnerNeverByTheirOldValue)
 {
     setOwner();
     gstrAlbumReadPWD = Hash_Password("oldview");
-    ASSERT_TRUE(Set_Application_Property("AlbumReadPWD", gstrAlbumReadPWD, gdbAlbum));
+    ASSERT_TRUE(Set_Application_Property("AlbumReadPWD", gstrAlbumReadPWD, album()));
     ScriptedMessages boxes;
     frmSecuritySettingsAlbum w(*session);
     w.show();
@@ -119,16 +119,16 @@ TEST_F(AlbumSecurity, ViewAndModifyPasswordsAreAuthorisedByTheOwnerNeverByTheirO
     EXPECT_EQ(caption, "Change Modify Password");
     EXPECT_EQ(boxes.prompts(), QStringList({"Incorrect Password.", "Password changed successfully.",
                                             "Password changed successfully."}));
-    EXPECT_TRUE(Password_Matches("v2", stored(gdbAlbum, "AlbumReadPWD")));
-    EXPECT_TRUE(Password_Matches("m2", stored(gdbAlbum, "AlbumWritePWD")));
-    EXPECT_EQ(gstrAlbumReadPWD, stored(gdbAlbum, "AlbumReadPWD"));
-    EXPECT_EQ(gstrAlbumWritePWD, stored(gdbAlbum, "AlbumWritePWD"));
+    EXPECT_TRUE(Password_Matches("v2", stored(album(), "AlbumReadPWD")));
+    EXPECT_TRUE(Password_Matches("m2", stored(album(), "AlbumWritePWD")));
+    EXPECT_EQ(gstrAlbumReadPWD, stored(album(), "AlbumReadPWD"));
+    EXPECT_EQ(gstrAlbumWritePWD, stored(album(), "AlbumWritePWD"));
 }
 
 TEST_F(AlbumSecurity, ARequirementThatCannotBeStoredIsReportedAndTheBoxGoesBack)
 {
     setOwner();
-    gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = 'AlbumRequiresWritePWD'");
+    album().Execute("DELETE FROM application_property WHERE property_name = 'AlbumRequiresWritePWD'");
     ScriptedMessages boxes;
     frmSecuritySettingsAlbum w(*session);
     w.show();

@@ -58,25 +58,25 @@ QString qtPattern(const QString& classic, const QLocale& locale)
     return out;
 }
 
-bool store(const QString& key, const QVariant& value)
+bool store(dao::Database& album, const QString& key, const QVariant& value)
 {
-    return Store_Setting(key, value, gdbAlbum, QStringLiteral("OPTIONS"));
+    return Store_Setting(key, value, album, QStringLiteral("OPTIONS"));
 }
 
 }  // namespace
 
-void Choose_Save_Option(QWidget* frm, short option)
+void Choose_Save_Option(QWidget* frm, dao::Database& album, short option)
 {
     static const char* const items[] = {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"};
-    if (store(QStringLiteral("Save_Option"), option))
+    if (store(album, QStringLiteral("Save_Option"), option))
         gintSave_Option = option;
     const short ticked = gintSave_Option;
     tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
 }
 
-void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void()>& setAttachmentButtons)
+void Choose_Write_Up_Format(QWidget* frm, dao::Database& album, short format, const std::function<void()>& setAttachmentButtons)
 {
-    const bool stored = store(QStringLiteral("Write_Up_Format"), format);
+    const bool stored = store(album, QStringLiteral("Write_Up_Format"), format);
     if (stored)
         gintWrite_Up_Format = format;
     tickOnly(frm, {"mnuWriteDoc", "mnuWriteText"}, gintWrite_Up_Format == 0 ? "mnuWriteDoc" : "mnuWriteText");
@@ -84,21 +84,21 @@ void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void
         setAttachmentButtons();
 }
 
-void Choose_Print_Format(QWidget* frm, short format)
+void Choose_Print_Format(QWidget* frm, dao::Database& album, short format)
 {
     static const char* const items[] = {"mnuPrintPixel", "mnuPrintInch", "mnuPrintFit"};
-    if (store(QStringLiteral("Print_Format"), format))
+    if (store(album, QStringLiteral("Print_Format"), format))
         gintPrint_Format = format;
     const short ticked = gintPrint_Format;
     tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
 }
 
-void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin)
+void Switch_Print_Annotation(QWidget* frm, dao::Database& album, imaging::ImageAdmin& admin)
 {
     // The flag always follows the option and the tick the flag.
     const bool print = !admin.PrintAnnotations();
     const QString flag = print ? QStringLiteral("true") : QStringLiteral("false");
-    if (store(QStringLiteral("Print_Annotation"), flag)) {
+    if (store(album, QStringLiteral("Print_Annotation"), flag)) {
         admin.SetPrintAnnotations(print);
         gstrPrint_Annotation = flag;
     }
@@ -106,22 +106,22 @@ void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin)
         a->setChecked(admin.PrintAnnotations());
 }
 
-void Choose_Order_By(QWidget* frm, qint32 order)
+void Choose_Order_By(QWidget* frm, dao::Database& album, qint32 order)
 {
     static const char* const items[] = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
-    if (store(QStringLiteral("Order_By"), order))
+    if (store(album, QStringLiteral("Order_By"), order))
         glngOrder_By = order;
     const qint32 ticked = glngOrder_By;
     tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
 }
 
-bool Choose_Album_Date_Format(QWidget* frm, int index)
+bool Choose_Album_Date_Format(QWidget* frm, dao::Database& album, int index)
 {
     const QList<QAction*> items = Date_Format_Menu_Items(frm);
     if (index < 1 || index > items.size())
         return false;
     const QString format = items.at(index - 1)->text();
-    const bool stored = store(QStringLiteral("Date_Format"), format);
+    const bool stored = store(album, QStringLiteral("Date_Format"), format);
     if (stored) {
         gstrAlbumDate_Format = format;
         gintAlbumDate_Width = Get_Date_Width(gstrAlbumDate_Format);
@@ -170,7 +170,7 @@ QDateTime Read_Album_Date(const QString& text, const QString& formatFirst)
     return {};
 }
 
-bool Choose_Thumb_Color(ThumbColor which, const ColorChooser& choose, imaging::ThumbnailStrip* thumbs)
+bool Choose_Thumb_Color(ThumbColor which, dao::Database& album, const ColorChooser& choose, imaging::ThumbnailStrip* thumbs)
 {
     if (!choose)
         return false;
@@ -187,7 +187,7 @@ bool Choose_Thumb_Color(ThumbColor which, const ColorChooser& choose, imaging::T
     if (!picked || !picked->isValid())
         return false;
     const qint32 chosen = olecolor::fromQColor(*picked);
-    if (!store(back ? QStringLiteral("Thumb_Bgcolor") : QStringLiteral("Thumb_Caption_Color"), chosen))
+    if (!store(album, back ? QStringLiteral("Thumb_Bgcolor") : QStringLiteral("Thumb_Caption_Color"), chosen))
         return false;
     mirror = chosen;
     if (thumbs) {
@@ -199,7 +199,7 @@ bool Choose_Thumb_Color(ThumbColor which, const ColorChooser& choose, imaging::T
     return true;
 }
 
-bool Choose_Thumb_Size(QWidget* parent, imaging::ThumbnailStrip* thumbs)
+bool Choose_Thumb_Size(QWidget* parent, dao::Database& album, imaging::ThumbnailStrip* thumbs)
 {
     if (!thumbs)
         return false;
@@ -212,7 +212,7 @@ bool Choose_Thumb_Size(QWidget* parent, imaging::ThumbnailStrip* thumbs)
         width = short(dialog.ThumbWidth());
     }
     if (!Store_Settings({{QStringLiteral("Thumb_Height_Pixel"), height}, {QStringLiteral("Thumb_Width_Pixel"), width}},
-                        gdbAlbum, QStringLiteral("OPTIONS")))
+                        album, QStringLiteral("OPTIONS")))
         return false;
     gintThumb_Width_Pixel = width;
     gintThumb_Height_Pixel = height;

@@ -3,7 +3,7 @@
 // The album window's Options menu: how pictures are stored, the kind of a new page attachment,
 // the album's date format, the order of the page list and the thumbnails' colours and size.
 // Each command sets its shared mirror, writes its one property row into the open album
-// (`gdbAlbum`) and moves the tick among the window's menu items, found by name in `frm`.
+// (`album`, the session's) and moves the tick among the window's menu items, found by name in `frm`.
 
 #include <functional>
 #include <optional>
@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace dao {
+class Database;
+}
+
 namespace imaging {
 class ImageAdmin;
 class ThumbnailStrip;
@@ -21,20 +25,20 @@ class ThumbnailStrip;
 
 // mnuSaveAll (0), mnuSaveTiffOnly (1), mnuAskMe (2); the page save asks Ask_Save_Original
 // (PageRecords.h) with this option.
-void Choose_Save_Option(QWidget* frm, short option);
+void Choose_Save_Option(QWidget* frm, dao::Database& album, short option);
 // mnuWriteDoc (0), mnuWriteText (1); then the attachment buttons follow the new kind.
-void Choose_Write_Up_Format(QWidget* frm, short format, const std::function<void()>& setAttachmentButtons);
+void Choose_Write_Up_Format(QWidget* frm, dao::Database& album, short format, const std::function<void()>& setAttachmentButtons);
 // mnuPrintPixel (0), mnuPrintInch (1), mnuPrintFit (2).
-void Choose_Print_Format(QWidget* frm, short format);
+void Choose_Print_Format(QWidget* frm, dao::Database& album, short format);
 // mnuPrintWithAnno: switches whether prints carry annotations; the item is ticked when they do.
-void Switch_Print_Annotation(QWidget* frm, imaging::ImageAdmin& admin);
+void Switch_Print_Annotation(QWidget* frm, dao::Database& album, imaging::ImageAdmin& admin);
 // mnuOrderBYCd (0), mnuOrderByName (1), mnuOrderByDate (2). The page list on screen keeps its
 // order until the page query runs again.
-void Choose_Order_By(QWidget* frm, qint32 order);
+void Choose_Order_By(QWidget* frm, dao::Database& album, qint32 order);
 
 // mnuDateFormatVal(index), 1..5: sets the album format and its width, stores it and ticks it.
 // False, changing nothing, for an index without an item.
-bool Choose_Album_Date_Format(QWidget* frm, int index);
+bool Choose_Album_Date_Format(QWidget* frm, dao::Database& album, int index);
 // The page date label's width after a format change: the format's width, or less so that the
 // label keeps on its right the margin Label_Title keeps on its left. Twips.
 double Album_Date_Label_Width(short dateWidth, double frameWidth, double labelLeft, double titleLeft);
@@ -50,9 +54,9 @@ using ColorChooser = std::function<std::optional<QColor>(const QString& title, c
 enum class ThumbColor { Background, Caption };
 // mnuThumbBgcolor, mnuThumbCaptionColor. Any colour chosen, black too, goes to the mirror, the
 // thumbnails and the album; Cancel changes nothing. True when a colour was taken.
-bool Choose_Thumb_Color(ThumbColor which, const ColorChooser& choose, imaging::ThumbnailStrip* thumbs);
+bool Choose_Thumb_Color(ThumbColor which, dao::Database& album, const ColorChooser& choose, imaging::ThumbnailStrip* thumbs);
 
 // mnuThumbSize: the thumbnail-size dialog on the thumbnails' size; OK gives it to the
 // thumbnails, the mirrors and the album unlimited (the next layout keeps it within 50..500).
 // True when a size was taken.
-bool Choose_Thumb_Size(QWidget* parent, imaging::ThumbnailStrip* thumbs);
+bool Choose_Thumb_Size(QWidget* parent, dao::Database& album, imaging::ThumbnailStrip* thumbs);

@@ -424,6 +424,7 @@ void Frm_Pictures_Tif::connectSignals()
         frame->Summary()->setMouseTracking(true);
     }
     Toolbar1->setMouseTracking(true);
+    listenToPage();
 }
 
 // ---- Life cycle --------------------------------------------------------------------------
@@ -442,7 +443,7 @@ bool Frm_Pictures_Tif::Form_Load()
         if (main)
             main->UnloadAlbumManager();
         End_Transaction();
-        Page().mblnInserting = false;
+        Page().Set_Inserting(false);
         mblnShifting = false;
         if (const ImageList* list = images(); list && list->Contains(QStringLiteral("Snapshot")))
             setWindowIcon(list->Icon(QStringLiteral("Snapshot")));
@@ -451,7 +452,7 @@ bool Frm_Pictures_Tif::Form_Load()
         Check_Option_Menus();
         mblnSelectionDrawn = false;
         mblnToolPaletteShown = false;
-        Page().mintPictureCount = 1;
+        Page().Set_Picture_Count(1);
         mintColorDepth = short(screen() ? screen()->depth() : 24);
         m_metrics.mlngMinSplitterX = 3400;
         m_metrics.mlngMinSplitterY = 3000;
@@ -467,12 +468,12 @@ bool Frm_Pictures_Tif::Form_Load()
         new ui::KeyPreview(this, [this](QKeyEvent* e) { return Key_Preview(e); });
         Set_Base_Query();
 
-        m_session->Check_Step("TempFolder");
+        m_session->Reach_Step("TempFolder");
         // Kept only once made or taken over: the close removes what this window holds, and a
         // refused path (a link, another user's folder) is never touched.
         if (!Make_Private_Folder(gstrTempFolder))
             throw std::runtime_error("temp folder");
-        Page().mstrTempDir = gstrTempFolder;
+        Page().Set_Temp_Dir(gstrTempFolder);
 
         // The frame's layouts first give the maximised window its size; the window is then
         // arranged and painted once.
@@ -590,7 +591,7 @@ void Frm_Pictures_Tif::Form_Unload()
     // folder removed and the album manager shown, so the album can be opened again.
     auto run = [this](const char* name, const std::function<void()>& body) {
         Guard(name, [&] {
-            m_session->Check_Step(name);
+            m_session->Reach_Step(name);
             body();
         });
     };
@@ -598,7 +599,7 @@ void Frm_Pictures_Tif::Form_Unload()
         ImgEdit1->SetImage(QString());
         ImgThumbnail1->SetImage(QString());
     });
-    run("ClearTempFolder", [this] { Clear_Temp_Folder(Page().mstrTempDir); });
+    run("ClearTempFolder", [this] { Clear_Temp_Folder(Page().Temp_Dir()); });
     run("ClearStatusBar", [main] {
         if (main)
             main->Clear_StatusBar();
@@ -619,8 +620,8 @@ void Frm_Pictures_Tif::Form_Unload()
             main->Toolbar1()->setVisible(true);
     });
     run("RemoveTempFolder", [this] {
-        if (!Page().mstrTempDir.isEmpty() && Remove_Private_Folder(Page().mstrTempDir))
-            Page().mstrTempDir.clear();
+        if (!Page().Temp_Dir().isEmpty() && Remove_Private_Folder(Page().Temp_Dir()))
+            Page().Set_Temp_Dir({});
     });
     if (main && !gblnEndingProgram) {
         // Shown once this window has gone from the MDI area.
@@ -788,14 +789,16 @@ void Frm_Pictures_Tif::Check_Option_Menus()
 
 void Frm_Pictures_Tif::Lbl_Date_Click()
 {
-    Pick_Date(Page().mdtPageDate, Lbl_Date());
+    QDateTime date = Page().Page_Date();
+    Pick_Date(date, Lbl_Date());
+    Page().Set_Page_Date(date);
 }
 
 void Frm_Pictures_Tif::Lbl_PicDate_Click()
 {
     QDateTime date = Today_Date();
-    if (!Page().mstrPicDate.isEmpty()) {
-        const QDate stored = dao::dateOfIsoText(Page().mstrPicDate);
+    if (!Page().Pic_Date().isEmpty()) {
+        const QDate stored = dao::dateOfIsoText(Page().Pic_Date());
         if (stored.isValid())
             date = QDateTime(stored, QTime(0, 0));
     }
@@ -803,8 +806,7 @@ void Frm_Pictures_Tif::Lbl_PicDate_Click()
     Pick_Date(date, Lbl_PicDate());
     // The picture's date stays a date (ISO text), whatever format the label shows it in.
     if (editing)
-        Page().mstrPicDate =
-            Lbl_PicDate()->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date());
+        Page().Set_Pic_Date(Lbl_PicDate()->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date()));
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)

@@ -25,6 +25,7 @@
 
 #include "album/pages/AlbumWindowRules.h"
 #include "album/pages/DetailFrame.h"
+#include "album/pages/PageRecords.h"
 #include "album/pages/WindowLayout.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/pictures/PictureSources.h"
@@ -164,7 +165,9 @@ public:
     void Read_Ahead_Page();
     bool Take_Read_Ahead(const QString& pageKey, QString& file);
     void Drop_Read_Ahead();
-    // Writes the page being added or modified; fails after a failure it has reported.
+    // Saves the page being added or modified: asks its questions, puts the boxes and the view's
+    // edits into the page, then the page writes and commits in one call. A failure has rolled
+    // everything back, then reported.
     Outcome Save_Page();
     PageSearchCriteria Search_Criteria() const;
     void Set_Search_Order();
@@ -286,6 +289,8 @@ private:
     void createControls();
     void createMenus();
     void connectSignals();
+    // The window's answers to the page model's signals.
+    void listenToPage();
     // Registrations of menu commands, one group each.
     void registerWindowCommands();
     void registerPageCommands();
@@ -295,6 +300,12 @@ private:
     void registerSourceCommands();
     void registerAttachmentCommands();
 
+    // Begins the page's transaction for Add or Modify; false, after telling the user under
+    // `caption`, while a transaction of another window is pending. Other failures are thrown.
+    bool Begin_Page_Transaction(const QString& caption);
+    // The save's work before the first write: the page's boxes into `fields`, the shown
+    // picture's boxes and edits into the table and the temp TIFF. What failed goes in `notice`.
+    Outcome Prepare_Page_Save(PageFields& fields, SaveNotice& notice);
     // `Form_QueryUnload`: true when the window may close.
     bool Form_QueryUnload();
     void Form_Unload();

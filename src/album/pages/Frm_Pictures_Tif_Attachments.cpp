@@ -21,7 +21,7 @@ public:
 
     short Record_Mode() override { return gintDB_Mode; }
     QString Page_Title() override { return f.Txt_Title()->text(); }
-    QDateTime Page_Date() override { return f.Lbl_Date()->text().size() > 1 ? f.Page().mdtPageDate : QDateTime(); }
+    QDateTime Page_Date() override { return f.Lbl_Date()->text().size() > 1 ? f.Page().Page_Date() : QDateTime(); }
     QString Page_Remarks() override { return f.Txt_Remarks()->toPlainText(); }
     QString Comments() override
     {
@@ -49,7 +49,7 @@ public:
     }
     PictureFileDialogs File_Dialogs() override
     {
-        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, f.Page().mstrTempDir,
+        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, f.Page().Temp_Dir(),
                                   f.Session().Database());
     }
 
@@ -94,11 +94,11 @@ void Frm_Pictures_Tif::Email_This_Page()
         return;
     PageMailSources sources;
     sources.pageKey = Page().Key();
-    sources.pageTiff = Page().mstrTempTiffFile;
-    sources.tempFolder = Page().mstrTempDir;
+    sources.pageTiff = Page().Temp_Tiff_File();
+    sources.tempFolder = Page().Temp_Dir();
     sources.album = &Session().Database();
     sources.attachments = m_attachments.get();
     sources.send = [main](const MailDraft& mail, std::function<void(bool)> done) { return main->Send_Mail(mail, std::move(done)); };
-    ::Email_This_Page(std::move(sources), Page().mstrPageDetails, Txt_Title()->text(), Txt_Remarks()->toPlainText(),
+    ::Email_This_Page(std::move(sources), Page().Details(), Txt_Title()->text(), Txt_Remarks()->toPlainText(),
                       this, [main](const QString& text) { main->SetPanelText(QStringLiteral("Comments"), text); });
 }

@@ -71,35 +71,38 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); });
     // Every pass, also the one that ends a splitter drag, leaves its metrics here.
     m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) { m_metrics = m; };
+    m_paneLayout->storeSplitters = [this](qint32 x, qint32 y) {
+        return layout::Store_Splitter_Positions(x, y, Session().Database());
+    };
 
     const auto arrange = [this] { Arrange_Window(); };
     const auto repaint = [this] {
         if (ImgEdit1->ImageDisplayed())
             ImgEdit1->Refresh();
     };
-    Set_Menu_Command("mnuOnePage", [this, arrange] { Choose_View(this, View::OnePicture, arrange); });
-    Set_Menu_Command("mnuThumbnail", [this, arrange] { Choose_View(this, View::Thumbnail, arrange); });
-    Set_Menu_Command("mnuPageThumbnail", [this, arrange] { Choose_View(this, View::PictureAndThumbnail, arrange); });
-    Set_Menu_Command("mnuDetails", [this, arrange, repaint] { Toggle_Details(this, mblnShowDetails, arrange, repaint); });
+    Set_Menu_Command("mnuOnePage", [this, arrange] { Choose_View(this, Session().Database(), View::OnePicture, arrange); });
+    Set_Menu_Command("mnuThumbnail", [this, arrange] { Choose_View(this, Session().Database(), View::Thumbnail, arrange); });
+    Set_Menu_Command("mnuPageThumbnail", [this, arrange] { Choose_View(this, Session().Database(), View::PictureAndThumbnail, arrange); });
+    Set_Menu_Command("mnuDetails", [this, arrange, repaint] { Toggle_Details(this, Session().Database(), mblnShowDetails, arrange, repaint); });
     // Hidden in the menu; editing a page runs it to show the picture toolbar.
     Set_Menu_Command("mnuToolbar", [this, arrange, repaint] {
-        Toggle_Toolbar(this, !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
+        Toggle_Toolbar(this, Session().Database(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
     });
-    Set_Menu_Command("mnuPageLayout1", [this, arrange] { Choose_Layout(this, 1, arrange); });
-    Set_Menu_Command("mnuPageLayout2", [this, arrange] { Choose_Layout(this, 2, arrange); });
+    Set_Menu_Command("mnuPageLayout1", [this, arrange] { Choose_Layout(this, Session().Database(), 1, arrange); });
+    Set_Menu_Command("mnuPageLayout2", [this, arrange] { Choose_Layout(this, Session().Database(), 2, arrange); });
 
-    Set_Menu_Command("mnuSaveAll", [this] { Choose_Save_Option(this, 0); });
-    Set_Menu_Command("mnuSaveTiffOnly", [this] { Choose_Save_Option(this, 1); });
-    Set_Menu_Command("mnuAskMe", [this] { Choose_Save_Option(this, 2); });
-    Set_Menu_Command("mnuPrintPixel", [this] { Choose_Print_Format(this, 0); });
-    Set_Menu_Command("mnuPrintInch", [this] { Choose_Print_Format(this, 1); });
-    Set_Menu_Command("mnuPrintFit", [this] { Choose_Print_Format(this, 2); });
-    Set_Menu_Command("mnuPrintWithAnno", [this] { Switch_Print_Annotation(this, ImgAdmin1); });
-    Set_Menu_Command("mnuWriteDoc", [this] { Choose_Write_Up_Format(this, 0, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command("mnuWriteText", [this] { Choose_Write_Up_Format(this, 1, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command("mnuOrderBYCd", [this] { Choose_Order_By(this, 0); });
-    Set_Menu_Command("mnuOrderByName", [this] { Choose_Order_By(this, 1); });
-    Set_Menu_Command("mnuOrderByDate", [this] { Choose_Order_By(this, 2); });
+    Set_Menu_Command("mnuSaveAll", [this] { Choose_Save_Option(this, Session().Database(), 0); });
+    Set_Menu_Command("mnuSaveTiffOnly", [this] { Choose_Save_Option(this, Session().Database(), 1); });
+    Set_Menu_Command("mnuAskMe", [this] { Choose_Save_Option(this, Session().Database(), 2); });
+    Set_Menu_Command("mnuPrintPixel", [this] { Choose_Print_Format(this, Session().Database(), 0); });
+    Set_Menu_Command("mnuPrintInch", [this] { Choose_Print_Format(this, Session().Database(), 1); });
+    Set_Menu_Command("mnuPrintFit", [this] { Choose_Print_Format(this, Session().Database(), 2); });
+    Set_Menu_Command("mnuPrintWithAnno", [this] { Switch_Print_Annotation(this, Session().Database(), ImgAdmin1); });
+    Set_Menu_Command("mnuWriteDoc", [this] { Choose_Write_Up_Format(this, Session().Database(), 0, [this] { Set_Attachment_Buttons(); }); });
+    Set_Menu_Command("mnuWriteText", [this] { Choose_Write_Up_Format(this, Session().Database(), 1, [this] { Set_Attachment_Buttons(); }); });
+    Set_Menu_Command("mnuOrderBYCd", [this] { Choose_Order_By(this, Session().Database(), 0); });
+    Set_Menu_Command("mnuOrderByName", [this] { Choose_Order_By(this, Session().Database(), 1); });
+    Set_Menu_Command("mnuOrderByDate", [this] { Choose_Order_By(this, Session().Database(), 2); });
 
     const auto colorDialog = [](const QString& title, const QColor& initial) -> std::optional<QColor> {
         if (auto* main = MDI_Project::instance())
@@ -107,10 +110,10 @@ void Frm_Pictures_Tif::registerLayoutCommands()
         return std::nullopt;
     };
     Set_Menu_Command("mnuThumbBgcolor",
-                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Background, colorDialog, ImgThumbnail1); });
+                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Background, Session().Database(), colorDialog, ImgThumbnail1); });
     Set_Menu_Command("mnuThumbCaptionColor",
-                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Caption, colorDialog, ImgThumbnail1); });
-    Set_Menu_Command("mnuThumbSize", [this] { Choose_Thumb_Size(this, ImgThumbnail1); });
+                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Caption, Session().Database(), colorDialog, ImgThumbnail1); });
+    Set_Menu_Command("mnuThumbSize", [this] { Choose_Thumb_Size(this, Session().Database(), ImgThumbnail1); });
 
     // The five date-format items share one name: they are told apart by their place.
     if (QMenu* formats = Menu(QStringLiteral("mnuDateFormat")))
@@ -132,17 +135,17 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
 {
     Guard("mnuDateFormatVal_Click", [&] {
         const QString previous = gstrAlbumDate_Format;
-        if (!Choose_Album_Date_Format(this, index))
+        if (!Choose_Album_Date_Format(this, Session().Database(), index))
             return;
         // The page's label keeps on its right the margin the title caption keeps on its left.
         const layout::AlbumWindowControls& c = m_paneLayout->controls();
         m_paneLayout->Set_Page_Date_Width(
             Album_Date_Label_Width(gintAlbumDate_Width, c.FrameDetails.width, c.Lbl_Date.left, c.Label_Title.left));
-        Lbl_Date()->setText(Reformat_Date_Caption(Lbl_Date()->text(), Page().mdtPageDate));
+        Lbl_Date()->setText(Reformat_Date_Caption(Lbl_Date()->text(), Page().Page_Date()));
         m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
         if (Lbl_PicDate()->text().size() > 1) {
             // A date that cannot be read keeps the caption it had.
-            const QDateTime picDate = Read_Album_Date(Page().mstrPicDate, previous);
+            const QDateTime picDate = Read_Album_Date(Page().Pic_Date(), previous);
             if (picDate.isValid())
                 Lbl_PicDate()->setText(Format_Album_Date(picDate));
         }

@@ -185,7 +185,7 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
 
 void Frm_Pictures_Tif::Enter_Browse_Mode()
 {
-    gintDB_Mode = 4;
+    Session().Set_Mode(dbmode::Browse);
     m_pictureMenusOff = false;
     Guard("Enter_Browse_Mode", [&] {
         // The zoom box and the detail frames stay enabled: toggling them repaints all they hold.
@@ -226,7 +226,7 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         Set_Form_Mode(this, 5);
         Set_Toolbar_Mode(this, 5, false);
         cboZoom->setVisible(true);
-        gintDB_Mode = 5;
+        Session().Set_Mode(dbmode::Search);
         Set_Page_Toolbar_State(cmdstate::Search);
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
         mintAnnotationTool = 1;
@@ -327,7 +327,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         if (const auto it = menuOf.constFind(key); it != menuOf.constEnd())
             Run_Menu_Command(*it);
         else if (key == QLatin1String("Palm")) {
-            if (Page().mblnNoPictureYet)
+            if (Page().No_Picture_Yet())
                 Save_Or_Cancel_Page(1);
             else
                 Enter_Page_Edit_Mode();

@@ -21,6 +21,7 @@
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
+#include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/Sound.h"
@@ -43,6 +44,8 @@ const QString kImageMissing =
     QStringLiteral("This page's picture could not be read. Save its details without changing the picture?");
 const QString kCommitFailed =
     QStringLiteral("The page could not be saved, and nothing of it was stored. Save it again or cancel.");
+const QString kOtherEditPending =
+    QStringLiteral("Another window has changes that are not saved yet. Save or cancel them there, then try again.");
 
 QString textOf(const dao::Recordset& rs, const char* field)
 {
@@ -53,6 +56,11 @@ QString textOf(const dao::Recordset& rs, const char* field)
 }  // namespace
 
 void Frm_Pictures_Tif::registerPageCommands() {}
+
+void Frm_Pictures_Tif::listenToPage()
+{
+    connect(&Page(), &PageEdit::saved, this, [] { setPanel("Comments", QStringLiteral("Saved")); });
+}
 
 // ---- The page list ---------------------------------------------------------------------------
 
@@ -90,7 +98,7 @@ bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
             Pages().Open(Session().Database(), query);
             if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
                 Pages().mstrQuery = query;
-                Page().mstrLoadedPageCd.clear();
+                Page().Set_Loaded_Page_Cd({});
                 Move_To_Page(0);
                 return true;
             }
@@ -145,27 +153,29 @@ void Frm_Pictures_Tif::Move_To_Page(short direction)
 void Frm_Pictures_Tif::Add_New_Page()
 {
     Guard("Add_New_Page", [&] {
-        Page().mblnImageReplaced = true;
-        Page().mblnImageMissing = false;
+        // A refused add leaves the page on show as it was.
+        if (!Begin_Page_Transaction(QStringLiteral("ADDING A NEW PAGE")))
+            return;
+        Page().Set_Image_Replaced(true);
+        Page().Set_Image_Missing(false);
         Page().Set_WriteUp_Doc_Type(-1);
-        Session().Begin_Page_Edit();
         Clear_Page_Display();
-        gintDB_Mode = 0;
+        Session().Set_Mode(dbmode::Add);
         Page().Set_Key(New_Page_Cd(Session().Database()));
         ImgEdit1->ClearDisplay();
         ImgEdit1->SetImage({});
         if (!ImgThumbnail1->Image().isEmpty())
             ImgThumbnail1->SetImage({});
         ImgAdmin1.SetImage({});
-        Page().mblnNoPictureYet = true;
-        Page().mintPictureCount = 0;
+        Page().Set_No_Picture_Yet(true);
+        Page().Set_Picture_Count(0);
         Enter_Page_Edit_Mode();
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
         // Nothing to edit or zoom until the first picture is placed (Show_Picture_Details).
         applyMenuStates(albumwin::noPictureMenuState());
         m_pictureMenusOff = true;
         Page().Set_WriteUp_File({});
-        Page().mblnWriteUpChanged = false;
+        Page().Set_WriteUp_Changed(false);
         Page().Set_Has_WriteUp(false);
         setPanel("Comments", QStringLiteral("Add A New Page"));
     });
@@ -176,14 +186,30 @@ void Frm_Pictures_Tif::Modify_Page()
     Guard("Modify_Page", [&] {
         if (Page_Key_Value(Page().Key()) < 1)
             return;
-        Page().mblnImageReplaced = false;
+        Page().Set_Image_Replaced(false);
         Read_Attachment_Info();
-        Session().Begin_Page_Edit();
-        gintDB_Mode = 1;
+        if (!Begin_Page_Transaction(QStringLiteral("MODIFYING THIS PAGE")))
+            return;
+        Session().Set_Mode(dbmode::Modify);
         Enter_Page_Edit_Mode();
-        Page().mblnWriteUpChanged = false;
+        Page().Set_WriteUp_Changed(false);
         setPanel("Comments", QStringLiteral("Modifying this page"));
     });
+}
+
+bool Frm_Pictures_Tif::Begin_Page_Transaction(const QString& caption)
+{
+    try {
+        Session().Begin_Page_Edit();
+        return true;
+    } catch (const dao::Error&) {
+        // The page never joins the transaction of another window: the user is told to end it.
+        const dao::Workspace* workspace = Session().Database().Owner();
+        if (!workspace || !workspace->InTransaction())
+            throw;
+        Msg_Box(kOtherEditPending, 48, caption, 0, true);
+        return false;
+    }
 }
 
 void Frm_Pictures_Tif::Delete_Page()
@@ -234,32 +260,22 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
             // A new page needs its first picture; a page whose picture could not be read keeps
             // its stored picture and rows, and may save its details without it.
             if (ImgEdit1->Image().isEmpty()
-                && (!page.mblnImageMissing || gintDB_Mode != 1
+                && (!page.Image_Missing() || gintDB_Mode != 1
                     || Msg_Box(kImageMissing, 4, QStringLiteral("SAVING CHANGES"), 0, true) != msgbox::Yes))
                 return;
-            if (Save_Page()) {
-                if (const Outcome committed = page.Commit(); !committed) {
-                    // Everything was rolled back: the edit stays on screen, to be saved again or cancelled.
-                    Msg_Box(kCommitFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
-                    setPanel("Comments", QStringLiteral("Operation Failed!"));
-                    Session().Begin_Page_Edit();
-                    return;
-                }
-                saved = true;
-                setPanel("Comments", QStringLiteral("Saved"));
-            } else {
-                // The message said what failed; the edit stays on screen, to be mended and saved
-                // again or cancelled.
-                page.Rollback();
+            if (!Save_Page()) {
+                // Everything was rolled back and the message shown: the edit stays on screen, to
+                // be mended and saved again or cancelled, in a transaction of its own again.
                 setPanel("Comments", QStringLiteral("Operation Failed!"));
                 Session().Begin_Page_Edit();
                 return;
             }
+            saved = true;  // the page's saved() has put "Saved" in the status bar
         } else if (action == 1) {
             page.Rollback();
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
         }
-        const PageEditEnd end = Page_Edit_End(saved, gintDB_Mode == 0, page.Key(), page.mstrLoadedPageCd);
+        const PageEditEnd end = Page_Edit_End(saved, gintDB_Mode == 0, page.Key(), page.Loaded_Page_Cd());
         if (end.addToQuery)
             Pages().mstrQuery.Add_Page(page.Key());
         Pages().Open(Session().Database(), Pages().mstrQuery);
@@ -269,7 +285,7 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
         if (end.showAgain) {
             Show_Page_Record(true);
         } else {
-            Page().mstrLoadedPageCd = Page().Key();
+            Page().Set_Loaded_Page_Cd(Page().Key());
             if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
         }
@@ -277,16 +293,16 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
         if (!Read_Page_Details())
             return;
         Show_Picture_Details();
-        Page().mblnWriteUpChanged = false;
+        Page().Set_WriteUp_Changed(false);
         Enter_Browse_Mode();
-        Page().mblnPicturesChanged = false;
-        Page().mblnNoPictureYet = false;
+        Page().Set_Pictures_Changed(false);
+        Page().Set_No_Picture_Yet(false);
         Page().Set_WriteUp_File({});
     });
     if (!done) {
         // The fault is logged; the window goes back to browsing whatever step it stopped at.
         Page().Set_WriteUp_File({});
-        Page().mblnNoPictureYet = false;
+        Page().Set_No_Picture_Yet(false);
         Enter_Browse_Mode();
     }
 }
@@ -296,48 +312,66 @@ void Frm_Pictures_Tif::Save_Or_Cancel_Page(short action)
 Outcome Frm_Pictures_Tif::Save_Page()
 {
     PageEdit& page = Page();
+    PageFields fields;
+    SaveNotice notice;
+    Outcome written = Prepare_Page_Save(fields, notice);
+    Outcome saved = written;
+    if (written) {
+        // Every question is asked before the first write.
+        fields.keepSources = Ask_Save_Originals(page.Details(), gintSave_Option);
+        dao::Recordset& rows = *Pages().mrsPages;
+        saved = page.save([&] { return written = ::Save_Page(Session().Database(), rows, page, fields, notice); });
+    }
+    if (!saved) {
+        // Nothing stays pending while the user is told.
+        page.Rollback();
+        if (written)
+            notice = {kCommitFailed, QStringLiteral("SAVING CHANGES")};
+        Show_Save_Notice(notice);
+        return saved;
+    }
+    gstrAlbumTitle = fields.albumTitle;
+    return saved;
+}
+
+Outcome Frm_Pictures_Tif::Prepare_Page_Save(PageFields& fields, SaveNotice& notice)
+{
+    PageEdit& page = Page();
     dao::Recordset* rows = Pages().mrsPages ? &*Pages().mrsPages : nullptr;
     if (!rows)
         return Outcome::Failed(QStringLiteral("no page list"));
     // A modify writes the row of the page being modified, wherever the list stands.
     if (gintDB_Mode != 0 && Pages().Current_Key() != page.Key() && !rows->FindFirst(QStringLiteral("cd"), page.Key())) {
-        Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+        notice = {kSaveFailed, QStringLiteral("SAVING CHANGES")};
         return Outcome::Failed(QStringLiteral("page row"));
     }
-    PageFields fields;
     fields.adding = gintDB_Mode == 0;
     fields.title = Txt_Title()->text();
     fields.remarks = Txt_Remarks()->toPlainText();
-    fields.date = Lbl_Date()->text().isEmpty() ? QDate() : page.mdtPageDate.date();
+    fields.date = Lbl_Date()->text().isEmpty() ? QDate() : page.Page_Date().date();
     fields.viewEdited = ImgEdit1->ImageModified();
-    fields.saveOption = gintSave_Option;
     fields.albumTitle = Txt_AlbumTitle->toPlainText();
 
     // The shown picture's boxes go into the table and its edits into the temp TIFF first; edits
     // that cannot reach the TIFF fail the save.
     bool imageModified = false, detailsChanged = false;
     if (!ImgEdit1->Image().isEmpty()) {
-        const bool committed =
-            Commit_Picture_Changes(page.mstrPageDetails, *ImgEdit1, gintDB_Mode, page.mintCurrentPicture,
-                                   Txt_PicTitle()->text(), page.mstrPicDate, Txt_PicRemarks()->toPlainText(),
-                                   page.mblnPicturesChanged, imageModified, detailsChanged);
+        const bool committed = Commit_Picture_Changes(page, *ImgEdit1, gintDB_Mode, Txt_PicTitle()->text(),
+                                                      Txt_PicRemarks()->toPlainText(), imageModified, detailsChanged);
         // The boxes belong to the picture on show, whatever the last refresh of the details knew.
-        page.mintCurrentPicture = short(ImgEdit1->Page());
-        if (!committed || !Store_Picture_Details(page.mstrPageDetails, page.mintCurrentPicture, Txt_PicTitle()->text(),
-                                                 page.mstrPicDate, Txt_PicRemarks()->toPlainText())) {
-            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING CHANGES"), 0, true);
+        page.Set_Current_Picture(short(ImgEdit1->Page()));
+        if (!committed || !Store_Picture_Details(page.Details(), page.Current_Picture(), Txt_PicTitle()->text(),
+                                                 page.Pic_Date(), Txt_PicRemarks()->toPlainText())) {
+            notice = {kSaveFailed, QStringLiteral("SAVING CHANGES")};
             return Outcome::Failed(QStringLiteral("picture changes"));
         }
         if (Writes_Page_Image(page, fields) && ImgEdit1->ImageModified()
             && !Trap("Save view edits", [this] { ImgEdit1->Save(); })) {
-            Msg_Box(kSaveFailed, 16, QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), 0, true);
+            notice = {kSaveFailed, QStringLiteral("SAVING THIS PAGE TO THE DATABASE")};
             return Outcome::Failed(QStringLiteral("page image"));
         }
     }
-    const Outcome saved = ::Save_Page(Session().Database(), *rows, page, fields);
-    if (saved)
-        gstrAlbumTitle = fields.albumTitle;
-    return saved;
+    return Outcome::Ok();
 }
 
 // ---- Showing a page --------------------------------------------------------------------------
@@ -352,33 +386,33 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
                 return;
             }
             Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
-            Page().mblnPicturesChanged = false;
+            Page().Set_Pictures_Changed(false);
             ImgEdit1->setEnabled(true);
             Page().Set_Key(textOf(*Pages().mrsPages, "cd"));
             if (Page_Key_Value(Page().Key()) < 1) {
                 Clear_Page_Display();
-                Page().mstrLoadedPageCd = Page().Key();
+                Page().Set_Loaded_Page_Cd(Page().Key());
                 return;
             }
             Txt_Title()->setText(textOf(*Pages().mrsPages, "Name"));
             const QString date = textOf(*Pages().mrsPages, "picture_Date");
             const QDate day = dao::dateOfIsoText(date);
             if (!day.isValid()) {
-                Page().mdtPageDate = Today_Date();
+                Page().Set_Page_Date(Today_Date());
                 Lbl_Date()->clear();
             } else {
-                Page().mdtPageDate = QDateTime(day, QTime(0, 0));
-                Lbl_Date()->setText(Format_Album_Date(Page().mdtPageDate));
+                Page().Set_Page_Date(QDateTime(day, QTime(0, 0)));
+                Lbl_Date()->setText(Format_Album_Date(Page().Page_Date()));
             }
             Txt_Remarks()->setPlainText(textOf(*Pages().mrsPages, "Remarks"));
             Set_Page_Caption();
 
-            if ((Page().mstrLoadedPageCd != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
+            if ((Page().Loaded_Page_Cd() != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
                 mblnReloadImage = false;
                 Get_Record_Picture();
                 if (m_unloaded)
                     return;  // the album was damaged and has closed
-                Page().mstrLoadedPageCd = Page().Key();
+                Page().Set_Loaded_Page_Cd(Page().Key());
             }
 
             Pages().mvarBookmark = Pages().mrsPages->Bookmark();
@@ -387,7 +421,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
             Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
             Read_Attachment_Info();
             setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
-            Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
+            Populate_pageDetails(Page().Details(), Session().Database(), Page().Key());
             Show_Picture_Details();
             Enter_Browse_Mode();
             Set_Annotation_Menu_State(albumwin::cmdstate::NewPage);
@@ -404,7 +438,7 @@ void Frm_Pictures_Tif::Show_Page_Record(bool forceReload)
 bool Frm_Pictures_Tif::Read_Page_Details()
 {
     try {
-        Populate_pageDetails(Page().mstrPageDetails, Session().Database(), Page().Key());
+        Populate_pageDetails(Page().Details(), Session().Database(), Page().Key());
         return true;
     } catch (const dao::Error& e) {
         if (!Is_Album_Damage(e.number()))
@@ -420,7 +454,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     QString file;
     const PageImageCopy copy = Take_Read_Ahead(Page().Key(), file)
                                    ? PageImageCopy::Copied
-                                   : Copy_Page_Image(Session().Database(), Page().Key(), Page().mstrTempDir, file);
+                                   : Copy_Page_Image(Session().Database(), Page().Key(), Page().Temp_Dir(), file);
     if (copy == PageImageCopy::NoRow)
         return;
     if (copy == PageImageCopy::Damaged) {
@@ -430,7 +464,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
     // The picture pane shows unless the view is thumbnails alone.
     if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
         ImgEdit1->setVisible(true);
-    const QString old = Page().mstrTempTiffFile;
+    const QString old = Page().Temp_Tiff_File();
     QString reason;
     bool shown = copy == PageImageCopy::Copied && Display_Image_File(false, file, &reason);
     if (copy == PageImageCopy::Copied && !shown) {
@@ -444,22 +478,22 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         Msg_Box(Reason_Message(QStringLiteral("This page's picture cannot be shown."), reason), 48,
                 QStringLiteral("LOADING PAGE"), 0, true);
     }
-    Page().mblnImageMissing = !shown;
+    Page().Set_Image_Missing(!shown);
     if (!shown) {
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
-        Page().mstrTempTiffFile.clear();
+        Page().Set_Temp_Tiff_File({});
         Guard("Get_Record_Picture", [this] {
             ImgEdit1->ClearDisplay();
             ImgEdit1->SetImage({});
             ImgThumbnail1->SetImage({});
             ImgAdmin1.SetImage({});
         });
-        Page().mintPictureCount = 0;
+        Page().Set_Picture_Count(0);
         Kill_File(old);
         return;
     }
-    Page().mstrTempTiffFile = file;
+    Page().Set_Temp_Tiff_File(file);
     Kill_File(old);
     Show_Picture_Summary();
 }
@@ -491,7 +525,7 @@ void Frm_Pictures_Tif::Read_Ahead_Page()
         Drop_Read_Ahead();
         const quint64 stamp = album.ContentStamp();
         QString file;
-        if (Copy_Page_Image(album, key, Page().mstrTempDir, file) != PageImageCopy::Copied)
+        if (Copy_Page_Image(album, key, Page().Temp_Dir(), file) != PageImageCopy::Copied)
             return;  // showing that page reads it again and says what is wrong
         m_pageAhead = {key, file, stamp};
         const bool fit = gintStart_Zoom_Type >= 0 && gintStart_Zoom_Type <= 3;
@@ -538,9 +572,9 @@ void Frm_Pictures_Tif::Clear_Page_Display()
     Txt_PicTitle()->clear();
     Txt_PicRemarks()->clear();
     Lbl_PicDate()->clear();
-    Page().mstrPicDate.clear();
-    Page().mstrPageDetails.clear();
-    Page().mintCurrentPicture = 0;
+    Page().Set_Pic_Date({});
+    Page().Details().clear();
+    Page().Set_Current_Picture(0);
 }
 
 void Frm_Pictures_Tif::Set_Page_Caption()

@@ -61,7 +61,7 @@ public:
     short& mintAnnotationTool() override { return f.mintAnnotationTool; }
     bool& mblnSelectionDrawn() override { return f.mblnSelectionDrawn; }
     bool& mblnToolPaletteShown() override { return f.mblnToolPaletteShown; }
-    void Mark_Pictures_Changed() override { f.Page().mblnPicturesChanged = true; }
+    void Mark_Pictures_Changed() override { f.Page().Set_Pictures_Changed(true); }
 
 private:
     Frm_Pictures_Tif& f;
@@ -74,11 +74,11 @@ QIcon imageListIcon(const QString& key)
 }
 
 // The file dialogs of the main window and the printer dialog over this window.
-OutputDialogs outputDialogs(QWidget* window)
+OutputDialogs outputDialogs(QWidget* window, dao::Database& album)
 {
     OutputDialogs d;
-    const auto files = [] {
-        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, gstrTempFolder, gdbAlbum);
+    const auto files = [&album] {
+        return PictureFileDialogs(MDI_Project::instance()->CommonDialog1(), gstrAppPath, gstrTempFolder, album);
     };
     if (MDI_Project::instance()) {
         d.saveImage = [files](short kind, short& type) { return files().Save_Image_Dialog(kind, type, gstrDir_Path); };
@@ -116,13 +116,13 @@ void Frm_Pictures_Tif::registerPictureCommands()
         PageOutput page{this,
                         ImgEdit1,
                         &ImgAdmin1,
-                        &Page().mstrPageDetails,
-                        &gdbAlbum,
+                        &Page().Details(),
+                        &Session().Database(),
                         Page_Key_Value(gstrPicture_Cd) >= 1,
                         gintPrint_Format,
                         [](const QString& text) { setPanel("Comments", text); },
                         imageListIcon};
-        return PictureOutput(page, outputDialogs(this));
+        return PictureOutput(page, outputDialogs(this, Session().Database()));
     };
     Set_Menu_Command(QStringLiteral("mnuSaveAs"), [output] { output().Save_Page_To_Disk(1); });
     Set_Menu_Command(QStringLiteral("mnuSavePictureOrignal"), [output] { output().Save_Picture_To_Disk(); });
@@ -208,7 +208,7 @@ void Frm_Pictures_Tif::Show_Edited_Picture()
     Guard("Show_Edited_Picture", [&] {
         if (ImgEdit1->Image().isEmpty() || !ImgEdit1->ImageDisplayed())
             return;
-        setPanel("Others", Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(),
+        setPanel("Others", Picture_Panel_Texts(Page().Current_Picture(), Page().Picture_Count(), ImgEdit1->ImageWidth(),
                                                ImgEdit1->ImageHeight(), QString(), false, QString())
                                .others);
         if (gintDB_Mode == 0 || gintDB_Mode == 1) {
@@ -270,8 +270,10 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path, 
         controls.mnuNext = Menu_Item(QStringLiteral("mnuNext"));
         controls.mnuLast = Menu_Item(QStringLiteral("mnuLast"));
         controls.zoom = Zoom_Menu();
+        short count = Page().Picture_Count();
         const bool shown = ::Display_Image_File(controls, fixedScale, path, gintStart_Zoom_Type, gintStart_Zoom_Val,
-                                                mintColorDepth, Page().mintPictureCount, reason);
+                                                mintColorDepth, count, reason);
+        Page().Set_Picture_Count(count);
         setEnabled(true);
         return shown;
     }).ok();
@@ -291,19 +293,19 @@ void Frm_Pictures_Tif::Show_Picture_Details()
             Set_Annotation_Menu_State(albumwin::cmdstate::Edit);
             Set_Zoom_Menu_State(true);
         }
-        Page().mintCurrentPicture = short(std::max(1, ImgEdit1->Page()));
-        const short row = Find_Picture_Row(Page().mstrPageDetails, Page().mintCurrentPicture, 1);
-        const QString source = row > 0 ? Page().mstrPageDetails.cell(row, PageDetails::SourceFile) : QString();
+        Page().Set_Current_Picture(short(std::max(1, ImgEdit1->Page())));
+        const short row = Find_Picture_Row(Page().Details(), Page().Current_Picture(), 1);
+        const QString source = row > 0 ? Page().Details().cell(row, PageDetails::SourceFile) : QString();
         const PicturePanelTexts texts =
-            Picture_Panel_Texts(Page().mintCurrentPicture, Page().mintPictureCount, ImgEdit1->ImageWidth(), ImgEdit1->ImageHeight(),
+            Picture_Panel_Texts(Page().Current_Picture(), Page().Picture_Count(), ImgEdit1->ImageWidth(), ImgEdit1->ImageHeight(),
                                 source, Page().Has_WriteUp(), Page().WriteUp_Source_File());
-        if (!Page().mblnInserting) {
+        if (!Page().Inserting()) {
             // A picture without a row of its own shows empty details.
-            const auto cell = [&](int column) { return row > 0 ? Page().mstrPageDetails.cell(row, column) : QString(); };
+            const auto cell = [&](int column) { return row > 0 ? Page().Details().cell(row, column) : QString(); };
             Txt_PicTitle()->setText(cell(PageDetails::Title));
             Txt_PicRemarks()->setPlainText(cell(PageDetails::Remarks));
             const QString date = cell(PageDetails::Date);
-            Page().mstrPicDate = date.size() < 2 ? QString() : date;
+            Page().Set_Pic_Date(date.size() < 2 ? QString() : date);
             Lbl_PicDate()->setText(Picture_Date_Caption(date));
         }
         if (MDI_Project* main = MDI_Project::instance(); main && main->PanelText("Comments") == kViewOnlyTurn)
@@ -359,14 +361,13 @@ void Frm_Pictures_Tif::Move_To_Picture(int move, int clicked)
             return;
         ImgEdit1->CommitText();
         bool imageModified = false, detailsChanged = false;
-        if (!Commit_Picture_Changes(Page().mstrPageDetails, *ImgEdit1, gintDB_Mode, Page().mintCurrentPicture, Txt_PicTitle()->text(),
-                                    Page().mstrPicDate, Txt_PicRemarks()->toPlainText(), Page().mblnPicturesChanged, imageModified,
-                                    detailsChanged))
+        if (!Commit_Picture_Changes(Page(), *ImgEdit1, gintDB_Mode, Txt_PicTitle()->text(), Txt_PicRemarks()->toPlainText(),
+                                    imageModified, detailsChanged))
             return;
         if (move >= 0)
             Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
         const int target = move < 0 ? clicked
-                                    : Picture_Move_Target(PictureMove(move), ImgEdit1->Page(), Page().mintPictureCount,
+                                    : Picture_Move_Target(PictureMove(move), ImgEdit1->Page(), Page().Picture_Count(),
                                                           ImgEdit1->PageCount());
         if (target >= 1 && target <= ImgEdit1->PageCount()) {
             ImgEdit1->SetPage(target);

@@ -22,15 +22,14 @@ public:
     explicit AlbumSourceWindow(Frm_Pictures_Tif& window) : f(window) {}
 
     QWidget* Window() override { return &f; }
+    dao::Database& Album() override { return f.Session().Database(); }
     short mintColorDepth() override { return f.Color_Depth(); }
 
     bool Commit_Picture_Changes() override
     {
         bool imageModified = false, detailsChanged = false;
-        return ::Commit_Picture_Changes(f.Page().mstrPageDetails, *f.ImgEdit1, gintDB_Mode, f.Page().mintCurrentPicture,
-                                        f.Txt_PicTitle()->text(), f.Page().mstrPicDate,
-                                        f.Txt_PicRemarks()->toPlainText(), f.Page().mblnPicturesChanged, imageModified,
-                                        detailsChanged);
+        return ::Commit_Picture_Changes(f.Page(), *f.ImgEdit1, gintDB_Mode, f.Txt_PicTitle()->text(),
+                                        f.Txt_PicRemarks()->toPlainText(), imageModified, detailsChanged);
     }
     void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
     void Enter_Page_Edit_Mode() override { f.Enter_Page_Edit_Mode(); }

@@ -1,5 +1,6 @@
 #include "album/pages/PageRecords.h"
 
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -194,6 +195,24 @@ bool Ask_Save_Original(const QString& file, short saveOption)
     }
 }
 
+QSet<short> Ask_Save_Originals(const PageDetails& details, short saveOption)
+{
+    QSet<short> keep;
+    for (short i = 1; i <= details.Count(); ++i) {
+        const PageDetails::Row& row = details.row(i);
+        const bool deleted = dao::basicVal(row[PageDetails::Number]).toDouble() == -1;
+        if (!deleted && row[PageDetails::Key].isEmpty() && Ask_Save_Original(row[PageDetails::SourceFile].trimmed(), saveOption))
+            keep.insert(i);
+    }
+    return keep;
+}
+
+void Show_Save_Notice(const SaveNotice& notice)
+{
+    if (!notice.text.isEmpty())
+        Msg_Box(notice.text, 16, notice.caption, 0, true);
+}
+
 void Write_Page_Row(dao::Recordset& pages, const QString& pageKey, const PageFields& fields)
 {
     if (fields.adding) {
@@ -224,7 +243,7 @@ bool Store_Page_Image(dao::Database& album, const QString& pageKey, const QStrin
 }
 
 void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const QString& pageKey,
-                        const std::function<bool(const QString& file)>& askSaveOriginal)
+                        const QSet<short>& keepSources)
 {
     const short count = details.Count();
     for (short i = 1; i <= count; ++i) {
@@ -251,7 +270,7 @@ void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const 
         if (newKey.isEmpty())
             throw dao::Error(dao::err::ValidationRule, QStringLiteral("No picture key can be made."));
         const QString source = row[PageDetails::SourceFile].trimmed();
-        const bool keepSource = askSaveOriginal && askSaveOriginal(source);
+        const bool keepSource = keepSources.contains(i);
         album.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, picDate, Remarks, "
                                      "SourceFile) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                       {newKey, pageKey, page, title, date, remarks, keepSource ? textOrNull(source) : QVariant()});
@@ -263,19 +282,21 @@ void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const 
 
 bool Writes_Page_Image(const PageEdit& page, const PageFields& fields)
 {
-    if (page.mblnImageMissing && !page.mblnImageReplaced)
+    if (page.Image_Missing() && !page.Image_Replaced())
         return false;
-    return fields.viewEdited || page.mblnImageReplaced || fields.adding || page.mblnPicturesChanged;
+    return fields.viewEdited || page.Image_Replaced() || fields.adding || page.Pictures_Changed();
 }
 
-Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, const PageFields& fields)
+Outcome Save_Page(dao::Database& album, dao::Recordset& pages, const PageEdit& page, const PageFields& fields,
+                  SaveNotice& notice)
 {
     HourglassPointer hourglass;
     const QString& key = page.Key();
+    notice = {};
     // A value that breaks its column's rule is named; any other failure gets the general message.
     QString plain;
-    const auto failed = [&plain](const QString& caption, const char* step) {
-        Msg_Box(plain.isEmpty() ? kSaveFailed : plain, 16, caption, 0, true);
+    const auto failed = [&plain, &notice](const QString& caption, const char* step) {
+        notice = {plain.isEmpty() ? kSaveFailed : plain, caption};
         return Outcome::Failed(QString::fromLatin1(step));
     };
     if (!saveStep("Write_Page_Row", [&] { Write_Page_Row(pages, key, fields); }, &pageCaption, plain))
@@ -283,19 +304,18 @@ Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, c
 
     if (Writes_Page_Image(page, fields)) {
         bool stored = false;
-        if (!Trap("Store_Page_Image", [&] { stored = Store_Page_Image(album, key, page.mstrTempTiffFile); }))
+        if (!Trap("Store_Page_Image", [&] { stored = Store_Page_Image(album, key, page.Temp_Tiff_File()); }))
             return failed(QStringLiteral("SAVING THIS PAGE TO THE DATABASE"), "page image");
         if (!stored)
             return Outcome::Failed(QStringLiteral("page image"));
     }
 
-    if (page.mblnWriteUpChanged && File_Exists(page.WriteUp_File())
+    if (page.WriteUp_Changed() && File_Exists(page.WriteUp_File())
         && !Store_Attachment(album, key, page.WriteUp_Doc_Type(), page.WriteUp_File()))
         return Outcome::Failed(QStringLiteral("attachment"));
 
     if (!saveStep("Write_Picture_Rows", [&] {
-            Write_Picture_Rows(album, page.mstrPageDetails, key,
-                               [&](const QString& file) { return Ask_Save_Original(file, fields.saveOption); });
+            Write_Picture_Rows(album, page.Details(), key, fields.keepSources);
         }, &pictureCaption, plain))
         return failed(QStringLiteral("SAVING INDIVIDUAL PICTURES TO DATABASE"), "picture rows");
 

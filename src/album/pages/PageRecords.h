@@ -6,9 +6,8 @@
 // hold, and reports through their results. The save runs inside the page's transaction; the
 // delete runs in its own.
 
-#include <functional>
-
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 #include "album/session/Outcome.h"
@@ -49,6 +48,18 @@ bool Page_Image_Damaged(dao::Database& album, const QString& pageKey);
 // Whether a new picture's own file is stored with it, by the album's `Save_Option`: 0 always,
 // 1 never, 2 asks. A blank path or one that names no ordinary file is never stored.
 bool Ask_Save_Original(const QString& file, short saveOption);
+// Ask_Save_Original for each new picture of the table, in row order: the rows whose own file is
+// to be stored. The save asks this before it writes anything.
+QSet<short> Ask_Save_Originals(const PageDetails& details, short saveOption);
+
+// What a failed save tells the user once its transaction is rolled back; no text for a failure
+// told nowhere.
+struct SaveNotice {
+    QString text;
+    QString caption;
+};
+// Shows the notice as an error box, if it has a text.
+void Show_Save_Notice(const SaveNotice& notice);
 
 // What the album window's boxes hold of the page being saved; the rest is in its PageEdit.
 struct PageFields {
@@ -57,7 +68,7 @@ struct PageFields {
     QString remarks;           // `Txt_Remarks`; empty stores Null
     QDate date;                // `mdtPageDate` when `Lbl_Date` shows one; invalid stores Null
     bool viewEdited = false;   // the picture view held edits (saved into the temp TIFF before)
-    short saveOption = 1;      // `gintSave_Option`, for Ask_Save_Original
+    QSet<short> keepSources;   // rows whose own file is stored (Ask_Save_Originals)
     QString albumTitle;        // `Txt_AlbumTitle`
 };
 
@@ -66,10 +77,12 @@ struct PageFields {
 bool Writes_Page_Image(const PageEdit& page, const PageFields& fields);
 
 // Writes the page (`Save_Page`): the page row through `pages`, the page TIFF under the write rule,
-// the attachment when it changed, the picture rows, the album title. Shows one error message and
-// fails at the first failing step (an attachment that cannot be stored fails without one); what
-// was written stays for the page's transaction to roll back.
-Outcome Save_Page(dao::Database& album, dao::Recordset& pages, PageEdit& page, const PageFields& fields);
+// the attachment when it changed, the picture rows, the album title. Asks nothing and shows
+// nothing: it fails at the first failing step with the message for it in `notice` (an attachment
+// that cannot be stored fails without one); what was written stays for the page's transaction to
+// roll back.
+Outcome Save_Page(dao::Database& album, dao::Recordset& pages, const PageEdit& page, const PageFields& fields,
+                  SaveNotice& notice);
 
 // Writes the page row alone: a new row with `Cd` when adding, else the current row. Throws.
 void Write_Page_Row(dao::Recordset& pages, const QString& pageKey, const PageFields& fields);
@@ -80,10 +93,10 @@ bool Store_Page_Image(dao::Database& album, const QString& pageKey, const QStrin
 
 // Applies the per-picture table to `Pictures_Orignal` (`Set_Record_Pictures_Orignal`): deleted
 // stored rows go, new rows get keys from New_Picture_Cd one after the other, stored rows are
-// updated. Dates in the table are ISO text. `askSaveOriginal` decides for each new row whether
-// its source file is stored. Throws at the first failure.
+// updated. Dates in the table are ISO text. A new row in `keepSources` stores its source file.
+// Throws at the first failure.
 void Write_Picture_Rows(dao::Database& album, const PageDetails& details, const QString& pageKey,
-                        const std::function<bool(const QString& file)>& askSaveOriginal);
+                        const QSet<short>& keepSources);
 
 // Deletes the page row, its picture rows and its attachment row in a transaction of its own
 // (on `gwsMain`), committed at once. A failure rolls it back, says so and returns false.

@@ -319,7 +319,7 @@ void PaneLayout::mouseOnSurface(QEvent* event)
             applyMovers();
             Arrange_Window();
             const qint32 x = layout::splitterX(m_controls), y = layout::splitterY(m_controls);
-            if (layout::Store_Splitter_Positions(x, y, gdbAlbum)) {
+            if (storeSplitters && storeSplitters(x, y)) {
                 glngLineMover_Xcord = x;
                 glngLineMoverH_Ycord = y;
             } else {

@@ -42,6 +42,8 @@ public:
 
     // Runs after every full pass, with the metrics it left.
     std::function<void(const layout::LayoutMetrics&)> arranged;
+    // Stores the splitter positions (twips) a drag ended at in the open album; false when refused.
+    std::function<bool(qint32 x, qint32 y)> storeSplitters;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,9 +37,9 @@ void run(const std::function<void()>& f)
         f();
 }
 
-bool store(const Settings& settings)
+bool store(dao::Database& album, const Settings& settings)
 {
-    return Store_Settings(settings, gdbAlbum, QStringLiteral("VIEW"));
+    return Store_Settings(settings, album, QStringLiteral("VIEW"));
 }
 
 }  // namespace
@@ -75,12 +75,12 @@ void Tick_View(QWidget* frm, View view)
     tick(frm, "mnuPageThumbnail", view == View::PictureAndThumbnail);
 }
 
-bool Choose_View(QWidget* frm, View view, const std::function<void()>& arrange)
+bool Choose_View(QWidget* frm, dao::Database& album, View view, const std::function<void()>& arrange)
 {
     if (view == View::None)
         return false;
     const QString page = flag(view != View::Thumbnail), thumb = flag(view != View::OnePicture);
-    if (!store({{QStringLiteral("Show_Page"), page}, {QStringLiteral("Show_Thumb"), thumb}})) {
+    if (!store(album, {{QStringLiteral("Show_Page"), page}, {QStringLiteral("Show_Thumb"), thumb}})) {
         Tick_View(frm, View_Of_Settings(gstrShow_Page, gstrShow_Thumb));
         return false;
     }
@@ -91,12 +91,12 @@ bool Choose_View(QWidget* frm, View view, const std::function<void()>& arrange)
     return true;
 }
 
-bool Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
+bool Toggle_Details(QWidget* frm, dao::Database& album, bool& mblnShowDetails, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
     // The flag and the tick go together.
     const bool on = !mblnShowDetails;
-    if (!store({{QStringLiteral("Show_Details"), flag(on)}})) {
+    if (!store(album, {{QStringLiteral("Show_Details"), flag(on)}})) {
         tick(frm, "mnuDetails", mblnShowDetails);
         return false;
     }
@@ -108,11 +108,11 @@ bool Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<voi
     return true;
 }
 
-bool Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
+bool Toggle_Toolbar(QWidget* frm, dao::Database& album, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
     const bool on = !(mblnShowToolbar2 || toolbar2Visible);
-    if (!store({{QStringLiteral("Show_Toolbar2"), flag(on)}})) {
+    if (!store(album, {{QStringLiteral("Show_Toolbar2"), flag(on)}})) {
         tick(frm, "mnuToolbar", mblnShowToolbar2);
         return false;
     }
@@ -124,9 +124,9 @@ bool Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, 
     return true;
 }
 
-bool Choose_Layout(QWidget* frm, qint32 layoutNumber, const std::function<void()>& arrange)
+bool Choose_Layout(QWidget* frm, dao::Database& album, qint32 layoutNumber, const std::function<void()>& arrange)
 {
-    if (store({{QStringLiteral("Layout"), layoutNumber}})) {
+    if (store(album, {{QStringLiteral("Layout"), layoutNumber}})) {
         glngLayout = layoutNumber;
         run(arrange);
     }

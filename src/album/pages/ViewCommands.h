@@ -3,13 +3,17 @@
 // The album window's View menu: one picture, thumbnails or both, the page-details pane, the
 // picture toolbar and the page layout. Each command ticks its items (found by name in `frm`),
 // sets the shared mirrors and the window's flags and lays the window out again through `arrange`
-// once its choice is stored in the open album (`gdbAlbum`), so the album opens the same way next time.
+// once its choice is stored in the open album (`album`), so the album opens the same way next time.
 
 #include <functional>
 
 #include "album/pages/WindowLayout.h"
 
 class QWidget;
+
+namespace dao {
+class Database;
+}
 
 // The view the ticks of mnuOnePage, mnuThumbnail and mnuPageThumbnail show.
 layout::View Current_View(QWidget* frm);
@@ -22,14 +26,14 @@ void Tick_View(QWidget* frm, layout::View view);
 // so, the ticks show the setting as it was, nothing else changes and the result is false.
 
 // mnuOnePage, mnuThumbnail, mnuPageThumbnail: Show_Page and Show_Thumb, then ticks, mirrors, layout.
-bool Choose_View(QWidget* frm, layout::View view, const std::function<void()>& arrange);
+bool Choose_View(QWidget* frm, dao::Database& album, layout::View view, const std::function<void()>& arrange);
 // mnuDetails: stores Show_Details, flips `mblnShowDetails` (which its tick always shows) and the
 // tick, lays out, repaints.
-bool Toggle_Details(QWidget* frm, bool& mblnShowDetails, const std::function<void()>& arrange,
+bool Toggle_Details(QWidget* frm, dao::Database& album, bool& mblnShowDetails, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture);
 // mnuToolbar: hides the picture toolbar when it is meant to show (`mblnShowToolbar2`, which the
 // item's tick always shows) or does show, else shows it; stores Show_Toolbar2, lays out, repaints.
-bool Toggle_Toolbar(QWidget* frm, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
+bool Toggle_Toolbar(QWidget* frm, dao::Database& album, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture);
 // mnuPageLayout1, mnuPageLayout2: stores Layout, lays out, then ticks.
-bool Choose_Layout(QWidget* frm, qint32 layoutNumber, const std::function<void()>& arrange);
+bool Choose_Layout(QWidget* frm, dao::Database& album, qint32 layoutNumber, const std::function<void()>& arrange);

@@ -117,7 +117,7 @@ bool PageAttachments::Read_For_Mail()
 {
     const bool present = Read_Attachment_Info();
     page.Set_Has_WriteUp(present);
-    page.Set_WriteUp_File(present ? Attachment_Temp_Path(page.mstrTempDir, page.WriteUp_Source_File()) : QString());
+    page.Set_WriteUp_File(present ? Attachment_Temp_Path(page.Temp_Dir(), page.WriteUp_Source_File()) : QString());
     return present;
 }
 
@@ -164,7 +164,7 @@ bool PageAttachments::Delete_Attachment(bool ask)
     }
     // The working file goes with the row, so the page save does not store it again.
     page.Set_WriteUp_File({});
-    page.mblnWriteUpChanged = false;
+    page.Set_WriteUp_Changed(false);
     page.Set_Has_WriteUp(false);
     w.Show_Attachment_Buttons(false);
     return true;
@@ -177,7 +177,7 @@ bool PageAttachments::Take_Working_File(const QString& path, short kind, const Q
         return false;
     page.Set_WriteUp_File(path);
     page.Set_WriteUp_Source_File(Get_File_Name_Part(path));
-    page.mblnWriteUpChanged = true;
+    page.Set_WriteUp_Changed(true);
     page.Set_Has_WriteUp(true);
     w.Set_Comments(w.Comments() + QStringLiteral("...Done."));
     w.Show_Attachment_Buttons(true);
@@ -192,7 +192,7 @@ bool PageAttachments::New_Attachment()
     const short kind = gintWrite_Up_Format;
     if (kind != writeup::Document && kind != writeup::Text)
         return false;
-    const QString path = Get_Next_Attachment_File_Name(kind, page.mstrTempDir, glngNumberOfWriteUps, m_album);
+    const QString path = Get_Next_Attachment_File_Name(kind, page.Temp_Dir(), glngNumberOfWriteUps, m_album);
     if (path.isEmpty())
         return false;
     const QString text = Attachment_Initial_Text(kind, w.Page_Title(), w.Page_Date(), w.Page_Remarks());
@@ -229,13 +229,13 @@ bool PageAttachments::Open_Attachment()
             Msg_Box(problem, 48, QStringLiteral("PAGE ATTACHMENT"), 0, true);
     };
     if (editing && File_Exists(page.WriteUp_File()))
-        return Open_WriteUp(page.WriteUp_File(), 0, page.WriteUp_Doc_Type(), page.mstrTempDir, nullptr, said);
+        return Open_WriteUp(page.WriteUp_File(), 0, page.WriteUp_Doc_Type(), page.Temp_Dir(), nullptr, said);
     const QString path = Extract_WriteUp({}, page.Key(), false);
-    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, page.WriteUp_Doc_Type(), page.mstrTempDir, nullptr, said))
+    if (path.size() <= 4 || !Open_WriteUp(path, editing ? 0 : 1, page.WriteUp_Doc_Type(), page.Temp_Dir(), nullptr, said))
         return false;
     if (editing) {
         page.Set_WriteUp_File(path);
-        page.mblnWriteUpChanged = true;
+        page.Set_WriteUp_Changed(true);
     }
     return true;
 }
@@ -281,7 +281,7 @@ QString PageAttachments::Extract_WriteUp(const QString& path, const QString& pag
             const QString source = rs.Field(QStringLiteral("SourceFile")).toString();
             if (source.trimmed().size() < 5)
                 return {};
-            target = Attachment_Temp_Path(page.mstrTempDir, source);
+            target = Attachment_Temp_Path(page.Temp_Dir(), source);
             if (target.isEmpty())
                 return {};
         }

@@ -41,7 +41,7 @@ public:
 
 class PageAttachments {
 public:
-    // `page` (whose temp folder holds the working files) and `album` (the window's `gdbAlbum`)
+    // `page` (whose temp folder holds the working files) and `album` (the session's database)
     // must not be outlived.
     PageAttachments(PageEdit& page, AttachmentWindow& window, dao::Database& album);
 

@@ -1,5 +1,7 @@
 #include "album/pictures/PageDetails.h"
 
+#include "album/session/PageEdit.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -175,4 +177,16 @@ bool Commit_Picture_Changes(PageDetails& details, imaging::ImageEditView& view, 
     if (detailsChanged && !Store_Picture_Details(details, currentPicture, title, date, remarks))
         return false;
     return true;
+}
+
+bool Commit_Picture_Changes(PageEdit& page, imaging::ImageEditView& view, short mode, const QString& title,
+                            const QString& remarks, bool& imageModified, bool& detailsChanged)
+{
+    short current = page.Current_Picture();
+    bool changed = page.Pictures_Changed();
+    const bool committed = Commit_Picture_Changes(page.Details(), view, mode, current, title, page.Pic_Date(), remarks,
+                                                  changed, imageModified, detailsChanged);
+    page.Set_Current_Picture(current);
+    page.Set_Pictures_Changed(changed);
+    return committed;
 }

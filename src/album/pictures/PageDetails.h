@@ -9,6 +9,7 @@
 
 #include <QString>
 
+class PageEdit;
 namespace dao {
 class Database;
 }
@@ -82,3 +83,6 @@ bool Save_Picture_In_Place(imaging::ImageEditView& view, bool& picturesChanged);
 bool Commit_Picture_Changes(PageDetails& details, imaging::ImageEditView& view, short mode, short& currentPicture,
                             const QString& title, const QString& date, const QString& remarks, bool& picturesChanged,
                             bool& imageModified, bool& detailsChanged);
+// As above on the page's table, current picture, picture date and pictures-changed flag.
+bool Commit_Picture_Changes(PageEdit& page, imaging::ImageEditView& view, short mode, const QString& title,
+                            const QString& remarks, bool& imageModified, bool& detailsChanged);

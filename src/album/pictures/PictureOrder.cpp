@@ -84,7 +84,7 @@ void PictureOrder::Load_Controls(const QString& tiff, short picture)
     if (w.mintColorDepth() > 8)
         view.SetImagePalette(3);
     view.SetPage(picture);
-    page.mintPictureCount = short(view.PageCount());
+    page.Set_Picture_Count(short(view.PageCount()));
     c.ImgThumbnail1.ClearThumbSelection();
     c.ImgThumbnail1.SetThumbSelected(picture, true);
 }
@@ -92,10 +92,10 @@ void PictureOrder::Load_Controls(const QString& tiff, short picture)
 bool PictureOrder::Change_Page_Tiff(const std::function<void(const QString& tiff)>& change, short showPage)
 {
     HourglassPointer hourglass;
-    const QString old = page.mstrTempTiffFile;
+    const QString old = page.Temp_Tiff_File();
     const short oldPage = short(c.ImgEdit1.Page());
     QString extension = QStringLiteral("tif");
-    const QString changed = Get_Temp_File_Name(extension, page.mstrTempDir);
+    const QString changed = Get_Temp_File_Name(extension, page.Temp_Dir());
     const QString shownBefore = c.ImgEdit1.Image();
     try {
         duplicateFile(old, changed);
@@ -114,7 +114,7 @@ bool PictureOrder::Change_Page_Tiff(const std::function<void(const QString& tiff
         }
         return false;
     }
-    page.mstrTempTiffFile = changed;
+    page.Set_Temp_Tiff_File(changed);
     Delete_File(old);
     return true;
 }
@@ -129,7 +129,7 @@ bool PictureOrder::Delete_Current_Picture()
     const short next = p == n ? short(p - 1) : p;
     if (!Change_Page_Tiff([p](const QString& tiff) { imaging::deletePages(tiff, p, 1); }, next))
         return false;
-    page.mblnPicturesChanged = true;
+    page.Set_Pictures_Changed(true);
     return true;
 }
 
@@ -139,7 +139,7 @@ void PictureOrder::mnuDeletePicture_Click()
     if (view.Image().isEmpty())
         return;
     const short p = short(view.Page());
-    if (page.mintPictureCount < 2) {
+    if (page.Picture_Count() < 2) {
         Msg_Box(QStringLiteral("At least one picture required !"), 64, QStringLiteral("DELETE THIS PICTURE"), 0, true);
         return;
     }
@@ -152,17 +152,17 @@ void PictureOrder::mnuDeletePicture_Click()
         return;
     }
     m_showAtStartZoom();
-    SetPageDetailsAfterDelete(page.mstrPageDetails, {}, p);
+    SetPageDetailsAfterDelete(page.Details(), {}, p);
     w.Show_Picture_Details();
 }
 
 void PictureOrder::ShiftPicture(short direction)
 {
     imaging::ImageEditView& view = c.ImgEdit1;
-    if (view.Image().isEmpty() || page.mintPictureCount < 2)
+    if (view.Image().isEmpty() || page.Picture_Count() < 2)
         return;
     const short p = short(view.Page());
-    const short q = Shift_Target(direction, p, page.mintPictureCount);
+    const short q = Shift_Target(direction, p, page.Picture_Count());
     if (q == 0)
         return;
     // Unsaved marks, rotation and details of the shown picture go with it.
@@ -171,8 +171,8 @@ void PictureOrder::ShiftPicture(short direction)
         Msg_Box(kShiftFailed, 64, QStringLiteral("SHIFTING PICTURES"), 0, true);
         return;
     }
-    Swap_Picture_Numbers(page.mstrPageDetails, p, q);
-    page.mblnPicturesChanged = true;
+    Swap_Picture_Numbers(page.Details(), p, q);
+    page.Set_Pictures_Changed(true);
     m_showAtStartZoom();
     w.Show_Picture_Details();
 }

@@ -32,16 +32,16 @@ const QString kLoadingImage = QStringLiteral("LOADING IMAGE");
 const char* const kSettingsFile = "vorlique.conf";
 const char* const kScannerKey = "Scanner/Device";
 
-// Sets a flag for as long as it lives.
+// Marks the page as taking pictures in for as long as it lives.
 class FlagGuard {
 public:
-    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = false; }
+    explicit FlagGuard(PageEdit& page) : m_page(page) { m_page.Set_Inserting(true); }
+    ~FlagGuard() { m_page.Set_Inserting(false); }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
-    bool& m_flag;
+    PageEdit& m_page;
 };
 
 bool multiPictureFile(const QString& path)
@@ -66,10 +66,10 @@ QString Dialog_Folder(bool usable)
     return usable ? gstrDir_Path : Default_Dir_Path();
 }
 
-void Remember_Folder(const QString& path)
+void Remember_Folder(dao::Database& album, const QString& path)
 {
     gstrDir_Path = Get_Folder_Part(path);
-    Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, gdbAlbum, "Picture folder");
+    Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, album, "Picture folder");
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void PictureSources::mnuInsertPicture_Click()
 {
     if (!w.Commit_Picture_Changes() || !Save_Shown_Picture())
         return;
-    page.mblnAppend = false;
+    page.Set_Append(false);
     gintInsertAtPage = short(std::max(1, c.ImgEdit1.Page()));
     w.Enable_Blank_Page_Commands();
 }
@@ -113,15 +113,15 @@ void PictureSources::mnuAppendPicture_Click()
 {
     if (!w.Commit_Picture_Changes() || !Save_Shown_Picture())
         return;
-    page.mblnAppend = true;
+    page.Set_Append(true);
     w.Enable_Blank_Page_Commands();
 }
 
 void PictureSources::mnuLoadPicture_Click()
 {
     Play_Sound(QStringLiteral("start.wav"));
-    if (page.mblnNoPictureYet) {
-        page.mblnAppend = true;
+    if (page.No_Picture_Yet()) {
+        page.Set_Append(true);
         Add_First_Picture(1);
     } else {
         Insert_Picture_From_File();
@@ -130,8 +130,8 @@ void PictureSources::mnuLoadPicture_Click()
 
 void PictureSources::mnuNewBlankPicture_Click()
 {
-    if (page.mblnNoPictureYet) {
-        page.mblnAppend = true;
+    if (page.No_Picture_Yet()) {
+        page.Set_Append(true);
         Add_First_Picture(3);
     } else {
         Insert_Blank_Picture();
@@ -140,8 +140,8 @@ void PictureSources::mnuNewBlankPicture_Click()
 
 void PictureSources::mnuScan_Click()
 {
-    if (page.mblnNoPictureYet) {
-        page.mblnAppend = true;
+    if (page.No_Picture_Yet()) {
+        page.Set_Append(true);
         Add_First_Picture(2);
     } else {
         Start_Scan();
@@ -158,9 +158,12 @@ void PictureSources::Enter_Edit_State()
 bool PictureSources::Save_Shown_Picture()
 {
     imaging::ImageEditView& view = c.ImgEdit1;
-    if (page.mblnNoPictureYet || view.Image().isEmpty() || view.Image() != page.mstrTempTiffFile || !view.ImageModified())
+    if (page.No_Picture_Yet() || view.Image().isEmpty() || view.Image() != page.Temp_Tiff_File() || !view.ImageModified())
         return true;
-    return Save_Picture_In_Place(view, page.mblnPicturesChanged);
+    bool changed = page.Pictures_Changed();
+    const bool saved = Save_Picture_In_Place(view, changed);
+    page.Set_Pictures_Changed(changed);
+    return saved;
 }
 
 void PictureSources::Show_Page_Again()
@@ -168,8 +171,8 @@ void PictureSources::Show_Page_Again()
     imaging::ImageEditView& view = c.ImgEdit1;
     try {
         view.ClearDisplay();
-        view.SetImage(page.mstrTempTiffFile);
-        if (!page.mstrTempTiffFile.isEmpty()) {
+        view.SetImage(page.Temp_Tiff_File());
+        if (!page.Temp_Tiff_File().isEmpty()) {
             view.SetPage(1);
             view.Display();
         }
@@ -182,7 +185,7 @@ void PictureSources::Show_Page_Again()
 
 bool PictureSources::Insert_Picture_From_File()
 {
-    FlagGuard inserting(page.mblnInserting);
+    FlagGuard inserting(page);
     return Choose_Picture_File() && Insert_Chosen_Pictures();
 }
 
@@ -197,7 +200,7 @@ bool PictureSources::Choose_Picture_File()
         if (!chosen || chosen->isEmpty())
             return false;
         gstrInsertSourceFile = *chosen;
-        Remember_Folder(gstrInsertSourceFile);
+        Remember_Folder(w.Album(), gstrInsertSourceFile);
         return true;
     } catch (const std::exception& e) {
         Log_Failure("Choose_Picture_File", e);
@@ -273,9 +276,9 @@ void PictureSources::Put_Pictures(const QString& source, int firstSource, int co
 {
     imaging::ImageEditView& view = c.ImgEdit1;
     imaging::ImageAdmin& admin = c.ImgAdmin1;
-    admin.SetImage(page.mstrTempTiffFile);
+    admin.SetImage(page.Temp_Tiff_File());
     int first;
-    if (page.mblnAppend) {
+    if (page.Append()) {
         first = admin.PageCount() + 1;
         admin.Append(source, firstSource, count);
     } else {
@@ -283,10 +286,10 @@ void PictureSources::Put_Pictures(const QString& source, int firstSource, int co
         admin.Insert(source, firstSource, gintInsertAtPage, count);
     }
     w.Clear_Picture_Fields();
-    page.mstrPicDate.clear();
-    SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), sourceFile, short(first), true, short(count),
-                                      page.mblnAppend, short(admin.PageCount()));
-    page.mblnPicturesChanged = true;
+    page.Set_Pic_Date({});
+    SetPageDetailsAfterInsertOrDelete(page.Details(), page.Key(), sourceFile, short(first), true, short(count),
+                                      page.Append(), short(admin.PageCount()));
+    page.Set_Pictures_Changed(true);
     c.ImgThumbnail1.SetImage(admin.Image());
     view.SetImage(admin.Image());
     if (w.mintColorDepth() > 8)
@@ -294,7 +297,7 @@ void PictureSources::Put_Pictures(const QString& source, int firstSource, int co
     view.SetPage(first);
     view.Display();
     w.Zoom_100();
-    page.mintPictureCount = short(view.PageCount());
+    page.Set_Picture_Count(short(view.PageCount()));
     c.ImgThumbnail1.ClearThumbSelection();
     c.ImgThumbnail1.SetThumbSelected(first, true);
     Enter_Edit_State();
@@ -308,23 +311,23 @@ void PictureSources::Add_First_Picture(int source)
     imaging::ImageEditView& view = c.ImgEdit1;
     imaging::ImageAdmin& admin = c.ImgAdmin1;
     try {
-        page.mstrPageDetails.clear();
+        page.Details().clear();
         view.ClearDisplay();
         view.SetImage({});
-        Kill_File(page.mstrTempTiffFile);
+        Kill_File(page.Temp_Tiff_File());
         QString tif = QStringLiteral("tif");
-        page.mstrTempTiffFile = Get_Temp_File_Name(tif, page.mstrTempDir);
+        page.Set_Temp_Tiff_File(Get_Temp_File_Name(tif, page.Temp_Dir()));
         Set_Blank_Image_Defaults();
         view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
                                gintBlankImagePageType);
-        view.SaveAs(page.mstrTempTiffFile, 1, gintBlankImagePageType);
-        view.SetImage(page.mstrTempTiffFile);
-        admin.SetImage(page.mstrTempTiffFile);
-        c.ImgThumbnail1.SetImage(page.mstrTempTiffFile);
+        view.SaveAs(page.Temp_Tiff_File(), 1, gintBlankImagePageType);
+        view.SetImage(page.Temp_Tiff_File());
+        admin.SetImage(page.Temp_Tiff_File());
+        c.ImgThumbnail1.SetImage(page.Temp_Tiff_File());
         view.SetPage(1);
-        page.mintPictureCount = short(view.PageCount());
+        page.Set_Picture_Count(short(view.PageCount()));
         c.ImgThumbnail1.SetThumbSelected(1, true);
-        SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), QString(), 1, true, 1, false, 1);
+        SetPageDetailsAfterInsertOrDelete(page.Details(), page.Key(), QString(), 1, true, 1, false, 1);
     } catch (const std::exception& e) {
         const QString reason = Log_Failure("Add_First_Picture", e);
         w.Window()->setEnabled(true);
@@ -356,7 +359,7 @@ void PictureSources::Add_First_Picture(int source)
             w.Enable_Blank_Page_Commands();
             return;
         }
-        admin.SetImage(page.mstrTempTiffFile);
+        admin.SetImage(page.Temp_Tiff_File());
         admin.DeletePages(1, 1);
         view.SetImage(admin.Image());
         c.ImgThumbnail1.SetImage(admin.Image());
@@ -364,10 +367,10 @@ void PictureSources::Add_First_Picture(int source)
         c.ImgThumbnail1.ClearThumbSelection();
         c.ImgThumbnail1.SetThumbSelected(1, true);
         view.Display();
-        page.mintPictureCount = short(view.PageCount());
-        SetPageDetailsAfterInsertOrDelete(page.mstrPageDetails, page.Key(), QString(), 1, false, 1, false,
+        page.Set_Picture_Count(short(view.PageCount()));
+        SetPageDetailsAfterInsertOrDelete(page.Details(), page.Key(), QString(), 1, false, 1, false,
                                           short(view.PageCount()));
-        page.mblnNoPictureYet = false;
+        page.Set_No_Picture_Yet(false);
         // The shown picture is number 1 now: details typed next belong to it.
         w.Show_Picture_Details();
     } catch (const std::exception& e) {
@@ -388,7 +391,7 @@ void PictureSources::Set_Blank_Image_Defaults()
 
 bool PictureSources::Insert_Blank_Picture()
 {
-    FlagGuard inserting(page.mblnInserting);
+    FlagGuard inserting(page);
     imaging::ImageEditView& view = c.ImgEdit1;
     try {
         if (!Save_Shown_Picture())
@@ -396,12 +399,12 @@ bool PictureSources::Insert_Blank_Picture()
         view.ClearDisplay();
         view.SetImage({});
         QString tif = QStringLiteral("tif");
-        gstrInsertSourceFile = Get_Temp_File_Name(tif, page.mstrTempDir);
+        gstrInsertSourceFile = Get_Temp_File_Name(tif, page.Temp_Dir());
         Set_Blank_Image_Defaults();
         view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
                                gintBlankImagePageType);
         view.SaveAs(gstrInsertSourceFile, 1, gintBlankImagePageType);
-        view.SetImage(page.mstrTempTiffFile);
+        view.SetImage(page.Temp_Tiff_File());
         view.Display();
         gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(gstrInsertSourceFile, 1, 1, QString());
@@ -433,18 +436,18 @@ void PictureSources::mnuSelectScanner_Click()
 
 void PictureSources::mnuScanFileType_Click(short fileType)
 {
-    if (Store_Setting(QStringLiteral("ScanFileType"), fileType, gdbAlbum, QStringLiteral("SCANNING")))
+    if (Store_Setting(QStringLiteral("ScanFileType"), fileType, w.Album(), QStringLiteral("SCANNING")))
         gintScanFileType = fileType;
 }
 
 bool PictureSources::Start_Scan()
 {
     {
-        FlagGuard inserting(page.mblnInserting);
+        FlagGuard inserting(page);
         try {
             if (!Save_Shown_Picture())
                 return false;
-            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, page.mstrTempDir, glngNumberOfScans, gdbAlbum);
+            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, page.Temp_Dir(), glngNumberOfScans, w.Album());
             if (gstrInsertSourceFile.isEmpty())
                 return false;
             Delete_File(gstrInsertSourceFile);
@@ -490,13 +493,13 @@ bool PictureSources::Start_Scan()
 
 void PictureSources::Insert_Scanned_Picture()
 {
-    FlagGuard inserting(page.mblnInserting);
+    FlagGuard inserting(page);
     const QString scanFile = gstrInsertSourceFile;
     if (!Preview_Image_File(scanFile))
         return;
     try {
         imaging::ImageEditView& view = c.ImgEdit1;
-        view.SetImage(page.mstrTempTiffFile);
+        view.SetImage(page.Temp_Tiff_File());
         view.Display();
         gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(scanFile, 1, 1, scanFile);
@@ -525,16 +528,16 @@ bool PictureSources::Load_Page_Image_File()
     if (!chosen || chosen->isEmpty())
         return false;
     mstrLoadFile = *chosen;
-    Remember_Folder(mstrLoadFile);
+    Remember_Folder(w.Album(), mstrLoadFile);
 
     imaging::ImageEditView& view = c.ImgEdit1;
-    const QString previous = page.mstrTempTiffFile;
+    const QString previous = page.Temp_Tiff_File();
     // Every picture row of the page goes, also those of a picture that could not be shown.
     int previousCount = view.ImageDisplayed() ? view.PageCount() : 0;
-    for (short r = 1; r <= page.mstrPageDetails.Count(); ++r)
-        previousCount = std::max(previousCount, page.mstrPageDetails.cell(r, PageDetails::Number).toInt());
+    for (short r = 1; r <= page.Details().Count(); ++r)
+        previousCount = std::max(previousCount, page.Details().cell(r, PageDetails::Number).toInt());
     QString tif = QStringLiteral("tif");
-    page.mstrTempTiffFile = Get_Temp_File_Name(tif, page.mstrTempDir);
+    page.Set_Temp_Tiff_File(Get_Temp_File_Name(tif, page.Temp_Dir()));
 
     bool loaded = false;
     bool unreadable = false;
@@ -545,8 +548,8 @@ bool PictureSources::Load_Page_Image_File()
         view.SetImage(mstrLoadFile);
         view.SetPage(1);
         view.Display();
-        view.SaveAs(page.mstrTempTiffFile, 1, 6);
-        loaded = w.Display_Image_File(true, page.mstrTempTiffFile) || Convert_Image_File();
+        view.SaveAs(page.Temp_Tiff_File(), 1, 6);
+        loaded = w.Display_Image_File(true, page.Temp_Tiff_File()) || Convert_Image_File();
     } catch (const imaging::ImageError&) {
         w.Window()->setEnabled(true);
         unreadable = true;
@@ -559,23 +562,23 @@ bool PictureSources::Load_Page_Image_File()
     }
 
     if (loaded) {
-        PageDetails& details = page.mstrPageDetails;
+        PageDetails& details = page.Details();
         for (int picture = previousCount; picture >= 1; --picture)
             SetPageDetailsAfterInsertOrDelete(details, page.Key(), QString(), short(picture), false, 1, false, 0);
         const short pictures = short(view.PageCount());
         SetPageDetailsAfterInsertOrDelete(details, page.Key(), QString(), 1, true, pictures, false, pictures);
-        page.mintPictureCount = pictures;
-        page.mblnImageReplaced = true;
+        page.Set_Picture_Count(pictures);
+        page.Set_Image_Replaced(true);
         // The page has its pictures now: a later source command must not start it again.
-        page.mblnNoPictureYet = false;
+        page.Set_No_Picture_Yet(false);
         Enter_Edit_State();
         return true;
     }
 
     if (unreadable)
         Msg_Box(QStringLiteral("Not able to load image!"), 48, QStringLiteral("GET NEW PICTURE"));
-    const QString failed = page.mstrTempTiffFile;
-    page.mstrTempTiffFile = previous;
+    const QString failed = page.Temp_Tiff_File();
+    page.Set_Temp_Tiff_File(previous);
     if (!previous.isEmpty())
         w.Display_Image_File(true, previous);
     else
@@ -596,10 +599,10 @@ bool PictureSources::Convert_Image_File()
         if (picture.isNull())
             return false;
         // Stored as a real TIFF page, never as another format under the TIFF's name.
-        imaging::writeSinglePage(page.mstrTempTiffFile, picture);
-        if (!w.Display_Image_File(true, page.mstrTempTiffFile))
+        imaging::writeSinglePage(page.Temp_Tiff_File(), picture);
+        if (!w.Display_Image_File(true, page.Temp_Tiff_File()))
             return false;
-        page.mblnImageReplaced = true;
+        page.Set_Image_Replaced(true);
         return true;
     } catch (const std::exception& e) {
         Log_Failure("Convert_Image_File", e);

@@ -10,8 +10,8 @@
 // PageEdit and the picture controls; the window implements PictureSourceWindow (its dialogs and
 // the page routines these hand back to) and keeps the one instance. It reads and writes the shared
 // insertion variables (`gstrInsertSourceFile`, `gintInsert...`, `gblnInsertOK`, the blank-picture
-// values), the album mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and
-// `gdbAlbum`.
+// values) and the album mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and
+// stores settings in the window's open album.
 
 #include <optional>
 
@@ -21,6 +21,10 @@
 class PageDetails;
 class PageEdit;
 class QWidget;
+
+namespace dao {
+class Database;
+}
 
 namespace imaging {
 class ImageAdmin;
@@ -45,6 +49,7 @@ public:
     virtual ~PictureSourceWindow() = default;
 
     virtual QWidget* Window() = 0;  // parent of the dialogs; its Enabled is set back after a failure
+    virtual dao::Database& Album() = 0;  // the open album, where the settings below are stored
     // The colour depth of the window's screen: deeper than 8 bits shows pictures in full colour.
     virtual short mintColorDepth() = 0;
 

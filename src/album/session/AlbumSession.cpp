@@ -1,7 +1,6 @@
 #include "album/session/AlbumSession.h"
 
-#include <stdexcept>
-
+#include "core/OpenAlbum.h"
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
 
@@ -30,11 +29,10 @@ QString PageList::Current_Key() const
 
 // ---- The session -------------------------------------------------------------------------
 
-AlbumSession::AlbumSession(const QString& name, dao::Database& album, Rights rights)
-    : m_name(name), m_album(album)
+AlbumSession::AlbumSession(const QString& name, dao::Database album, Rights rights, Faults faults)
+    : m_name(name), m_album(std::move(album)), m_rights(rights), m_faults(std::move(faults))
 {
-    gstrAlbumName = name;
-    Set_Rights(rights);
+    Publish(false);
 }
 
 AlbumSession::~AlbumSession()
@@ -45,8 +43,23 @@ AlbumSession::~AlbumSession()
 void AlbumSession::Set_Rights(Rights rights)
 {
     m_rights = rights;
-    gblnAlbumReadAllowed = rights.view;
-    gblnAlbumWriteAllowed = rights.modify;
+    Publish(false);
+}
+
+void AlbumSession::Set_Mode(short mode)
+{
+    m_mode = mode;
+    Publish(true);
+}
+
+void AlbumSession::Publish(bool withMode) const
+{
+    if (withMode)
+        gintDB_Mode = m_mode;
+    if (!m_closed)
+        Publish_Open_Album(m_name, m_rights.view, m_rights.modify);
+    else if (gstrAlbumName == m_name)
+        Publish_Open_Album({}, gblnAlbumReadAllowed, gblnAlbumWriteAllowed);
 }
 
 bool AlbumSession::Load_Settings()
@@ -57,8 +70,8 @@ bool AlbumSession::Load_Settings()
 void AlbumSession::Begin_Page_Edit()
 {
     m_page.Begin(m_album, [this] {
-        if (m_beforeCommit)
-            m_beforeCommit();
+        if (m_faults.beforeCommit)
+            m_faults.beforeCommit();
     });
 }
 
@@ -70,12 +83,11 @@ void AlbumSession::Close() noexcept
     m_page.Rollback();
     m_pages.Close();
     m_album.Close();
-    if (gstrAlbumName == m_name)
-        gstrAlbumName.clear();
+    Publish(false);
 }
 
-void AlbumSession::Check_Step(const char* step) const
+void AlbumSession::Reach_Step(const char* step) const
 {
-    if (!m_failStep.isEmpty() && m_failStep == QLatin1String(step))
-        throw std::runtime_error(step);
+    if (m_faults.step)
+        m_faults.step(step);
 }

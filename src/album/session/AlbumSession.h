@@ -5,11 +5,13 @@
 // from then on; closing the session (or its destructor) rolls back an unsaved page, closes the
 // page list and the album file.
 //
-// The album's database is the shared `gdbAlbum`, which the other windows read, and the session
-// keeps `gstrAlbumName`, the rights (`gblnAlbumReadAllowed`, `gblnAlbumWriteAllowed`) and the
-// album's settings mirrors current while it is open.
+// The session owns the album's database, its rights and the album window's record mode. It alone
+// writes their shared names, `gstrAlbumName`, `gblnAlbumReadAllowed`, `gblnAlbumWriteAllowed` and
+// `gintDB_Mode` (the record mode the main window reads; the address book writes it too), and it
+// fills the album's settings mirrors; every other reader only reads them.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
@@ -43,8 +45,15 @@ public:
         bool modify = true;
     };
 
-    // Takes over the album open in `album` (the program passes `gdbAlbum`).
-    AlbumSession(const QString& name, dao::Database& album, Rights rights);
+    // Points at which a test makes the album's open, close or page commit fail; each may throw.
+    // The program passes none.
+    struct Faults {
+        std::function<void(const char* step)> step;  // each named step of the window's open and close
+        std::function<void()> beforeCommit;          // just before each page commit
+    };
+
+    // Takes over the album open in `album`.
+    AlbumSession(const QString& name, dao::Database album, Rights rights, Faults faults = {});
     ~AlbumSession();
     AlbumSession(const AlbumSession&) = delete;
     AlbumSession& operator=(const AlbumSession&) = delete;
@@ -54,6 +63,10 @@ public:
     bool Is_Open() const noexcept { return m_album.IsOpen(); }
     const Rights& Rights_Granted() const noexcept { return m_rights; }
     void Set_Rights(Rights rights);
+
+    // The album window's record mode (`dbmode`: 0 adding, 1 modifying, 4 browsing, 5 searching).
+    short Mode() const noexcept { return m_mode; }
+    void Set_Mode(short mode);
 
     // Resets the album's settings mirrors and fills them from this album; false when the table
     // could not be read whole.
@@ -69,21 +82,20 @@ public:
     // Rolls back an unsaved page, closes the page list and the album. Runs once; never throws.
     void Close() noexcept;
 
-    // ---- Seams for tests -----------------------------------------------------------------
-    // A named step of the album's open or close that is to fail ("" none).
-    void Fail_Step(const QString& step) { m_failStep = step; }
-    // Throws when a test asked the step to fail.
-    void Check_Step(const char* step) const;
-    // Runs just before each page commit; a test makes the commit fail with it.
-    void Before_Commit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+    // The window's open or close reaches the named step; an injected fault may throw here.
+    void Reach_Step(const char* step) const;
 
 private:
+    // Writes the shared names of the open album, the record mode too when `withMode`, and
+    // clears the name once closed: the one place that writes them.
+    void Publish(bool withMode) const;
+
     QString m_name;
-    dao::Database& m_album;
+    dao::Database m_album;
     Rights m_rights;
+    short m_mode = 4;  // browsing
     PageList m_pages;
     PageEdit m_page;
-    QString m_failStep;
-    std::function<void()> m_beforeCommit;
+    Faults m_faults;
     bool m_closed = false;
 };

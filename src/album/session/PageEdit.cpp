@@ -63,8 +63,34 @@ void PageTransaction::Rollback() noexcept
 
 void PageEdit::Set_Key(const QString& key)
 {
+    const bool changed = key != m_key;
     m_key = key;
     gstrPicture_Cd = key;
+    if (changed)
+        emit keyChanged(key);
+}
+
+void PageEdit::setDirty(bool& flag, bool value)
+{
+    const bool before = isModified();
+    flag = value;
+    if (isModified() != before)
+        emit modifiedChanged(isModified());
+}
+
+void PageEdit::Set_Image_Replaced(bool replaced)
+{
+    setDirty(mblnImageReplaced, replaced);
+}
+
+void PageEdit::Set_Pictures_Changed(bool changed)
+{
+    setDirty(mblnPicturesChanged, changed);
+}
+
+void PageEdit::Set_WriteUp_Changed(bool changed)
+{
+    setDirty(mblnWriteUpChanged, changed);
 }
 
 void PageEdit::Set_WriteUp_File(const QString& file)
@@ -93,9 +119,9 @@ void PageEdit::Set_Has_WriteUp(bool present)
 
 void PageEdit::Clear_Changes()
 {
-    mblnImageReplaced = false;
-    mblnPicturesChanged = false;
-    mblnWriteUpChanged = false;
+    Set_Image_Replaced(false);
+    Set_Pictures_Changed(false);
+    Set_WriteUp_Changed(false);
     mblnNoPictureYet = false;
 }
 
@@ -131,4 +157,19 @@ void PageEdit::Rollback() noexcept
 bool PageEdit::In_Transaction() const noexcept
 {
     return m_transaction && m_transaction->Pending();
+}
+
+Outcome PageEdit::save(const std::function<Outcome()>& write)
+{
+    if (!In_Transaction())
+        return Outcome::Failed(QStringLiteral("No transaction is pending."));
+    const Outcome written = write();
+    if (!written) {
+        Rollback();
+        return written;
+    }
+    const Outcome committed = Commit();
+    if (committed)
+        emit saved(m_key);
+    return committed;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-// `PageEdit`: the state of the page the album window shows or edits, without widgets. It owns
+// `PageEdit`: the model of the page the album window shows or edits, without widgets. It owns
 // the page key (kept current in `gstrPicture_Cd` for the windows that read it), the page's temp
-// TIFF, the per-picture table, the attachment state, the dirty state and the page's transaction. One lives in each
-// AlbumSession; the album window and the picture sources work on it.
+// TIFF, the per-picture table, the attachment state, the dirty state and the page's transaction,
+// and saves the page in one call. One lives in each AlbumSession; the album window and the
+// picture sources change it through its setters, and the window listens to its signals.
 
 #include <functional>
 #include <optional>
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include "album/pictures/PageDetails.h"
@@ -40,7 +42,8 @@ private:
     bool m_open = true;
 };
 
-class PageEdit {
+class PageEdit : public QObject {
+    Q_OBJECT
 public:
     PageEdit() = default;
     PageEdit(const PageEdit&) = delete;
@@ -50,19 +53,32 @@ public:
     // The shown page's key (`gstrPicture_Cd`): "" for none.
     const QString& Key() const noexcept { return m_key; }
     void Set_Key(const QString& key);
-    // The page whose image is on show; a failed save or a cancelled add returns to it.
-    QString mstrLoadedPageCd;
-    QDateTime mdtPageDate;
+    // The page whose image is on show (`mstrLoadedPageCd`); a failed save or a cancelled add
+    // returns to it.
+    const QString& Loaded_Page_Cd() const noexcept { return mstrLoadedPageCd; }
+    void Set_Loaded_Page_Cd(const QString& key) { mstrLoadedPageCd = key; }
+    const QDateTime& Page_Date() const noexcept { return mdtPageDate; }
+    void Set_Page_Date(const QDateTime& date) { mdtPageDate = date; }
     // The page's image could not be copied out of the album: nothing of it is on show.
-    bool mblnImageMissing = false;
+    bool Image_Missing() const noexcept { return mblnImageMissing; }
+    void Set_Image_Missing(bool missing) { mblnImageMissing = missing; }
 
     // ---- Its pictures --------------------------------------------------------------------
-    QString mstrTempDir;
-    QString mstrTempTiffFile;  // the page TIFF being shown and edited
-    PageDetails mstrPageDetails;
-    short mintCurrentPicture = 0;
-    short mintPictureCount = 1;
-    QString mstrPicDate;  // the shown picture's date as ISO text
+    const QString& Temp_Dir() const noexcept { return mstrTempDir; }
+    void Set_Temp_Dir(const QString& dir) { mstrTempDir = dir; }
+    // The page TIFF being shown and edited (`mstrTempTiffFile`).
+    const QString& Temp_Tiff_File() const noexcept { return mstrTempTiffFile; }
+    void Set_Temp_Tiff_File(const QString& file) { mstrTempTiffFile = file; }
+    // The per-picture table (`mstrPageDetails`).
+    PageDetails& Details() noexcept { return mstrPageDetails; }
+    const PageDetails& Details() const noexcept { return mstrPageDetails; }
+    short Current_Picture() const noexcept { return mintCurrentPicture; }
+    void Set_Current_Picture(short picture) { mintCurrentPicture = picture; }
+    short Picture_Count() const noexcept { return mintPictureCount; }
+    void Set_Picture_Count(short count) { mintPictureCount = count; }
+    // The shown picture's date as ISO text (`mstrPicDate`).
+    const QString& Pic_Date() const noexcept { return mstrPicDate; }
+    void Set_Pic_Date(const QString& date) { mstrPicDate = date; }
 
     // ---- Its attachment -------------------------------------------------------------------
     // Each setter keeps its shared value current (`gstrWriteUpFile`, `gstrWriteUpSourceFile`,
@@ -81,12 +97,27 @@ public:
     void Set_Has_WriteUp(bool present);
 
     // ---- Dirty state ---------------------------------------------------------------------
-    bool mblnImageReplaced = false;    // a whole new image was loaded, or the page is new
-    bool mblnPicturesChanged = false;  // pictures were inserted, deleted or edited in the TIFF
-    bool mblnWriteUpChanged = false;   // the attachment was edited
-    bool mblnNoPictureYet = false;     // a new page whose first picture is still to come
-    bool mblnInserting = false;        // a picture source is putting pictures in
-    bool mblnAppend = false;           // the pending insertion appends after the last picture
+    // Each setter tells modifiedChanged() when isModified() changes with it.
+    // A whole new image was loaded, or the page is new (`mblnImageReplaced`).
+    bool Image_Replaced() const noexcept { return mblnImageReplaced; }
+    void Set_Image_Replaced(bool replaced);
+    // Pictures were inserted, deleted or edited in the TIFF (`mblnPicturesChanged`).
+    bool Pictures_Changed() const noexcept { return mblnPicturesChanged; }
+    void Set_Pictures_Changed(bool changed);
+    // The attachment was edited (`mblnWriteUpChanged`).
+    bool WriteUp_Changed() const noexcept { return mblnWriteUpChanged; }
+    void Set_WriteUp_Changed(bool changed);
+    // A new page whose first picture is still to come (`mblnNoPictureYet`).
+    bool No_Picture_Yet() const noexcept { return mblnNoPictureYet; }
+    void Set_No_Picture_Yet(bool none) { mblnNoPictureYet = none; }
+    // A picture source is putting pictures in (`mblnInserting`).
+    bool Inserting() const noexcept { return mblnInserting; }
+    void Set_Inserting(bool inserting) { mblnInserting = inserting; }
+    // The pending insertion appends after the last picture (`mblnAppend`).
+    bool Append() const noexcept { return mblnAppend; }
+    void Set_Append(bool append) { mblnAppend = append; }
+    // The image was replaced, or pictures or the attachment changed, since the page was shown.
+    bool isModified() const noexcept { return mblnImageReplaced || mblnPicturesChanged || mblnWriteUpChanged; }
 
     // Forgets the dirty state (after a save, a cancel or showing another page).
     void Clear_Changes();
@@ -101,7 +132,40 @@ public:
     void Rollback() noexcept;
     bool In_Transaction() const noexcept;
 
+    // ---- Saving --------------------------------------------------------------------------
+    // Runs `write` inside the page's transaction and commits. Asks nothing and shows nothing:
+    // the caller asks its questions before and tells the outcome after. A failed write or commit
+    // leaves everything rolled back and nothing pending; without a pending transaction nothing is
+    // written. Exceptions of `write` reach the caller. Tells saved() after the commit.
+    Outcome save(const std::function<Outcome()>& write);
+
+signals:
+    // Another page is on show or being added; "" for none.
+    void keyChanged(const QString& key);
+    // isModified() changed.
+    void modifiedChanged(bool modified);
+    // The page was written and committed.
+    void saved(const QString& key);
+
 private:
+    // Sets one flag of the dirty state and tells a change of isModified().
+    void setDirty(bool& flag, bool value);
+
+    QString mstrLoadedPageCd;
+    QDateTime mdtPageDate;
+    bool mblnImageMissing = false;
+    QString mstrTempDir;
+    QString mstrTempTiffFile;
+    PageDetails mstrPageDetails;
+    short mintCurrentPicture = 0;
+    short mintPictureCount = 1;
+    QString mstrPicDate;
+    bool mblnImageReplaced = false;
+    bool mblnPicturesChanged = false;
+    bool mblnWriteUpChanged = false;
+    bool mblnNoPictureYet = false;
+    bool mblnInserting = false;
+    bool mblnAppend = false;
     QString m_key;
     QString m_writeUpFile;
     QString m_writeUpSourceFile;

@@ -106,10 +106,10 @@ protected:
             }
             writer.commit();
         }
-        const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
-        Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", rowid, path);
+        const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+        Read_File_To_Field(album(), "Pictures", "Picture_Tiff", rowid, path);
         for (int i = 1; i <= 3; ++i)
-            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (?, '000001', ?, ?)",
+            album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (?, '000001', ?, ?)",
                              {QString::number(i).rightJustified(6), i, QStringLiteral("Picture %1").arg(i)});
         return openWindow();
     }
@@ -169,9 +169,9 @@ protected:
         const QMimeData* clip = QApplication::clipboard()->mimeData();
         s.clipboard = clip ? QString::number(clip->formats().size()) + QString::number(qHash(clip->imageData().value<QImage>().cacheKey()))
                            : QString();
-        QFileInfo tiff(w->Page().mstrTempTiffFile);
+        QFileInfo tiff(w->Page().Temp_Tiff_File());
         s.file = tiff.filePath() + QString::number(tiff.size()) + tiff.lastModified().toString(Qt::ISODateWithMs)
-                 + QString::number(w->Page().mblnPicturesChanged);
+                 + QString::number(w->Page().Pictures_Changed());
         for (QAction* a : checkables(w))
             s.ticks.insert(tickName(a), a->isChecked());
         for (QAction* a : w->findChildren<QAction*>())

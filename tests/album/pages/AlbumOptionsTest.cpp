@@ -83,23 +83,24 @@ protected:
         reopen();
         Fill_Date_Format_Menu(&frm, gstrAlbumDate_Format);
     }
-    ~AlbumOptions() override { gdbAlbum.Close(); }
+    ~AlbumOptions() override { album.Close(); }
 
     // Closes the album and opens it again, its properties read afresh into the mirrors.
     void reopen()
     {
-        gdbAlbum.Close();
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, kPassword);
-        ASSERT_TRUE(Load_Album_Properties());
+        album.Close();
+        album = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, kPassword);
+        ASSERT_TRUE(Load_Album_Properties(album));
     }
     QVariant stored(const QString& key, const char* column)
     {
-        return gdbAlbum.Scalar(
+        return album.Scalar(
             QString("SELECT %1 FROM application_property WHERE property_name = ?").arg(column), {key});
     }
 
     TempDir temp;
     MenuWindow frm;
+    dao::Database album;
 };
 
 }  // namespace
@@ -110,9 +111,9 @@ TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
     const auto order = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
     int attachmentButtons = 0;
 
-    Choose_Save_Option(&frm, 2);
-    Choose_Write_Up_Format(&frm, 0, [&] { ++attachmentButtons; });
-    Choose_Order_By(&frm, 1);
+    Choose_Save_Option(&frm, album, 2);
+    Choose_Write_Up_Format(&frm, album, 0, [&] { ++attachmentButtons; });
+    Choose_Order_By(&frm, album, 1);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuAskMe"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteDoc"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByName"});
@@ -123,9 +124,9 @@ TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
     EXPECT_EQ(gintWrite_Up_Format, 0);
     EXPECT_EQ(glngOrder_By, 1);
 
-    Choose_Save_Option(&frm, 1);
-    Choose_Write_Up_Format(&frm, 1, {});
-    Choose_Order_By(&frm, 2);
+    Choose_Save_Option(&frm, album, 1);
+    Choose_Write_Up_Format(&frm, album, 1, {});
+    Choose_Order_By(&frm, album, 2);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuSaveTiffOnly"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteText"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByDate"});
@@ -179,12 +180,12 @@ TEST_F(AlbumOptions, AlbumDateFormatIsStoredWithItsWidthAndTicked)
 {
     const QList<QAction*> items = Date_Format_Menu_Items(&frm);
     ASSERT_EQ(items.size(), 5);
-    ASSERT_TRUE(Choose_Album_Date_Format(&frm, 5));
+    ASSERT_TRUE(Choose_Album_Date_Format(&frm, album, 5));
     EXPECT_EQ(gstrAlbumDate_Format, "dddd, mmm d yyyy");
     EXPECT_EQ(gintAlbumDate_Width, Get_Date_Width("dddd, mmm d yyyy"));
     EXPECT_TRUE(items[4]->isChecked());
     EXPECT_FALSE(items[0]->isChecked());
-    EXPECT_FALSE(Choose_Album_Date_Format(&frm, 6));
+    EXPECT_FALSE(Choose_Album_Date_Format(&frm, album, 6));
     EXPECT_EQ(gstrAlbumDate_Format, "dddd, mmm d yyyy");
 
     const QString appFormat = gstrDate_Format;
@@ -239,7 +240,7 @@ TEST_F(AlbumOptions, ThumbnailColoursTakeBlackAndOnlyCancelKeepsThem)
         const bool back = k.which == ThumbColor::Background;
         const qint32 before = back ? glngThumb_Bgcolor : glngThumb_Caption_Color;
         const bool took = Choose_Thumb_Color(
-            k.which,
+            k.which, album,
             [&](const QString& t, const QColor& c) {
                 title = t;
                 initial = c;
@@ -274,7 +275,7 @@ TEST_F(AlbumOptions, ThumbnailSizeDialogStoresWhatItIsGivenUnlimited)
         dlg->Spin_Height->setValue(600);
         QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    ASSERT_TRUE(Choose_Thumb_Size(nullptr, &thumbs));
+    ASSERT_TRUE(Choose_Thumb_Size(nullptr, album, &thumbs));
     EXPECT_EQ(thumbs.ThumbWidth(), 40);
     EXPECT_EQ(thumbs.ThumbHeight(), 600);
     EXPECT_EQ(gintThumb_Width_Pixel, 40);
@@ -286,7 +287,7 @@ TEST_F(AlbumOptions, ThumbnailSizeDialogStoresWhatItIsGivenUnlimited)
         dlg->Spin_Width->setValue(300);
         QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
-    EXPECT_FALSE(Choose_Thumb_Size(nullptr, &thumbs));
+    EXPECT_FALSE(Choose_Thumb_Size(nullptr, album, &thumbs));
     EXPECT_EQ(thumbs.ThumbWidth(), 40);
 
     reopen();
@@ -314,7 +315,7 @@ TEST_F(AlbumOptions, ASizeWhoseThumbnailsCannotBeDrawnIsKeptAndSaysSo)
         QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     ScriptedMessages boxes;
-    EXPECT_TRUE(Choose_Thumb_Size(nullptr, &thumbs));
+    EXPECT_TRUE(Choose_Thumb_Size(nullptr, album, &thumbs));
     ASSERT_EQ(boxes.asked.size(), 1u);
     EXPECT_TRUE(boxes.asked[0].prompt.startsWith("The thumbnails could not be drawn in their new size."));
     EXPECT_EQ(gintThumb_Width_Pixel, 120);
@@ -334,7 +335,7 @@ TEST_F(AlbumOptions, ViewChoicesAreTickedLaidOutAndStored)
                  {View::PictureAndThumbnail, "true", "true"}};
     for (const Case& k : cases) {
         View seen = View::None;
-        Choose_View(&frm, k.view, [&] { seen = Current_View(&frm); });
+        Choose_View(&frm, album, k.view, [&] { seen = Current_View(&frm); });
         EXPECT_EQ(seen, k.view);  // ticked before the layout runs
         EXPECT_EQ(Current_View(&frm), k.view);
         EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}).size(), 1);
@@ -371,26 +372,26 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     frm["mnuToolbar"]->setChecked(true);
     int repaints = 0;
     bool seenDetails = true;
-    Toggle_Details(&frm, details, [&] { seenDetails = details; }, [&] { ++repaints; });
+    Toggle_Details(&frm, album, details, [&] { seenDetails = details; }, [&] { ++repaints; });
     EXPECT_FALSE(details);
     EXPECT_FALSE(seenDetails);  // copied before the layout runs
     EXPECT_FALSE(frm["mnuDetails"]->isChecked());
     reopen();
     EXPECT_EQ(gstrShow_Details, "false");
-    Toggle_Details(&frm, details, {}, [&] { ++repaints; });
+    Toggle_Details(&frm, album, details, {}, [&] { ++repaints; });
     EXPECT_TRUE(details);
     reopen();
     EXPECT_EQ(gstrShow_Details, "true");
 
     // Ticked, or unticked while the toolbar shows: hidden.
-    Toggle_Toolbar(&frm, true, toolbar, {}, [&] { ++repaints; });
+    Toggle_Toolbar(&frm, album, true, toolbar, {}, [&] { ++repaints; });
     EXPECT_FALSE(toolbar);
     frm["mnuToolbar"]->setChecked(false);
-    Toggle_Toolbar(&frm, true, toolbar, {}, {});
+    Toggle_Toolbar(&frm, album, true, toolbar, {}, {});
     EXPECT_FALSE(toolbar);
     reopen();
     EXPECT_EQ(gstrShow_Toolbar2, "false");
-    Toggle_Toolbar(&frm, false, toolbar, {}, {});
+    Toggle_Toolbar(&frm, album, false, toolbar, {}, {});
     EXPECT_TRUE(toolbar);
     EXPECT_TRUE(frm["mnuToolbar"]->isChecked());
     reopen();
@@ -400,7 +401,7 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     // Layout is stored before the window is laid out; the ticks follow.
     qint32 storedDuringLayout = 0;
     bool tickedDuringLayout = true;
-    Choose_Layout(&frm, 1, [&] {
+    Choose_Layout(&frm, album, 1, [&] {
         storedDuringLayout = stored("Layout", "value_long").toInt();
         tickedDuringLayout = frm["mnuPageLayout1"]->isChecked();
     });
@@ -413,10 +414,10 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
 
 TEST_F(AlbumOptions, AChoiceTheAlbumLacksTheRowForIsStoredInANewRow)
 {
-    gdbAlbum.Execute("DELETE FROM application_property WHERE property_name = ?", {QString("Show_Details")});
+    album.Execute("DELETE FROM application_property WHERE property_name = ?", {QString("Show_Details")});
     bool details = true;
     frm["mnuDetails"]->setChecked(true);
-    EXPECT_TRUE(Toggle_Details(&frm, details, {}, {}));
+    EXPECT_TRUE(Toggle_Details(&frm, album, details, {}, {}));
     EXPECT_FALSE(details);
     EXPECT_EQ(gstrShow_Details, "false");
     reopen();
@@ -427,20 +428,20 @@ TEST_F(AlbumOptions, AViewChoiceTheAlbumCannotStoreSaysSoAndChangesNothing)
 {
     bool details = true, toolbar = true;
     int arranged = 0, repaints = 0;
-    Choose_View(&frm, View::PictureAndThumbnail, {});
-    Choose_Layout(&frm, 2, {});
+    Choose_View(&frm, album, View::PictureAndThumbnail, {});
+    Choose_Layout(&frm, album, 2, {});
     frm["mnuDetails"]->setChecked(true);
     frm["mnuToolbar"]->setChecked(true);
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
 
     ScriptedMessages boxes;
     frm["mnuOnePage"]->setChecked(true);  // as a click on the item leaves it
-    EXPECT_FALSE(Choose_View(&frm, View::OnePicture, [&] { ++arranged; }));
+    EXPECT_FALSE(Choose_View(&frm, album, View::OnePicture, [&] { ++arranged; }));
     frm["mnuDetails"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Details(&frm, details, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Toggle_Details(&frm, album, details, [&] { ++arranged; }, [&] { ++repaints; }));
     frm["mnuToolbar"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Toolbar(&frm, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
-    EXPECT_FALSE(Choose_Layout(&frm, 1, [&] { ++arranged; }));
+    EXPECT_FALSE(Toggle_Toolbar(&frm, album, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Choose_Layout(&frm, album, 1, [&] { ++arranged; }));
 
     EXPECT_EQ(boxes.prompts(), QStringList(4, "The setting could not be saved; it stays as it was."));
     EXPECT_EQ(boxes.asked[0].caption, "VIEW");
@@ -463,39 +464,39 @@ TEST_F(AlbumOptions, AViewChoiceTheAlbumCannotStoreSaysSoAndChangesNothing)
 TEST_F(AlbumOptions, TwoSettingsStoredTogetherAreStoredBothOrNeither)
 {
     // Show_Thumb is refused after Show_Page was written: Show_Page goes back too.
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
+    album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
                      "'Show_Thumb' BEGIN SELECT RAISE(ABORT, 'no'); END");
     ScriptedMessages boxes;
-    EXPECT_FALSE(Choose_View(&frm, View::Thumbnail, {}));
+    EXPECT_FALSE(Choose_View(&frm, album, View::Thumbnail, {}));
     EXPECT_EQ(stored("Show_Page", "value_string"), "true");
     EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
 {
-    Choose_Save_Option(&frm, 0);
-    Choose_Write_Up_Format(&frm, 0, {});
-    Choose_Order_By(&frm, 0);
-    ASSERT_TRUE(Choose_Album_Date_Format(&frm, 1));
+    Choose_Save_Option(&frm, album, 0);
+    Choose_Write_Up_Format(&frm, album, 0, {});
+    Choose_Order_By(&frm, album, 0);
+    ASSERT_TRUE(Choose_Album_Date_Format(&frm, album, 1));
     const qint32 colour = glngThumb_Bgcolor;
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
 
     ScriptedMessages boxes;
     int attachmentButtons = 0;
     frm["mnuAskMe"]->setChecked(true);  // as a click on the item leaves it
-    Choose_Save_Option(&frm, 2);
-    Choose_Write_Up_Format(&frm, 1, [&] { ++attachmentButtons; });
-    Choose_Order_By(&frm, 2);
-    EXPECT_FALSE(Choose_Album_Date_Format(&frm, 5));
-    EXPECT_FALSE(Choose_Thumb_Color(ThumbColor::Background, [](const QString&, const QColor&) {
+    Choose_Save_Option(&frm, album, 2);
+    Choose_Write_Up_Format(&frm, album, 1, [&] { ++attachmentButtons; });
+    Choose_Order_By(&frm, album, 2);
+    EXPECT_FALSE(Choose_Album_Date_Format(&frm, album, 5));
+    EXPECT_FALSE(Choose_Thumb_Color(ThumbColor::Background, album, [](const QString&, const QColor&) {
         return std::optional<QColor>(Qt::red);
     }, nullptr));
 
-    Choose_Print_Format(&frm, 0);
+    Choose_Print_Format(&frm, album, 0);
     imaging::ImageAdmin admin;
     admin.SetPrintAnnotations(true);
     frm["mnuPrintWithAnno"]->setChecked(false);  // as a click on the item leaves it
-    Switch_Print_Annotation(&frm, admin);
+    Switch_Print_Annotation(&frm, album, admin);
 
     EXPECT_EQ(boxes.prompts(), QStringList(7, "The setting could not be saved; it stays as it was."));
     EXPECT_EQ(gintPrint_Format, 2);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -92,8 +96,6 @@ protected:
         gstrTempFolder = temp.path(QStringLiteral("VorliqueTemp"));
         gintDB_Mode = 4;
         gblnEndingProgram = false;
-        gblnAlbumWriteAllowed = true;
-        gblnAlbumReadAllowed = true;
         gstrEnableSoundFX = QStringLiteral("false");
     }
 
@@ -109,7 +111,7 @@ protected:
             gwsMain->Rollback();
             gblnInTransaction = false;
         }
-        gdbAlbum.Close();
+        made.Close();
         QCoreApplication::processEvents();
     }
 
@@ -136,27 +138,53 @@ protected:
             ScriptedMessages quiet;
             ASSERT_TRUE(Create_Database(name, QStringLiteral("mdb"), temp.path(), Password));
         }
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path(name + QStringLiteral(".mdb")), true, false, Password);
+        made = dao::DefaultWorkspace().OpenDatabase(temp.path(name + QStringLiteral(".mdb")), true, false, Password);
         for (const PageRow& p : pages) {
-            gdbAlbum.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, picture_Date, Remarks) VALUES (?,?,?,?)"),
+            made.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, picture_Date, Remarks) VALUES (?,?,?,?)"),
                              {p.cd, p.name, p.date.isEmpty() ? QVariant() : QVariant(p.date), p.remarks});
             if (p.pictures > 0) {
-                const qint64 rowid = gdbAlbum.LastInsertRowId();
-                Read_File_To_Field(gdbAlbum, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid,
+                const qint64 rowid = made.LastInsertRowId();
+                Read_File_To_Field(made, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"), rowid,
                                    makeTiff(p.pictures, name + p.cd + QStringLiteral(".tif")));
             }
         }
-        ASSERT_TRUE(Load_Album_Properties());
-        gstrAlbumName = name;
-        gblnAlbumWriteAllowed = writeAllowed;
+        ASSERT_TRUE(Load_Album_Properties(made));
+        madeName = name;
+        madeWritable = writeAllowed;
     }
 
-    // The session the album opener hands to the window, on the album made last.
-    static std::unique_ptr<AlbumSession> session()
+    // The session the album opener hands to the window, on the album made last, with the faults
+    // below.
+    std::unique_ptr<AlbumSession> session()
     {
-        return std::make_unique<AlbumSession>(gstrAlbumName, gdbAlbum,
-                                              AlbumSession::Rights{gblnAlbumReadAllowed, gblnAlbumWriteAllowed});
+        AlbumSession::Faults faults;
+        faults.step = [this](const char* step) {
+            if (failStep == step)
+                throw std::runtime_error(step);
+        };
+        faults.beforeCommit = [this] {
+            if (beforeCommit)
+                beforeCommit();
+        };
+        return std::make_unique<AlbumSession>(madeName, std::move(made), AlbumSession::Rights{true, madeWritable},
+                                              std::move(faults));
     }
+
+    // The album: the window's while its session holds it open, else the file made last.
+    dao::Database& album()
+    {
+        if (auto* w = Frm_Pictures_Tif::instance(); w && w->Session().Is_Open())
+            return w->Session().Database();
+        return made;
+    }
+    // Opens the album file made last again, as the album opener does, for the next session.
+    void reopenAlbum()
+    {
+        made = dao::DefaultWorkspace().OpenDatabase(temp.path(madeName + QStringLiteral(".mdb")), true, false, Password);
+        EXPECT_TRUE(Load_Album_Properties(made));
+    }
+    // Some database of the program still holds the album file made last.
+    bool albumHeld() const { return gwsMain->Holds(temp.path(madeName + QStringLiteral(".mdb"))); }
 
     // Shows the window and waits for its start step.
     Frm_Pictures_Tif* openWindow()
@@ -215,6 +243,11 @@ protected:
 
     TempDir temp;
     ScriptedMessages messages;
+    dao::Database made;  // the album made last, until a session takes it
+    QString madeName;
+    bool madeWritable = true;
+    std::string failStep;                // the step of the window's open or close that fails
+    std::function<void()> beforeCommit;  // runs before each page commit
 };
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -54,9 +54,9 @@ protected:
     }
     imaging::MarkList storedMarks(const QString& key, int picture)
     {
-        const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
+        const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
         const QString stored = temp.path("stored.tif");
-        EXPECT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, stored));
+        EXPECT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, stored));
         return imaging::PictureFile(stored).marks(picture);
     }
 };
@@ -108,10 +108,7 @@ TEST_F(AnnotationWindowTest, MarksDrawnWithTheMouseAreSavedWithThePageAndComeBac
     w->mnuExit_Click();
     QCoreApplication::processEvents();
     gblnEndingProgram = false;
-    gdbAlbum.Close();
-    gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
-    ASSERT_TRUE(Load_Album_Properties());
-    gstrAlbumName = "Holiday";
+    reopenAlbum();
     w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ImgEdit1->Marks(), drawn);
@@ -134,10 +131,10 @@ TEST_F(AnnotationWindowTest, UndoAndRedoReachAcrossARotationAndTheTurnIsSaved)
 
     // Another picture commits this one; the page save stores it.
     w->Run_Menu_Command("mnuNext");
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
     clickPage(w, "ThumsUp");
-    const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
-    ASSERT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, temp.path("saved.tif")));
+    const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+    ASSERT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, temp.path("saved.tif")));
     const imaging::PictureFile saved(temp.path("saved.tif"));
     EXPECT_EQ(saved.pageInfo(1).size, QSize(30, 40));
     EXPECT_EQ(saved.marks(1).front().rect, QRect(24, 29, 5, 10));
@@ -290,11 +287,11 @@ TEST_F(AnnotationWindowTest, HideScaleToGrayAndConvert)
 
     // Convert writes the shown picture into the page's file and marks the pictures changed.
     w->ImgEdit1->RotateLeft();
-    w->Page().mblnPicturesChanged = false;
+    w->Page().Set_Pictures_Changed(false);
     w->Run_Menu_Command("mnuConvert");
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
     EXPECT_FALSE(w->ImgEdit1->ImageModified());
-    EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageInfo(1).size, QSize(30, 40));
+    EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageInfo(1).size, QSize(30, 40));
 
     // Gray while browsing; modifying shows colour again.
     clickPage(w, "ThumsDn");

@@ -52,18 +52,16 @@ protected:
     }
     QVariant stored(const char* column)
     {
-        return gdbAlbum.Scalar(QStringLiteral("SELECT %1 FROM WriteUp WHERE Picture_cd = '000001'").arg(column));
+        return album().Scalar(QStringLiteral("SELECT %1 FROM WriteUp WHERE Picture_cd = '000001'").arg(column));
     }
-    int rows() { return gdbAlbum.Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = '000001'").toInt(); }
+    int rows() { return album().Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = '000001'").toInt(); }
     Frm_Pictures_Tif* reopen(Frm_Pictures_Tif* w)
     {
         gblnEndingProgram = true;
         w->mnuExit_Click();
         QCoreApplication::processEvents();
         gblnEndingProgram = false;
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
-        EXPECT_TRUE(Load_Album_Properties());
-        gstrAlbumName = QStringLiteral("Holiday");
+        reopenAlbum();
         return openWindow();
     }
 };
@@ -88,7 +86,7 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         clickPage(w, "PenTip");
         clickPage(w, "WriteUpAddName");
         EXPECT_EQ(messages.asked.back().caption, "ADDING AN ATTACHMENT");
-        const QString working = w->Page().mstrTempDir + "/" + k.name;
+        const QString working = w->Page().Temp_Dir() + "/" + k.name;
         EXPECT_EQ(stored("SourceFile").toString(), k.name);
         EXPECT_TRUE(pageOn(w).contains("WriteUpEditName") && pageOn(w).contains("WriteUpDeleteName"));
         EXPECT_FALSE(pageOn(w).contains("WriteUpAddName") || pageOn(w).contains("WriteUpAttach"));
@@ -115,9 +113,9 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         EXPECT_TRUE(gblnHasWriteUp);
         EXPECT_EQ(stored("DocType").toInt(), k.kind);
         clickPage(w, "WriteUpEditName");
-        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().mstrTempDir + "/Attachments/" + k.name));
-        EXPECT_EQ(bytesOf(w->Page().mstrTempDir + "/Attachments/" + k.name), edited);
-        EXPECT_FALSE(QFile::permissions(w->Page().mstrTempDir + "/Attachments/" + k.name).testFlag(QFile::WriteOwner));
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().Temp_Dir() + "/Attachments/" + k.name));
+        EXPECT_EQ(bytesOf(w->Page().Temp_Dir() + "/Attachments/" + k.name), edited);
+        EXPECT_FALSE(QFile::permissions(w->Page().Temp_Dir() + "/Attachments/" + k.name).testFlag(QFile::WriteOwner));
         chosen = temp.path("user/") + k.name;
         clickPage(w, "WriteUpExtractName");
         EXPECT_EQ(bytesOf(chosen), edited);
@@ -180,7 +178,7 @@ TEST_F(AttachmentsWindow, AnAttachmentOpensOnlyWhereTheDesktopHasAProgramForIt)
 {
     setDocumentOpener({});
     makeAlbum({{"000001", "Lake", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', "
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', "
                      "'plain notes')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_TRUE(w);
@@ -191,7 +189,7 @@ TEST_F(AttachmentsWindow, AnAttachmentOpensOnlyWhereTheDesktopHasAProgramForIt)
         QTest::qWaitFor([&] { return !editor.urls().isEmpty() || !messages.asked.empty(); }, 30000);
         QTest::qWait(50);
         if (installed) {
-            EXPECT_EQ(editor.urls(), QStringList{w->Page().mstrTempDir + "/Attachments/Notes.txt"});
+            EXPECT_EQ(editor.urls(), QStringList{w->Page().Temp_Dir() + "/Attachments/Notes.txt"});
             EXPECT_TRUE(messages.asked.empty());
         } else {
             EXPECT_EQ(messages.prompts(), QStringList{"No program is set up on this computer to open .txt files."});
@@ -209,10 +207,10 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     gstrClient_fname = "Kim";
     gstrClient_lname = "Doe";
     makeAlbum({{"000001", "Lake", "", "We swam.", 2}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_TRUE(w);
-    const QByteArray page = bytesOf(w->Page().mstrTempTiffFile);
+    const QByteArray page = bytesOf(w->Page().Temp_Tiff_File());
 
     bool writeUpEnabled = false;
     onNextModal([&](QWidget* modal) {

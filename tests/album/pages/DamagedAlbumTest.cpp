@@ -46,23 +46,23 @@ protected:
     void makeDamagedAlbum()
     {
         makeAlbum({});
-        path = gdbAlbum.Name();
-        gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES ('000001', 'Beach', 'Sand')");
-        const qint64 page = gdbAlbum.LastInsertRowId();
+        path = made.Name();
+        made.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES ('000001', 'Beach', 'Sand')");
+        const qint64 page = made.LastInsertRowId();
         const bool ofPage = QLatin1String(GetParam().table) == QLatin1String("Pictures");
         if (!ofPage) {
-            Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", page, makeTiff(1));
-            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title) VALUES ('1', '000001', 1, 'Dune')");
+            Read_File_To_Field(made, "Pictures", "Picture_Tiff", page, makeTiff(1));
+            made.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title) VALUES ('1', '000001', 1, 'Dune')");
         }
         const QByteArray before = contents();
         if (ofPage)
-            Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", page, noisyTiff());
+            Read_File_To_Field(made, "Pictures", "Picture_Tiff", page, noisyTiff());
         else
-            Read_File_To_Field(gdbAlbum, "Pictures_Orignal", "Picture", gdbAlbum.LastInsertRowId(), noisyTiff());
+            Read_File_To_Field(made, "Pictures_Orignal", "Picture", made.LastInsertRowId(), noisyTiff());
         QSet<qint64> roots;
-        for (dao::Recordset rs = gdbAlbum.OpenRecordset("SELECT rootpage FROM sqlite_master", {}, true); !rs.EOF(); rs.MoveNext())
+        for (dao::Recordset rs = made.OpenRecordset("SELECT rootpage FROM sqlite_master", {}, true); !rs.EOF(); rs.MoveNext())
             roots.insert(rs.Field("rootpage").toLongLong());
-        gdbAlbum.Close();
+        made.Close();
         // The pages the value was written to, but no tree page: the value's own pages.
         const QByteArray after = contents();
         std::vector<qint64> written;
@@ -71,7 +71,7 @@ protected:
                 written.push_back(p);
         ASSERT_GT(written.size(), 4u);
         damagePage(path, GetParam().lastPage ? written.back() : written[written.size() / 2]);
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
+        made = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
     }
 
     QByteArray contents() const
@@ -112,7 +112,7 @@ TEST_P(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
     EXPECT_EQ(messages.asked[0].caption, "LOADING ALBUM");
     EXPECT_EQ(messages.asked[1].prompt, "Repairing Database: " + path);
     EXPECT_TRUE(messages.asked[2].prompt.contains(" Repaired !")) << messages.asked[2].prompt.toStdString();
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld());
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(path + ".bak"));
     dao::Database repaired = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
@@ -133,7 +133,7 @@ TEST_P(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This album is damaged"));
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld());
     EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
 }
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Values, DamagedPictureTest,
 TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
 {
     makeAlbum({});
-    gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES ('000001', 'Beach', ?)",
+    album().Execute("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES ('000001', 'Beach', ?)",
                      {QByteArray("II*\0not a picture at all")});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -156,8 +156,8 @@ TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This page's picture cannot be shown.")) << messages.asked[0].prompt.toStdString();
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
-    EXPECT_TRUE(w->Page().mblnImageMissing);
-    EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
+    EXPECT_TRUE(w->Page().Image_Missing());
+    EXPECT_TRUE(w->Page().Temp_Tiff_File().isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }
@@ -176,23 +176,23 @@ class DamagedPageTableTest : public AlbumWindowTest, public ::testing::WithParam
 TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown)
 {
     makeAlbum({});
-    const QString path = gdbAlbum.Name();
+    const QString path = made.Name();
     for (int page = 1; page <= 120; ++page) {
         const QString key = QStringLiteral("%1").arg(page, 6, 10, QLatin1Char('0'));
-        gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES (?, ?, ?)", {key, QStringLiteral("Page %1").arg(page), QString(200, 'r')});
+        made.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES (?, ?, ?)", {key, QStringLiteral("Page %1").arg(page), QString(200, 'r')});
         if (page > 1)  // page 1, shown first, has no picture rows to read
-            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title, Remarks) VALUES (?, ?, 1, 'Dune', ?)",
+            made.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title, Remarks) VALUES (?, ?, 1, 'Dune', ?)",
                              {QString::number(page), key, QString(200, 'p')});
     }
-    const qint64 root = gdbAlbum.Scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {GetParam().object}).toLongLong();
-    gdbAlbum.Close();
+    const qint64 root = made.Scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {GetParam().object}).toLongLong();
+    made.Close();
     damagePage(path, root);
     const auto contents = [&] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray before = contents();
-    gdbAlbum = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password, Album_Page_Tables());
+    made = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password, Album_Page_Tables());
 
     const KeyInUse key(Password);
     messages.then(GetParam().answer).then(1).then(1);
@@ -200,7 +200,7 @@ TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
     ASSERT_GE(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "This album is damaged and cannot be read: " + path + "\n\nRepair it now?");
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld());
     if (GetParam().answer == msgbox::Yes) {
         EXPECT_TRUE(QFileInfo::exists(path + ".bak"));
         EXPECT_TRUE(dao::DefaultWorkspace().OpenDatabase(path, true, false, Password).CheckClean());

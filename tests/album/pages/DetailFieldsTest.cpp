@@ -62,7 +62,7 @@ TEST_F(DetailFieldsTest, APictureWithoutDateIsPickedFromTodayAndKeptAsADate)
     Frm_Pictures_Tif* w = openOnePage();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    ASSERT_TRUE(w->Page().mstrPicDate.isEmpty());
+    ASSERT_TRUE(w->Page().Pic_Date().isEmpty());
     QDate shown;
     onNextModal([&](QWidget* d) {
         auto* picker = static_cast<Frm_Get_Date*>(d);
@@ -75,7 +75,7 @@ TEST_F(DetailFieldsTest, APictureWithoutDateIsPickedFromTodayAndKeptAsADate)
 
     EXPECT_EQ(shown, QDate::currentDate());
     EXPECT_EQ(w->Lbl_PicDate()->text(), "12/24/2023");
-    EXPECT_EQ(w->Page().mstrPicDate, "2023-12-24");
+    EXPECT_EQ(w->Page().Pic_Date(), "2023-12-24");
     EXPECT_EQ(gdtPickedDate, Today_Date());
 }
 

@@ -245,7 +245,7 @@ TEST_F(AlbumWindowTest, AnEndingProgramClosesAModifyAfterAskingToSave)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    gdbAlbum.Execute("UPDATE Pictures SET Name = 'Dunes' WHERE Cd = '000001'");
+    album().Execute("UPDATE Pictures SET Name = 'Dunes' WHERE Cd = '000001'");
     messages.then(6);
 
     gblnEndingProgram = true;

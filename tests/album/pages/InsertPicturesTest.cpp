@@ -72,13 +72,13 @@ TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
 
     EXPECT_EQ(answers.titles, QStringList({"INSERT A PICTURE INTO THIS PAGE"}));
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_FALSE(w->Page().mblnNoPictureYet);
-    const imaging::PictureFile page(w->Page().mstrTempTiffFile);
+    EXPECT_FALSE(w->Page().No_Picture_Yet());
+    const imaging::PictureFile page(w->Page().Temp_Tiff_File());
     ASSERT_EQ(page.pageCount(), 1);
     EXPECT_EQ(page.type(), imaging::FileType::Tiff);
     EXPECT_EQ(page.pageInfo(1).compression, 7);  // the JPEG's own data
-    EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:sun.jpg"}));
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:sun.jpg"}));
+    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().Temp_Tiff_File());
     EXPECT_EQ(w->ImgEdit1->Zoom(), 100);
     // Back in the page-editing state: the picture toolbar offers insert and append again.
     EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
@@ -110,16 +110,16 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
     EXPECT_EQ(main().PanelText("Comments"), "Saved");
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_FALSE(gblnInTransaction);
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT Name FROM Pictures WHERE Cd = ?", {key}).toString(), "Sunset");
-    const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
+    EXPECT_EQ(album().Scalar("SELECT Name FROM Pictures WHERE Cd = ?", {key}).toString(), "Sunset");
+    const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
     const QString stored = temp.path("stored.tif");
-    ASSERT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, stored));
+    ASSERT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, stored));
     const imaging::PictureFile page(stored);
     ASSERT_EQ(page.pageCount(), 1);  // the placeholder is gone
     EXPECT_EQ(page.type(), imaging::FileType::Tiff);
     EXPECT_EQ(page.pageInfo(1).compression, 7);
     EXPECT_EQ(page.pageInfo(1).size, QSize(48, 32));
-    dao::Recordset rows = gdbAlbum.OpenRecordset(
+    dao::Recordset rows = album().OpenRecordset(
         "SELECT Page, Title, SourceFile, Picture FROM Pictures_Orignal WHERE Picture_Cd = ?", {key});
     ASSERT_FALSE(rows.EOF());
     EXPECT_EQ(rows.Field("Page").toInt(), 1);
@@ -158,12 +158,12 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     clickPicture(w, "Add2");
     clickPicture(w, "New_File");
 
-    const imaging::PictureFile page(w->Page().mstrTempTiffFile);
+    const imaging::PictureFile page(w->Page().Temp_Tiff_File());
     ASSERT_EQ(page.pageCount(), 4);
     EXPECT_EQ(page.pageInfo(2).size, QSize(50, 50));
     EXPECT_EQ(w->ImgEdit1->Page(), 2);
-    EXPECT_EQ(w->Page().mintPictureCount, 4);
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
+    EXPECT_EQ(w->Page().Picture_Count(), 4);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
     EXPECT_EQ(gintDB_Mode, 1);
     EXPECT_TRUE(w->Picture_Button("Add3")->isEnabled());
 }
@@ -180,13 +180,13 @@ TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
     OpenAnswers answers({bad.fileName()});
 
     clickPage(w, "PenTip");
-    const QString before = w->Page().mstrTempTiffFile;
+    const QString before = w->Page().Temp_Tiff_File();
     clickPicture(w, "Add3");
     clickPicture(w, "OPENFOLD1");
 
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("Error: Not a valid format !!!"));
-    EXPECT_EQ(w->Page().mstrTempTiffFile, before);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), before);
     EXPECT_EQ(imaging::PictureFile(before).pageCount(), 2);
     EXPECT_EQ(w->ImgEdit1->Image(), before);
     EXPECT_EQ(gintDB_Mode, 1);
@@ -202,11 +202,11 @@ TEST_F(InsertPicturesTest, ScanFromTheToolbarBecomesTheNewPagesPicture)
     clickPage(w, "Add3");
     clickPicture(w, "Scanner");
 
-    EXPECT_TRUE(QFile::exists(w->Page().mstrTempDir + "/ScanPic1.jpg"));
+    EXPECT_TRUE(QFile::exists(w->Page().Temp_Dir() + "/ScanPic1.jpg"));
     EXPECT_EQ(glngNumberOfScans, 1);
-    EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageCount(), 1);
-    EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:ScanPic1.jpg"}));
-    EXPECT_FALSE(w->Page().mblnNoPictureYet);
+    EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageCount(), 1);
+    EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:ScanPic1.jpg"}));
+    EXPECT_FALSE(w->Page().No_Picture_Yet());
 }
 
 TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
@@ -217,7 +217,7 @@ TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
     w->Run_Menu_Command("mnuScanFileType_Bmp");
     EXPECT_TRUE(w->Menu_Item("mnuScanFileType_Bmp")->isChecked());
     EXPECT_FALSE(w->Menu_Item("mnuScanFileType_Jpg")->isChecked());
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'ScanFileType'")
+    EXPECT_EQ(album().Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'ScanFileType'")
                   .toInt(),
               3);
 }
@@ -228,7 +228,7 @@ TEST_F(InsertPicturesTest, AScanFileTypeTheAlbumCannotStoreSaysSoAndKeepsTypeAnd
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(gintScanFileType, 6);
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    album().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     messages.asked.clear();
     w->Run_Menu_Command("mnuScanFileType_Bmp");
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
@@ -248,9 +248,9 @@ TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
     clickPage(w, "OPENFOLD1");
 
     EXPECT_EQ(answers.titles, QStringList({"LOAD AN IMAGE INTO THIS PAGE"}));
-    EXPECT_TRUE(w->Page().mblnImageReplaced);
-    EXPECT_EQ(imaging::PictureFile(w->Page().mstrTempTiffFile).pageCount(), 3);
-    EXPECT_EQ(liveSources(w->Page().mstrPageDetails), QStringList({"1:", "2:", "3:"}));
+    EXPECT_TRUE(w->Page().Image_Replaced());
+    EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageCount(), 3);
+    EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:", "2:", "3:"}));
     EXPECT_EQ(w->ImgEdit1->Page(), 1);
 }
 
@@ -264,7 +264,7 @@ TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
     OpenAnswers answers({jpeg});
     clickPage(w, "Add3");
     clickPicture(w, "OPENFOLD1");
-    ASSERT_FALSE(w->Page().mblnNoPictureYet);
+    ASSERT_FALSE(w->Page().No_Picture_Yet());
 
     for (int round = 0; round < 2; ++round) {  // on the new page, then on the saved page modified
         if (round == 1) {
@@ -309,9 +309,9 @@ TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbna
     clickPage(w, "Add3");
     clickPicture(w, "New_File");
 
-    EXPECT_EQ(w->ImgThumbnail1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->ImgThumbnail1->Image(), w->Page().Temp_Tiff_File());
     EXPECT_EQ(w->ImgThumbnail1->ThumbCount(), 1);
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().mstrTempTiffFile);
+    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().Temp_Tiff_File());
     EXPECT_EQ(w->ImgEdit1->Page(), 1);
     ASSERT_TRUE(w->ImgEdit1->ImageDisplayed());
     const QPoint inside = w->ImgEdit1->PictureOrigin().toPoint() + QPoint(3, 3);
@@ -319,7 +319,7 @@ TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbna
     EXPECT_EQ(main().PanelText("Files"), "Pic: 1/1 ");
     EXPECT_EQ(main().PanelText("Others"), "W=50 : H=50 ");
     // Still choosing the page's first picture.
-    EXPECT_TRUE(w->Page().mblnNoPictureYet);
+    EXPECT_TRUE(w->Page().No_Picture_Yet());
     EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled());
 }
 

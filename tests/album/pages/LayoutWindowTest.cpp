@@ -26,13 +26,12 @@ namespace {
 int px(double twips) { return ui::twipsToPixelsX(twips); }
 int py(double twips) { return ui::twipsToPixelsY(twips); }
 
-QVariant storedValue(const QString& key, const char* column)
-{
-    return gdbAlbum.Scalar(QString("SELECT %1 FROM application_property WHERE property_name = ?").arg(column), {key});
-}
-
 class LayoutWindow : public AlbumWindowTest {
 protected:
+    QVariant storedValue(const QString& key, const char* column)
+    {
+        return album().Scalar(QString("SELECT %1 FROM application_property WHERE property_name = ?").arg(column), {key});
+    }
     ~LayoutWindow() override { CommonDialog::setAnswerer({}); }
 
     // Closes the window and opens the album again the way the album opener does.
@@ -41,9 +40,7 @@ protected:
         w->mnuExit_Click();
         QCoreApplication::processEvents();
         EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, Password);
-        EXPECT_TRUE(Load_Album_Properties());
-        gstrAlbumName = QStringLiteral("Holiday");
+        reopenAlbum();
         return openWindow();
     }
 
@@ -149,7 +146,7 @@ TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBa
     makeAlbum({{"000001", "Beach", "", "", 2}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
+    album().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     messages.asked.clear();
 
     QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, 5000));
@@ -364,12 +361,12 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     const QList<QAction*> formats = Date_Format_Menu_Items(w);
     ASSERT_EQ(formats.size(), 5);
     // The picture's date, kept as a date, shows in the new format too.
-    w->Page().mstrPicDate = QStringLiteral("2024-03-09");
+    w->Page().Set_Pic_Date(QStringLiteral("2024-03-09"));
     w->Lbl_PicDate()->setText(QStringLiteral("03/09/2024"));
     formats[3]->trigger();  // "dd mmm, yyyy"
     EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
     EXPECT_EQ(w->Lbl_PicDate()->text(), Format_Album_Date(QDateTime(QDate(2024, 3, 9), QTime(0, 0))));
-    EXPECT_EQ(w->Page().mstrPicDate, "2024-03-09");
+    EXPECT_EQ(w->Page().Pic_Date(), "2024-03-09");
     EXPECT_EQ(w->Lbl_PicDate()->width(), px(Get_Date_Width("dd mmm, yyyy")));
 
     w = reopen(w);

@@ -54,7 +54,7 @@ TEST_F(AlbumWindowTest, ClosingFreesTheAlbumAndShowsTheManagerAgain)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld());
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(QDir(gstrTempFolder).exists());
     EXPECT_TRUE(main().Toolbar1()->isVisibleTo(&main()));
@@ -111,13 +111,13 @@ TEST_P(FailedCloseStep, ClosingStillFreesTheAlbum)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->Session().Fail_Step(GetParam());
+    failStep = GetParam();
 
     w->mnuExit_Click();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld());
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(QDir(gstrTempFolder).exists());
     EXPECT_TRUE(main().Toolbar1()->isVisibleTo(&main()));
@@ -142,7 +142,7 @@ TEST_F(AlbumWindowTest, AFailedLoadReportsAndFreesTheAlbum)
     EXPECT_EQ(messages.asked[0].caption, "LOADING ALBUM");
     EXPECT_EQ(messages.asked[0].buttonOption, 16);
     EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(albumHeld());
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_TRUE(main().Toolbar1()->isVisibleTo(&main()));
     EXPECT_NE(main().LoadedAlbumManager(), nullptr);
@@ -171,15 +171,15 @@ TEST_F(AlbumWindowTest, ActivationReshowsThePageOnlyWhileBrowsing)
 TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
 {
     makeAlbum({});
-    Set_Application_Property("Layout", 0, gdbAlbum);
-    Set_Application_Property("Show_Page", "false", gdbAlbum);
-    Set_Application_Property("Show_Thumb", "FALSE", gdbAlbum);
-    Set_Application_Property("Show_Details", "TRUE", gdbAlbum);
-    Set_Application_Property("Print_Format", 3, gdbAlbum);
-    Set_Application_Property("Order_By", 2, gdbAlbum);
-    Set_Application_Property("Date_Format", "dd/mm/yyyy", gdbAlbum);
-    Set_Application_Property("Print_Annotation", "False", gdbAlbum);
-    ASSERT_TRUE(Load_Album_Properties());
+    Set_Application_Property("Layout", 0, album());
+    Set_Application_Property("Show_Page", "false", album());
+    Set_Application_Property("Show_Thumb", "FALSE", album());
+    Set_Application_Property("Show_Details", "TRUE", album());
+    Set_Application_Property("Print_Format", 3, album());
+    Set_Application_Property("Order_By", 2, album());
+    Set_Application_Property("Date_Format", "dd/mm/yyyy", album());
+    Set_Application_Property("Print_Annotation", "False", album());
+    ASSERT_TRUE(Load_Album_Properties(album()));
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
@@ -210,8 +210,8 @@ TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
     QCoreApplication::processEvents();
 
     makeAlbum({}, true, "Work");
-    Set_Application_Property("Write_Up_Format", 1, gdbAlbum);
-    ASSERT_TRUE(Load_Album_Properties());
+    Set_Application_Property("Write_Up_Format", 1, album());
+    ASSERT_TRUE(Load_Album_Properties(album()));
     w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith("The 'Work' Album"));
@@ -223,7 +223,7 @@ TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
 TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 0, 'a.doc', X'00')");
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 0, 'a.doc', X'00')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 

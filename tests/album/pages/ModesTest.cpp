@@ -94,7 +94,7 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
                                                       "mnuConvert"}));
     EXPECT_TRUE(w->Toolbar2->isVisible());
     EXPECT_TRUE(w->Menu_Item("mnuToolbar")->isChecked());
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Show_Toolbar2'")
+    EXPECT_EQ(album().Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Show_Toolbar2'")
                   .toString(),
               "true");
 
@@ -183,7 +183,7 @@ TEST_F(AlbumWindowTest, CloseIsRefusedOutsideBrowsing)
         clickPage(w, start);
         EXPECT_FALSE(sub->close()) << start;
         EXPECT_EQ(Frm_Pictures_Tif::instance(), w);
-        EXPECT_TRUE(gdbAlbum.IsOpen());
+        EXPECT_TRUE(albumHeld());
         clickPage(w, QString(start) == "Binoculr" ? "Binoculr_Cancel1" : "ThumsDn");
     }
     EXPECT_TRUE(messages.asked.empty());

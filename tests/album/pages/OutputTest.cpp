@@ -215,7 +215,7 @@ TEST_P(PrintFormats, PlaceTheShownPictureOnThePage)
 
     w->Run_Menu_Command(c.item);
     EXPECT_EQ(gintPrint_Format, c.format);
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'Print_Format'").toInt(),
+    EXPECT_EQ(album().Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'Print_Format'").toInt(),
               c.format);
     EXPECT_TRUE(w->Menu_Item(c.item)->isChecked());
     clickPicture(w, "kvx_print2");
@@ -290,7 +290,7 @@ TEST_F(OutputTest, ThePrintOptionsAreKeptInTheAlbum)
     w->Run_Menu_Command("mnuPrintInch");
     w->Run_Menu_Command("mnuPrintWithAnno");
     EXPECT_FALSE(w->Menu_Item("mnuPrintFit")->isChecked());
-    EXPECT_EQ(gdbAlbum.Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Print_Annotation'")
+    EXPECT_EQ(album().Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Print_Annotation'")
                   .toString(),
               "false");
     EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
@@ -402,8 +402,8 @@ TEST_F(OutputTest, APageSavedAsTiffHoldsItsStoredPicturesUnchanged)
 
     EXPECT_EQ(answers.titles, QStringList({"SAVE THIS TO DISK"}));
     const QString stored = temp.path("stored.tif");
-    ASSERT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff",
-                                    gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong(),
+    ASSERT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff",
+                                    album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong(),
                                     stored));
     const imaging::TiffDocument saved(target), page(stored);
     ASSERT_EQ(saved.pageCount(), 3);
@@ -426,10 +426,10 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     const JpegCase c = GetParam();
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
-    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     w->ImgEdit1->AddMark(blueBlock());
-    const QByteArray pageBytes = bytesOf(w->Page().mstrTempTiffFile);
+    const QByteArray pageBytes = bytesOf(w->Page().Temp_Tiff_File());
     const QString target = temp.path("shown.jpg");
     FileAnswers answers({{target, 2}});
     messages.then(c.answer);
@@ -441,7 +441,7 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     ASSERT_EQ(saved.size(), QSize(40, 30));
     EXPECT_EQ(hueOf(saved.pixel(20, 15)), c.centre);
     // The page and the view are as they were: the marks drawn on a copy only.
-    EXPECT_EQ(bytesOf(w->Page().mstrTempTiffFile), pageBytes);
+    EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()), pageBytes);
     EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
     EXPECT_TRUE(w->ImgEdit1->ImageModified());
 }
@@ -457,11 +457,11 @@ TEST_F(OutputTest, APictureSavedInItsOriginalFormatIsTheFileInserted)
     original.fill(Qt::magenta);
     const QString source = temp.path("beach.jpg");
     ASSERT_TRUE(original.save(source, "JPG"));
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
                      "('     1', '000001', 1, ?)",
                      {source});
-    Read_File_To_Field(gdbAlbum, "Pictures_Orignal", "Picture", gdbAlbum.LastInsertRowId(), source);
-    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    Read_File_To_Field(album(), "Pictures_Orignal", "Picture", album().LastInsertRowId(), source);
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     const QString target = temp.path("copy.jpg");
     QFile earlier(target);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
@@ -491,9 +491,9 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
 {
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES "
                      "('     1', '000001', 1, '/pics/sun.jpg')");
-    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     FileAnswers answers({});
     QStringList offeredOptions;
     const auto answer = [&](bool ok) {
@@ -537,8 +537,8 @@ TEST_P(SaveFormat, IsTheFilterChosenWithItsExtensionAddedAndTheReplacedFilesPerm
     const SaveFormatCase c = GetParam();
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
-    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
     const QString target = temp.path(c.written);
     const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
     const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -616,11 +616,11 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
         return;
     }
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
-    Populate_pageDetails(w->Page().mstrPageDetails, gdbAlbum, "000001");
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
+    Populate_pageDetails(w->Page().Details(), album(), "000001");
 
     QString folder;
     switch (c.target) {

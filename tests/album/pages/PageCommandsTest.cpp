@@ -19,7 +19,7 @@ class PageCommands : public AlbumWindowTest {
 protected:
     QString panel(const char* key) { return main().PanelText(QLatin1String(key)); }
 
-    QVariant value(const QString& sql, const QVariantList& params = {}) { return gdbAlbum.Scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return album().Scalar(sql, params); }
 
     static QByteArray bytesOf(const QString& path)
     {
@@ -31,13 +31,13 @@ protected:
     void putPictures(Frm_Pictures_Tif* w, int count)
     {
         QString tif = QStringLiteral("tif");
-        const QString file = Get_Temp_File_Name(tif, w->Page().mstrTempDir);
+        const QString file = Get_Temp_File_Name(tif, w->Page().Temp_Dir());
         QFile::copy(makeTiff(count, QStringLiteral("new%1.tif").arg(count)), file);
-        w->Page().mstrTempTiffFile = file;
-        w->Page().mstrPageDetails.clear();
-        SetPageDetailsAfterInsert(w->Page().mstrPageDetails, gstrPicture_Cd, {}, 1, short(count), false, short(count));
+        w->Page().Set_Temp_Tiff_File(file);
+        w->Page().Details().clear();
+        SetPageDetailsAfterInsert(w->Page().Details(), gstrPicture_Cd, {}, 1, short(count), false, short(count));
         ASSERT_TRUE(w->Display_Image_File(false, file));
-        w->Page().mblnNoPictureYet = false;
+        w->Page().Set_No_Picture_Yet(false);
         w->Enter_Page_Edit_Mode();
         w->Show_Picture_Details();
     }
@@ -71,7 +71,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_EQ(panel("Records"), "Page: 1/3 ");
     EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 07/14/2001");
     EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
-    const QString first = w->Page().mstrTempTiffFile;
+    const QString first = w->Page().Temp_Tiff_File();
     EXPECT_EQ(bytesOf(first), value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray());
 
     clickPage(w, "Next7");
@@ -79,7 +79,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_EQ(panel("Records"), "Page: 2/3 ");
     EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album");  // no date, no " Dated: "
     EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
-    EXPECT_NE(w->Page().mstrTempTiffFile, first);
+    EXPECT_NE(w->Page().Temp_Tiff_File(), first);
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_EQ(w->ImgEdit1->PageCount(), 1);
 
@@ -103,8 +103,8 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
         {"unchanged", nullptr},
         {"written through the window's connection",
          [this] {
-             Read_File_To_Field(gdbAlbum, QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"),
-                                gdbAlbum.Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = '000002'")).toLongLong(),
+             Read_File_To_Field(album(), QStringLiteral("Pictures"), QStringLiteral("Picture_Tiff"),
+                                album().Scalar(QStringLiteral("SELECT rowid FROM Pictures WHERE Cd = '000002'")).toLongLong(),
                                 makeTiff(3, QStringLiteral("three.tif")));
          }},
     };
@@ -115,7 +115,7 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
         Frm_Pictures_Tif* w = openWindow();
         ASSERT_NE(w, nullptr);
         // Once page 1 has painted, page 2 is copied beside it.
-        const QDir temp(w->Page().mstrTempDir);
+        const QDir temp(w->Page().Temp_Dir());
         ASSERT_TRUE(QTest::qWaitFor([&] { return temp.entryList(QDir::Files).size() == 2; }, 3000));
         const QStringList before = temp.entryList(QDir::Files);
         if (c.change)
@@ -124,7 +124,7 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
         clickPage(w, "Next7");
         EXPECT_EQ(gstrPicture_Cd, "000002");
         EXPECT_EQ(w->ImgEdit1->PageCount(), c.change ? 3 : 2);
-        EXPECT_EQ(bytesOf(w->Page().mstrTempTiffFile),
+        EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()),
                   value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray());
         // The copy read ahead is shown when nothing was written since, else dropped.
         EXPECT_EQ(before.contains(QFileInfo(w->ImgEdit1->Image()).fileName()), !c.change);
@@ -156,7 +156,7 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000003'"), "Lighthouse");
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray(), bytesOf(w->Page().mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000003'").toByteArray(), bytesOf(w->Page().Temp_Tiff_File()));
     EXPECT_EQ(value("SELECT group_concat(Cd || ':' || Page || ':' || ifnull(Title, ''), '|') FROM "
                     "(SELECT * FROM Pictures_Orignal WHERE Picture_Cd = '000003' ORDER BY Page)"),
               " 1:1:Tower| 2:2:");
@@ -222,7 +222,7 @@ TEST_F(PageCommands, APageAddedWithABlankPictureFromThePictureSourcesIsStored)
     QTest::keyClicks(w->Txt_PicTitle(), "Empty sky");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray(), bytesOf(w->Page().mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray(), bytesOf(w->Page().Temp_Tiff_File()));
     EXPECT_EQ(value("SELECT Title FROM Pictures_Orignal WHERE Picture_Cd = '000002' AND Page = 1"), "Empty sky");
     EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
 }
@@ -245,8 +245,8 @@ TEST_F(PageCommands, DeletingShowsTheNextPageOrTheNewLast)
 TEST_F(PageCommands, AFailedDeleteRollsBackSaysSoAndShowsThePageAgain)
 {
     makeAlbum({{"000001", "a", "", "", 1}, {"000002", "b", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES ('000001', 1, 'a.txt')");
-    gdbAlbum.Execute("CREATE TRIGGER refuse BEFORE DELETE ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES ('000001', 1, 'a.txt')");
+    album().Execute("CREATE TRIGGER refuse BEFORE DELETE ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     messages.then(msgbox::Yes);
@@ -297,10 +297,10 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     // The engine refuses the commit: a deferred key that names no contact.
-    w->Session().Before_Commit([] {
-        gdbAlbum.Execute("PRAGMA defer_foreign_keys = ON");
-        gdbAlbum.Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
-    });
+    beforeCommit = [this] {
+        album().Execute("PRAGMA defer_foreign_keys = ON");
+        album().Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
+    };
     clickPage(w, "Add3");
     putPictures(w, 1);
     QTest::keyClicks(w->Txt_Title(), "Lighthouse");
@@ -316,10 +316,122 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     // A transaction of its own again: saving once more stores the page.
     EXPECT_TRUE(gblnInTransaction);
     EXPECT_TRUE(gwsMain->InTransaction());
-    w->Session().Before_Commit({});
+    beforeCommit = {};
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Lighthouse");
+}
+
+// Every box of a save opens before its first write or after its rollback: the question whether
+// to keep a picture's own file, and the message of a write or commit that failed.
+enum class SaveFault { None, Write, Commit };
+class SaveBoxes : public PageCommands, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    struct Box {
+        QString prompt;
+        bool pending;  // a transaction was open on the workspace
+        bool written;  // the album had changed since the save was clicked
+    };
+    class Watching : public ScriptedMessages {
+    public:
+        int answer(const MessageRequest& request) override
+        {
+            boxes.push_back({request.prompt, gwsMain->InTransaction(), album && album->ContentStamp() != stamp});
+            return ScriptedMessages::answer(request);
+        }
+        dao::Database* album = nullptr;
+        quint64 stamp = 0;
+        std::vector<Box> boxes;
+    };
+    void TearDown() override
+    {
+        gintSave_Option = 1;
+        PageCommands::TearDown();
+    }
+};
+
+TEST_P(SaveBoxes, NoBoxOpensWhileTheSavesWritesArePending)
+{
+    const SaveFault fault = GetParam();
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    gintSave_Option = 2;  // asks for each new picture's own file
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    dao::Database& album = w->Session().Database();
+    if (fault == SaveFault::Write)
+        album.Execute("CREATE TRIGGER refuse BEFORE INSERT ON Pictures_Orignal BEGIN SELECT RAISE(ABORT, 'no'); END");
+    if (fault == SaveFault::Commit)
+        beforeCommit = [&album] {
+            album.Execute("PRAGMA defer_foreign_keys = ON");
+            album.Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
+        };
+    const QString source = makeTiff(1, "source.tif");
+    clickPage(w, "Add3");
+    putPictures(w, 1);
+    w->Page().Details().setCell(1, PageDetails::SourceFile, source);
+    QTest::keyClicks(w->Txt_Title(), "Lighthouse");
+
+    Watching watch;
+    watch.then(msgbox::Yes);
+    watch.album = &album;
+    watch.stamp = album.ContentStamp();
+    clickPage(w, "ThumsUp");
+
+    ASSERT_FALSE(watch.boxes.empty());
+    EXPECT_EQ(watch.asked[0].caption, "ALSO SAVE FILE IN DB IN IT'S ORIGNAL FORMAT");
+    for (const Box& box : watch.boxes)
+        EXPECT_FALSE(box.pending && box.written) << box.prompt.toStdString();
+    if (fault == SaveFault::None) {
+        EXPECT_EQ(watch.boxes.size(), 1u);
+        EXPECT_EQ(panel("Comments"), "Saved");
+        EXPECT_EQ(value("SELECT Picture FROM Pictures_Orignal WHERE Picture_Cd = '000002'").toByteArray(), bytesOf(source));
+        return;
+    }
+    ASSERT_EQ(watch.boxes.size(), 2u);
+    EXPECT_EQ(watch.boxes[1].prompt, fault == SaveFault::Write
+                                         ? "An error occured while saving this page!"
+                                         : "The page could not be saved, and nothing of it was stored. Save it again "
+                                           "or cancel.");
+    EXPECT_FALSE(watch.boxes[1].pending);
+    // The edit stays, in a transaction of its own again.
+    EXPECT_EQ(panel("Comments"), "Operation Failed!");
+    EXPECT_EQ(gintDB_Mode, 0);
+    EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
+    EXPECT_TRUE(gwsMain->InTransaction());
+    EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
+    beforeCommit = {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveBoxes, ::testing::Values(SaveFault::None, SaveFault::Write, SaveFault::Commit));
+
+TEST_F(PageCommands, AnEditRefusedForAnotherWindowsChangesSaysSo)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* button;
+        const char* caption;
+    } cases[] = {{"Add3", "ADDING A NEW PAGE"}, {"PenTip", "MODIFYING THIS PAGE"}};
+    for (const auto& c : cases) {
+        Begin_Transaction();  // another window's changes, not saved yet
+        messages.asked.clear();
+        clickPage(w, c.button);
+        ASSERT_EQ(messages.asked.size(), 1u) << c.button;
+        EXPECT_EQ(messages.asked[0].prompt,
+                  "Another window has changes that are not saved yet. Save or cancel them there, then try again.");
+        EXPECT_EQ(messages.asked[0].caption, c.caption);
+        EXPECT_EQ(gintDB_Mode, 4) << c.button;
+        EXPECT_FALSE(w->Page().In_Transaction());
+        EXPECT_FALSE(w->Page().isModified()) << c.button;
+        EXPECT_EQ(w->Txt_Title()->text(), "Beach");
+        EXPECT_TRUE(gblnInTransaction);  // theirs goes on
+        Commit_Transaction();
+    }
+    // Once they are ended the page can be edited.
+    clickPage(w, "PenTip");
+    EXPECT_EQ(gintDB_Mode, 1);
+    EXPECT_TRUE(w->Page().In_Transaction());
 }
 
 TEST_F(PageCommands, CancellingAnAddShowsThePageShownBefore)
@@ -342,10 +454,10 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     makeAlbum({{"000001", "Beach", "", "", 2}, {"000002", "Empty", "", "", 0}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    const QString shown = w->Page().mstrTempTiffFile;
+    const QString shown = w->Page().Temp_Tiff_File();
     clickPage(w, "Next7");
     EXPECT_EQ(w->Txt_Title()->text(), "Empty");
-    EXPECT_TRUE(w->Page().mstrTempTiffFile.isEmpty());
+    EXPECT_TRUE(w->Page().Temp_Tiff_File().isEmpty());
     EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
     EXPECT_FALSE(QFile::exists(shown));
     // Its details can be saved without the picture, or the edit cancelled.
@@ -367,7 +479,7 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
 TEST_F(PageCommands, ATiffLoadedOntoAPageWhosePictureCouldNotBeReadReplacesItsPictureRows)
 {
     makeAlbum({{"000001", "Empty", "", "", 0}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (' 1', '000001', 1, 'old'), "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (' 1', '000001', 1, 'old'), "
                      "(' 2', '000001', 2, 'old')");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -385,7 +497,7 @@ TEST_F(PageCommands, ATiffLoadedOntoAPageWhosePictureCouldNotBeReadReplacesItsPi
                     "(SELECT * FROM Pictures_Orignal WHERE Picture_Cd = '000001' ORDER BY Page)"),
               "1:|2:|3:");
     EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(),
-              bytesOf(w->Page().mstrTempTiffFile));
+              bytesOf(w->Page().Temp_Tiff_File()));
 }
 
 TEST_F(PageCommands, AModifyWritesItsOwnPageWhereverTheListStands)
@@ -414,7 +526,7 @@ TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
     mark.rect = QRect(2, 2, 10, 10);
     w->ImgEdit1->AddMark(mark);
     ASSERT_TRUE(w->ImgEdit1->ImageModified());
-    QFile::remove(w->Page().mstrTempTiffFile);  // the page TIFF the edit must go into is gone
+    QFile::remove(w->Page().Temp_Tiff_File());  // the page TIFF the edit must go into is gone
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Operation Failed!");
     EXPECT_EQ(messages.prompts(), QStringList({"An error occured while saving this page!"}));
@@ -439,7 +551,7 @@ TEST_F(PageCommands, AnAttachmentEditedBeforeReenteringTheEditStateIsStored)
     f.close();
     w->Page().Set_WriteUp_File(note);
     w->Page().Set_WriteUp_Doc_Type(1);
-    w->Page().mblnWriteUpChanged = true;
+    w->Page().Set_WriteUp_Changed(true);
     clickPicture(w, "Palm");  // back to the edit state
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -450,7 +562,7 @@ TEST_F(PageCommands, AnAttachmentEditedBeforeReenteringTheEditStateIsStored)
 TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
 {
     makeAlbum({{"000001", "Beach", "", "", 3}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, picDate, SourceFile) VALUES "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, picDate, SourceFile) VALUES "
                      "(' 1', '000001', 1, 'Sun', '2002-03-04', '/pics/sun.jpg'), "
                      "(' 2', '000001', 2, 'Sea', NULL, NULL), (' 3', '000001', 3, 'Sky', NULL, NULL)");
     gintStart_Zoom_Type = 4;
@@ -461,7 +573,7 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
     EXPECT_EQ(panel("Others"), "W=40 : H=30 ");
     EXPECT_EQ(panel("Cords"), "Src=sun.jpg ");
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sun");
-    EXPECT_EQ(w->Page().mstrPicDate, "2002-03-04");
+    EXPECT_EQ(w->Page().Pic_Date(), "2002-03-04");
     EXPECT_TRUE(w->Menu_Item("mnu100")->isChecked());
 
     w->Run_Menu_Command("mnuNext");
@@ -485,7 +597,7 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
 TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1), "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1), "
                      "(' 2', '000001', 2)");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -504,7 +616,7 @@ TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
 TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1)");
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES (' 1', '000001', 1)");
     gstrAlbumDate_Format = QStringLiteral("dddd, mmm d yyyy");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -518,7 +630,7 @@ TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT picDate FROM Pictures_Orignal WHERE Cd = ' 1'"), "2003-02-01");
-    EXPECT_EQ(w->Page().mstrPicDate, "2003-02-01");
+    EXPECT_EQ(w->Page().Pic_Date(), "2003-02-01");
     gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
 }
 
@@ -553,12 +665,12 @@ TEST_F(PageCommands, ANewSearchReloadsItsFirstPageAndActivationDoesNot)
     makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    const QString before = w->Page().mstrTempTiffFile;
+    const QString before = w->Page().Temp_Tiff_File();
     w->childActivated();
-    EXPECT_EQ(w->Page().mstrTempTiffFile, before);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), before);
     search(w, "Beach");
     EXPECT_EQ(gstrPicture_Cd, "000001");
-    EXPECT_NE(w->Page().mstrTempTiffFile, before);
+    EXPECT_NE(w->Page().Temp_Tiff_File(), before);
     EXPECT_FALSE(QFile::exists(before));
 }
 

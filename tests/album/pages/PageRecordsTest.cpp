@@ -102,7 +102,7 @@ protected:
         r.adding = true;
         page.Set_Key(New_Page_Cd(album));
         std::vector<QColor> colors(size_t(pictures), QColor(Qt::blue));
-        page.mstrTempTiffFile = makeTiff("new.tif", colors);
+        page.Set_Temp_Tiff_File(makeTiff("new.tif", colors));
         for (int i = 1; i <= pictures; ++i)
             details.append({"", page.Key(), "", "", QString::number(i), "", "", ""});
         r.albumTitle = "Summer";
@@ -124,11 +124,13 @@ protected:
                                                    "FROM Pictures p WHERE p.Cd <> 'Blank' ORDER BY p.Cd");
         if (!r.adding)
             pages.FindFirst("Cd", page.Key());
-        const bool saved = Save_Page(album, pages, page, r).ok();
+        SaveNotice notice;
+        const bool saved = Save_Page(album, pages, page, r, notice).ok();
         if (saved)
             Commit_Transaction();
         else
             Rollback_Transaction(true);
+        Show_Save_Notice(notice);
         return saved;
     }
 
@@ -149,7 +151,7 @@ protected:
     }
 
     PageEdit page;
-    PageDetails& details = page.mstrPageDetails;
+    PageDetails& details = page.Details();
     ScriptedMessages messages;
 };
 
@@ -165,7 +167,7 @@ TEST_F(SavePage, ANewPageStoresItsRowTiffPicturesAndAlbumTitle)
 
     EXPECT_EQ(value("SELECT Name || '|' || Remarks || '|' || picture_Date FROM Pictures WHERE Cd = '000001'"),
               "Beach|It's warm|2001-07-14");
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(page.mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(page.Temp_Tiff_File()));
     EXPECT_EQ(pictureRows("000001"),
               QStringList({" 1|1|Sand|<null>|<null>|<null>", " 2|2|<null>|2001-07-15|<null>|<null>"}));
     EXPECT_EQ(value("SELECT value_string FROM Application_Property WHERE property_name = 'AlbumTitle'"), "Summer");
@@ -199,7 +201,7 @@ TEST_F(SavePage, ModifyingFieldsAloneLeavesTheStoredTiff)
     PageFields r = modify("000001");
     details.setCell(2, PageDetails::Remarks, "O'Neil's");
     r.title = "New";
-    page.mstrTempTiffFile = makeTiff("other.tif", {Qt::green});
+    page.Set_Temp_Tiff_File(makeTiff("other.tif", {Qt::green}));
     ASSERT_TRUE(save(r));
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000001'"), "New");
     EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), stored);
@@ -214,12 +216,12 @@ TEST_F(SavePage, DeletedPicturesLoseTheirRowsAndNewOnesGetKeysInTurn)
     SetPageDetailsAfterInsert(details, "000001", "", 2, 2, true, 3);      // two appended
     SetPageDetailsAfterInsert(details, "000001", "", 4, 1, true, 4);      // one more ...
     SetPageDetailsAfterDelete(details, {}, 4);                            // ... taken out again
-    page.mblnPicturesChanged = true;
-    page.mstrTempTiffFile = makeTiff("three.tif", {Qt::red, Qt::green, Qt::blue});
+    page.Set_Pictures_Changed(true);
+    page.Set_Temp_Tiff_File(makeTiff("three.tif", {Qt::red, Qt::green, Qt::blue}));
     ASSERT_TRUE(save(r));
     EXPECT_EQ(pictureRows("000001"), QStringList({" 13|1|<null>|<null>|<null>|<null>", " 14|2|<null>|<null>|<null>|<null>",
                                                   " 15|3|<null>|<null>|<null>|<null>"}));
-    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(page.mstrTempTiffFile));
+    EXPECT_EQ(value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray(), bytesOf(page.Temp_Tiff_File()));
 }
 
 TEST_F(SavePage, KeysPastTheirLimitFailWithTheirMessageAndRollBack)
@@ -254,7 +256,7 @@ TEST_F(SavePage, KeysPastTheirLimitFailWithTheirMessageAndRollBack)
 TEST_F(SavePage, AnImageThatCannotBeReadFailsWithTheImageMessage)
 {
     PageFields r = newPage(1);
-    page.mstrTempTiffFile = temp.path("gone.tif");
+    page.Set_Temp_Tiff_File(temp.path("gone.tif"));
     EXPECT_FALSE(save(r));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].caption, "SAVING THIS PAGE TO THE DATABASE");
@@ -273,7 +275,7 @@ TEST_F(SavePage, AChangedAttachmentIsStoredAndItsFailureFailsTheSaveSilently)
         if (!stores)
             album.Execute("CREATE TRIGGER refuse BEFORE INSERT ON WriteUp BEGIN SELECT RAISE(ABORT, 'refused'); END");
         PageFields r = newPage(1);
-        page.mblnWriteUpChanged = true;
+        page.Set_WriteUp_Changed(true);
         page.Set_WriteUp_File(note);
         page.Set_WriteUp_Doc_Type(1);
         messages.asked.clear();
@@ -344,9 +346,9 @@ TEST(ImageWriteRule, StoresTheTiffOnlyForANewChangedOrReplacedImage)
     };
     for (const auto& c : cases) {
         PageEdit page;
-        page.mblnImageReplaced = c.replaced;
-        page.mblnPicturesChanged = c.picturesChanged;
-        page.mblnImageMissing = c.missing;
+        page.Set_Image_Replaced(c.replaced);
+        page.Set_Pictures_Changed(c.picturesChanged);
+        page.Set_Image_Missing(c.missing);
         PageFields fields;
         fields.adding = c.adding;
         fields.viewEdited = c.viewEdited;
@@ -372,7 +374,7 @@ TEST_F(SavePage, TheStorageOptionDecidesWhetherASourceFileIsKept)
         messages.then(c.answer);
         PageFields r = newPage(1);
         details.setCell(1, PageDetails::SourceFile, source);
-        r.saveOption = c.option;
+        r.keepSources = Ask_Save_Originals(details, c.option);
         ASSERT_TRUE(save(r));
         EXPECT_EQ(int(messages.asked.size()), c.questions) << c.option;
         const QVariant kept = value("SELECT Picture FROM Pictures_Orignal WHERE Picture_Cd = '000001'");

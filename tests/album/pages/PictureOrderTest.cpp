@@ -59,7 +59,7 @@ protected:
         makeAlbum({{"000001", "Beach", "", "", count}});
         static const char* titles[] = {"red", "green", "blue", "yellow", "cyan"};
         for (int i = 1; i <= count; ++i)
-            gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (?, '000001', ?, ?)",
+            album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title) VALUES (?, '000001', ?, ?)",
                              {QString::number(i).rightJustified(6), i, QLatin1String(titles[i - 1])});
         Frm_Pictures_Tif* w = openWindow();
         if (!w)
@@ -73,15 +73,15 @@ protected:
     // The stored page TIFF's pictures and the stored rows' titles, both in page order.
     QStringList storedColours()
     {
-        const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+        const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
         const QString stored = temp.path("stored.tif");
-        EXPECT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, stored));
+        EXPECT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, stored));
         return coloursOf(stored);
     }
     QStringList storedTitles()
     {
         PageDetails rows;
-        Populate_pageDetails(rows, gdbAlbum, "000001");
+        Populate_pageDetails(rows, album(), "000001");
         QStringList out;
         for (short r = 1; r <= rows.Count(); ++r) {
             EXPECT_EQ(rows.cell(r, PageDetails::Number).toInt(), r);
@@ -105,7 +105,7 @@ TEST_P(PictureMoves, TheMovedPictureChangesPlaceInTheSavedTiffAndRows)
     const MoveCase c = GetParam();
     Frm_Pictures_Tif* w = modifyPage(c.count, c.current);
     ASSERT_NE(w, nullptr);
-    const QString before = w->Page().mstrTempTiffFile;
+    const QString before = w->Page().Temp_Tiff_File();
 
     clickPicture(w, c.key);
 
@@ -113,8 +113,8 @@ TEST_P(PictureMoves, TheMovedPictureChangesPlaceInTheSavedTiffAndRows)
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
     EXPECT_EQ(w->Txt_PicTitle()->text(), c.order[c.shown - 1]);  // rows are titled by colour
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/%2 ").arg(c.shown).arg(c.count));
-    EXPECT_TRUE(w->Page().mblnPicturesChanged);
-    EXPECT_EQ(coloursOf(w->Page().mstrTempTiffFile), c.order);
+    EXPECT_TRUE(w->Page().Pictures_Changed());
+    EXPECT_EQ(coloursOf(w->Page().Temp_Tiff_File()), c.order);
     EXPECT_FALSE(QFileInfo::exists(before));  // the old temp TIFF is gone once replaced
     EXPECT_TRUE(messages.asked.empty());
 
@@ -135,39 +135,39 @@ TEST_F(PictureOrderTest, TheEndsDoNotMove)
 {
     Frm_Pictures_Tif* w = modifyPage(3, 1);
     ASSERT_NE(w, nullptr);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     w->ShiftPicture(0);
     emit w->ImgThumbnail1->Click(3);
     w->ShiftPicture(1);
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(coloursOf(tiff), QStringList({"red", "green", "blue"}));
-    EXPECT_FALSE(w->Page().mblnPicturesChanged);
+    EXPECT_FALSE(w->Page().Pictures_Changed());
 }
 
 TEST_F(PictureOrderTest, AFailureHalfWayThroughAMoveLeavesPageAndTableAsTheyWere)
 {
     Frm_Pictures_Tif* w = modifyPage(3, 2);
     ASSERT_NE(w, nullptr);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     const QByteArray bytes = bytesOf(tiff);
-    const std::vector<PageDetails::Row> rows = {w->Page().mstrPageDetails.row(1), w->Page().mstrPageDetails.row(2),
-                                                w->Page().mstrPageDetails.row(3)};
+    const std::vector<PageDetails::Row> rows = {w->Page().Details().row(1), w->Page().Details().row(2),
+                                                w->Page().Details().row(3)};
     PictureOrder::Inject_Failure("reload");
 
     clickPicture(w, "ARW08DN");
 
     EXPECT_EQ(messages.prompts(), QStringList({"Cannot shift this picture ..... "}));
     EXPECT_EQ(messages.asked.front().caption, "SHIFTING PICTURES");
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(bytesOf(tiff), bytes);
-    ASSERT_EQ(w->Page().mstrPageDetails.Count(), 3);
+    ASSERT_EQ(w->Page().Details().Count(), 3);
     for (short r = 1; r <= 3; ++r)
-        EXPECT_EQ(w->Page().mstrPageDetails.row(r), rows[size_t(r - 1)]);
+        EXPECT_EQ(w->Page().Details().row(r), rows[size_t(r - 1)]);
     EXPECT_EQ(w->ImgEdit1->Image(), tiff);
     EXPECT_EQ(w->ImgEdit1->Page(), 2);
     EXPECT_EQ(w->ImgAdmin1.Image(), tiff);
     EXPECT_EQ(w->ImgThumbnail1->Image(), tiff);
-    EXPECT_EQ(QDir(w->Page().mstrTempDir).entryList({"*.tif"}, QDir::Files).size(), 1);  // no half-made file left
+    EXPECT_EQ(QDir(w->Page().Temp_Dir()).entryList({"*.tif"}, QDir::Files).size(), 1);  // no half-made file left
 
     PictureOrder::Inject_Failure({});
     clickPage(w, "ThumsUp");
@@ -184,7 +184,7 @@ TEST_F(PictureOrderTest, UnsavedEditsOfTheShownPictureMoveWithIt)
 
     clickPicture(w, "ARW08DN");
 
-    const imaging::PictureFile page(w->Page().mstrTempTiffFile);
+    const imaging::PictureFile page(w->Page().Temp_Tiff_File());
     EXPECT_EQ(page.pageInfo(2).size, QSize(30, 40));
     EXPECT_EQ(page.pageInfo(1).size, QSize(40, 30));
     EXPECT_EQ(w->Txt_PicTitle()->text(), "turned");
@@ -215,9 +215,9 @@ TEST_P(PictureDeletes, TheFollowingPictureIsShownAndTheSaveStoresTheRest)
     EXPECT_EQ(w->ImgEdit1->Page(), c.shown);
     EXPECT_EQ(w->Txt_PicTitle()->text(), c.left[c.shown - 1]);
     EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
-    EXPECT_EQ(w->Page().mintPictureCount, 2);
+    EXPECT_EQ(w->Page().Picture_Count(), 2);
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/2 ").arg(c.shown));
-    EXPECT_EQ(coloursOf(w->Page().mstrTempTiffFile), c.left);
+    EXPECT_EQ(coloursOf(w->Page().Temp_Tiff_File()), c.left);
 
     clickPage(w, "ThumsUp");
     EXPECT_EQ(storedColours(), c.left);
@@ -242,16 +242,16 @@ TEST_P(RefusedDeletes, ChangeNothing)
     Frm_Pictures_Tif* w = modifyPage(c.count, 1);
     ASSERT_NE(w, nullptr);
     messages.then(c.answer);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     const QByteArray bytes = bytesOf(tiff);
 
     w->Run_Menu_Command("mnuDeletePicture");
 
     EXPECT_EQ(messages.prompts(), QStringList({c.prompt}));
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(bytesOf(tiff), bytes);
-    EXPECT_FALSE(w->Page().mblnPicturesChanged);
-    EXPECT_EQ(w->Page().mstrPageDetails.cell(1, PageDetails::Number), "1");
+    EXPECT_FALSE(w->Page().Pictures_Changed());
+    EXPECT_EQ(w->Page().Details().cell(1, PageDetails::Number), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedDeletes,
@@ -276,7 +276,7 @@ TEST_F(PictureOrderTest, ACancelledPageKeepsItsStoredPictures)
 TEST_F(PictureOrderTest, TheLargeViewMovesThroughThePageAndLeavesTheWindowOnTheLastPictureShown)
 {
     makeAlbum({{"000001", "Beach", "", "", 3}});
-    gdbAlbum.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES "
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES "
                      "('     1', '000001', 1, 'Sun', 'warm'), ('     2', '000001', 2, 'Sea', NULL), "
                      "('     3', '000001', 3, 'Sky', NULL)");
     Frm_Pictures_Tif* w = openWindow();
@@ -353,14 +353,14 @@ TEST_F(PictureOrderTest, ADeleteThatFailsKeepsTheUnsavedMarksOfTheShownPicture)
     imaging::AnnotationMark mark;
     mark.rect = QRect(2, 2, 10, 10);
     w->ImgEdit1->AddMark(mark);
-    const QString tiff = w->Page().mstrTempTiffFile;
+    const QString tiff = w->Page().Temp_Tiff_File();
     PictureOrder::Inject_Failure("reload");
     messages.then(msgbox::Yes);
 
     w->Menu_Item("mnuDeletePicture")->trigger();
 
     EXPECT_EQ(messages.prompts(), QStringList({"Are You Sure?", "Delete failed !"}));
-    EXPECT_EQ(w->Page().mstrTempTiffFile, tiff);
+    EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(w->ImgEdit1->Page(), 2);
     EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
     EXPECT_TRUE(w->ImgEdit1->ImageModified());

@@ -14,9 +14,9 @@ class TurnSaveTest : public AlbumWindowTest {
 protected:
     QString storedPage()
     {
-        const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+        const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
         const QString path = temp.path("stored.tif");
-        EXPECT_TRUE(Write_Field_To_File(gdbAlbum, "Pictures", "Picture_Tiff", rowid, path));
+        EXPECT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, path));
         return path;
     }
 };
@@ -34,8 +34,8 @@ TEST_F(TurnSaveTest, ATurnedPhotoIsSavedWithItsDataAsStoredAndShownTurned)
     QImageWriter jpeg(temp.path("photo.jpg"), "jpeg");
     ASSERT_TRUE(jpeg.write(picture));
     imaging::appendPages(temp.path("photo.tif"), temp.path("photo.jpg"), 1, 1);
-    const qint64 rowid = gdbAlbum.Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
-    Read_File_To_Field(gdbAlbum, "Pictures", "Picture_Tiff", rowid, temp.path("photo.tif"));
+    const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+    Read_File_To_Field(album(), "Pictures", "Picture_Tiff", rowid, temp.path("photo.tif"));
     const QString before = storedPage();
     const QList<QByteArray> data = imaging::TiffDocument(before).rawData(1);
     const QImage first = imaging::TiffDocument(before).readPage(1);

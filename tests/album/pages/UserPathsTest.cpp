@@ -28,7 +28,7 @@ protected:
         return w;
     }
     static QString panel(const char* key) { return main().PanelText(QLatin1String(key)); }
-    QVariant value(const QString& sql) { return gdbAlbum.Scalar(sql); }
+    QVariant value(const QString& sql) { return album().Scalar(sql); }
 
     // Opens a typed-text box on the shown picture and types into it; the box stays open.
     static QPlainTextEdit* typeText(Frm_Pictures_Tif* w, const QString& text)
@@ -204,13 +204,13 @@ TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToB
     ASSERT_TRUE(QFile::copy(makeTiff(1, "source.tif"), source));
     clickPage(w, "Add3");
     QString tif = QStringLiteral("tif");
-    const QString file = Get_Temp_File_Name(tif, w->Page().mstrTempDir);
+    const QString file = Get_Temp_File_Name(tif, w->Page().Temp_Dir());
     ASSERT_TRUE(QFile::copy(source, file));
-    w->Page().mstrTempTiffFile = file;
-    w->Page().mstrPageDetails.clear();
-    SetPageDetailsAfterInsert(w->Page().mstrPageDetails, gstrPicture_Cd, source, 1, 1, false, 1);
+    w->Page().Set_Temp_Tiff_File(file);
+    w->Page().Details().clear();
+    SetPageDetailsAfterInsert(w->Page().Details(), gstrPicture_Cd, source, 1, 1, false, 1);
     ASSERT_TRUE(w->Display_Image_File(false, file));
-    w->Page().mblnNoPictureYet = false;
+    w->Page().Set_No_Picture_Yet(false);
     w->Enter_Page_Edit_Mode();
     QTest::keyClicks(w->Txt_Title(), "Lighthouse");
 

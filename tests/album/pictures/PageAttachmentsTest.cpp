@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(Make_Table_Application_Property(album));
         ASSERT_TRUE(Make_Table_WriteUp(album));
         page.Set_Key(QStringLiteral("000001"));
-        page.mstrTempDir = temp;
+        page.Set_Temp_Dir(temp);
         page.Set_WriteUp_File({});
         page.Set_WriteUp_Source_File({});
         page.Set_WriteUp_Doc_Type(-1);
@@ -145,7 +145,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
         EXPECT_EQ(storedSource(), c.name);
         EXPECT_EQ(album.Scalar("SELECT DocType FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toInt(), c.kind);
         EXPECT_EQ(gstrWriteUpFile, path);
-        EXPECT_TRUE(page.mblnWriteUpChanged && gblnHasWriteUp);
+        EXPECT_TRUE(page.WriteUp_Changed() && gblnHasWriteUp);
         EXPECT_EQ(gintWriteUpDocType, c.kind);
         EXPECT_EQ(comments, "Creating a new attachment .....Done.");
         ASSERT_EQ(messages.asked.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(Attachments, ViewingWhileBrowsingOpensAReadOnlyCopyAndWhileEditingAWritab
         EXPECT_EQ(opened.back(), QUrl::fromLocalFile(copy));
         EXPECT_EQ(readAll(copy), "{\\rtf1 x}");
         EXPECT_EQ(QFile::permissions(copy).testFlag(QFile::WriteOwner), m == 1);
-        EXPECT_EQ(page.mblnWriteUpChanged, m == 1);  // only an edit stores the file again
+        EXPECT_EQ(page.WriteUp_Changed(), m == 1);  // only an edit stores the file again
     }
     // The second view of the same edit opens that working file again.
     writeFile(temp + "/Attachments/Notes.doc", "edited");
@@ -223,7 +223,7 @@ TEST_F(Attachments, DeletingAsksAndDropsThePendingWorkingFile)
         album.Execute("DELETE FROM WriteUp");
         storeRow(1, "Notes.txt", "abc");
         page.Set_WriteUp_File(temp + "/Notes.txt");
-        page.mblnWriteUpChanged = true;
+        page.Set_WriteUp_Changed(true);
         ScriptedMessages messages;
         messages.then(c.answer);
         EXPECT_EQ(attachments.Delete_Attachment(true), c.deleted);
@@ -231,7 +231,7 @@ TEST_F(Attachments, DeletingAsksAndDropsThePendingWorkingFile)
         EXPECT_EQ(messages.asked[0].prompt, "Are you sure?");
         EXPECT_EQ(messages.asked[0].caption, "DELETING PAGE ATTACHMENT");
         EXPECT_EQ(rows(), c.deleted ? 0 : 1);
-        EXPECT_EQ(page.mblnWriteUpChanged, !c.deleted);
+        EXPECT_EQ(page.WriteUp_Changed(), !c.deleted);
         EXPECT_EQ(gstrWriteUpFile.isEmpty(), c.deleted);
     }
 }

@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(Make_Table_Pictures_Orignal(album));
         ASSERT_TRUE(Make_Table_WriteUp(album));
         page.Set_Key(QStringLiteral("000004"));
-        page.mstrTempDir = temp;
+        page.Set_Temp_Dir(temp);
         page.Set_WriteUp_File({});
         for (QString* s : {&gstrClient_fname, &gstrClient_lname, &gstrClient_Company, &gstrClient_Email})
             s->clear();

@@ -60,17 +60,17 @@ TEST_F(SourcesTest, JpegInsertedBeforeTheShownPictureTakesItsNumberAsARealTiffPa
     EXPECT_EQ(gintInsertAtPage, 2);
     sources.mnuLoadPicture_Click();
 
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Yellow, Green, Blue}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red, Yellow, Green, Blue}));
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2:sun.jpg:", "3::T2", "4::T3"}));
     EXPECT_EQ(window.view.Page(), 2);
     EXPECT_EQ(window.view.Zoom(), 100);
-    EXPECT_EQ(page.mintPictureCount, 4);
+    EXPECT_EQ(page.Picture_Count(), 4);
     EXPECT_TRUE(window.thumbs.ThumbSelected(2));
-    EXPECT_TRUE(page.mblnPicturesChanged);
-    EXPECT_FALSE(page.mblnInserting);
+    EXPECT_TRUE(page.Pictures_Changed());
+    EXPECT_FALSE(page.Inserting());
     EXPECT_EQ(window.editModes, 1);
     // The JPEG's own data is kept as a JPEG page of the TIFF.
-    const imaging::PictureFile stored(page.mstrTempTiffFile);
+    const imaging::PictureFile stored(page.Temp_Tiff_File());
     EXPECT_EQ(stored.type(), imaging::FileType::Tiff);
     EXPECT_EQ(stored.pageInfo(2).compression, 7);
 
@@ -91,9 +91,9 @@ TEST_F(SourcesTest, TheNextFileDialogOpensInTheLastFolder)
     sources.mnuLoadPicture_Click();  // cancelled
     ASSERT_EQ(window.dialogs.size(), 1u);
     EXPECT_EQ(window.dialogs[0].folder, gstrDir_Path);
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red}));
     EXPECT_EQ(window.pageCancels, 0);  // a page with pictures stays in the source choice
-    EXPECT_FALSE(page.mblnInserting);    // moving on shows the pictures' details again
+    EXPECT_FALSE(page.Inserting());    // moving on shows the pictures' details again
 }
 
 TEST_F(SourcesTest, InsertWhileNoPictureIsShownGoesBeforePictureOne)
@@ -103,7 +103,7 @@ TEST_F(SourcesTest, InsertWhileNoPictureIsShownGoesBeforePictureOne)
     sources.mnuInsertPicture_Click();
     EXPECT_EQ(gintInsertAtPage, 1);
     sources.mnuNewBlankPicture_Click();
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Red, Green}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White, Red, Green}));
 }
 
 struct SingleCase {
@@ -124,8 +124,8 @@ TEST_P(SingleFiles, AppendOnePictureRecordedWithItsSourceFile)
     window.answers.push_back(path);
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Green, c.colour}));
-    EXPECT_EQ(imaging::fileTypeOf(page.mstrTempTiffFile), imaging::FileType::Tiff);
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red, Green, c.colour}));
+    EXPECT_EQ(imaging::fileTypeOf(page.Temp_Tiff_File()), imaging::FileType::Tiff);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", QStringLiteral("3:%1:").arg(c.fileName)}));
     EXPECT_EQ(window.view.Page(), 3);
 }
@@ -156,7 +156,7 @@ TEST_F(SourcesTest, RangeTwoToFourOfAFivePictureTiffIsAppendedInOrder)
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
     EXPECT_EQ(gintInsertPageCount, 5);
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Green, Blue, Yellow, Cyan, Magenta}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red, Green, Blue, Yellow, Cyan, Magenta}));
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", "3::T3", "4::", "5::", "6::"}));
     EXPECT_EQ(window.view.Page(), 4);
 }
@@ -164,17 +164,17 @@ TEST_F(SourcesTest, RangeTwoToFourOfAFivePictureTiffIsAppendedInOrder)
 TEST_F(SourcesTest, CancelInTheRangeDialogInsertsNothing)
 {
     makePage({Qt::red, Qt::green});
-    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
+    const QByteArray before = fixtures::readFile(page.Temp_Tiff_File());
     const QString tiff = file("two.tif");
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}});
     window.answers.push_back(tiff);
     answerRange(0, 0);
     sources.mnuInsertPicture_Click();
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
+    EXPECT_EQ(fixtures::readFile(page.Temp_Tiff_File()), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
-    EXPECT_EQ(window.view.Image(), page.mstrTempTiffFile);
-    EXPECT_FALSE(page.mblnInserting);
+    EXPECT_EQ(window.view.Image(), page.Temp_Tiff_File());
+    EXPECT_FALSE(page.Inserting());
 }
 
 struct BadCase {
@@ -190,7 +190,7 @@ TEST_P(BadFiles, GiveAClearMessageAndLeaveThePageAsItWas)
     const BadCase& c = GetParam();
     makePage({Qt::red, Qt::green}, 2);
     window.title = "T2";
-    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
+    const QByteArray before = fixtures::readFile(page.Temp_Tiff_File());
     window.answers.push_back(c.make(dir.path()));
     ScriptedMessages messages;
     sources.mnuInsertPicture_Click();
@@ -199,11 +199,11 @@ TEST_P(BadFiles, GiveAClearMessageAndLeaveThePageAsItWas)
     EXPECT_TRUE(messages.asked[0].prompt.startsWith(c.prompt)) << messages.asked[0].prompt.toStdString();
     EXPECT_EQ(messages.asked[0].caption, "LOADING IMAGE");
     EXPECT_EQ(messages.asked[0].buttonOption, 16);
-    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
+    EXPECT_EQ(fixtures::readFile(page.Temp_Tiff_File()), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
-    EXPECT_EQ(window.view.Image(), page.mstrTempTiffFile);
+    EXPECT_EQ(window.view.Image(), page.Temp_Tiff_File());
     EXPECT_EQ(window.view.Page(), 1);
-    EXPECT_FALSE(page.mblnPicturesChanged);
+    EXPECT_FALSE(page.Pictures_Changed());
     EXPECT_EQ(window.pageCancels, 0);
 }
 
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SourcesTest, TiffThatVanishesWhileTheRangeIsChosenLeavesThePageAsItWas)
 {
     makePage({Qt::red, Qt::green});
-    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
+    const QByteArray before = fixtures::readFile(page.Temp_Tiff_File());
     const QString tiff = file("three.tif");
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}, {.color = Qt::cyan}});
     window.answers.push_back(tiff);
@@ -256,25 +256,25 @@ TEST_F(SourcesTest, TiffThatVanishesWhileTheRangeIsChosenLeavesThePageAsItWas)
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
     EXPECT_EQ(messages.prompts(), QStringList({QStringLiteral("The file %1 cannot be found.").arg(tiff)}));
-    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
+    EXPECT_EQ(fixtures::readFile(page.Temp_Tiff_File()), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
 }
 
 TEST_F(SourcesTest, ABlankPictureThatCannotBeWrittenSaysSoAndLeavesThePageAsItWas)
 {
     makePage({Qt::red, Qt::green});
-    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
-    page.mstrTempDir = dir.path("gone");  // the temp folder went away
+    const QByteArray before = fixtures::readFile(page.Temp_Tiff_File());
+    page.Set_Temp_Dir(dir.path("gone"));  // the temp folder went away
     ScriptedMessages messages;
     sources.mnuInsertPicture_Click();
     sources.mnuNewBlankPicture_Click();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("The picture could not be inserted.\n\n"))
         << messages.asked[0].prompt.toStdString();
-    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
+    EXPECT_EQ(fixtures::readFile(page.Temp_Tiff_File()), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
-    EXPECT_EQ(window.view.Image(), page.mstrTempTiffFile);
-    EXPECT_FALSE(page.mblnPicturesChanged);
+    EXPECT_EQ(window.view.Image(), page.Temp_Tiff_File());
+    EXPECT_FALSE(page.Pictures_Changed());
 }
 
 struct BlankCase {
@@ -293,15 +293,15 @@ TEST_P(BlankPictures, AreFiftyPixelsSquareAtSeventyFiveDpi)
     gintBlankImageWidth = 999;  // whatever was made before
     c.append ? sources.mnuAppendPicture_Click() : sources.mnuInsertPicture_Click();
     sources.mnuNewBlankPicture_Click();
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), c.colours);
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), c.colours);
     EXPECT_EQ(window.view.Page(), c.shown);
     EXPECT_EQ(window.view.Zoom(), 100);
-    const imaging::PictureFile tiff(page.mstrTempTiffFile);
+    const imaging::PictureFile tiff(page.Temp_Tiff_File());
     EXPECT_EQ(tiff.pageInfo(c.shown).size, QSize(50, 50));
     EXPECT_EQ(tiff.pageInfo(c.shown).dpi, QSizeF(75, 75));
-    const short row = Find_Picture_Row(page.mstrPageDetails, short(c.shown), 1);
+    const short row = Find_Picture_Row(page.Details(), short(c.shown), 1);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(page.mstrPageDetails.row(row), (PageDetails::Row{{{}, gstrPicture_Cd, {}, {}, QString::number(c.shown)}}));
+    EXPECT_EQ(page.Details().row(row), (PageDetails::Row{{{}, gstrPicture_Cd, {}, {}, QString::number(c.shown)}}));
     EXPECT_TRUE(window.title.isEmpty());
 }
 
@@ -329,10 +329,10 @@ TEST_P(EditsKept, OnlyPictureKeepsItsMarksWhenAnotherIsAdded)
     } else {
         sources.mnuNewBlankPicture_Click();
     }
-    const imaging::PictureFile tiff(page.mstrTempTiffFile);
+    const imaging::PictureFile tiff(page.Temp_Tiff_File());
     ASSERT_EQ(tiff.pageCount(), 2);
     EXPECT_EQ(tiff.marks(1).size(), 1);
-    EXPECT_TRUE(page.mblnPicturesChanged);
+    EXPECT_TRUE(page.Pictures_Changed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, EditsKept, ::testing::Values(false, true),
@@ -344,8 +344,8 @@ class NewPage : public SourcesTest {
 protected:
     NewPage()
     {
-        page.mblnNoPictureYet = true;
-        page.mstrTempTiffFile.clear();
+        page.Set_No_Picture_Yet(true);
+        page.Set_Temp_Tiff_File({});
     }
 };
 
@@ -354,12 +354,12 @@ TEST_F(NewPage, FirstPictureFromAJpegReplacesThePlaceholder)
     fixtures::writeFile(file("sun.jpg"), fixtures::jpegBytes(fixtures::solid(Qt::yellow)));
     window.answers.push_back(file("sun.jpg"));
     sources.mnuLoadPicture_Click();
-    ASSERT_FALSE(page.mstrTempTiffFile.isEmpty());
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Yellow}));
+    ASSERT_FALSE(page.Temp_Tiff_File().isEmpty());
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Yellow}));
     EXPECT_EQ(liveRows(), QStringList({"1:sun.jpg:"}));
-    EXPECT_FALSE(page.mblnNoPictureYet);
+    EXPECT_FALSE(page.No_Picture_Yet());
     EXPECT_EQ(window.view.Page(), 1);
-    EXPECT_EQ(page.mintPictureCount, 1);
+    EXPECT_EQ(page.Picture_Count(), 1);
     EXPECT_EQ(window.pageCancels, 0);
 }
 
@@ -372,10 +372,10 @@ TEST_F(NewPage, AllThreePicturesOfATiffMakeThePage)
         QTest::mouseClick(qobject_cast<frm_Dlg_InsertPage*>(modal)->cmdOKbutton, Qt::LeftButton);
     });
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Black, Cyan}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White, Black, Cyan}));
     EXPECT_EQ(liveRows(), QStringList({"1::", "2::", "3::"}));
     EXPECT_EQ(window.view.Page(), 1);
-    EXPECT_FALSE(page.mblnNoPictureYet);
+    EXPECT_FALSE(page.No_Picture_Yet());
 }
 
 TEST_F(NewPage, CancelledOrUnreadableFirstFileCancelsThePage)
@@ -389,24 +389,24 @@ TEST_F(NewPage, CancelledOrUnreadableFirstFileCancelsThePage)
     sources.mnuLoadPicture_Click();
     EXPECT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(window.pageCancels, 2);
-    EXPECT_TRUE(page.mblnNoPictureYet);
+    EXPECT_TRUE(page.No_Picture_Yet());
 }
 
 TEST_F(NewPage, BlankFirstPictureKeepsThePlaceholderAndTheSourceChoice)
 {
     sources.mnuNewBlankPicture_Click();
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White}));
-    EXPECT_EQ(imaging::PictureFile(page.mstrTempTiffFile).pageInfo(1).size, QSize(50, 50));
-    EXPECT_TRUE(page.mblnNoPictureYet);
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White}));
+    EXPECT_EQ(imaging::PictureFile(page.Temp_Tiff_File()).pageInfo(1).size, QSize(50, 50));
+    EXPECT_TRUE(page.No_Picture_Yet());
     EXPECT_EQ(window.sourceChoices, 1);
     // The next source starts the page again from a new placeholder.
-    const QString first = page.mstrTempTiffFile;
+    const QString first = page.Temp_Tiff_File();
     fixtures::solid(Qt::cyan).save(file("c.png"), "PNG");
     window.answers.push_back(file("c.png"));
     sources.mnuLoadPicture_Click();
-    EXPECT_NE(page.mstrTempTiffFile, first);
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Cyan}));
-    EXPECT_FALSE(page.mblnNoPictureYet);
+    EXPECT_NE(page.Temp_Tiff_File(), first);
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Cyan}));
+    EXPECT_FALSE(page.No_Picture_Yet());
 }
 
 // ---- Scanning
@@ -415,14 +415,14 @@ TEST_F(NewPage, ScanLandsAsThePicturesOnlyPictureAndCountsTheScan)
 {
     SaneTestBackend backend("test-picture \"Solid white\"\n");
     sources.mnuScan_Click();
-    const QString scanFile = page.mstrTempDir + "/ScanPic1.jpg";
+    const QString scanFile = page.Temp_Dir() + "/ScanPic1.jpg";
     EXPECT_TRUE(QFile::exists(scanFile));
     EXPECT_EQ(glngNumberOfScans, 1);
     EXPECT_EQ(storedLong("NumberOfScans"), 1);
-    ASSERT_FALSE(page.mstrTempTiffFile.isEmpty());
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White}));
+    ASSERT_FALSE(page.Temp_Tiff_File().isEmpty());
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White}));
     EXPECT_EQ(liveRows(), QStringList({"1:ScanPic1.jpg:"}));
-    EXPECT_FALSE(page.mblnNoPictureYet);
+    EXPECT_FALSE(page.No_Picture_Yet());
 }
 
 TEST_F(SourcesTest, SecondScanIsScanPicTwoInsertedBeforeTheShownPicture)
@@ -431,10 +431,10 @@ TEST_F(SourcesTest, SecondScanIsScanPicTwoInsertedBeforeTheShownPicture)
     gintScanFileType = 3;
     glngNumberOfScans = 1;
     makePage({Qt::red, Qt::green, Qt::blue}, 3);
-    fixtures::writeFile(page.mstrTempDir + "/ScanPic2.bmp", "an old file of the same name");
+    fixtures::writeFile(page.Temp_Dir() + "/ScanPic2.bmp", "an old file of the same name");
     sources.mnuInsertPicture_Click();
     EXPECT_TRUE(sources.Start_Scan());
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red, Green, Black, Blue}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red, Green, Black, Blue}));
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", "3:ScanPic2.bmp:", "4::T3"}));
     EXPECT_EQ(window.view.Page(), 3);
     EXPECT_EQ(window.view.Zoom(), 100);
@@ -445,16 +445,16 @@ TEST_F(SourcesTest, ScannerThatStopsDuringTheScanIsReportedAndThePageKept)
 {
     SaneTestBackend backend("read-status-code \"SANE_STATUS_IO_ERROR\"\n");
     makePage({Qt::red, Qt::green}, 2);
-    const QByteArray before = fixtures::readFile(page.mstrTempTiffFile);
+    const QByteArray before = fixtures::readFile(page.Temp_Tiff_File());
     ScriptedMessages messages;
     sources.mnuAppendPicture_Click();
     EXPECT_FALSE(sources.Start_Scan());
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("The scan stopped before the picture was complete"));
     EXPECT_EQ(messages.asked[0].caption, "SCANNING");
-    EXPECT_EQ(fixtures::readFile(page.mstrTempTiffFile), before);
+    EXPECT_EQ(fixtures::readFile(page.Temp_Tiff_File()), before);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2"}));
-    EXPECT_FALSE(page.mblnInserting);
+    EXPECT_FALSE(page.Inserting());
 }
 
 TEST_F(NewPage, WithoutAScannerNothingIsSaidAndThePageWaitsForASource)
@@ -463,7 +463,7 @@ TEST_F(NewPage, WithoutAScannerNothingIsSaidAndThePageWaitsForASource)
     ScriptedMessages messages;
     sources.mnuScan_Click();
     EXPECT_TRUE(messages.asked.empty());
-    EXPECT_TRUE(page.mblnNoPictureYet);
+    EXPECT_TRUE(page.No_Picture_Yet());
     EXPECT_EQ(window.sourceChoices, 1);
 }
 
@@ -508,22 +508,22 @@ TEST_F(SourcesTest, AScannerChoiceThatCannotBeSavedSaysSo)
 TEST_F(SourcesTest, LoadingATiffReplacesEveryPictureOfThePage)
 {
     makePage({Qt::red, Qt::green, Qt::blue});
-    const QString previous = page.mstrTempTiffFile;
+    const QString previous = page.Temp_Tiff_File();
     const QString tiff = file("two.tif");
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}});
     window.answers.push_back(tiff);
     EXPECT_TRUE(sources.Load_Page_Image_File());
-    EXPECT_NE(page.mstrTempTiffFile, previous);
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Black}));
+    EXPECT_NE(page.Temp_Tiff_File(), previous);
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White, Black}));
     EXPECT_EQ(window.view.Page(), 1);
     EXPECT_EQ(window.view.Zoom(), 100);
-    EXPECT_TRUE(page.mblnImageReplaced);
+    EXPECT_TRUE(page.Image_Replaced());
     // Three old rows marked deleted (keys kept for the save), two new ones.
-    ASSERT_EQ(page.mstrPageDetails.Count(), 5);
+    ASSERT_EQ(page.Details().Count(), 5);
     QStringList deletedKeys;
-    for (short r = 1; r <= page.mstrPageDetails.Count(); ++r)
-        if (page.mstrPageDetails.cell(r, PageDetails::Number) == kDeletedPicture)
-            deletedKeys << page.mstrPageDetails.cell(r, PageDetails::Key);
+    for (short r = 1; r <= page.Details().Count(); ++r)
+        if (page.Details().cell(r, PageDetails::Number) == kDeletedPicture)
+            deletedKeys << page.Details().cell(r, PageDetails::Key);
     deletedKeys.sort();
     EXPECT_EQ(deletedKeys, QStringList({"10", "11", "12"}));
     EXPECT_EQ(liveRows(), QStringList({"1::", "2::"}));
@@ -535,7 +535,7 @@ TEST_F(SourcesTest, LoadingATiffReplacesEveryPictureOfThePage)
 TEST_F(SourcesTest, UnreadableFileLeavesThePreviousPicturesWithTheirTitles)
 {
     makePage({Qt::red, Qt::green, Qt::blue});
-    const QString previous = page.mstrTempTiffFile;
+    const QString previous = page.Temp_Tiff_File();
     const QByteArray before = fixtures::readFile(previous);
     fixtures::writeFile(file("bad.tif"), "II*\0garbage");
     window.answers.push_back(file("bad.tif"));
@@ -545,11 +545,11 @@ TEST_F(SourcesTest, UnreadableFileLeavesThePreviousPicturesWithTheirTitles)
     EXPECT_EQ(messages.asked[0].prompt, "Not able to load image!");
     EXPECT_EQ(messages.asked[0].caption, "GET NEW PICTURE");
     EXPECT_EQ(messages.asked[0].buttonOption, 48);
-    EXPECT_EQ(page.mstrTempTiffFile, previous);
+    EXPECT_EQ(page.Temp_Tiff_File(), previous);
     EXPECT_EQ(fixtures::readFile(previous), before);
     EXPECT_EQ(window.view.Image(), previous);
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", "3::T3"}));
-    EXPECT_FALSE(page.mblnImageReplaced);
+    EXPECT_FALSE(page.Image_Replaced());
 }
 
 TEST_F(SourcesTest, PictureOnlyTheFrameworkReadsIsStoredAsARealTiffPage)
@@ -558,9 +558,9 @@ TEST_F(SourcesTest, PictureOnlyTheFrameworkReadsIsStoredAsARealTiffPage)
     fixtures::solid(Qt::green).save(file("green.ppm"), "PPM");  // not a format of the imaging layer
     window.answers.push_back(file("green.ppm"));
     EXPECT_TRUE(sources.Load_Page_Image_File());
-    EXPECT_EQ(imaging::fileTypeOf(page.mstrTempTiffFile), imaging::FileType::Tiff);
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Green}));
-    EXPECT_TRUE(page.mblnImageReplaced);
+    EXPECT_EQ(imaging::fileTypeOf(page.Temp_Tiff_File()), imaging::FileType::Tiff);
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Green}));
+    EXPECT_TRUE(page.Image_Replaced());
 }
 
 TEST_F(SourcesTest, LoadDialogOpensAtTheDefaultFolderWhenTheLastOneIsInsideTheProgramFolder)
@@ -570,7 +570,7 @@ TEST_F(SourcesTest, LoadDialogOpensAtTheDefaultFolderWhenTheLastOneIsInsideThePr
     EXPECT_FALSE(sources.Load_Page_Image_File());  // cancelled: nothing changes
     ASSERT_EQ(window.dialogs.size(), 1u);
     EXPECT_EQ(window.dialogs[0].folder, Default_Dir_Path());
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({Red}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red}));
 }
 
 TEST_F(NewPage, LoadedImageIsThePagesFirstPicture)
@@ -579,10 +579,10 @@ TEST_F(NewPage, LoadedImageIsThePagesFirstPicture)
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}});
     window.answers.push_back(tiff);
     EXPECT_TRUE(sources.Load_Page_Image_File());
-    EXPECT_FALSE(page.mblnNoPictureYet);  // a later source adds to these pictures
+    EXPECT_FALSE(page.No_Picture_Yet());  // a later source adds to these pictures
     fixtures::solid(Qt::cyan).save(file("c.png"), "PNG");
     window.answers.push_back(file("c.png"));
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(coloursOf(page.mstrTempTiffFile), QStringList({White, Black, Cyan}));
+    EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White, Black, Cyan}));
 }

@@ -33,14 +33,17 @@ public:
     SourceControls controls() { return {view, thumbs, admin, scanner}; }
 
     QWidget* Window() override { return this; }
+    dao::Database& Album() override { return album; }
     short mintColorDepth() override { return 24; }
 
     bool Commit_Picture_Changes() override
     {
         short current = short(view.Page());
-        bool imageModified = false, detailsChanged = false;
-        return ::Commit_Picture_Changes(page.mstrPageDetails, view, 1, current, title, page.mstrPicDate, remarks,
-                                        page.mblnPicturesChanged, imageModified, detailsChanged);
+        bool imageModified = false, detailsChanged = false, changed = page.Pictures_Changed();
+        const bool committed = ::Commit_Picture_Changes(page.Details(), view, 1, current, title, page.Pic_Date(), remarks,
+                                                        changed, imageModified, detailsChanged);
+        page.Set_Pictures_Changed(changed);
+        return committed;
     }
     void Enable_Blank_Page_Commands() override { ++sourceChoices; }
     void Enter_Page_Edit_Mode() override { ++editModes; }
@@ -51,12 +54,12 @@ public:
     }
     void Show_Picture_Details() override
     {
-        if (page.mblnInserting)
+        if (page.Inserting())
             return;
-        const PageDetails& details = page.mstrPageDetails;
+        const PageDetails& details = page.Details();
         const short r = Find_Picture_Row(details, short(view.Page()), 1);
         title = r > 0 ? details.cell(r, PageDetails::Title) : QString();
-        page.mstrPicDate = r > 0 ? details.cell(r, PageDetails::Date) : QString();
+        page.Set_Pic_Date(r > 0 ? details.cell(r, PageDetails::Date) : QString());
         remarks = r > 0 ? details.cell(r, PageDetails::Remarks) : QString();
     }
     bool Display_Image_File(bool at100, const QString& file) override
@@ -67,7 +70,7 @@ public:
             if (at100)
                 view.SetZoom(100);
             view.Display();
-            page.mintPictureCount = short(view.PageCount());
+            page.Set_Picture_Count(short(view.PageCount()));
             return true;
         } catch (const std::exception&) {
             return false;
@@ -100,9 +103,10 @@ public:
     std::deque<std::optional<QString>> answers;
     std::vector<DialogRequest> dialogs;
     std::map<QString, QString> status;
+    dao::Database album;
 };
 
-// An album open in gdbAlbum, its temp folder, and the window with the controller.
+// An album open in the window, its temp folder, and the window with the controller.
 class SourcesTest : public ::testing::Test {
 protected:
     static inline const QString Password = QStringLiteral("Test-Pass-1");
@@ -113,9 +117,9 @@ protected:
             ScriptedMessages quiet;
             EXPECT_TRUE(Create_Database("album", "mdb", dir.path(), Password));
         }
-        gdbAlbum = dao::DefaultWorkspace().OpenDatabase(dir.path("album.mdb"), true, false, Password);
+        window.album = dao::DefaultWorkspace().OpenDatabase(dir.path("album.mdb"), true, false, Password);
         QDir(dir.path()).mkdir("VorliqueTemp");
-        page.mstrTempDir = dir.path("VorliqueTemp");
+        page.Set_Temp_Dir(dir.path("VorliqueTemp"));
         gstrAppPath = dir.path();
         page.Set_Key("000001");
         gstrDir_Path.clear();
@@ -126,7 +130,7 @@ protected:
     {
         window.view.SetImage({});
         window.thumbs.SetImage({});
-        gdbAlbum = dao::Database();
+        window.album.Close();
     }
 
     QString file(const QString& name) const { return dir.path(name); }
@@ -136,22 +140,22 @@ protected:
     void makePage(const std::vector<QColor>& colours, int shown = 1)
     {
         QString tif = "tif";
-        page.mstrTempTiffFile = page.mstrTempDir + QStringLiteral("/page%1.tif").arg(++pageFiles);
+        page.Set_Temp_Tiff_File(page.Temp_Dir() + QStringLiteral("/page%1.tif").arg(++pageFiles));
         std::vector<fixtures::FixturePage> pages;
         for (const QColor& c : colours)
             pages.push_back({.color = c});
-        fixtures::writeTiff(page.mstrTempTiffFile, pages);
-        page.mstrPageDetails.clear();
+        fixtures::writeTiff(page.Temp_Tiff_File(), pages);
+        page.Details().clear();
         for (size_t i = 0; i < colours.size(); ++i) {
             const QString n = QString::number(i + 1);
-            page.mstrPageDetails.append({QString::number(10 + i), gstrPicture_Cd, n, {}, n, "T" + n, {}, "R" + n});
+            page.Details().append({QString::number(10 + i), gstrPicture_Cd, n, {}, n, "T" + n, {}, "R" + n});
         }
-        window.view.SetImage(page.mstrTempTiffFile);
+        window.view.SetImage(page.Temp_Tiff_File());
         window.view.SetPage(shown);
         window.view.Display();
-        window.thumbs.SetImage(page.mstrTempTiffFile);
-        window.admin.SetImage(page.mstrTempTiffFile);
-        page.mintPictureCount = short(colours.size());
+        window.thumbs.SetImage(page.Temp_Tiff_File());
+        window.admin.SetImage(page.Temp_Tiff_File());
+        page.Set_Picture_Count(short(colours.size()));
         window.Show_Picture_Details();
     }
 
@@ -178,11 +182,11 @@ protected:
     QStringList liveRows() const
     {
         std::map<int, QString> byNumber;
-        for (short r = 1; r <= page.mstrPageDetails.Count(); ++r) {
-            const QString number = page.mstrPageDetails.cell(r, PageDetails::Number);
+        for (short r = 1; r <= page.Details().Count(); ++r) {
+            const QString number = page.Details().cell(r, PageDetails::Number);
             if (number != kDeletedPicture)
-                byNumber[number.toInt()] = number + ":" + QFileInfo(page.mstrPageDetails.cell(r, PageDetails::SourceFile)).fileName() +
-                                           ":" + page.mstrPageDetails.cell(r, PageDetails::Title);
+                byNumber[number.toInt()] = number + ":" + QFileInfo(page.Details().cell(r, PageDetails::SourceFile)).fileName() +
+                                           ":" + page.Details().cell(r, PageDetails::Title);
         }
         QStringList out;
         for (const auto& [n, row] : byNumber)
@@ -192,11 +196,11 @@ protected:
 
     qint64 storedLong(const QString& name)
     {
-        return gdbAlbum.Scalar("SELECT value_long FROM application_property WHERE property_name = ?", {name}).toLongLong();
+        return window.album.Scalar("SELECT value_long FROM application_property WHERE property_name = ?", {name}).toLongLong();
     }
     QString storedText(const QString& name)
     {
-        return gdbAlbum.Scalar("SELECT value_string FROM application_property WHERE property_name = ?", {name}).toString();
+        return window.album.Scalar("SELECT value_string FROM application_property WHERE property_name = ?", {name}).toString();
     }
 
     TempDir dir;

@@ -21,7 +21,7 @@ TEST_F(SessionTest, TakesOverTheOpenAlbumAndKeepsItsNameAndRightsCurrent)
 
 TEST_F(SessionTest, LoadsTheAlbumsSettingsIntoTheirMirrors)
 {
-    ASSERT_TRUE(Set_Application_Property("AlbumTitle", "Summer 2024", gdbAlbum));
+    ASSERT_TRUE(Set_Application_Property("AlbumTitle", "Summer 2024", album()));
     gstrAlbumTitle = "another album";
     session = makeSession();
     EXPECT_TRUE(session->Load_Settings());
@@ -33,11 +33,12 @@ TEST_F(SessionTest, ClosingFreesTheFileAndRollsBackAnUnsavedPage)
     session = makeSession();
     session->Begin_Page_Edit();
     addPage("000001", "unsaved");
-    session->Pages().Open(gdbAlbum, PageQuery());
+    session->Pages().Open(album(), PageQuery());
 
     session->Close();
 
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(album().IsOpen());
+    EXPECT_FALSE(gwsMain->Holds(file()));
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(session->Pages().Is_Open());
     EXPECT_FALSE(gblnInTransaction);
@@ -49,7 +50,7 @@ TEST_F(SessionTest, ClosingFreesTheFileAndRollsBackAnUnsavedPage)
 TEST_F(SessionTest, ItsEndFreesTheFileToo)
 {
     makeSession().reset();
-    EXPECT_FALSE(gdbAlbum.IsOpen());
+    EXPECT_FALSE(gwsMain->Holds(file()));
     EXPECT_NO_THROW(open());
 }
 
@@ -61,7 +62,7 @@ TEST_F(SessionTest, ThePageListFollowsItsRows)
     PageList& list = session->Pages();
     EXPECT_EQ(list.Current_Key(), "");
     list.mstrOrderBy = Search_Order_Clause(0, {});
-    list.Open(gdbAlbum, PageQuery());
+    list.Open(album(), PageQuery());
     ASSERT_TRUE(list.Is_Open());
     EXPECT_EQ(list.mrsPages->RecordCount(), 2);
     EXPECT_EQ(list.Current_Key(), "000001");
@@ -72,11 +73,35 @@ TEST_F(SessionTest, ThePageListFollowsItsRows)
     EXPECT_FALSE(list.Is_Open());
 }
 
-TEST_F(SessionTest, AStepATestNamesFailsAndNoOther)
+TEST_F(SessionTest, TheStepsReachedRunTheInjectedFaultsOnly)
 {
+    AlbumSession plain(QStringLiteral("Trip"), std::move(opened), {});
+    EXPECT_NO_THROW(plain.Reach_Step("ClosePages"));
+    plain.Close();
+
+    open();
     session = makeSession();
-    EXPECT_NO_THROW(session->Check_Step("ClosePages"));
-    session->Fail_Step("ClosePages");
-    EXPECT_THROW(session->Check_Step("ClosePages"), std::runtime_error);
-    EXPECT_NO_THROW(session->Check_Step("DirPath"));
+    EXPECT_NO_THROW(session->Reach_Step("ClosePages"));
+    failStep = "ClosePages";
+    EXPECT_THROW(session->Reach_Step("ClosePages"), std::runtime_error);
+    EXPECT_NO_THROW(session->Reach_Step("DirPath"));
+}
+
+// The session alone writes the shared names of the open album: its name and rights from the
+// start, the record mode when the window sets it, and on closing only its own name is cleared.
+TEST_F(SessionTest, PublishesTheAlbumsNameRightsAndRecordMode)
+{
+    gintDB_Mode = 4;
+    session = makeSession({true, true});
+    session->Set_Mode(0);
+    EXPECT_EQ(session->Mode(), 0);
+    EXPECT_EQ(gintDB_Mode, 0);
+    session->Set_Mode(4);
+    EXPECT_EQ(gintDB_Mode, 4);
+
+    session->Set_Rights({true, false});
+    EXPECT_FALSE(gblnAlbumWriteAllowed);
+    session->Close();
+    EXPECT_TRUE(gstrAlbumName.isEmpty());
+    EXPECT_EQ(gintDB_Mode, 4);  // the mode stays the program's
 }

@@ -2,6 +2,8 @@
 
 #include "SessionFixture.h"
 
+#include <QSignalSpy>
+
 #include "core/MsgBox.h"
 
 TEST_F(SessionTest, ThePageKeyIsKeptCurrentForTheOtherWindows)
@@ -33,16 +35,70 @@ TEST_F(SessionTest, TheAttachmentStateIsKeptCurrentForTheOtherWindows)
 TEST_F(SessionTest, ClearingChangesForgetsEveryDirtyFlag)
 {
     PageEdit page;
-    page.mblnImageReplaced = page.mblnPicturesChanged = page.mblnWriteUpChanged = page.mblnNoPictureYet = true;
+    page.Set_Image_Replaced(true);
+    page.Set_Pictures_Changed(true);
+    page.Set_WriteUp_Changed(true);
+    page.Set_No_Picture_Yet(true);
     page.Clear_Changes();
-    EXPECT_FALSE(page.mblnImageReplaced || page.mblnPicturesChanged || page.mblnWriteUpChanged || page.mblnNoPictureYet);
+    EXPECT_FALSE(page.Image_Replaced() || page.Pictures_Changed() || page.WriteUp_Changed() || page.No_Picture_Yet());
+    EXPECT_FALSE(page.isModified());
+}
+
+TEST_F(SessionTest, ThePageTellsItsListenersWhenItsKeyOrModifiedStateChanges)
+{
+    PageEdit page;
+    QSignalSpy keys(&page, &PageEdit::keyChanged);
+    QSignalSpy modified(&page, &PageEdit::modifiedChanged);
+    page.Set_Key("000003");
+    page.Set_Key("000003");  // unchanged: not told again
+    page.Set_Pictures_Changed(true);
+    page.Set_WriteUp_Changed(true);  // modified already
+    page.Set_Pictures_Changed(false);
+    page.Clear_Changes();
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0][0].toString(), "000003");
+    ASSERT_EQ(modified.count(), 2);
+    EXPECT_TRUE(modified[0][0].toBool());
+    EXPECT_FALSE(modified[1][0].toBool());
+}
+
+// One call writes and commits; a failed write leaves nothing pending and nothing stored.
+TEST_F(SessionTest, ASaveWritesAndCommitsOrRollsBackWhole)
+{
+    const struct {
+        bool begun;
+        bool writes;
+        bool saved;
+        int stored;
+        int calls;
+    } cases[] = {{true, true, true, 1, 1}, {true, false, false, 0, 1}, {false, true, false, 0, 0}};
+    for (const auto& c : cases) {
+        album().Execute("DELETE FROM Pictures WHERE Cd = '000001'");
+        PageEdit page;
+        page.Set_Key("000001");
+        QSignalSpy saved(&page, &PageEdit::saved);
+        if (c.begun)
+            page.Begin(album());
+        int calls = 0;
+        const Outcome outcome = page.save([&] {
+            ++calls;
+            addPage("000001", "written");
+            return c.writes ? Outcome::Ok() : Outcome::Failed("refused");
+        });
+        EXPECT_EQ(outcome.ok(), c.saved) << c.begun << c.writes;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(pages("000001"), c.stored);
+        EXPECT_FALSE(page.In_Transaction());
+        EXPECT_FALSE(gwsMain->InTransaction());
+        EXPECT_EQ(saved.count(), c.saved ? 1 : 0);
+    }
 }
 
 TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
 {
     {
         PageEdit page;
-        page.Begin(gdbAlbum);
+        page.Begin(album());
         EXPECT_TRUE(page.In_Transaction());
         addPage("000001", "dropped");
     }
@@ -50,7 +106,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
     EXPECT_EQ(pages("000001"), 0);
 
     PageEdit page;
-    page.Begin(gdbAlbum);
+    page.Begin(album());
     addPage("000002", "kept");
     EXPECT_TRUE(page.Commit().ok());
     EXPECT_FALSE(page.In_Transaction());
@@ -62,7 +118,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
 TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
 {
     session = makeSession();
-    session->Before_Commit(&SessionTest::breakCommit);
+    beforeCommit = [this] { breakCommit(); };
     PageEdit& page = session->Page();
     session->Begin_Page_Edit();
     addPage("000001", "lost");
@@ -76,7 +132,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
     // Later writes run in a transaction of their own again.
-    session->Before_Commit({});
+    beforeCommit = {};
     session->Begin_Page_Edit();
     EXPECT_TRUE(gwsMain->InTransaction());
     addPage("000001", "saved");
@@ -87,7 +143,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
 TEST_F(SessionTest, ATransactionEndedByAnotherWindowIsNotEndedTwice)
 {
     PageEdit page;
-    page.Begin(gdbAlbum);
+    page.Begin(album());
     addPage("000001", "kept");
     Commit_Transaction();
     EXPECT_FALSE(page.In_Transaction());
@@ -100,7 +156,7 @@ TEST_F(SessionTest, AnEditDoesNotJoinATransactionOfAnotherWindow)
     Begin_Transaction();
     addPage("000001", "another window's");
     PageEdit page;
-    EXPECT_THROW(page.Begin(gdbAlbum), dao::Error);
+    EXPECT_THROW(page.Begin(album()), dao::Error);
     EXPECT_FALSE(page.In_Transaction());
     page.Rollback();
     EXPECT_TRUE(gblnInTransaction);
@@ -112,7 +168,7 @@ TEST_F(SessionTest, AnEditNeverRollsBackATransactionItDidNotBegin)
 {
     {
         PageEdit page;
-        page.Begin(gdbAlbum);
+        page.Begin(album());
         // Another window ends the edit's transaction and begins one of its own.
         Commit_Transaction();
         Begin_Transaction();

@@ -1,11 +1,14 @@
 #pragma once
 
-// A real album file opened into `gdbAlbum` as the album manager opens it, ready to be handed to
-// an AlbumSession; no window.
+// A real album file opened as the album manager opens it, ready to be handed to an AlbumSession
+// with the test's faults; no window.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "album/session/AlbumSession.h"
 #include "core/Transactions.h"
@@ -35,31 +38,45 @@ protected:
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
         gblnInTransaction = false;
-        gdbAlbum.Close();
-        gstrAlbumName.clear();
+        opened.Close();
     }
 
-    void open() { gdbAlbum = gwsMain->OpenDatabase(file(), true, false, Password); }
+    void open() { opened = gwsMain->OpenDatabase(file(), true, false, Password); }
     QString file() const { return temp.path("Trip.mdb"); }
 
+    // Hands the open file to a new session, with the faults below.
     std::unique_ptr<AlbumSession> makeSession(AlbumSession::Rights rights = {})
     {
-        return std::make_unique<AlbumSession>(QStringLiteral("Trip"), gdbAlbum, rights);
+        AlbumSession::Faults faults;
+        faults.step = [this](const char* step) {
+            if (failStep == step)
+                throw std::runtime_error(step);
+        };
+        faults.beforeCommit = [this] {
+            if (beforeCommit)
+                beforeCommit();
+        };
+        return std::make_unique<AlbumSession>(QStringLiteral("Trip"), std::move(opened), rights, std::move(faults));
     }
+    // The album: the session's while it holds it open, else the file opened last.
+    dao::Database& album() { return session && session->Is_Open() ? session->Database() : opened; }
 
     void addPage(const QString& key, const QString& name)
     {
-        gdbAlbum.Execute("INSERT INTO Pictures (Cd, Name) VALUES (?, ?)", {key, name});
+        album().Execute("INSERT INTO Pictures (Cd, Name) VALUES (?, ?)", {key, name});
     }
-    int pages(const QString& key) { return gdbAlbum.Scalar("SELECT count(*) FROM Pictures WHERE Cd = ?", {key}).toInt(); }
+    int pages(const QString& key) { return album().Scalar("SELECT count(*) FROM Pictures WHERE Cd = ?", {key}).toInt(); }
 
     // Makes the next commit fail in the engine itself: a deferred key that names no contact.
-    static void breakCommit()
+    void breakCommit()
     {
-        gdbAlbum.Execute("PRAGMA defer_foreign_keys = ON");
-        gdbAlbum.Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
+        album().Execute("PRAGMA defer_foreign_keys = ON");
+        album().Execute("UPDATE Pictures SET Patient_cd = 'nobody' WHERE Cd = 'Blank'");
     }
 
     TempDir temp;
+    dao::Database opened;
+    std::string failStep;               // the step of the window's open or close that fails
+    std::function<void()> beforeCommit;  // runs before each page commit of the session
     std::unique_ptr<AlbumSession> session;
 };
