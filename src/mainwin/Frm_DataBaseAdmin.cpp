@@ -462,11 +462,12 @@ QStatusBar* Frm_DataBaseAdmin::statusBar()
     return mdi ? mdi->statusBar() : nullptr;
 }
 
-bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album)
+bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album,
+                                      const QStringList& checkLater)
 {
     reported = false;
     try {
-        album = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
+        album = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword, checkLater);
         return true;
     } catch (const dao::Error& e) {
         // Another program's album is only reported: ending the program is for the main database.
@@ -752,7 +753,9 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
 
         dao::Database album;
         bool reported = false;
-        if (!openAlbumFile(name, caption, reported, album)) {
+        // The page tables' own pages are checked while the window is made; the window waits for
+        // that check before it shows a page.
+        if (!openAlbumFile(name, caption, reported, album, Album_Page_Tables())) {
             if (!reported)
                 Msg_Box(QStringLiteral("Unexpected Error: Couldn't Open Album!!"), 16, caption);
             setStatus(QStringLiteral("Couldn't open album: ") + name);

@@ -84,7 +84,9 @@ private:
     // Opens an album file into `album`; an album held elsewhere is reported as in use, a damaged
     // one is repaired only when the user agrees. False when it did not open; `reported` then says
     // whether the user has been told why.
-    bool openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album);
+    // The pages of the tables in `checkLater` are checked after the open returns (OpenDatabase).
+    bool openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album,
+                       const QStringList& checkLater = {});
     bool repairAndOpen(const QString& name, const QString& caption, dao::Database& album);
     // Asks the album's modify (or owner) password when it has one; false when refused.
     bool Check_Modify_Right(const QString& name);
