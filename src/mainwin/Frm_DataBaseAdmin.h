@@ -43,6 +43,8 @@ public:
     QString SelectedKey() const { return mstrSelectedKey; }
     QString SelectedAlbum() const { return mstrSelectedAlbum; }
     QStringList AlbumFiles() const { return mvarAlbumFiles; }
+    // The last properties read of the selected album (or the open command's settings load) succeeded.
+    bool AlbumValid() const { return mblnAlbumValid; }
 
     // The tree's click handling (also run after a new album was created).
     void TreeViewAlbums_Click();
@@ -51,6 +53,8 @@ public:
     bool TreeViewAlbums_AfterLabelEdit(QTreeWidgetItem* item, const QString& newLabel);
 
     void childActivated() override;
+    // Closes the manager's window, which the user cannot close; true when it closed.
+    bool Unload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +100,8 @@ private:
     QTreeWidget* m_list = nullptr;
     QString mstrSelectedKey;
     QString mstrSelectedAlbum;
+    bool mblnAlbumValid = false;
+    bool m_unloading = false;           // Unload is closing the window: the close goes ahead
     bool m_selectedUnreadable = false;  // the clicked album's file could not be opened for its properties
     QStringList mvarAlbumFiles;
 };

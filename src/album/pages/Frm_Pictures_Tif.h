@@ -196,7 +196,7 @@ public:
     // The Zoom menu's items, the zoom box and the zoom buttons.
     void Zoom_Command(const QString& item);
     ZoomMenu Zoom_Menu() const;
-    void Run_Attachment_Action();
+    void Run_Attachment_Action(short action);  // 0 new, 1 view or edit, 3 attach
     bool Delete_Attachment(bool ask);
     void Extract_Attachment();
     void Email_This_Page();
