@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libqt6svg6
-  libsqlcipher-dev libtiff-dev libjpeg-dev libturbojpeg0-dev libsane-dev sane-utils libsane1 libsodium-dev
+  libsqlcipher-dev libssl-dev libtiff-dev libjpeg-dev libturbojpeg0-dev libsane-dev sane-utils libsane1 libsodium-dev
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   xdg-utils adwaita-icon-theme fonts-liberation poppler-utils libtiff-tools
 )

@@ -4,6 +4,8 @@
 // through the SQLite API. A long value keeps in its row a part whose size depends on the value's
 // length alone, so values of one to two pages give rows as large as those of real pictures while
 // the file stays small. PRAGMA quick_check, which reads everything, is timed once for comparison.
+// A second row opens as the album manager does for the album window, the page tables' check left
+// to a thread of its own, against the same baseline.
 // Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
 //   build/bench/open/bench_open [--pages N] [--pairs N]
 
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -101,6 +104,24 @@ int main(int argc, char* argv[])
     bench::report("open with the page check", r, 6.0);
     std::printf("the check's own cost: %.1f ms (median of ours less median of the baseline)\n",
                 bench::PairResult::medianOf(r.ours) - bench::PairResult::medianOf(r.base));
+
+    // As the album manager opens an album for its window: the page tables' pages are checked on a
+    // thread of their own after the open returns. Timed until the open returns, and until the
+    // check has ended.
+    std::vector<double> checked;
+    const auto later = [&] {
+        dao::Database db;
+        QElapsedTimer clock;
+        clock.start();
+        db = ws.OpenDatabase(album, true, false, kPassword, Album_Page_Tables());
+        const double opened = clock.nsecsElapsed() / 1e6;
+        db.FinishCheck();
+        checked.push_back(clock.nsecsElapsed() / 1e6);
+        return opened;
+    };
+    const bench::PairResult l = bench::runTimedPairs(option("--pairs", 11), later, [&] { return bench::msOf(base); });
+    bench::report("open with the page tables checked after it returns", l, 1.2);
+    std::printf("    until that check has ended: median %.1f ms\n", bench::PairResult::medianOf(checked));
 
     const double quick = bench::msOf([&] {
         dao::Database db = ws.OpenDatabase(album, true, false, kPassword);

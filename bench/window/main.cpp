@@ -16,7 +16,10 @@
 //      process, from the open command to page 1 painted. Target: the start timer + 60 ms, and
 //      the time past the timer against the floor of (b): ratio <= 1.2 at best fit.
 // Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
-// Usage: bench_window [--mp 12|2] [--pairs N] [--pages N] [--zoom fit|100] [--dir DIR]
+//      With --baseline PATH (this benchmark built from another tree, e.g. main), (c) also runs
+//      pairs alternating between this build's opens and that build's, in the same run.
+// Usage: bench_window [--mp 12|2] [--pairs N] [--pages N] [--zoom fit|100] [--dir DIR] [--rows abc]
+//                     [--baseline PATH]
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +34,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <turbojpeg.h>
 
@@ -73,8 +77,15 @@ public:
     double at = 0;
     double stepAt = 0;  // when the command itself returned
 
+    double openedAt = 0;  // when the album file was open
+    double tickAt = 0;    // when the window's start step began
+
     bool eventFilter(QObject* target, QEvent* event) override
     {
+        if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(target)) {
+            tickAt = clock.nsecsElapsed() / 1e6;
+            return false;
+        }
         if (event->type() != QEvent::Paint || inside || painted || !wanted || !wanted())
             return false;
         inside = true;
@@ -163,12 +174,16 @@ struct Program {
             return w && gstrPicture_Cd == pageKey(1) && w->Controls().ImgEdit1->ImageDisplayed();
         };
         return hook.waitFromNow([&] {
-            Frm_Pictures_Tif::Show_Album_Window(std::make_unique<AlbumSession>(
-                QStringLiteral("Bench"), gwsMain->OpenDatabase(album(), true, false, kPassword), AlbumSession::Rights{}));
+            // As the album manager opens an album for its window.
+            dao::Database file = gwsMain->OpenDatabase(album(), true, false, kPassword, Album_Page_Tables());
+            hook.openedAt = hook.clock.nsecsElapsed() / 1e6;
+            Frm_Pictures_Tif::Show_Album_Window(
+                std::make_unique<AlbumSession>(QStringLiteral("Bench"), std::move(file), AlbumSession::Rights{}));
             Frm_Pictures_Tif* w = window();
             if (!w)
                 std::abort();
             w->Controls().ImgEdit1->viewport()->installEventFilter(&hook);
+            w->Controls().Timer1->installEventFilter(&hook);
             if (!timer)
                 w->Timer1_Timer();
         });
@@ -233,17 +248,19 @@ int runChild(const QString& dir, int zoomType)
     Program program{dir, zoomType};
     program.start();
     const double ms = program.openWindow(true);
-    std::printf("shown %.3f\nms %.3f\n", program.hook.stepAt, ms);
+    std::printf("opened %.3f\nshown %.3f\ntick %.3f\nms %.3f\n", program.hook.openedAt, program.hook.stepAt, program.hook.tickAt, ms);
     std::fflush(stdout);
     program.closeWindow();
     delete program.mdi;
     return 0;
 }
 
-double childMs(const QString& dir, int zoomType)
+// One open in a fresh process of `program` (this benchmark, or the same benchmark built from
+// another tree: --baseline).
+double childMs(const QString& dir, int zoomType, const QString& program = QCoreApplication::applicationFilePath())
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), dir, QString::number(zoomType)});
+    child.start(program, {QStringLiteral("--child"), dir, QString::number(zoomType)});
     child.waitForFinished(-1);
     QByteArray out = child.readAllStandardOutput();
     if (std::getenv("VQ_BENCH_VERBOSE"))
@@ -285,6 +302,8 @@ int main(int argc, char* argv[])
     const int pairs = option("--pairs", QStringLiteral("11")).toInt();
     const QString zoomOption = option("--zoom", QString());
     const QString rows = option("--rows", QStringLiteral("abc"));  // the rows to run
+    // The same benchmark built from another tree: (c) then also runs pairs against its opens.
+    const QString baseline = option("--baseline", QString());
     const int width = megapixels >= 12 ? 4032 : 1632, height = megapixels >= 12 ? 3024 : 1224;
 
     // --dir DIR: the album is made in DIR, and photos left there by an earlier run are used again.
@@ -422,6 +441,16 @@ int main(int argc, char* argv[])
         allMet &= bench::report("(c) first open, time past the start timer, against the same floor", first, target) ||
                   zoomType != 0;
         printTimes("(c) first open in a fresh process until page 1 painted", firstMs, timer + 60);
+        if (baseline.isEmpty())
+            continue;
+        // The same opens, pairs alternating between this build and the baseline build.
+        std::vector<double> oursMs, baseMs;
+        const bench::PairResult builds = bench::runTimedPairs(
+            pairs, [&] { return oursMs.emplace_back(childMs(dir, zoomType)); },
+            [&] { return baseMs.emplace_back(childMs(dir, zoomType, baseline)); });
+        bench::report("(c) first open until page 1 painted, this build against the baseline build", builds, 99);
+        printTimes("(c)   this build", oursMs, timer + 60);
+        printTimes("(c)   the baseline build", baseMs, timer + 60);
     }
     return allMet ? 0 : 1;
 }

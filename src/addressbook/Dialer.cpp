@@ -5,7 +5,6 @@
 
 #include "core/MsgBox.h"
 #include "core/Sound.h"
-#include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
 #include "platform/ui/Telephony.h"
 #include "platform/ui/Twips.h"
@@ -70,15 +69,12 @@ QString Pick_Number_To_Dial(MDI_Project& main, const QString& phone, int x, int 
     if (candidates.size() == 1) {
         picked = candidates.first();
     } else if (candidates.size() > 1) {
-        for (const QString& number : candidates) {
+        for (const QString& number : candidates)
             main.AddDialerNumber(number);
-            ++gintDialNumberCount;
-        }
         Play_Sound(QStringLiteral("pop.wav"));
         const QPoint at(ui::twipsToPixelsX(x - 1500), ui::twipsToPixelsY(y - 1000));
         picked = main.PopupDialer(main.mapToGlobal(at));
         main.ClearDialerNumbers();
-        gintDialNumberCount = 0;
     }
     if (candidates.isEmpty())
         Msg_Box(QStringLiteral("InCorrect Number"), 16, QStringLiteral("DIALER"), 0, true);

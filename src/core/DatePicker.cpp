@@ -130,14 +130,12 @@ void Pick_Date(QDateTime& dtDate, QLabel* lblDate)
     if (gintDB_Mode != 0 && gintDB_Mode != 1)
         return;
     try {
-        // While adding the calendar opens at today (the resting value), whatever the label shows.
-        if (gintDB_Mode == 1)
-            gdtPickedDate = dtDate;
-        Frm_Get_Date picker(lblDate ? lblDate->window() : nullptr);
+        // While adding the calendar opens at today, whatever the label shows.
+        Frm_Get_Date picker(lblDate ? lblDate->window() : nullptr, gintDB_Mode == 1 ? dtDate : Today_Date());
         picker.Lbl_Date = lblDate ? lblDate->text() : QString();
         picker.exec();
         if (picker.Answer() != Frm_Get_Date::Cancelled) {
-            dtDate = gdtPickedDate;
+            dtDate = picker.Picked_Date();
             if (lblDate)
                 lblDate->setText(dtDate.isValid() ? Format_Album_Date(dtDate) : QString());
         }
@@ -145,5 +143,4 @@ void Pick_Date(QDateTime& dtDate, QLabel* lblDate)
         // The date stays as it was.
         qWarning("Date picker: %s", e.what());
     }
-    gdtPickedDate = Today_Date();
 }

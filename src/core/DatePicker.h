@@ -35,8 +35,8 @@ QString Short_Date_Text(const QString& stored);
 // While `gintDB_Mode` is 0 (adding) or 1 (modifying) opens the calendar: at today when adding,
 // at the given date when modifying. OK gives the chosen date, Clear no date; the label then
 // shows it in the album format (empty for no date). Cancel leaves the label and the date as they
-// were. In other modes nothing opens. Afterwards `gdtPickedDate` holds today again.
+// were. In other modes nothing opens.
 void Pick_Date(QDateTime& dtDate, QLabel* lblDate);
 
-// Today at midnight, the resting value of `gdtPickedDate`.
+// Today at midnight.
 QDateTime Today_Date();

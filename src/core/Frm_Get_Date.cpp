@@ -6,7 +6,6 @@
 #include "core/Helpers.h"
 #include "core/ImageList.h"
 #include "core/Sound.h"
-#include "core/moduleConstants.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -23,8 +22,8 @@ QRect toPixels(const QRect& twips)
 
 }  // namespace
 
-Frm_Get_Date::Frm_Get_Date(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+Frm_Get_Date::Frm_Get_Date(QWidget* parent, const QDateTime& start)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_start(start)
 {
     setObjectName(QStringLiteral("Frm_Get_Date"));
     setWindowTitle(QStringLiteral("GET DATE"));
@@ -56,11 +55,11 @@ void Frm_Get_Date::connectSignals()
 {
     connect(Cmd_today, &QPushButton::clicked, this, [this] { MonthView1->setSelectedDate(QDate::currentDate()); });
     connect(Cmd_ok, &QPushButton::clicked, this, [this] {
-        gdtPickedDate = QDateTime(MonthView1->selectedDate(), QTime(0, 0));
+        m_picked = QDateTime(MonthView1->selectedDate(), QTime(0, 0));
         finish(Chosen);
     });
     connect(Cmd_Clear, &QPushButton::clicked, this, [this] {
-        gdtPickedDate = QDateTime();
+        m_picked = QDateTime();
         finish(Cleared);
     });
     connect(Cmd_Cancel, &QPushButton::clicked, this, &Frm_Get_Date::reject);
@@ -97,7 +96,7 @@ void Frm_Get_Date::showEvent(QShowEvent* event)
         Cmd_ok->setGeometry(toPixels(l.ok));
         Cmd_Cancel->setGeometry(toPixels(l.cancel));
         setFixedSize(ui::twipsToPixels(l.client));
-        MonthView1->setSelectedDate(gdtPickedDate.isValid() ? gdtPickedDate.date() : QDate::currentDate());
+        MonthView1->setSelectedDate(m_start.isValid() ? m_start.date() : QDate::currentDate());
         Center_Form(this);
         Play_Sound(QStringLiteral("start.wav"));
     }
@@ -106,8 +105,7 @@ void Frm_Get_Date::showEvent(QShowEvent* event)
 
 void Frm_Get_Date::reject()
 {
-    if (Lbl_Date.isEmpty())
-        gdtPickedDate = QDateTime();
+    m_picked = QDateTime();
     finish(Cancelled);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 // `Frm_Get_Date` ("GET DATE"): the small modal calendar that `Pick_Date` opens for one date
-// label. It starts at `gdtPickedDate` and answers through it: OK puts the calendar's date
-// there, Clear puts no date (an invalid QDateTime), Today only moves the calendar. Cancel (or
-// Esc) puts no date when the label was empty and otherwise leaves it. Made for one pick and
-// released after it.
+// label. It starts at the date it is made with (today for no date) and answers through
+// `Answer` and `Picked_Date`: OK gives the calendar's date, Clear no date (an invalid
+// QDateTime), Today only moves the calendar, Cancel (or Esc) leaves the date as it was. Made for
+// one pick and released after it.
+
+#include <QDateTime>
 
 #include <QDialog>
 #include <QRect>
@@ -18,12 +20,14 @@ class Frm_Get_Date : public QDialog {
 public:
     enum Answers { Cancelled, Chosen, Cleared };
 
-    explicit Frm_Get_Date(QWidget* parent = nullptr);
+    explicit Frm_Get_Date(QWidget* parent = nullptr, const QDateTime& start = {});
 
     // The caption of the label being edited, as it stood when the window opened.
     QString Lbl_Date;
 
     Answers Answer() const { return m_answer; }
+    // The date chosen with OK; invalid after Clear or Cancel.
+    QDateTime Picked_Date() const { return m_picked; }
 
     QCalendarWidget* MonthView1;
     QPushButton* Cmd_Clear;
@@ -51,5 +55,7 @@ private:
     void finish(Answers answer);
 
     Answers m_answer = Cancelled;
+    QDateTime m_start;
+    QDateTime m_picked;
     bool m_arranged = false;
 };

@@ -23,20 +23,14 @@ struct OpenAlbum {
 const QString& gstrAlbumName = openAlbum.name;
 const bool& gblnAlbumReadAllowed = openAlbum.readAllowed;
 const bool& gblnAlbumWriteAllowed = openAlbum.writeAllowed;
-bool gblnAlbumValid = false;
 QString gstrPicture_Cd;
 
 short gintDB_Mode = 0;
 bool gblnEndingProgram = false;
-bool gblnAllowManagerClose = false;
-bool gblnNodeClickDone = false;
-bool gblnAuthenticated = false;
 bool gblnRefreshReminders = false;
-bool gblnChunkDone = false;
 
 cFrmMsgBox* gcFrmMsgBox = nullptr;
 cFrmInput* gcFrmInput = nullptr;
-QDateTime gdtPickedDate;
 
 short gintLogoFontSize = 0;
 QString gstrLogoFontName;
@@ -53,27 +47,6 @@ QString gstrNotice;
 QString gstrWebAddress;
 qint32 glngLinkColor = 0;
 qint32 glngLinkHoverColor = 0;
-short gintDialNumberCount = 0;
-QString gstrPickedDialNumber;
-
-QString gstrWriteUpFile;
-QString gstrWriteUpSourceFile;
-short gintWriteUpDocType = 0;
-bool gblnHasWriteUp = false;
-short gintWriteUpAction = 0;
-
-QString gstrInsertSourceFile;
-short gintInsertPageCount = 0;
-short gintInsertFromPage = 0;
-short gintInsertToPage = 0;
-short gintInsertAtPage = 0;
-bool gblnInsertOK = false;
-
-short gintBlankImageWidth = 0;
-short gintBlankImageHeight = 0;
-short gintBlankImageXRes = 0;
-short gintBlankImageYRes = 0;
-short gintBlankImagePageType = 0;
 
 short gintDate_Width = 0;
 short gintAlbumDate_Width = 0;

@@ -27,7 +27,6 @@ extern QString gstrDir_Path;
 // none is open) and the rights are read-only here, published by the session alone
 // (core/OpenAlbum.h). The session also sets the album window's record mode below.
 extern const QString& gstrAlbumName;
-extern bool gblnAlbumValid;
 extern const bool& gblnAlbumReadAllowed;
 extern const bool& gblnAlbumWriteAllowed;
 extern QString gstrPicture_Cd;
@@ -35,16 +34,11 @@ extern QString gstrPicture_Cd;
 // Program and window state
 extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching; the record windows set it
 extern bool gblnEndingProgram;
-extern bool gblnAllowManagerClose;
-extern bool gblnNodeClickDone;
-extern bool gblnAuthenticated;
 extern bool gblnRefreshReminders;
-extern bool gblnChunkDone;
 
 // Shared dialogs and pickers
 extern cFrmMsgBox* gcFrmMsgBox;
 extern cFrmInput* gcFrmInput;
-extern QDateTime gdtPickedDate;  // invalid means "no date"
 
 // Logo defaults
 extern short gintLogoFontSize;
@@ -63,30 +57,6 @@ extern QString gstrNotice;
 extern QString gstrWebAddress;
 extern qint32 glngLinkColor;
 extern qint32 glngLinkHoverColor;
-extern short gintDialNumberCount;
-extern QString gstrPickedDialNumber;
-
-// Attachment state of the album window's current page
-extern QString gstrWriteUpFile;
-extern QString gstrWriteUpSourceFile;
-extern short gintWriteUpDocType;  // 0 word-processor document, 1 text, -1 none
-extern bool gblnHasWriteUp;
-extern short gintWriteUpAction;
-
-// Insert-pictures dialog contract
-extern QString gstrInsertSourceFile;
-extern short gintInsertPageCount;
-extern short gintInsertFromPage;
-extern short gintInsertToPage;
-extern short gintInsertAtPage;
-extern bool gblnInsertOK;
-
-// Blank-picture values
-extern short gintBlankImageWidth;
-extern short gintBlankImageHeight;
-extern short gintBlankImageXRes;
-extern short gintBlankImageYRes;
-extern short gintBlankImagePageType;
 
 // Column widths of the two date formats
 extern short gintDate_Width;

@@ -210,6 +210,11 @@ QStringList WriteUp_Statements()
             QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType) VALUES ('Blank', 1)")};
 }
 
+QStringList Album_Page_Tables()
+{
+    return {QStringLiteral("Pictures"), QStringLiteral("Pictures_Orignal"), QStringLiteral("WriteUp")};
+}
+
 bool Ensure_Page_List_Index(dao::Database& album)
 {
     return runAll(album, {pageListIndexSql()});

@@ -38,6 +38,10 @@ bool Make_Table_WriteUp(const QString& folder, const QString& fileName, const QS
 // album opened with the right to change it. False when it could not be made.
 bool Ensure_Page_List_Index(dao::Database& album);
 
+// The tables of an album's pages, pictures and attachments, by far its largest: an album opened
+// for its window has their pages checked while the window is made (OpenDatabase's `checkLater`).
+QStringList Album_Page_Tables();
+
 // After a repair: the property table (made again if it was lost) gets each default row it lacks,
 // and a picture whose page row was lost gets an empty page of its key, so it can be reached.
 // Returns the number of properties and of pages so restored. Throws the engine's failure.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -244,12 +245,22 @@ void Frm_DataBaseAdmin::childActivated()
     // Centring moves the sub-window; a maximised one stays where it is.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
         Center_Form(sub);
-    gblnAllowManagerClose = false;
+}
+
+bool Frm_DataBaseAdmin::Unload()
+{
+    QPointer<Frm_DataBaseAdmin> self(this);
+    QWidget* window = parentWidget() ? parentWidget() : this;
+    m_unloading = true;
+    const bool closed = window->close();
+    if (self)
+        m_unloading = false;
+    return closed;
 }
 
 void Frm_DataBaseAdmin::closeEvent(QCloseEvent* event)
 {
-    if (!gblnEndingProgram && !gblnAllowManagerClose) {
+    if (!gblnEndingProgram && !m_unloading) {
         event->ignore();
         return;
     }
@@ -341,16 +352,12 @@ void Frm_DataBaseAdmin::Add_Album_Node(QTreeWidgetItem* root, const QString& nam
 
 void Frm_DataBaseAdmin::TreeViewAlbums_Click()
 {
-    gblnNodeClickDone = false;
     QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item) {
-        gblnNodeClickDone = true;
+    if (!item)
         return;
-    }
     mstrSelectedKey = NodeKey(item);
     mstrSelectedAlbum = item->text(0);
     Action(14);
-    gblnNodeClickDone = true;
     Play_Sound(QStringLiteral("Zevode_Restore_Down.WAV"));
 }
 
@@ -366,7 +373,7 @@ void Frm_DataBaseAdmin::TreeViewAlbums_DblClick()
 
 bool Frm_DataBaseAdmin::Show_Album_Properties()
 {
-    gblnAlbumValid = false;
+    mblnAlbumValid = false;
     if (!isAlbumNodeKey(mstrSelectedKey)) {
         m_list->clear();
         return false;
@@ -382,7 +389,7 @@ bool Frm_DataBaseAdmin::Show_Album_Properties()
             m_selectedUnreadable = true;
             return false;
         }
-        gblnAlbumValid = Load_Album_Properties(album);
+        mblnAlbumValid = Load_Album_Properties(album);
         album.Close();
         Fill_Album_Properties(gstrAlbumsFolder, name + QStringLiteral(".mdb"));
         return true;
@@ -395,7 +402,7 @@ void Frm_DataBaseAdmin::Fill_Album_Properties(const QString& folder, const QStri
 {
     const QFileInfo info(QDir(folder).filePath(fileName));
     AlbumFacts facts;
-    facts.valid = gblnAlbumValid;
+    facts.valid = mblnAlbumValid;
     facts.title = gstrAlbumTitle;
     facts.path = info.filePath();
     facts.sizeBytes = info.size();
@@ -455,11 +462,12 @@ QStatusBar* Frm_DataBaseAdmin::statusBar()
     return mdi ? mdi->statusBar() : nullptr;
 }
 
-bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album)
+bool Frm_DataBaseAdmin::openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album,
+                                      const QStringList& checkLater)
 {
     reported = false;
     try {
-        album = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword);
+        album = workspace().OpenDatabase(albumPath(name), true, false, gstrDBPassword, checkLater);
         return true;
     } catch (const dao::Error& e) {
         // Another program's album is only reported: ending the program is for the main database.
@@ -736,7 +744,7 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
             return false;
         }
         // A file that could not be opened for its properties is tried again: its own failure is reported then.
-        if (!gblnAlbumValid && !m_selectedUnreadable) {
+        if (!mblnAlbumValid && !m_selectedUnreadable) {
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' Is Not A Valid Album!!!"), 16, caption);
             return false;
         }
@@ -745,7 +753,9 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
 
         dao::Database album;
         bool reported = false;
-        if (!openAlbumFile(name, caption, reported, album)) {
+        // The page tables' own pages are checked while the window is made; the window waits for
+        // that check before it shows a page.
+        if (!openAlbumFile(name, caption, reported, album, Album_Page_Tables())) {
             if (!reported)
                 Msg_Box(QStringLiteral("Unexpected Error: Couldn't Open Album!!"), 16, caption);
             setStatus(QStringLiteral("Couldn't open album: ") + name);
@@ -753,8 +763,8 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
         }
         // From here the session owns the open album: dropping it closes the file.
         auto session = std::make_unique<AlbumSession>(name, std::move(album), AlbumSession::Rights{false, false});
-        gblnAlbumValid = session->Load_Settings();
-        if (!gblnAlbumValid) {
+        mblnAlbumValid = session->Load_Settings();
+        if (!mblnAlbumValid) {
             session.reset();
             Msg_Box(QStringLiteral("'") + name + QStringLiteral("' Is Not A Valid Album!!!"), 16, caption);
             setStatus(QStringLiteral("Invalid album: ") + name);

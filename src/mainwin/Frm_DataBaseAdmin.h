@@ -43,6 +43,8 @@ public:
     QString SelectedKey() const { return mstrSelectedKey; }
     QString SelectedAlbum() const { return mstrSelectedAlbum; }
     QStringList AlbumFiles() const { return mvarAlbumFiles; }
+    // The last properties read of the selected album (or the open command's settings load) succeeded.
+    bool AlbumValid() const { return mblnAlbumValid; }
 
     // The tree's click handling (also run after a new album was created).
     void TreeViewAlbums_Click();
@@ -51,6 +53,8 @@ public:
     bool TreeViewAlbums_AfterLabelEdit(QTreeWidgetItem* item, const QString& newLabel);
 
     void childActivated() override;
+    // Closes the manager's window, which the user cannot close; true when it closed.
+    bool Unload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,7 +84,9 @@ private:
     // Opens an album file into `album`; an album held elsewhere is reported as in use, a damaged
     // one is repaired only when the user agrees. False when it did not open; `reported` then says
     // whether the user has been told why.
-    bool openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album);
+    // The pages of the tables in `checkLater` are checked after the open returns (OpenDatabase).
+    bool openAlbumFile(const QString& name, const QString& caption, bool& reported, dao::Database& album,
+                       const QStringList& checkLater = {});
     bool repairAndOpen(const QString& name, const QString& caption, dao::Database& album);
     // Asks the album's modify (or owner) password when it has one; false when refused.
     bool Check_Modify_Right(const QString& name);
@@ -94,6 +100,8 @@ private:
     QTreeWidget* m_list = nullptr;
     QString mstrSelectedKey;
     QString mstrSelectedAlbum;
+    bool mblnAlbumValid = false;
+    bool m_unloading = false;           // Unload is closing the window: the close goes ahead
     bool m_selectedUnreadable = false;  // the clicked album's file could not be opened for its properties
     QStringList mvarAlbumFiles;
 };

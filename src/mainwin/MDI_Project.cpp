@@ -158,8 +158,7 @@ void MDI_Project::createMenus()
     // Never in the bar: the dialler's popup only.
     m_mnuDialer = new QMenu(tr("&Phone Numbers"), this);
     m_mnuDialer->setObjectName(QStringLiteral("Mnu_Dialer_Main"));
-    auto* title = m_mnuDialer->addAction(tr("Numbers Available for Dialing"));
-    connect(title, &QAction::triggered, this, [this] { Dialer_Click(0); });
+    m_mnuDialer->addAction(tr("Numbers Available for Dialing"));
 
     menuBar()->addMenu(m_mnuFile);
     menuBar()->addMenu(m_mnuAlbum);
@@ -274,10 +273,7 @@ void MDI_Project::SetBackColor(qint32 classicColor)
 
 void MDI_Project::AddDialerNumber(const QString& number)
 {
-    auto* a = m_mnuDialer->addAction(number);
-    m_dialerItems.append(a);
-    const int index = m_dialerItems.size();
-    connect(a, &QAction::triggered, this, [this, index] { Dialer_Click(index); });
+    m_dialerItems.append(m_mnuDialer->addAction(number));
 }
 
 void MDI_Project::ClearDialerNumbers()
@@ -289,17 +285,22 @@ void MDI_Project::ClearDialerNumbers()
     m_dialerItems.clear();
 }
 
-void MDI_Project::Dialer_Click(int index)
+QString MDI_Project::Dialer_Click(int index) const
 {
     const QString caption = index > 0 && index <= m_dialerItems.size() ? m_dialerItems[index - 1]->text() : QString();
-    gstrPickedDialNumber = mainwin::pickedDialNumber(index, caption);
+    return mainwin::pickedDialNumber(index, caption);
 }
 
 QString MDI_Project::PopupDialer(const QPoint& globalPos)
 {
-    gstrPickedDialNumber = QStringLiteral("0");
+    QString picked = QStringLiteral("0");
+    // The heading is index 0; a number its place after it.
+    const QMetaObject::Connection clicked = connect(m_mnuDialer, &QMenu::triggered, this, [this, &picked](QAction* item) {
+        picked = Dialer_Click(int(m_dialerItems.indexOf(item)) + 1);
+    });
     m_mnuDialer->exec(globalPos);
-    return gstrPickedDialNumber;
+    disconnect(clicked);
+    return picked;
 }
 
 // ---- MDI children -------------------------------------------------------------------------
@@ -376,10 +377,8 @@ void MDI_Project::UnloadAlbumManager()
 {
     if (!m_manager)
         return;
-    gblnAllowManagerClose = true;
-    QWidget* window = m_manager->parentWidget() ? m_manager->parentWidget() : m_manager.data();
     // A closed manager is deleted later: forget it now, so that showing it again makes a new one.
-    if (window->close())
+    if (m_manager->Unload())
         m_manager = nullptr;
 }
 
@@ -447,7 +446,6 @@ void MDI_Project::Fix_Misc_Info()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vorlique"));
     setWindowTitle(appTitle());
-    gdtPickedDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     gstrNotice = installationSetting(
         QStringLiteral("Notice"),
         QStringLiteral("Vorlique is made by the Vorlique project. It keeps your photo albums and your address "
@@ -505,9 +503,9 @@ void MDI_Project::Timer1_Timer()
         QApplication::restoreOverrideCursor();
     try {
         if (mainwin::asksStartupPassword(gstrClient_Check_Password, gstrClient_Password)) {
-            gblnAuthenticated = Ask_Password(gstrClient_Password, QStringLiteral("AUTHENTICATION"),
-                                                  QStringLiteral("Please enter your password"));
-            if (!gblnAuthenticated) {
+            const bool authenticated = Ask_Password(gstrClient_Password, QStringLiteral("AUTHENTICATION"),
+                                                    QStringLiteral("Please enter your password"));
+            if (!authenticated) {
                 Msg_Box(QStringLiteral("Authentication Failed!!"), 48, QStringLiteral("AUTHENTICATION"), 2, true);
                 gblnEndingProgram = true;
                 close();

@@ -90,9 +90,10 @@ public:
     QMenu* Mnu_Dialer_Main() const { return m_mnuDialer; }
     void AddDialerNumber(const QString& number);
     void ClearDialerNumbers();
-    // Shows the popup at a global position and returns `gstrPickedDialNumber` ("0" for none).
+    // Shows the popup at a global position and returns the number picked ("0" for none).
     QString PopupDialer(const QPoint& globalPos);
-    void Dialer_Click(int index);
+    // The number of item `index` (0 the heading, which gives "0").
+    QString Dialer_Click(int index) const;
 
     // MDI children. The child is deleted when it closes.
     QMdiArea* MdiArea() const { return m_mdi; }
@@ -102,7 +103,7 @@ public:
     Frm_DataBaseAdmin* AlbumManager();
     Frm_DataBaseAdmin* LoadedAlbumManager() const { return m_manager; }
     void ShowAlbumManager();
-    // Lets the manager close (`gblnAllowManagerClose`) and closes it.
+    // Closes the manager (which the user cannot).
     void UnloadAlbumManager();
 
     qint32 BackColor() const { return m_backColor; }

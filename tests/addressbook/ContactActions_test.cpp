@@ -425,7 +425,6 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     EXPECT_EQ(boxes.asked[0].caption, "CALLING:  Ann Lee");
     EXPECT_EQ(boxes.asked[0].buttonOption, 1);
     EXPECT_EQ(main->Mnu_Dialer_Main()->actions().size(), 1);  // the numbers are gone again
-    EXPECT_EQ(gintDialNumberCount, 0);
 }
 
 TEST_F(ContactActions, ACallWithNoTelephoneProgramSaysWhatIsMissing)

@@ -100,7 +100,6 @@ TEST_F(SecurityWindows, TheApplicationPasswordSetFromTheFileMenuIsAskedAtTheNext
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_EQ(modals.seen[0].caption, "AUTHENTICATION");
     EXPECT_EQ(programEnds, 0);
-    EXPECT_TRUE(gblnAuthenticated);
     EXPECT_NE(manager(), nullptr);
 }
 

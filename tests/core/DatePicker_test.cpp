@@ -118,7 +118,6 @@ protected:
     void SetUp() override
     {
         gstrAlbumDate_Format = "dd/mm/yyyy";
-        gdtPickedDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     }
     void TearDown() override { gintDB_Mode = 0; }
 };
@@ -153,7 +152,6 @@ TEST_P(PickDate, FollowsTheModeAndTheButton)
     }
     EXPECT_EQ(label.text(), c.labelAfter);
     EXPECT_EQ(date.isValid() ? date.date() : QDate(), c.dateAfter);
-    EXPECT_EQ(gdtPickedDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
 const QDate kToday = QDate::currentDate();

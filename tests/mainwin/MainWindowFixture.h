@@ -127,9 +127,7 @@ protected:
         gstrAppPath = temp.path("prog");
         gstrAlbumsFolder = temp.path("albums");
         gstrDBPassword = Password;
-        gblnAlbumValid = false;
         gblnEndingProgram = false;
-        gblnAllowManagerClose = false;
         gintDB_Mode = 0;
         QDir().mkpath(gstrAppPath);
         gdbMain = gwsMain->CreateDatabase(QDir(gstrAppPath).filePath("Album.mdb"), Password);

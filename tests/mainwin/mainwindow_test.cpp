@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -6,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "MainWindowFixture.h"
@@ -428,10 +430,27 @@ TEST_F(MainWindow, TheDiallerPopupHandsOverThePickedNumber)
     QList<QAction*> items = mdi->Mnu_Dialer_Main()->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), "Numbers Available for Dialing");
-    items[2]->trigger();
-    EXPECT_EQ(gstrPickedDialNumber, "5559876");
-    items[0]->trigger();
-    EXPECT_EQ(gstrPickedDialNumber, "0");
+    // Opens the popup and, once it shows, triggers item `index` (none for -1) and closes it.
+    const auto pick = [&](int index) {
+        auto* poll = new QTimer(mdi);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, index] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (index >= 0)
+                menu->actions().at(index)->trigger();
+            menu->hide();
+        });
+        poll->start();
+        return mdi->PopupDialer(mdi->mapToGlobal(QPoint(10, 10)));
+    };
+    EXPECT_EQ(pick(2), "5559876");
+    EXPECT_EQ(pick(1), "5551234");
+    EXPECT_EQ(pick(0), "0");
+    EXPECT_EQ(pick(-1), "0");
     mdi->ClearDialerNumbers();
     EXPECT_EQ(mdi->Mnu_Dialer_Main()->actions().size(), 1);
 }

@@ -63,7 +63,7 @@ TEST_F(ManagerTest, ClickingAnAlbumShowsItsPropertiesAndTheRootEmptiesThem)
     EXPECT_EQ(list->columnWidth(0), inside / 4);
     EXPECT_EQ(list->columnWidth(1), inside * 3 / 4);
     EXPECT_TRUE(list->isColumnHidden(2));
-    EXPECT_TRUE(gblnAlbumValid);
+    EXPECT_TRUE(manager()->AlbumValid());
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(albumHeld("Trip"));
 
@@ -789,5 +789,8 @@ TEST_F(ManagerTest, TheUserCannotCloseTheManagerButAWindowThatReplacesItCan)
     ASSERT_NE(manager(), nullptr);
     EXPECT_TRUE(manager()->isVisible());
     EXPECT_EQ(mdi->MdiArea()->subWindowList().size(), 1);
-    EXPECT_FALSE(gblnAllowManagerClose);
+    auto* again = qobject_cast<QMdiSubWindow*>(manager()->parentWidget());
+    ASSERT_NE(again, nullptr);
+    again->close();  // the new one does not inherit the leave to close
+    EXPECT_TRUE(again->isVisible());
 }

@@ -250,7 +250,6 @@ bool Frm_Pictures_Tif::Form_Load()
         Play_Sound(QStringLiteral("start.wav"));
         if (main && main->Toolbar1())
             main->Toolbar1()->setVisible(false);
-        gblnAllowManagerClose = true;
         if (main)
             main->UnloadAlbumManager();
         End_Transaction();

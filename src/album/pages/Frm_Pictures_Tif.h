@@ -262,7 +262,7 @@ private:
     void Move_To_Picture(int move, int clicked = 0);
     void ImgThumbnail1_Click(int thumbNumber);
     void Show_Picture_At_Start_Zoom();
-    void Run_Attachment_Action();
+    void Run_Attachment_Action(short action);  // 0 new, 1 view or edit, 3 attach
     void Email_This_Page();
     // The picture view and the controls that follow it, as the picture sources use them.
     SourceControls Source_Controls();

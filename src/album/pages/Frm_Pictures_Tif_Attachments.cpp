@@ -73,9 +73,9 @@ bool Frm_Pictures_Tif::Read_Attachment_Info()
     return present;
 }
 
-void Frm_Pictures_Tif::Run_Attachment_Action()
+void Frm_Pictures_Tif::Run_Attachment_Action(short action)
 {
-    m_attachments->Run_Attachment_Action(gintWriteUpAction);
+    m_attachments->Run_Attachment_Action(action);
 }
 
 bool Frm_Pictures_Tif::Delete_Attachment(bool ask)

@@ -235,10 +235,7 @@ void Frm_Pictures_Tif::registerPageButtons()
 {
     const auto menu = [this](QAction* item) { return [this, item] { Run_Menu_Command(item); }; };
     const auto attachment = [this](short action) {
-        return [this, action] {
-            gintWriteUpAction = action;
-            Run_Attachment_Action();
-        };
+        return [this, action] { Run_Attachment_Action(action); };
     };
     m_pageButtons = {
         {"SECUR02B", menu(Actions().mnuAuthentication)},

@@ -90,6 +90,7 @@ bool Frm_Pictures_Tif::Run_Page_Search(bool repeat, bool firstRun)
     // Album damage closes the album; any other fault is logged and the search fails.
     return Trap("Run_Page_Search", [&] {
         try {
+            Session().Database().FinishCheck();  // the page tables' check left by the open
             if (!firstRun)
                 Pages().Close();
             const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());

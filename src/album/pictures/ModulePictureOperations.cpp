@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include "core/Properties.h"
-#include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
 
 namespace {
@@ -94,7 +93,6 @@ QString Get_Folder_Part(const QString& path) { return path.left(lastSeparator(pa
 bool Write_Field_To_File(dao::Database& db, const QString& table, const QString& column, qint64 rowid,
                          const QString& path)
 {
-    gblnChunkDone = false;
     QFile file(path);
     try {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -120,14 +118,12 @@ bool Write_Field_To_File(dao::Database& db, const QString& table, const QString&
         file.remove();
         return false;
     }
-    gblnChunkDone = true;
     return true;
 }
 
 void Read_File_To_Field(dao::Database& db, const QString& table, const QString& column, qint64 rowid,
                         const QString& path)
 {
-    gblnChunkDone = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("The file cannot be read: ") + file.errorString(), path);
@@ -141,13 +137,11 @@ void Read_File_To_Field(dao::Database& db, const QString& table, const QString& 
             return int(got);
         },
         kTransferChunk);
-    gblnChunkDone = true;
 }
 
 bool Extract_Picture_To_File(const QString& destination, const QString& pictureKey, const QString& tableName,
                              dao::Database& album)
 {
-    gblnChunkDone = false;
     if (!isTableName(tableName))
         return false;
     try {

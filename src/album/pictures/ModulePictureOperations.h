@@ -2,7 +2,7 @@
 
 // `ModulePictureOperations`: names of the files the album window makes in its temp folder, three
 // path operations, and the transfer of a long-binary field to a file and back in 30000-byte
-// chunks, with the shared completion flag `gblnChunkDone`.
+// chunks.
 
 #include <stdexcept>
 
@@ -41,15 +41,14 @@ QString Get_File_Name_Part(const QString& path);
 QString Get_Folder_Part(const QString& path);
 
 // Copies the long-binary `column` of row `rowid` of `table` into the file, byte for byte, one
-// chunk at a time. True, and `gblnChunkDone` true, only when the file is complete; otherwise the
-// partial file is deleted and both are false. Reports nothing.
+// chunk at a time. True only when the file is complete; otherwise the partial file is deleted
+// and false. Reports nothing.
 bool Write_Field_To_File(dao::Database& db, const QString& table, const QString& column, qint64 rowid,
                          const QString& path);
 
 // Sets the long-binary `column` of the existing row `rowid` of `table` to the whole file, one
-// chunk at a time. `gblnChunkDone` is true afterwards exactly when all of it was copied. A missing
-// or unreadable file or a database failure throws (dao::Error or FileError) and leaves the field
-// as it was.
+// chunk at a time; it returns only when all of it was copied. A missing or unreadable file or a
+// database failure throws (dao::Error or FileError) and leaves the field as it was.
 void Read_File_To_Field(dao::Database& db, const QString& table, const QString& column, qint64 rowid,
                         const QString& path);
 

@@ -121,6 +121,11 @@ bool PageAttachments::Read_For_Mail()
     return present;
 }
 
+const QString& PageAttachments::WriteUp_File() const
+{
+    return page.WriteUp_File();
+}
+
 void PageAttachments::deleteRow()
 {
     m_album.Execute(QStringLiteral("DELETE FROM WriteUp WHERE Picture_cd = ?"), {page.Key()});
@@ -137,8 +142,6 @@ bool Store_Attachment(dao::Database& album, const QString& pageKey, short docTyp
         album.Execute(QStringLiteral("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile) VALUES (?, ?, ?)"),
                       {pageKey, docType, Get_File_Name_Part(file)});
         Read_File_To_Field(album, kWriteUp, QStringLiteral("writeUp"), album.LastInsertRowId(), file);
-        if (!gblnChunkDone)
-            return false;
         savepoint.keep();
         return true;
     } catch (const std::exception&) {

@@ -7,8 +7,7 @@
 //
 // PageAttachments is the album window's controller for these commands; the window implements
 // AttachmentWindow and keeps the one instance. It works on the attachment state of the page's
-// PageEdit (which keeps `gstrWriteUpFile`, `gstrWriteUpSourceFile`, `gintWriteUpDocType` and
-// `gblnHasWriteUp` current) and reads the album mirrors `gintWrite_Up_Format`, `glngNumberOfWriteUps` and `gstrDir_Path`. Working files
+// PageEdit and reads the album mirrors `gintWrite_Up_Format`, `glngNumberOfWriteUps` and `gstrDir_Path`. Working files
 // live in the album window's private temp folder; a stored attachment is written into a folder
 // of its own there, so its stored name never leads out of it nor onto the window's own files.
 
@@ -45,7 +44,7 @@ public:
     // must not be outlived.
     PageAttachments(PageEdit& page, AttachmentWindow& window, dao::Database& album);
 
-    // Toolbar commands: `gintWriteUpAction` 0 new, 1 view or edit, 3 attach; others do nothing.
+    // Toolbar commands: 0 new, 1 view or edit, 3 attach; others do nothing.
     void Run_Attachment_Action(short action);
     bool New_Attachment();
     bool Attach_File();
@@ -59,6 +58,8 @@ public:
     // Before a page mail: reads the attachment (also `Has_WriteUp`) and names the file in the temp
     // folder it is written to for the mail; false when the page has none.
     bool Read_For_Mail();
+    // The page's working attachment file; "" for none.
+    const QString& WriteUp_File() const;
     // Replaces the page's row by the file; false (nothing reported) when that cannot be done.
     bool Store_Attachment(const QString& file);
     // Writes the stored attachment to path (keepPath) or afresh into the temp folder's attachment

@@ -105,7 +105,7 @@ void PictureSources::mnuInsertPicture_Click()
     if (!w.Commit_Picture_Changes() || !Save_Shown_Picture())
         return;
     page.Set_Append(false);
-    gintInsertAtPage = short(std::max(1, c.ImgEdit1.Page()));
+    mintInsertAtPage = short(std::max(1, c.ImgEdit1.Page()));
     w.Enable_Blank_Page_Commands();
 }
 
@@ -186,10 +186,11 @@ void PictureSources::Show_Page_Again()
 bool PictureSources::Insert_Picture_From_File()
 {
     FlagGuard inserting(page);
-    return Choose_Picture_File() && Insert_Chosen_Pictures();
+    const std::optional<QString> source = Choose_Picture_File();
+    return source && Insert_Chosen_Pictures(*source);
 }
 
-bool PictureSources::Choose_Picture_File()
+std::optional<QString> PictureSources::Choose_Picture_File()
 {
     try {
         const std::optional<QString> chosen = w.Show_Open(
@@ -198,13 +199,12 @@ bool PictureSources::Choose_Picture_File()
                            "(*.bmp)|*.bmp|AWD files(*.awd)|*.awd|"),
             Dialog_Folder(gstrDir_Path.size() >= 2));
         if (!chosen || chosen->isEmpty())
-            return false;
-        gstrInsertSourceFile = *chosen;
-        Remember_Folder(w.Album(), gstrInsertSourceFile);
-        return true;
+            return std::nullopt;
+        Remember_Folder(w.Album(), *chosen);
+        return chosen;
     } catch (const std::exception& e) {
         Log_Failure("Choose_Picture_File", e);
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -234,29 +234,28 @@ bool PictureSources::Preview_Image_File(const QString& file)
     return false;
 }
 
-bool PictureSources::Insert_Chosen_Pictures()
+bool PictureSources::Insert_Chosen_Pictures(const QString& source)
 {
-    const QString source = gstrInsertSourceFile;
     const bool multi = multiPictureFile(source);
     if (!Save_Shown_Picture())
         return false;
     if (!Preview_Image_File(source))
         return false;
     try {
+        InsertRange range;
         if (multi) {
-            gintInsertPageCount = short(std::min(c.ImgEdit1.PageCount(), 32767));
+            const short pictures = short(std::min(c.ImgEdit1.PageCount(), 32767));
             Show_Page_Again();
-            frm_Dlg_InsertPage dialog(w.Window());
-            gblnInsertOK = false;
-            dialog.exec();
-            if (!gblnInsertOK)
+            frm_Dlg_InsertPage dialog(source, pictures, w.Window());
+            const std::optional<InsertRange> chosen = dialog.Ask();
+            if (!chosen)
                 return false;
+            range = *chosen;
         } else {
             Show_Page_Again();
-            gintInsertFromPage = gintInsertToPage = 1;
         }
-        const int count = gintInsertToPage - gintInsertFromPage + 1;
-        Put_Pictures(source, gintInsertFromPage, count, multi ? QString() : source);
+        const int count = range.to - range.from + 1;
+        Put_Pictures(source, range.from, count, multi ? QString() : source);
         return true;
     } catch (const imaging::ImageError& error) {
         // The file went away or changed after it was chosen; the page TIFF is unchanged.
@@ -282,8 +281,8 @@ void PictureSources::Put_Pictures(const QString& source, int firstSource, int co
         first = admin.PageCount() + 1;
         admin.Append(source, firstSource, count);
     } else {
-        first = gintInsertAtPage;
-        admin.Insert(source, firstSource, gintInsertAtPage, count);
+        first = mintInsertAtPage;
+        admin.Insert(source, firstSource, mintInsertAtPage, count);
     }
     w.Clear_Picture_Fields();
     page.Set_Pic_Date({});
@@ -317,10 +316,9 @@ void PictureSources::Add_First_Picture(int source)
         Kill_File(page.Temp_Tiff_File());
         QString tif = QStringLiteral("tif");
         page.Set_Temp_Tiff_File(Get_Temp_File_Name(tif, page.Temp_Dir()));
-        Set_Blank_Image_Defaults();
-        view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
-                               gintBlankImagePageType);
-        view.SaveAs(page.Temp_Tiff_File(), 1, gintBlankImagePageType);
+        const BlankImage blank = Blank_Image_Defaults();
+        view.DisplayBlankImage(blank.width, blank.height, blank.xRes, blank.yRes, blank.pageType);
+        view.SaveAs(page.Temp_Tiff_File(), 1, blank.pageType);
         view.SetImage(page.Temp_Tiff_File());
         admin.SetImage(page.Temp_Tiff_File());
         c.ImgThumbnail1.SetImage(page.Temp_Tiff_File());
@@ -380,13 +378,9 @@ void PictureSources::Add_First_Picture(int source)
 
 // ---- Blank pictures
 
-void PictureSources::Set_Blank_Image_Defaults()
+BlankImage PictureSources::Blank_Image_Defaults()
 {
-    gintBlankImageWidth = 50;
-    gintBlankImageHeight = 50;
-    gintBlankImageXRes = 75;
-    gintBlankImageYRes = 75;
-    gintBlankImagePageType = 6;
+    return BlankImage{50, 50, 75, 75, 6};
 }
 
 bool PictureSources::Insert_Blank_Picture()
@@ -399,15 +393,13 @@ bool PictureSources::Insert_Blank_Picture()
         view.ClearDisplay();
         view.SetImage({});
         QString tif = QStringLiteral("tif");
-        gstrInsertSourceFile = Get_Temp_File_Name(tif, page.Temp_Dir());
-        Set_Blank_Image_Defaults();
-        view.DisplayBlankImage(gintBlankImageWidth, gintBlankImageHeight, gintBlankImageXRes, gintBlankImageYRes,
-                               gintBlankImagePageType);
-        view.SaveAs(gstrInsertSourceFile, 1, gintBlankImagePageType);
+        const QString blankFile = Get_Temp_File_Name(tif, page.Temp_Dir());
+        const BlankImage blank = Blank_Image_Defaults();
+        view.DisplayBlankImage(blank.width, blank.height, blank.xRes, blank.yRes, blank.pageType);
+        view.SaveAs(blankFile, 1, blank.pageType);
         view.SetImage(page.Temp_Tiff_File());
         view.Display();
-        gintInsertFromPage = gintInsertToPage = 1;
-        Put_Pictures(gstrInsertSourceFile, 1, 1, QString());
+        Put_Pictures(blankFile, 1, 1, QString());
         return true;
     } catch (const std::exception& e) {
         const QString reason = Log_Failure("Insert_Blank_Picture", e);
@@ -447,17 +439,17 @@ bool PictureSources::Start_Scan()
         try {
             if (!Save_Shown_Picture())
                 return false;
-            gstrInsertSourceFile = Get_Next_Scan_File_Name(gintScanFileType, page.Temp_Dir(), glngNumberOfScans, w.Album());
-            if (gstrInsertSourceFile.isEmpty())
+            const QString scanFile = Get_Next_Scan_File_Name(gintScanFileType, page.Temp_Dir(), glngNumberOfScans, w.Album());
+            if (scanFile.isEmpty())
                 return false;
-            Delete_File(gstrInsertSourceFile);
+            Delete_File(scanFile);
             QApplication::processEvents();
             scan::ImageScan& scanner = c.ImgScan1;
             scanner.SetScannerName(Scanner_Setting(gstrAppPath));
             scanner.CloseScanner();
             scanner.OpenScanner();
             scanner.SetFileType(gintScanFileType);
-            scanner.SetImage(gstrInsertSourceFile);
+            scanner.SetImage(scanFile);
         } catch (const std::exception& e) {
             Log_Failure("Start_Scan", e);
             return false;  // no scanner to open: nothing is said
@@ -494,14 +486,14 @@ bool PictureSources::Start_Scan()
 void PictureSources::Insert_Scanned_Picture()
 {
     FlagGuard inserting(page);
-    const QString scanFile = gstrInsertSourceFile;
+    // The file the scanner was told to write.
+    const QString scanFile = c.ImgScan1.Image();
     if (!Preview_Image_File(scanFile))
         return;
     try {
         imaging::ImageEditView& view = c.ImgEdit1;
         view.SetImage(page.Temp_Tiff_File());
         view.Display();
-        gintInsertFromPage = gintInsertToPage = 1;
         Put_Pictures(scanFile, 1, 1, scanFile);
     } catch (const std::exception& e) {
         const QString reason = Log_Failure("Insert_Scanned_Picture", e);

@@ -8,10 +8,9 @@
 //
 // PictureSources is the album window's controller for these commands. It works on the page's
 // PageEdit and the picture controls; the window implements PictureSourceWindow (its dialogs and
-// the page routines these hand back to) and keeps the one instance. It reads and writes the shared
-// insertion variables (`gstrInsertSourceFile`, `gintInsert...`, `gblnInsertOK`, the blank-picture
-// values) and the album mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and
-// stores settings in the window's open album.
+// the page routines these hand back to) and keeps the one instance. It reads and writes the album
+// mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and stores settings in the
+// window's open album.
 
 #include <optional>
 
@@ -69,6 +68,15 @@ public:
     virtual void Set_Status_Panel(const QString& key, const QString& text) = 0;
 };
 
+// A blank picture: its size in pixels, its resolution in dots per inch and its page type.
+struct BlankImage {
+    short width;
+    short height;
+    short xRes;
+    short yRes;
+    short pageType;
+};
+
 class PictureSources : public QObject {
     Q_OBJECT
 public:
@@ -86,13 +94,15 @@ public:
     void mnuScanFileType_Click(short fileType);
 
     bool Insert_Picture_From_File();
-    bool Choose_Picture_File();
-    bool Insert_Chosen_Pictures();
+    // The file chosen (its folder remembered); nullopt when cancelled.
+    std::optional<QString> Choose_Picture_File();
+    bool Insert_Chosen_Pictures(const QString& source);
     bool Preview_Image_File(const QString& file);
     void Add_First_Picture(int source);  // 1 a file, 2 the scanner, 3 a blank picture
     void Enter_Edit_State();
-    void Set_Blank_Image_Defaults();
+    static BlankImage Blank_Image_Defaults();
     bool Insert_Blank_Picture();
+    // Scans into a new scan file; the scan-done event inserts the scanner's file.
     bool Start_Scan();
     void Insert_Scanned_Picture();
     // The page toolbar's "OPENFOLD1": every picture of the page replaced by those of one file.
@@ -101,11 +111,13 @@ public:
 
     // The path chosen by Load_Page_Image_File.
     QString mstrLoadFile;
+    // Where the Insert command puts the next pictures (while the page does not append): before this picture.
+    short Insert_At_Page() const noexcept { return mintInsertAtPage; }
 
 private:
     // Saves unsaved edits of the shown page picture into the page TIFF, whatever the picture count.
     bool Save_Shown_Picture();
-    // Puts `count` pictures of `source` from `firstSource` where mblnAppend and gintInsertAtPage
+    // Puts `count` pictures of `source` from `firstSource` where the page's append flag and mintInsertAtPage
     // say, and shows the first of them; `sourceFile` is recorded in their row (one picture only).
     void Put_Pictures(const QString& source, int firstSource, int count, const QString& sourceFile);
     // Shows the page TIFF again at picture 1, without a message.
@@ -114,6 +126,7 @@ private:
     PageEdit& page;
     SourceControls c;
     PictureSourceWindow& w;
+    short mintInsertAtPage = 0;
 };
 
 // The scanner kept for the installation, in the settings file of the program folder.

@@ -366,11 +366,11 @@ void frm_Dlg_EmailAddress::Attach_Page_Attachment(MailDraft& mail)
 {
     if (!CheckAttachWriteUp->isEnabled() || !CheckAttachWriteUp->isChecked() || !m.attachments)
         return;
-    if (gstrWriteUpFile.trimmed().size() < 5 || m.pageKey.trimmed().isEmpty())
+    if (m.attachments->WriteUp_File().trimmed().size() < 5 || m.pageKey.trimmed().isEmpty())
         return;
     const QString path = m.attachments->Extract_WriteUp({}, m.pageKey, false);
-    if (path.size() > 4 && File_Exists(gstrWriteUpFile))
-        mail.attachments << gstrWriteUpFile;
+    if (path.size() > 4 && File_Exists(m.attachments->WriteUp_File()))
+        mail.attachments << m.attachments->WriteUp_File();
 }
 
 void frm_Dlg_EmailAddress::Attach_Selected_Pictures(MailDraft& mail)
@@ -440,7 +440,7 @@ void Email_This_Page(PageMailSources sources, const PageDetails& details, const 
                      const QString& remarks, QWidget* parent, const std::function<void(const QString&)>& setComments)
 {
     try {
-        const bool hasWriteUp = sources.attachments ? sources.attachments->Read_For_Mail() : gblnHasWriteUp;
+        const bool hasWriteUp = sources.attachments && sources.attachments->Read_For_Mail();
         // "Email written" only for a mail the mail program took.
         sources.send = [send = std::move(sources.send), setComments](const MailDraft& mail, std::function<void(bool)> done) {
             if (!send)

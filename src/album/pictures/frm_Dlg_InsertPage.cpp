@@ -10,7 +10,6 @@
 #include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/Sound.h"
-#include "core/moduleConstants.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 
@@ -52,7 +51,8 @@ QScrollBar* scrollBar(QWidget* parent, const char* name)
 
 }  // namespace
 
-frm_Dlg_InsertPage::frm_Dlg_InsertPage(QWidget* parent) : QDialog(parent)
+frm_Dlg_InsertPage::frm_Dlg_InsertPage(const QString& sourceFile, short pageCount, QWidget* parent)
+    : QDialog(parent), m_pageCount(pageCount)
 {
     setObjectName(QStringLiteral("frm_Dlg_InsertPage"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -60,7 +60,7 @@ frm_Dlg_InsertPage::frm_Dlg_InsertPage(QWidget* parent) : QDialog(parent)
     createControls();
     connectSignals();
     // Load
-    Lbl_Image->setText(gstrInsertSourceFile);
+    Lbl_Image->setText(sourceFile);
     Set_Form_Fonts(this);
     QFont font = Lbl_Image->font();
     font.setPointSize(int(font.pointSizeF()) + 1);
@@ -127,9 +127,7 @@ void frm_Dlg_InsertPage::connectSignals()
         Show_Page_Range(from, to);
     });
     connect(cmdOKbutton, &QPushButton::clicked, this, [this]() {
-        gintInsertFromPage = short(VS_From->value());
-        gintInsertToPage = short(VS_To->value());
-        gblnInsertOK = true;
+        m_range = InsertRange{short(VS_From->value()), short(VS_To->value())};
         accept();
     });
     connect(cmdCancelButton, &QPushButton::clicked, this, &frm_Dlg_InsertPage::reject);
@@ -146,9 +144,16 @@ void frm_Dlg_InsertPage::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+std::optional<InsertRange> frm_Dlg_InsertPage::Ask()
+{
+    m_range.reset();
+    exec();
+    return m_range;
+}
+
 void frm_Dlg_InsertPage::reject()
 {
-    gblnInsertOK = false;
+    m_range.reset();
     QDialog::reject();
 }
 
@@ -158,7 +163,7 @@ void frm_Dlg_InsertPage::Arrange_Insert_Dialog()
     cmdCancelButton->setText(QStringLiteral("Cancel"));
     setWindowTitle(QStringLiteral("INSERTING PICTURES FROM A TIFF FILE"));
     Draw_Logo(this, QStringLiteral("Inserting Pictures"), picLogo);
-    const int count = std::max<int>(1, gintInsertPageCount);
+    const int count = std::max<int>(1, m_pageCount);
     VS_To->setRange(1, count);
     VS_To->setValue(count);
     VS_From->setRange(VS_To->minimum(), VS_To->maximum());

@@ -1,9 +1,10 @@
 #pragma once
 
 // `frm_Dlg_InsertPage` ("INSERTING PICTURES FROM A TIFF FILE"): asks which pictures of a
-// multi-picture file go into the page, all or a range From..To. It reads the file's path and
-// picture count from `gstrInsertSourceFile` and `gintInsertPageCount` and answers through
-// `gblnInsertOK`, `gintInsertFromPage` and `gintInsertToPage`. 1 <= From <= To <= count always.
+// multi-picture file go into the page, all or a range From..To. It is made for the file's path
+// and picture count; `Ask` answers the range, 1 <= From <= To <= count always.
+
+#include <optional>
 
 #include <QDialog>
 
@@ -14,10 +15,19 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
+// The pictures chosen: From..To of the file.
+struct InsertRange {
+    short from = 1;
+    short to = 1;
+};
+
 class frm_Dlg_InsertPage : public QDialog {
     Q_OBJECT
 public:
-    explicit frm_Dlg_InsertPage(QWidget* parent = nullptr);
+    frm_Dlg_InsertPage(const QString& sourceFile, short pageCount, QWidget* parent = nullptr);
+
+    // Shows the dialog modally; the range chosen with OK, nullopt when cancelled.
+    std::optional<InsertRange> Ask();
 
     QPushButton* cmdOKbutton;
     QPushButton* cmdCancelButton;
@@ -46,5 +56,7 @@ private:
     void Enable_Page_Range(bool enabled);
     void Show_Page_Range(int from, int to);
 
+    short m_pageCount = 1;
+    std::optional<InsertRange> m_range;
     bool m_arranged = false;
 };

@@ -96,25 +96,21 @@ void PageEdit::Set_WriteUp_Changed(bool changed)
 void PageEdit::Set_WriteUp_File(const QString& file)
 {
     m_writeUpFile = file;
-    gstrWriteUpFile = file;
 }
 
 void PageEdit::Set_WriteUp_Source_File(const QString& name)
 {
     m_writeUpSourceFile = name;
-    gstrWriteUpSourceFile = name;
 }
 
 void PageEdit::Set_WriteUp_Doc_Type(short type)
 {
     m_writeUpDocType = type;
-    gintWriteUpDocType = type;
 }
 
 void PageEdit::Set_Has_WriteUp(bool present)
 {
     m_hasWriteUp = present;
-    gblnHasWriteUp = present;
 }
 
 void PageEdit::Clear_Changes()

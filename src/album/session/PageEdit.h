@@ -81,8 +81,6 @@ public:
     void Set_Pic_Date(const QString& date) { mstrPicDate = date; }
 
     // ---- Its attachment -------------------------------------------------------------------
-    // Each setter keeps its shared value current (`gstrWriteUpFile`, `gstrWriteUpSourceFile`,
-    // `gintWriteUpDocType`, `gblnHasWriteUp`) for the code that reads those.
     // The working file of this add or modify; "" for none.
     const QString& WriteUp_File() const noexcept { return m_writeUpFile; }
     void Set_WriteUp_File(const QString& file);

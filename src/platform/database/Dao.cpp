@@ -121,6 +121,9 @@ int engineNumber(sqlite3* db, int rc, const QString& message, Op op, const QStri
 
 void fail(sqlite3* db, int rc, const QString& where, Op op, const QString& table)
 {
+    if ((rc & 0xFF) == SQLITE_AUTH)
+        if (std::optional<Error> damage = refusedFor(db))
+            throw *damage;
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     if (message.isEmpty() || message == QLatin1String("not an error"))
         message = QString::fromUtf8(sqlite3_errstr(rc));
@@ -343,6 +346,17 @@ void Database::Close() noexcept
 }
 
 sqlite3* Database::Handle() const noexcept { return d ? d->db : nullptr; }
+
+void Database::FinishCheck()
+{
+    if (!d || !d->later)
+        return;
+    d->later->join();
+    if (d->later->failure)
+        throw *d->later->failure;
+    sqlite3_set_authorizer(d->db, nullptr, nullptr);
+    d->later.reset();
+}
 
 namespace {
 

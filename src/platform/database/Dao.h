@@ -145,6 +145,11 @@ public:
 
     sqlite3* Handle() const noexcept;  // for measurements and the blob layer only
 
+    // Waits for the check of the tables an open left for later (OpenDatabase's `checkLater`) and
+    // throws what it met: Corrupt for damage, on every call once it has. Returns at once when no
+    // check is left.
+    void FinishCheck();
+
 private:
     friend class Workspace;
     friend class Recordset;
@@ -236,7 +241,12 @@ public:
     // missing, damaged schema; damage further in shows as Corrupt when it is read);
     // NotValidPassword (the first page does not decrypt with the password: a wrong password, or a
     // damaged first page, which SQLCipher cannot tell apart); CannotOpen (no permission, read-only).
-    Database OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password);
+    // The pages of the tables named in `checkLater` (and of their indexes) are checked after the
+    // open has returned, on a thread of their own, while the database is used: until that check
+    // has ended a write through the database waits for it, and fails as Corrupt if it met damage;
+    // FinishCheck() waits for it and says what it met. Reads do not wait.
+    Database OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password,
+                          const QStringList& checkLater = {});
     // Refuses an existing file; builds under a temporary name and renames on success.
     Database CreateDatabase(const QString& name, const QString& password);
     // Copies source into a new target (refused when it exists); the source stays as it was.

@@ -4,6 +4,9 @@
 // mapping from SQLite result codes to engine error numbers. Not for callers outside this folder.
 
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include <QString>
@@ -63,12 +66,33 @@ QVariant columnValue(sqlite3_stmt* stmt, int i);
 // Runs SQL text without parameters (pragmas, BEGIN/COMMIT).
 void exec(sqlite3* db, const char* sql);
 
+// The walk of the trees an open left for later: it runs on threads of their own, each through a
+// read-only connection of its own, while the database's connection goes on being used. A write
+// through the database waits for it first (an authorizer on the connection), and is refused when
+// it met damage.
+struct LaterCheck {
+    std::vector<std::thread> threads;
+    std::vector<sqlite3*> readers;   // one for each thread, closed by join()
+    sqlite3* owner = nullptr;        // the database's connection
+    std::mutex mutex;                // guards `failure` while the threads run
+    std::optional<Error> failure;    // what the walk met first; read only after join()
+
+    ~LaterCheck();
+    void join() noexcept;            // waits for the walk (at once when it has ended)
+    void stop() noexcept;            // cuts the walk short and waits for it
+};
+
+// The failure of a database's walk, once a write was refused for it: the refused statement
+// throws it instead of the engine's "not authorized".
+std::optional<Error> refusedFor(sqlite3* db);
+
 struct DatabaseImpl {
     sqlite3* db = nullptr;
     QString path;
     Workspace* workspace = nullptr;
     qint64 changes = 0;
     std::vector<RecordsetImpl*> recordsets;
+    std::unique_ptr<LaterCheck> later;  // a walk still to be waited for
 
     ~DatabaseImpl();
     void close() noexcept;

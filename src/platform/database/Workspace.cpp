@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -17,10 +18,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 #include "platform/database/DaoPrivate.h"
+#include "platform/database/FileKey.h"
 #include "platform/database/FileRename.h"
 
 // How an open tells its failures apart (SQLCipher cannot separate a wrong key from a damaged first
@@ -53,16 +56,19 @@ enum class OpenMode { Existing, Fresh, Salvage };
 
 std::atomic<KeyDerivation> gKeyDerivation{KeyDerivation::Standard};
 
+std::mutex gRefusedMutex;
+std::map<sqlite3*, Error> gRefused;  // by connection: the damage its writes were refused for
+
 void throwOpen(int number, const QString& text, const QString& path) { throw Error(number, text, path); }
 
-// Classifies the file before SQLite sees it (see the table above).
-void checkFileShape(const QString& path, OpenMode mode)
+// Classifies the file before SQLite sees it (see the table above). Gives the file's first bytes.
+QByteArray checkFileShape(const QString& path, OpenMode mode)
 {
     const QFileInfo info(path);
     if (!info.exists())
         throwOpen(err::FileNotFound, QStringLiteral("Could not find file."), path);
     if (mode == OpenMode::Fresh)
-        return;
+        return {};
     if (!info.isFile())
         throwOpen(err::NotDatabase, QStringLiteral("Unrecognized database format."), path);
     QFile file(path);
@@ -74,6 +80,7 @@ void checkFileShape(const QString& path, OpenMode mode)
         throwOpen(err::NotDatabase, QStringLiteral("Unrecognized database format."), path);
     if (size % PageSize != 0 && mode != OpenMode::Salvage)
         throwOpen(err::Corrupt, QStringLiteral("The database is damaged: its length is not a whole number of pages."), path);
+    return head;
 }
 
 int cipherMajorVersion(sqlite3* db)
@@ -86,12 +93,47 @@ int cipherMajorVersion(sqlite3* db)
     return major;
 }
 
+// The rounds of the key derivation: the library's own count (asked once), or for Fastest one.
+int keyRounds()
+{
+    if (keyDerivation() == KeyDerivation::Fastest)
+        return 1;
+    static const int standard = [] {
+        int rounds = 64000;  // the version 3 file format's count, should the library not say
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK && sqlite3_key(db, "x", 1) == SQLITE_OK) {
+            if (cipherMajorVersion(db) >= 4)
+                sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA kdf_iter", -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW &&
+                sqlite3_column_int(raw, 0) > 0)
+                rounds = sqlite3_column_int(raw, 0);
+            sqlite3_finalize(raw);
+        }
+        sqlite3_close_v2(db);
+        return rounds;
+    }();
+    return standard;
+}
+
+// The text a connection is keyed with. For an existing file (its first bytes `head` given) that is
+// the raw key derived here from the password and the file's salt: the same key the library would
+// derive, at a fraction of the cost. The caller wipes it.
+QByteArray keyText(const QString& password, const QByteArray& head)
+{
+    QByteArray key = password.toUtf8();
+    if (key.isEmpty() || head.size() < 16)
+        return key;
+    QByteArray raw = rawFileKey(key, head, keyRounds());
+    wipe(key);
+    return raw;
+}
+
 // Keys a connection and sets what every open sets: the file format and the engine's functions.
-void configure(sqlite3* db, const QString& password, const QString& path)
+void configure(sqlite3* db, const QByteArray& key, const QString& path)
 {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 0);
-    const QByteArray key = password.toUtf8();
     check(db, sqlite3_key(db, key.constData(), int(key.size())), path);
     if (cipherMajorVersion(db) >= 4)
         exec(db, "PRAGMA cipher_compatibility = 3");
@@ -107,15 +149,20 @@ void configure(sqlite3* db, const QString& password, const QString& path)
 // of long values: a table's rows are counted by their keys through its own tree (a plain count
 // would take the smallest index), an index's by a column it holds. A damaged root or interior page thus shows at the open, never as a shorter list later;
 // long values are checked as they are read.
-QStringList treeWalks(sqlite3* db)
+struct TreeWalk {
+    QString table, sql;
+};
+
+std::vector<TreeWalk> treeWalks(sqlite3* db)
 {
-    QStringList walks;
+    std::vector<TreeWalk> walks;
     Statement trees(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') "
                                        "AND rootpage > 0 ORDER BY rowid"));
     while (trees.step()) {
-        const QString table = quoteName(trees.column(2).toString());
+        const QString name = trees.column(2).toString();
+        const QString table = quoteName(name);
         if (trees.column(0).toString() == QLatin1String("table")) {
-            walks << QStringLiteral("SELECT count(rowid) FROM %1 NOT INDEXED").arg(table);
+            walks.push_back({name, QStringLiteral("SELECT count(rowid) FROM %1 NOT INDEXED").arg(table)});
             continue;
         }
         const QString index = trees.column(1).toString();
@@ -123,15 +170,57 @@ QStringList treeWalks(sqlite3* db)
         if (columns.step() && !columns.column(2).isNull())
             // The order is what lets the engine scan the whole index when its rows are not
             // much smaller than the table's.
-            walks << QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 INDEXED BY %3 ORDER BY %1)")
-                         .arg(quoteName(columns.column(2).toString()), table, quoteName(index));
+            walks.push_back({name, QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 INDEXED BY %3 ORDER BY %1)")
+                                       .arg(quoteName(columns.column(2).toString()), table, quoteName(index))});
     }
     return walks;
 }
 
+// Runs the walks. The schema was read: a walk that fails met damage. (The engine reports a page
+// that fails its authentication code as a general error, or as damage once the zeroed page is
+// seen.) A walk the engine cannot plan is left out: it reads nothing.
+void walkTrees(sqlite3* db, const QStringList& walks, const QString& path)
+{
+    for (const QString& walk : walks) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, walk.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
+        switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
+            break;
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+            fail(db, rc, path);
+            break;
+        default:
+            throwOpen(err::Corrupt, QStringLiteral("The database is damaged: ") + QString::fromUtf8(sqlite3_errmsg(db)), path);
+        }
+    }
+}
+
+// The walks of the tables an open leaves for later.
+struct LaterWalks {
+    QStringList tables;  // asked for by the opener
+    QStringList walks;   // found in the file
+    QByteArray key;      // the connection's key text, for the walk's own connections
+
+    ~LaterWalks() { wipe(key); }
+};
+
 // First reads: the header page alone, then the schema, then (for an existing file) every table
-// and index. The kind of failure says what the file is.
-void probe(sqlite3* db, const QString& path, OpenMode mode)
+// and index, those of the tables in `later` left to it. The kind of failure says what the file is.
+void probe(sqlite3* db, const QString& path, OpenMode mode, LaterWalks* later = nullptr)
 {
     const auto run = [&](const char* sql, int notDbNumber) {
         sqlite3_stmt* raw = nullptr;
@@ -170,46 +259,31 @@ void probe(sqlite3* db, const QString& path, OpenMode mode)
     sqlite3_finalize(raw);
     if (pages * PageSize > QFileInfo(path).size())
         throwOpen(err::Corrupt, QStringLiteral("The database is damaged: pages are missing."), path);
-    QStringList walks;
+    std::vector<TreeWalk> walks;
     try {
         walks = treeWalks(db);
     } catch (const Error& e) {
         throwOpen(err::Corrupt, e.text(), path);
     }
-    // The schema was read: a walk that fails met damage. (The engine reports a page that fails
-    // its authentication code as a general error, or as damage once the zeroed page is seen.) A
-    // walk the engine cannot plan is left out: it reads nothing.
-    for (const QString& walk : walks) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, walk.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            continue;
-        }
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(stmt);
-        switch (rc & 0xFF) {
-        case SQLITE_OK:
-        case SQLITE_DONE:
-            break;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
-            break;
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-            fail(db, rc, path);
-            break;
-        default:
-            throwOpen(err::Corrupt, QStringLiteral("The database is damaged: ") + QString::fromUtf8(sqlite3_errmsg(db)), path);
-        }
+    QStringList now;
+    for (TreeWalk& walk : walks) {
+        if (later && later->tables.contains(walk.table, Qt::CaseInsensitive))
+            later->walks << walk.sql;
+        else
+            now << walk.sql;
     }
+    walkTrees(db, now, path);
 }
 
-Connection connect(const QString& path, const QString& password, bool exclusive, bool readOnly, OpenMode mode)
+Connection connect(const QString& path, const QString& password, bool exclusive, bool readOnly, OpenMode mode,
+                   LaterWalks* later = nullptr)
 {
-    checkFileShape(path, mode);
+    const QByteArray head = checkFileShape(path, mode);
+    QByteArray key = keyText(password, head);
+    struct Wipe {
+        QByteArray& key;
+        ~Wipe() { wipe(key); }
+    } wiped{key};
     sqlite3* raw = nullptr;
     // Never creates. A connection is used by one thread at a time (the program's own), so the
     // engine's per-call connection mutex is left out.
@@ -220,12 +294,14 @@ Connection connect(const QString& path, const QString& password, bool exclusive,
         throwOpen(err::CannotOpen, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), path);
     if (!readOnly && sqlite3_db_readonly(db.get(), "main") == 1)
         throwOpen(err::CannotOpen, QStringLiteral("The file is read-only."), path);
-    configure(db.get(), password, path);
+    configure(db.get(), key, path);
     if (mode == OpenMode::Salvage)
         exec(db.get(), "PRAGMA writable_schema = ON");  // a damaged schema entry is passed over, not fatal
     if (exclusive)
         exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE");
-    probe(db.get(), path, mode);
+    probe(db.get(), path, mode, later);
+    if (later && !later->walks.isEmpty())
+        later->key = key;  // a copy, wiped by the walk
     if (exclusive && !readOnly) {
         // Take the write lock now and keep it: a second opener fails at once.
         const int begin = sqlite3_exec(db.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -615,6 +691,92 @@ QString backupName(const QString& path)
     return candidate;
 }
 
+// Until the walk left for later has ended, a statement that writes (or may) waits for it, and
+// is refused when it met damage. Reading statements and pragmas go on at once.
+int guardWrites(void* arg, int action, const char* first, const char* second, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_PRAGMA: {
+        static const QStringList reading{QStringLiteral("table_info"), QStringLiteral("index_info"),
+                                         QStringLiteral("index_list"), QStringLiteral("foreign_key_list"),
+                                         QStringLiteral("cache_size"), QStringLiteral("foreign_keys")};
+        if (!second || reading.contains(QString::fromUtf8(first), Qt::CaseInsensitive))
+            return SQLITE_OK;
+        break;
+    }
+    default: break;
+    }
+    auto* later = static_cast<LaterCheck*>(arg);
+    later->join();
+    if (!later->failure)
+        return SQLITE_OK;
+    const std::lock_guard<std::mutex> lock(gRefusedMutex);
+    gRefused.insert_or_assign(later->owner, *later->failure);
+    return SQLITE_DENY;
+}
+
+// A connection of the walk: read-only and without locks, which is sound because the file does
+// not change under it: the database's connection holds the file and writes nothing before the
+// walk has ended, and nobody else can open it meanwhile. It is opened through the engine, whose
+// file layer keeps the database connection's locks when this one closes.
+sqlite3* openReader(const QString& path, const QByteArray& key)
+{
+    QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    uri += "?immutable=1";
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK)
+        throwOpen(err::CannotOpen, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), path);
+    configure(db.get(), key, path);
+    return db.release();
+}
+
+}  // namespace
+
+namespace detail {
+
+LaterCheck::~LaterCheck() { stop(); }
+
+void LaterCheck::join() noexcept
+{
+    for (std::thread& thread : threads)
+        if (thread.joinable())
+            thread.join();
+    threads.clear();
+    for (sqlite3* reader : readers)
+        sqlite3_close_v2(reader);
+    readers.clear();
+}
+
+void LaterCheck::stop() noexcept
+{
+    if (!threads.empty())
+        for (sqlite3* reader : readers)
+            sqlite3_interrupt(reader);
+    join();
+}
+
+std::optional<Error> refusedFor(sqlite3* db)
+{
+    const std::lock_guard<std::mutex> lock(gRefusedMutex);
+    const auto found = gRefused.find(db);
+    if (found == gRefused.end())
+        return std::nullopt;
+    return found->second;
+}
+
+}  // namespace detail
+
+namespace {
+
 }  // namespace
 
 // ---- Workspace ------------------------------------------------------------------------------
@@ -643,15 +805,48 @@ void setKeyDerivation(KeyDerivation derivation) noexcept { gKeyDerivation = deri
 
 KeyDerivation keyDerivation() noexcept { return gKeyDerivation; }
 
-Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password)
+Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& password,
+                                 const QStringList& checkLater)
 {
     const QString path = absolutePath(name);
     if (Holds(path))
         throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
-    Connection db = connect(path, password, exclusive, readOnly, OpenMode::Existing);
+    LaterWalks later{checkLater, {}, {}};
+    Connection db = connect(path, password, exclusive, readOnly, OpenMode::Existing, &later);
     if (d->inTransaction)
         exec(db.get(), "BEGIN");
     auto impl = std::make_unique<DatabaseImpl>();
+    if (!later.walks.isEmpty()) {
+        // The walks are shared out as threads come to them: the largest tables' trees take most
+        // of the time, and go side by side.
+        auto check = std::make_unique<LaterCheck>();
+        const int threads = int(std::min<qsizetype>(3, later.walks.size()));
+        for (int i = 0; i < threads; ++i)
+            check->readers.push_back(openReader(path, later.key));
+        wipe(later.key);
+        check->owner = db.get();
+        sqlite3_set_authorizer(db.get(), &guardWrites, check.get());
+        auto next = std::make_shared<std::atomic<int>>(0);
+        for (sqlite3* reader : check->readers)
+            check->threads.emplace_back([state = check.get(), reader, next, walks = later.walks, path] {
+                for (int i; (i = next->fetch_add(1)) < walks.size();) {
+                    try {
+                        walkTrees(reader, {walks.at(i)}, path);
+                        continue;
+                    } catch (const Error& e) {
+                        const std::lock_guard<std::mutex> lock(state->mutex);
+                        if (!state->failure)
+                            state->failure = e;
+                    } catch (const std::exception& e) {
+                        const std::lock_guard<std::mutex> lock(state->mutex);
+                        if (!state->failure)
+                            state->failure = Error(err::Unknown, QString::fromLocal8Bit(e.what()), path);
+                    }
+                    next->store(int(walks.size()));  // the rest need not be walked
+                }
+            });
+        impl->later = std::move(check);
+    }
     impl->db = db.release();
     impl->path = path;
     impl->workspace = this;
@@ -856,9 +1051,17 @@ void DatabaseImpl::close() noexcept
         open.erase(std::remove(open.begin(), open.end(), this), open.end());
         workspace = nullptr;
     }
-    if (db)
+    if (later)
+        later->stop();
+    if (db) {
+        {
+            const std::lock_guard<std::mutex> lock(gRefusedMutex);
+            gRefused.erase(db);
+        }
         sqlite3_close_v2(db);
+    }
     db = nullptr;
+    later.reset();
 }
 
 }  // namespace detail

@@ -110,7 +110,7 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         // After reopening: viewed as a read-only copy, saved to disk byte for byte.
         w = reopen(w);
         ASSERT_TRUE(w);
-        EXPECT_TRUE(gblnHasWriteUp);
+        EXPECT_TRUE(w->Page().Has_WriteUp());
         EXPECT_EQ(stored("DocType").toInt(), k.kind);
         clickPage(w, "WriteUpEditName");
         EXPECT_EQ(opened.back(), QUrl::fromLocalFile(w->Page().Temp_Dir() + "/Attachments/" + k.name));
@@ -130,7 +130,7 @@ TEST_F(AttachmentsWindow, NewViewSaveToDiskAndDeleteOfBothKinds)
         EXPECT_EQ(rows(), 0);
         w = reopen(w);
         ASSERT_TRUE(w);
-        EXPECT_FALSE(gblnHasWriteUp);
+        EXPECT_FALSE(w->Page().Has_WriteUp());
         chosen.clear();
     }
 }

@@ -161,3 +161,58 @@ TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
     EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }
+
+// An album opened as the album manager opens it has its page tables checked while the window is
+// made: damage found there closes the window before any page is shown, with the same message and
+// offer, and nothing is written to the file.
+struct DamagedTree {
+    const char* name;
+    const char* object;  // whose root page is damaged
+    int answer;
+};
+
+class DamagedPageTableTest : public AlbumWindowTest, public ::testing::WithParamInterface<DamagedTree> {};
+
+TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown)
+{
+    makeAlbum({});
+    const QString path = made.Name();
+    for (int page = 1; page <= 120; ++page) {
+        const QString key = QStringLiteral("%1").arg(page, 6, 10, QLatin1Char('0'));
+        made.Execute("INSERT INTO Pictures (Cd, Name, Remarks) VALUES (?, ?, ?)", {key, QStringLiteral("Page %1").arg(page), QString(200, 'r')});
+        if (page > 1)  // page 1, shown first, has no picture rows to read
+            made.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, title, Remarks) VALUES (?, ?, 1, 'Dune', ?)",
+                             {QString::number(page), key, QString(200, 'p')});
+    }
+    const qint64 root = made.Scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {GetParam().object}).toLongLong();
+    made.Close();
+    damagePage(path, root);
+    const auto contents = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    made = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password, Album_Page_Tables());
+
+    const KeyInUse key(Password);
+    messages.then(GetParam().answer).then(1).then(1);
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
+    ASSERT_GE(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "This album is damaged and cannot be read: " + path + "\n\nRepair it now?");
+    EXPECT_FALSE(albumHeld());
+    if (GetParam().answer == msgbox::Yes) {
+        EXPECT_TRUE(QFileInfo::exists(path + ".bak"));
+        EXPECT_TRUE(dao::DefaultWorkspace().OpenDatabase(path, true, false, Password).CheckClean());
+    } else {
+        EXPECT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(contents(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, DamagedPageTableTest,
+                         ::testing::Values(DamagedTree{"pageTableLeftAlone", "Pictures", msgbox::No},
+                                           DamagedTree{"pageListIndexRepaired", "idx_Pictures_List", msgbox::Yes},
+                                           // not read to show page 1: only the check finds it
+                                           DamagedTree{"pictureTableLeftAlone", "Pictures_Orignal", msgbox::No}),
+                         [](const auto& info) { return std::string(info.param.name); });

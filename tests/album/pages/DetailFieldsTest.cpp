@@ -76,7 +76,6 @@ TEST_F(DetailFieldsTest, APictureWithoutDateIsPickedFromTodayAndKeptAsADate)
     EXPECT_EQ(shown, QDate::currentDate());
     EXPECT_EQ(w->Lbl_PicDate()->text(), "12/24/2023");
     EXPECT_EQ(w->Page().Pic_Date(), "2023-12-24");
-    EXPECT_EQ(gdtPickedDate, Today_Date());
 }
 
 TEST_F(DetailFieldsTest, FocusSelectsTheWholeTextOnlyWhileEditing)

@@ -270,9 +270,9 @@ TEST_F(AlbumWindowTest, ReturningToTheEditStateKeepsAnAttachmentBeingEdited)
     clickPicture(w, "Add3");
     clickPicture(w, "Palm");
 
-    EXPECT_EQ(gstrWriteUpFile, gstrTempFolder + "/Attachment1.txt");
+    EXPECT_EQ(w->Page().WriteUp_File(), gstrTempFolder + "/Attachment1.txt");
     clickPage(w, "ThumsDn");
-    EXPECT_TRUE(gstrWriteUpFile.isEmpty());
+    EXPECT_TRUE(w->Page().WriteUp_File().isEmpty());
 }
 
 TEST_F(AlbumWindowTest, EveryPageButtonTheUserSeesRunsACommandAndNoOtherKeyDoes)

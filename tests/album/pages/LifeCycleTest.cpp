@@ -227,7 +227,7 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
-    EXPECT_TRUE(gblnHasWriteUp);
+    EXPECT_TRUE(w->Page().Has_WriteUp());
     EXPECT_TRUE(w->Toolbars().Page_Button("WriteUpEditName")->isEnabled());
     EXPECT_TRUE(w->Toolbars().Page_Button("WriteUpExtractName")->isEnabled());
     EXPECT_FALSE(w->Toolbars().Page_Button("WriteUpDeleteName")->isEnabled());
@@ -240,7 +240,7 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     clickPage(w, "ThumsDn");
 
     clickPage(w, "Next7");
-    EXPECT_FALSE(gblnHasWriteUp);
+    EXPECT_FALSE(w->Page().Has_WriteUp());
     EXPECT_FALSE(w->Toolbars().Page_Button("WriteUpEditName")->isEnabled());
     // The extract button keeps the image of the last page that had an attachment.
     EXPECT_EQ(w->Toolbars().Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");

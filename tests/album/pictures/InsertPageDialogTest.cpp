@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "album/pictures/frm_Dlg_InsertPage.h"
-#include "core/moduleConstants.h"
 #include "support/Modal.h"
 
 namespace {
@@ -34,24 +33,20 @@ class RangeCases : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(RangeCases, AnswersTheChosenRange)
 {
     const RangeCase& c = GetParam();
-    gstrInsertSourceFile = "/photos/holiday.tif";
-    gintInsertPageCount = c.pictures;
-    gintInsertFromPage = gintInsertToPage = 0;
-    gblnInsertOK = !c.ok;
-    frm_Dlg_InsertPage dialog;
+    frm_Dlg_InsertPage dialog("/photos/holiday.tif", c.pictures);
     QString caption, path;
     onNextModal([&](QWidget*) {
         caption = dialog.windowTitle();
         path = dialog.Lbl_Image->text();
         c.act(dialog);
     });
-    dialog.exec();
+    const std::optional<InsertRange> range = dialog.Ask();
     EXPECT_EQ(caption, "INSERTING PICTURES FROM A TIFF FILE");
     EXPECT_EQ(path, "/photos/holiday.tif");
-    EXPECT_EQ(gblnInsertOK, c.ok);
-    if (c.ok) {
-        EXPECT_EQ(gintInsertFromPage, c.from);
-        EXPECT_EQ(gintInsertToPage, c.to);
+    EXPECT_EQ(range.has_value(), c.ok);
+    if (c.ok && range) {
+        EXPECT_EQ(range->from, c.from);
+        EXPECT_EQ(range->to, c.to);
     }
 }
 

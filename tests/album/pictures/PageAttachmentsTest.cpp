@@ -144,9 +144,9 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
         EXPECT_EQ(storedBytes(), c.content);
         EXPECT_EQ(storedSource(), c.name);
         EXPECT_EQ(album.Scalar("SELECT DocType FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toInt(), c.kind);
-        EXPECT_EQ(gstrWriteUpFile, path);
-        EXPECT_TRUE(page.WriteUp_Changed() && gblnHasWriteUp);
-        EXPECT_EQ(gintWriteUpDocType, c.kind);
+        EXPECT_EQ(page.WriteUp_File(), path);
+        EXPECT_TRUE(page.WriteUp_Changed() && page.Has_WriteUp());
+        EXPECT_EQ(page.WriteUp_Doc_Type(), c.kind);
         EXPECT_EQ(comments, "Creating a new attachment .....Done.");
         ASSERT_EQ(messages.asked.size(), 1u);
         EXPECT_EQ(messages.asked[0].prompt,
@@ -179,7 +179,7 @@ TEST_F(Attachments, AnAttachedFileIsStoredByteForByteAndKeepsItsPermissions)
     EXPECT_EQ(gintWrite_Up_Format, 1);  // the kind of the chosen file
     EXPECT_EQ(storedBytes(), binaryBytes());
     EXPECT_EQ(storedSource(), "Holiday notes.txt");
-    EXPECT_EQ(gstrWriteUpFile, mine);
+    EXPECT_EQ(page.WriteUp_File(), mine);
     EXPECT_EQ(messages.prompts(), QStringList{"A 'Notepad' file has been attached to this page."});
 
     // Editing opens the user's own file, leaving its permissions as they were.
@@ -198,8 +198,8 @@ TEST_F(Attachments, ViewingWhileBrowsingOpensAReadOnlyCopyAndWhileEditingAWritab
     storeRow(0, "Notes.doc", "{\\rtf1 x}");
     for (const short m : {4, 1}) {
         mode = m;
-        gblnHasWriteUp = attachments.Read_Attachment_Info();
-        ASSERT_TRUE(gblnHasWriteUp);
+        page.Set_Has_WriteUp(attachments.Read_Attachment_Info());
+        ASSERT_TRUE(page.Has_WriteUp());
         ASSERT_TRUE(attachments.Open_Attachment());
         const QString copy = temp + "/Attachments/Notes.doc";
         EXPECT_EQ(opened.back(), QUrl::fromLocalFile(copy));
@@ -232,7 +232,7 @@ TEST_F(Attachments, DeletingAsksAndDropsThePendingWorkingFile)
         EXPECT_EQ(messages.asked[0].caption, "DELETING PAGE ATTACHMENT");
         EXPECT_EQ(rows(), c.deleted ? 0 : 1);
         EXPECT_EQ(page.WriteUp_Changed(), !c.deleted);
-        EXPECT_EQ(gstrWriteUpFile.isEmpty(), c.deleted);
+        EXPECT_EQ(page.WriteUp_File().isEmpty(), c.deleted);
     }
 }
 
@@ -288,11 +288,11 @@ TEST_F(Attachments, SavingToDiskReplacesTheChosenFileWhole)
     // While editing, the edit's working file is what goes to disk, and it stays pending.
     mode = 1;
     page.Set_WriteUp_File(temp + "/Notes.txt");
-    writeFile(gstrWriteUpFile, "edited");
+    writeFile(page.WriteUp_File(), "edited");
     messages.then(msgbox::Yes);
     EXPECT_TRUE(attachments.Extract_Attachment());
     EXPECT_EQ(readAll(target), "edited");
-    EXPECT_EQ(gstrWriteUpFile, temp + "/Notes.txt");
+    EXPECT_EQ(page.WriteUp_File(), temp + "/Notes.txt");
 }
 
 TEST_F(Attachments, AStoreThatFailsKeepsThePagesOldRow)

@@ -138,12 +138,9 @@ TEST(PictureOperations, LongBinaryRoundTripsByteForByte)
         file.write(bytes);
         file.close();
         const qint64 row = album.addRow("Pictures", QString::number(size));
-        gblnChunkDone = false;
-        Read_File_To_Field(album.db, "Pictures", "Picture_Tiff", row, in);
-        EXPECT_TRUE(gblnChunkDone);
+        EXPECT_NO_THROW(Read_File_To_Field(album.db, "Pictures", "Picture_Tiff", row, in));
         EXPECT_EQ(album.db.BlobSize("Pictures", "Picture_Tiff", row), size);
         EXPECT_TRUE(Write_Field_To_File(album.db, "Pictures", "Picture_Tiff", row, out));
-        EXPECT_TRUE(gblnChunkDone);
         EXPECT_TRUE(readAll(out) == bytes);
     }
     // A field never written (Null) gives an empty file.
@@ -174,13 +171,11 @@ TEST(PictureOperations, AFailedTransferIsReportedAndLeavesNoPartialFile)
     const bool written = Write_Field_To_File(album.db, "Pictures", "Picture_Tiff", row, out);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(written);
-    EXPECT_FALSE(gblnChunkDone);
     EXPECT_FALSE(QFile::exists(out));
 
     // A missing file reaches the caller; the field keeps its bytes.
     EXPECT_THROW(Read_File_To_Field(album.db, "Pictures", "Picture_Tiff", row, album.dir.path("missing.bin")),
                  std::exception);
-    EXPECT_FALSE(gblnChunkDone);
     EXPECT_EQ(album.db.BlobSize("Pictures", "Picture_Tiff", row), 100000);
 }
 
@@ -208,6 +203,5 @@ TEST(PictureOperations, ExtractsAStoredPictureOnlyWhenItsRowExists)
     EXPECT_EQ(readAll(destination), QByteArray("keep me"));
 
     EXPECT_TRUE(Extract_Picture_To_File(destination, "000007", "Pictures_Orignal", album.db));
-    EXPECT_TRUE(gblnChunkDone);
     EXPECT_TRUE(readAll(destination) == photo);
 }

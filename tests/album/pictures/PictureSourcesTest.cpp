@@ -27,13 +27,13 @@ const QString Red = QColor(Qt::red).name(), Green = QColor(Qt::green).name(), Bl
               White = QColor(Qt::white).name(), Black = QColor(Qt::black).name(), Gray = QColor(Qt::gray).name();
 
 // Answers the range dialog: "Select Pictures", From and To, then OK (or Cancel when `from` is 0).
-void answerRange(int from, int to, std::function<void()> before = {})
+void answerRange(int from, int to, std::function<void(frm_Dlg_InsertPage*)> before = {})
 {
     onNextModal([=](QWidget* modal) {
         auto* dialog = qobject_cast<frm_Dlg_InsertPage*>(modal);
         ASSERT_NE(dialog, nullptr);
         if (before)
-            before();
+            before(dialog);
         if (from == 0) {
             QTest::mouseClick(dialog->cmdCancelButton, Qt::LeftButton);
             return;
@@ -57,7 +57,7 @@ TEST_F(SourcesTest, JpegInsertedBeforeTheShownPictureTakesItsNumberAsARealTiffPa
 
     sources.mnuInsertPicture_Click();
     EXPECT_EQ(window.sourceChoices, 1);
-    EXPECT_EQ(gintInsertAtPage, 2);
+    EXPECT_EQ(sources.Insert_At_Page(), 2);
     sources.mnuLoadPicture_Click();
 
     EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red, Yellow, Green, Blue}));
@@ -101,7 +101,7 @@ TEST_F(SourcesTest, InsertWhileNoPictureIsShownGoesBeforePictureOne)
     makePage({Qt::red, Qt::green});
     window.view.SetImage({});
     sources.mnuInsertPicture_Click();
-    EXPECT_EQ(gintInsertAtPage, 1);
+    EXPECT_EQ(sources.Insert_At_Page(), 1);
     sources.mnuNewBlankPicture_Click();
     EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White, Red, Green}));
 }
@@ -152,10 +152,11 @@ TEST_F(SourcesTest, RangeTwoToFourOfAFivePictureTiffIsAppendedInOrder)
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::yellow}, {.color = Qt::cyan},
                                {.color = Qt::magenta}, {.color = Qt::black}});
     window.answers.push_back(tiff);
-    answerRange(2, 4);
+    int offered = 0;
+    answerRange(2, 4, [&offered](frm_Dlg_InsertPage* dialog) { offered = dialog->VS_To->maximum(); });
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
-    EXPECT_EQ(gintInsertPageCount, 5);
+    EXPECT_EQ(offered, 5);
     EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({Red, Green, Blue, Yellow, Cyan, Magenta}));
     EXPECT_EQ(liveRows(), QStringList({"1::T1", "2::T2", "3::T3", "4::", "5::", "6::"}));
     EXPECT_EQ(window.view.Page(), 4);
@@ -251,7 +252,7 @@ TEST_F(SourcesTest, TiffThatVanishesWhileTheRangeIsChosenLeavesThePageAsItWas)
     const QString tiff = file("three.tif");
     fixtures::writeTiff(tiff, {{.color = Qt::white}, {.color = Qt::black}, {.color = Qt::cyan}});
     window.answers.push_back(tiff);
-    answerRange(1, 3, [tiff]() { QFile::remove(tiff); });
+    answerRange(1, 3, [tiff](frm_Dlg_InsertPage*) { QFile::remove(tiff); });
     ScriptedMessages messages;
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
@@ -290,7 +291,6 @@ TEST_P(BlankPictures, AreFiftyPixelsSquareAtSeventyFiveDpi)
 {
     const BlankCase& c = GetParam();
     makePage({Qt::red, Qt::green}, 1);
-    gintBlankImageWidth = 999;  // whatever was made before
     c.append ? sources.mnuAppendPicture_Click() : sources.mnuInsertPicture_Click();
     sources.mnuNewBlankPicture_Click();
     EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), c.colours);

@@ -14,24 +14,6 @@ TEST_F(SessionTest, ThePageKeyIsKeptCurrentForTheOtherWindows)
     EXPECT_EQ(gstrPicture_Cd, "000007");
 }
 
-TEST_F(SessionTest, TheAttachmentStateIsKeptCurrentForTheOtherWindows)
-{
-    PageEdit page;
-    page.Set_WriteUp_File("/tmp/VorliqueTemp/Notes.txt");
-    page.Set_WriteUp_Source_File("Notes.txt");
-    page.Set_WriteUp_Doc_Type(1);
-    page.Set_Has_WriteUp(true);
-    EXPECT_EQ(page.WriteUp_File(), gstrWriteUpFile);
-    EXPECT_EQ(gstrWriteUpFile, "/tmp/VorliqueTemp/Notes.txt");
-    EXPECT_EQ(gstrWriteUpSourceFile, "Notes.txt");
-    EXPECT_EQ(gintWriteUpDocType, 1);
-    EXPECT_TRUE(gblnHasWriteUp);
-    page.Set_WriteUp_File({});
-    page.Set_Has_WriteUp(false);
-    EXPECT_TRUE(gstrWriteUpFile.isEmpty());
-    EXPECT_FALSE(gblnHasWriteUp);
-}
-
 TEST_F(SessionTest, ClearingChangesForgetsEveryDirtyFlag)
 {
     PageEdit page;
