@@ -132,9 +132,9 @@ struct Program {
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             std::abort();
-        w->Timer1.stop();
+        w->Controls().Timer1->stop();
         w->Timer1_Timer();
-        if (gstrPicture_Cd != pageKey(1) || !w->ImgEdit1->ImageDisplayed())
+        if (gstrPicture_Cd != pageKey(1) || !w->Controls().ImgEdit1->ImageDisplayed())
             std::abort();
         paintShownPage();
         return w;

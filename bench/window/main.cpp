@@ -40,6 +40,7 @@
 
 #include "common/Pairs.h"
 #include "common/Photo.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "core/EndProgram.h"
@@ -170,7 +171,7 @@ struct Program {
         gblnEndingProgram = false;
         hook.wanted = [this] {
             Frm_Pictures_Tif* w = window();
-            return w && gstrPicture_Cd == pageKey(1) && w->ImgEdit1->ImageDisplayed();
+            return w && gstrPicture_Cd == pageKey(1) && w->Controls().ImgEdit1->ImageDisplayed();
         };
         return hook.waitFromNow([&] {
             // As the album manager opens an album for its window.
@@ -181,8 +182,8 @@ struct Program {
             Frm_Pictures_Tif* w = window();
             if (!w)
                 std::abort();
-            w->ImgEdit1->viewport()->installEventFilter(&hook);
-            w->Timer1.installEventFilter(&hook);
+            w->Controls().ImgEdit1->viewport()->installEventFilter(&hook);
+            w->Controls().Timer1->installEventFilter(&hook);
             if (!timer)
                 w->Timer1_Timer();
         });
@@ -193,8 +194,8 @@ struct Program {
     {
         Frm_Pictures_Tif* w = window();
         const QString key = pageKey(gstrPicture_Cd.toInt() + 1);
-        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->ImgEdit1->ImageDisplayed(); };
-        return hook.waitFromNow([w] { w->Page_Button(QStringLiteral("Next7"))->trigger(); });
+        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->Controls().ImgEdit1->ImageDisplayed(); };
+        return hook.waitFromNow([w] { w->Toolbars().Page_Button(QStringLiteral("Next7"))->trigger(); });
     }
 
     void closeWindow()
@@ -365,7 +366,7 @@ int main(int argc, char* argv[])
         program.start();
         program.openWindow(false);
         settle();
-        imaging::ImageEditView& view = *program.window()->ImgEdit1;
+        imaging::ImageEditView& view = *program.window()->Controls().ImgEdit1;
         floor.scaleNum = imaging::jpeg::scaleNumerator(std::min(view.DisplayScale(), 1.0));
         const double target = zoomType == 0 ? 1.2 : 99;  // at 100 % the program decodes only the part in view
         std::printf("    view %d x %d, zoom %.1f %%, decoded at %d/8\n", view.viewport()->width(), view.viewport()->height(),
@@ -423,7 +424,7 @@ int main(int argc, char* argv[])
 
         // (c) First opens in fresh processes, the start timer running; the time past the timer
         // against the floor of (b).
-        const double timer = Frm_Pictures_Tif::startStepInterval;
+        const double timer = AlbumWindowOptions{}.startStepInterval;
         std::vector<double> firstMs;
         const bench::PairResult first = bench::runTimedPairs(
             pairs,

@@ -94,9 +94,14 @@ QString Get_Parent_Folder(const QString& path)
 
 void Connect_Windows(MDI_Project& main)
 {
+    Connect_Windows(main, AlbumWindowOptions{});
+}
+
+void Connect_Windows(MDI_Project& main, const AlbumWindowOptions& albumWindow)
+{
     main.hooks().showAddressBook = [&main] { Frm_AddressBook::Show_Address_Book(main); };
-    main.hooks().showAlbumWindow = [](std::unique_ptr<AlbumSession> session) {
-        return Frm_Pictures_Tif::Show_Album_Window(std::move(session));
+    main.hooks().showAlbumWindow = [albumWindow](std::unique_ptr<AlbumSession> session) {
+        return Frm_Pictures_Tif::Show_Album_Window(std::move(session), albumWindow);
     };
     main.hooks().showPersonalInfo = [&main] { Frm_Client_Info::Show_Personal_Info_Window(&main); };
     main.hooks().showSecurityOptions = [] { frmSecuritySettings::Show_Security_Options(); };

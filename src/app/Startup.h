@@ -3,6 +3,7 @@
 #include <QString>
 
 class MDI_Project;
+struct AlbumWindowOptions;
 
 namespace startup {
 
@@ -18,8 +19,10 @@ bool readDatabasePassword(const QString& programFolder, QString& password);
 // `Get_Parent_Folder`: the parent folder of a path with its trailing separator, or "".
 QString Get_Parent_Folder(const QString& path);
 
-// Gives the main window the windows of the other parts that its menus open.
+// Gives the main window the windows of the other parts that its menus open; album windows are
+// made with `albumWindow` (the first form: as the program makes them).
 void Connect_Windows(MDI_Project& main);
+void Connect_Windows(MDI_Project& main, const AlbumWindowOptions& albumWindow);
 
 // `Main`: takes the workspace, opens the main database, works out the folders and shows the
 // main window. Returns false when start-up failed and the program must end. The folders default

@@ -10,7 +10,7 @@ TEST_F(MainWindowTest, OpeningAnAlbumFromTheManagerShowsTheAlbumWindow)
 {
     makeAlbum("Trip");
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     QFile icons(QStringLiteral(VQ_SOURCE_DIR "/data/icons/icons.tsv"));
     ASSERT_TRUE(icons.open(QIODevice::ReadOnly));
     while (!icons.atEnd()) {

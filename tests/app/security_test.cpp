@@ -2,6 +2,7 @@
 #include <QRadioButton>
 
 #include "addressbook/Frm_AddressBook.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "app/Startup.h"
 #include "mainwin/MainWindowFixture.h"
@@ -63,7 +64,7 @@ using SecurityWindows = MainWindowTest;
 TEST_F(SecurityWindows, TheApplicationPasswordSetFromTheFileMenuIsAskedAtTheNextStart)
 {
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     ScriptedMessages boxes;
     bool shown = false;
     onNext<frmSecuritySettings>([&](frmSecuritySettings* w) {
@@ -107,7 +108,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
     gstrTempFolder = temp.path("prog/VorliqueTemp");
     makeAlbum("Trip");
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     ScriptedMessages boxes;
     const auto open = [&](std::deque<Prompt> prompts, QStringList* seen) {
         click("PTrip");
@@ -138,7 +139,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
         EXPECT_EQ(w->windowTitle(), "SECURITY FOR 'Trip' ");
         QTest::mouseClick(w->cmdExit, Qt::LeftButton);
     });
-    album->Menu_Item("mnuAuthentication")->trigger();
+    album->Actions().mnuAuthentication->trigger();
     EXPECT_TRUE(fromMenu);
 
     bool fromButton = false;
@@ -158,7 +159,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
         }
         QTest::mouseClick(w->cmdExit, Qt::LeftButton);
     });
-    album->Page_Button("SECUR02B")->trigger();
+    album->Toolbars().Page_Button("SECUR02B")->trigger();
     ASSERT_TRUE(fromButton);
     EXPECT_TRUE(gblnAlbumWriteAllowed);  // the open window keeps its rights
     bool about = false;
@@ -166,7 +167,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
         about = w->objectName() == "frmAbout";
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    album->Menu_Item("mnuAbout")->trigger();
+    album->Actions().mnuAbout->trigger();
     EXPECT_TRUE(about);
     closeAlbum();
 
@@ -210,7 +211,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
 TEST_F(SecurityWindows, AboutOpensFromTheMainWindowInAnyModeAndFromTheAddressBook)
 {
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     int shown = 0;
     const auto expectAbout = [&] {
         onNextModal([&](QWidget* w) {

@@ -20,7 +20,7 @@ TEST(ConnectWindows, TheAddressBookMenuEntryOpensTheAddressBook)
     gintDB_Mode = 4;
     {
         MDI_Project main;
-        startup::Connect_Windows(main);
+        startup::Connect_Windows(main, AlbumWindowOptions{0});  // the start step at once
         main.mnuAddressBook()->trigger();
         ASSERT_NE(Frm_AddressBook::instance(), nullptr);
         EXPECT_EQ(Frm_AddressBook::instance()->window(), &main);
@@ -40,7 +40,7 @@ TEST_F(AlbumOpener, TheOpenedAlbumTakesTheManagersPlaceUntilItsWindowCloses)
     gstrTempFolder = temp.path("VorliqueTemp");
     makeAlbum("Trip", {"", "m", ""}, "Summer");
     start();
-    startup::Connect_Windows(*mdi);
+    startup::Connect_Windows(*mdi, AlbumWindowOptions{0});  // the start step at once
     click("PTrip");
     ScriptedMessages boxes;
     boxes.then(1);

@@ -21,18 +21,15 @@
 
 namespace {
 
-QAction* item(QWidget* frm, const char* name)
-{
-    return frm ? frm->findChild<QAction*>(QLatin1String(name)) : nullptr;
-}
+using A = AlbumMenuActions;
 
 // Ticks `chosen` among `group` and unticks the others; items the window lacks are passed over.
-void tickOnly(QWidget* frm, std::initializer_list<const char*> group, const char* chosen)
+void tickOnly(const AlbumMenuActions& items, std::initializer_list<MenuItem> group, MenuItem chosen)
 {
-    for (const char* name : group) {
-        if (QAction* a = item(frm, name)) {
+    for (MenuItem item : group) {
+        if (QAction* a = items.*item) {
             a->setCheckable(true);
-            a->setChecked(qstrcmp(name, chosen) == 0);
+            a->setChecked(item == chosen);
         }
     }
 }
@@ -65,35 +62,36 @@ bool store(dao::Database& album, const QString& key, const QVariant& value)
 
 }  // namespace
 
-void Choose_Save_Option(QWidget* frm, dao::Database& album, short option)
+void Choose_Save_Option(const AlbumMenuActions& items, dao::Database& album, short option)
 {
-    static const char* const items[] = {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"};
+    static const MenuItem group[] = {&A::mnuSaveAll, &A::mnuSaveTiffOnly, &A::mnuAskMe};
     if (store(album, QStringLiteral("Save_Option"), option))
         gintSave_Option = option;
     const short ticked = gintSave_Option;
-    tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
+    tickOnly(items, {group[0], group[1], group[2]}, ticked >= 0 && ticked <= 2 ? group[ticked] : nullptr);
 }
 
-void Choose_Write_Up_Format(QWidget* frm, dao::Database& album, short format, const std::function<void()>& setAttachmentButtons)
+void Choose_Write_Up_Format(const AlbumMenuActions& items, dao::Database& album, short format,
+                            const std::function<void()>& setAttachmentButtons)
 {
     const bool stored = store(album, QStringLiteral("Write_Up_Format"), format);
     if (stored)
         gintWrite_Up_Format = format;
-    tickOnly(frm, {"mnuWriteDoc", "mnuWriteText"}, gintWrite_Up_Format == 0 ? "mnuWriteDoc" : "mnuWriteText");
+    tickOnly(items, {&A::mnuWriteDoc, &A::mnuWriteText}, gintWrite_Up_Format == 0 ? &A::mnuWriteDoc : &A::mnuWriteText);
     if (stored && setAttachmentButtons)
         setAttachmentButtons();
 }
 
-void Choose_Print_Format(QWidget* frm, dao::Database& album, short format)
+void Choose_Print_Format(const AlbumMenuActions& items, dao::Database& album, short format)
 {
-    static const char* const items[] = {"mnuPrintPixel", "mnuPrintInch", "mnuPrintFit"};
+    static const MenuItem group[] = {&A::mnuPrintPixel, &A::mnuPrintInch, &A::mnuPrintFit};
     if (store(album, QStringLiteral("Print_Format"), format))
         gintPrint_Format = format;
     const short ticked = gintPrint_Format;
-    tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
+    tickOnly(items, {group[0], group[1], group[2]}, ticked >= 0 && ticked <= 2 ? group[ticked] : nullptr);
 }
 
-void Switch_Print_Annotation(QWidget* frm, dao::Database& album, imaging::ImageAdmin& admin)
+void Switch_Print_Annotation(const AlbumMenuActions& items, dao::Database& album, imaging::ImageAdmin& admin)
 {
     // The flag always follows the option and the tick the flag.
     const bool print = !admin.PrintAnnotations();
@@ -102,17 +100,17 @@ void Switch_Print_Annotation(QWidget* frm, dao::Database& album, imaging::ImageA
         admin.SetPrintAnnotations(print);
         gstrPrint_Annotation = flag;
     }
-    if (QAction* a = item(frm, "mnuPrintWithAnno"))
+    if (QAction* a = items.mnuPrintWithAnno)
         a->setChecked(admin.PrintAnnotations());
 }
 
-void Choose_Order_By(QWidget* frm, dao::Database& album, qint32 order)
+void Choose_Order_By(const AlbumMenuActions& items, dao::Database& album, qint32 order)
 {
-    static const char* const items[] = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
+    static const MenuItem group[] = {&A::mnuOrderBYCd, &A::mnuOrderByName, &A::mnuOrderByDate};
     if (store(album, QStringLiteral("Order_By"), order))
         glngOrder_By = order;
     const qint32 ticked = glngOrder_By;
-    tickOnly(frm, {items[0], items[1], items[2]}, ticked >= 0 && ticked <= 2 ? items[ticked] : "");
+    tickOnly(items, {group[0], group[1], group[2]}, ticked >= 0 && ticked <= 2 ? group[ticked] : nullptr);
 }
 
 bool Choose_Album_Date_Format(QWidget* frm, dao::Database& album, int index)

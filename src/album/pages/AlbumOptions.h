@@ -3,7 +3,8 @@
 // The album window's Options menu: how pictures are stored, the kind of a new page attachment,
 // the album's date format, the order of the page list and the thumbnails' colours and size.
 // Each command sets its shared mirror, writes its one property row into the open album
-// (`album`, the session's) and moves the tick among the window's menu items, found by name in `frm`.
+// (`album`, the session's) and moves the tick among the window's menu items (`items`; the date
+// formats, which share one name, among the children of `frm`).
 
 #include <functional>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+
+#include "album/pictures/AlbumMenuActions.h"
 
 class QWidget;
 
@@ -25,16 +28,17 @@ class ThumbnailStrip;
 
 // mnuSaveAll (0), mnuSaveTiffOnly (1), mnuAskMe (2); the page save asks Ask_Save_Original
 // (PageRecords.h) with this option.
-void Choose_Save_Option(QWidget* frm, dao::Database& album, short option);
+void Choose_Save_Option(const AlbumMenuActions& items, dao::Database& album, short option);
 // mnuWriteDoc (0), mnuWriteText (1); then the attachment buttons follow the new kind.
-void Choose_Write_Up_Format(QWidget* frm, dao::Database& album, short format, const std::function<void()>& setAttachmentButtons);
+void Choose_Write_Up_Format(const AlbumMenuActions& items, dao::Database& album, short format,
+                            const std::function<void()>& setAttachmentButtons);
 // mnuPrintPixel (0), mnuPrintInch (1), mnuPrintFit (2).
-void Choose_Print_Format(QWidget* frm, dao::Database& album, short format);
+void Choose_Print_Format(const AlbumMenuActions& items, dao::Database& album, short format);
 // mnuPrintWithAnno: switches whether prints carry annotations; the item is ticked when they do.
-void Switch_Print_Annotation(QWidget* frm, dao::Database& album, imaging::ImageAdmin& admin);
+void Switch_Print_Annotation(const AlbumMenuActions& items, dao::Database& album, imaging::ImageAdmin& admin);
 // mnuOrderBYCd (0), mnuOrderByName (1), mnuOrderByDate (2). The page list on screen keeps its
 // order until the page query runs again.
-void Choose_Order_By(QWidget* frm, dao::Database& album, qint32 order);
+void Choose_Order_By(const AlbumMenuActions& items, dao::Database& album, qint32 order);
 
 // mnuDateFormatVal(index), 1..5: sets the album format and its width, stores it and ticks it.
 // False, changing nothing, for an index without an item.

@@ -8,6 +8,8 @@ namespace albumwin {
 
 namespace {
 
+using A = AlbumMenuActions;
+
 ItemStates states(std::initializer_list<const char*> names, bool on)
 {
     ItemStates out;
@@ -16,7 +18,16 @@ ItemStates states(std::initializer_list<const char*> names, bool on)
     return out;
 }
 
-void append(ItemStates& to, const ItemStates& more)
+MenuStates menus(std::initializer_list<MenuItem> items, bool on)
+{
+    MenuStates out;
+    for (MenuItem i : items)
+        out.push_back({i, on});
+    return out;
+}
+
+template <typename States>
+void append(States& to, const States& more)
 {
     to.insert(to.end(), more.begin(), more.end());
 }
@@ -208,102 +219,106 @@ EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture)
     if (!hasPage) {
         out.pageButtons =
             states({"kvx_print2", "MAIL01B", "DISKS04", "PenTip", "Delete", "First7", "Prev7", "Next7", "Last7"}, false);
-        out.menuItems = states({"mnuSaveAs", "mnuPrintPage"}, false);
+        out.menuItems = menus({&A::mnuSaveAs, &A::mnuPrintPage}, false);
     }
     if (!hasPicture) {
         append(out.pictureButtons, states({"kvx_print2", "DISK04", "Select", "ZoomIn1", "ZoomOut1", "RotateLeft",
                                            "RotateRight", "PagePrevious1", "PageNext1", "Expand", "Copy", "Cut", "Paste"},
                                           false));
         append(out.menuItems,
-               states({"mnuPrintThisPicture", "mnuSavePictureOrignal", "mnuFirst", "mnuPrevious", "mnuNext", "mnuLast",
-                       "mnuLeft", "mnuRight", "mnuFlip", "mnuScaleToGray", "mnuHideAnnotation", "mnuCopyPage",
-                       "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuBestFit", "mnuFitHeight", "mnuFitWidth",
-                       "mnuActual", "mnuCustom", "mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400"},
-                      false));
+               menus({&A::mnuPrintThisPicture, &A::mnuSavePictureOrignal, &A::mnuFirst, &A::mnuPrevious, &A::mnuNext,
+                      &A::mnuLast, &A::mnuLeft, &A::mnuRight, &A::mnuFlip, &A::mnuScaleToGray, &A::mnuHideAnnotation,
+                      &A::mnuCopyPage, &A::mnuZoomIn, &A::mnuZoomOut, &A::mnuZoomToSelection, &A::mnuBestFit,
+                      &A::mnuFitHeight, &A::mnuFitWidth, &A::mnuActual, &A::mnuCustom, &A::mnu25, &A::mnu50, &A::mnu75,
+                      &A::mnu100, &A::mnu200, &A::mnu400},
+                     false));
     }
     return out;
 }
 
-ItemStates noPictureMenuState()
+MenuStates noPictureMenuState()
 {
-    ItemStates out = states({"mnuUndo", "mnuRedo", "mnuCut", "mnuCopy", "mnuPaste", "mnuDelete", "mnuProperties",
-                             "mnuCopyPage", "mnuHideAnnotation", "mnuBurnIn", "mnuNoTool", "mnuSelectPointer",
-                             "mnuFreehand", "mnuHilight", "mnuStraightLine", "mnuHollowRect", "mnuFillRect",
-                             "mnuTypedText", "mnuAttachNote", "mnuTextFromFile", "mnuStamp", "mnuShowTools"},
-                            false);
+    MenuStates out = menus({&A::mnuUndo, &A::mnuRedo, &A::mnuCut, &A::mnuCopy, &A::mnuPaste, &A::mnuDelete,
+                            &A::mnuProperties, &A::mnuCopyPage, &A::mnuHideAnnotation, &A::mnuBurnIn, &A::mnuNoTool,
+                            &A::mnuSelectPointer, &A::mnuFreehand, &A::mnuHilight, &A::mnuStraightLine,
+                            &A::mnuHollowRect, &A::mnuFillRect, &A::mnuTypedText, &A::mnuAttachNote,
+                            &A::mnuTextFromFile, &A::mnuStamp, &A::mnuShowTools},
+                           false);
     append(out, zoomMenuState(false));
     return out;
 }
 
-ItemStates annotationMenuState(short state)
+MenuStates annotationMenuState(short state)
 {
     const bool edit = state == cmdstate::Edit;
-    ItemStates out{{"mnuAnnotation", true}, {"mnuHideAnnotation", edit || state == cmdstate::Browse}};
-    append(out, states({"mnuBurnIn", "mnuNoTool", "mnuSelectPointer", "mnuFreehand", "mnuHilight", "mnuStraightLine",
-                        "mnuHollowRect", "mnuFillRect", "mnuTypedText", "mnuAttachNote", "mnuTextFromFile", "mnuStamp",
-                        "mnuShowTools"},
-                       edit));
+    MenuStates out{{&A::mnuAnnotation, true}, {&A::mnuHideAnnotation, edit || state == cmdstate::Browse}};
+    append(out, menus({&A::mnuBurnIn, &A::mnuNoTool, &A::mnuSelectPointer, &A::mnuFreehand, &A::mnuHilight,
+                       &A::mnuStraightLine, &A::mnuHollowRect, &A::mnuFillRect, &A::mnuTypedText, &A::mnuAttachNote,
+                       &A::mnuTextFromFile, &A::mnuStamp, &A::mnuShowTools},
+                      edit));
     return out;
 }
 
-ItemStates fileMenuState(short state)
+MenuStates fileMenuState(short state)
 {
     const bool browse = state == cmdstate::Browse;
-    ItemStates out{{"mnuFile", browse || state == cmdstate::Edit || state == cmdstate::Search}};
-    append(out, states({"mnuSaveAs", "mnuPrintPage", "mnuExit", "mnuAddressBook", "mnuAuthentication"}, browse));
+    MenuStates out{{&A::mnuFile, browse || state == cmdstate::Edit || state == cmdstate::Search}};
+    append(out,
+           menus({&A::mnuSaveAs, &A::mnuPrintPage, &A::mnuExit, &A::mnuAddressBook, &A::mnuAuthentication}, browse));
     return out;
 }
 
-ItemStates viewMenuState(short state)
+MenuStates viewMenuState(short state)
 {
-    ItemStates out{{"mnuView", true}};
-    append(out, states({"mnuScaleToGray", "mnuOnePage", "mnuThumbnail", "mnuPageThumbnail", "mnuDetails", "mnuToolbar",
-                        "mnuPageLayout", "mnuPageLayout1", "mnuPageLayout2"},
-                       state == cmdstate::Browse));
+    MenuStates out{{&A::mnuView, true}};
+    append(out, menus({&A::mnuScaleToGray, &A::mnuOnePage, &A::mnuThumbnail, &A::mnuPageThumbnail, &A::mnuDetails,
+                       &A::mnuToolbar, &A::mnuPageLayout, &A::mnuPageLayout1, &A::mnuPageLayout2},
+                      state == cmdstate::Browse));
     return out;
 }
 
-ItemStates editMenuState(short state)
+MenuStates editMenuState(short state)
 {
-    ItemStates out{{"mnuEdit", true}};
-    append(out, states({"mnuUndo", "mnuRedo", "mnuCut", "mnuCopy", "mnuPaste", "mnuDelete", "mnuProperties",
-                        "mnuCopyPage"},
-                       state == cmdstate::Edit));
+    MenuStates out{{&A::mnuEdit, true}};
+    append(out, menus({&A::mnuUndo, &A::mnuRedo, &A::mnuCut, &A::mnuCopy, &A::mnuPaste, &A::mnuDelete,
+                       &A::mnuProperties, &A::mnuCopyPage},
+                      state == cmdstate::Edit));
     return out;
 }
 
-ItemStates pictureMenuState(short state, const PictureFacts& facts)
+MenuStates pictureMenuState(short state, const PictureFacts& facts)
 {
     const bool image = facts.imageShown;
     const bool several = image && facts.pageCount > 1;
     const bool modifying = state == cmdstate::Edit && facts.mode != 0;
-    ItemStates out{{"mnuPicture", true}};
-    append(out, states({"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious"}, several));
-    append(out, states({"mnuPrintThisPicture", "mnuSavePictureOrignal"}, state == cmdstate::Browse));
-    append(out, states({"mnuLeft", "mnuRight", "mnuFlip"}, image));
-    append(out, states({"mnuInsertPicture", "mnuAppendPicture", "mnuDeletePicture"}, modifying));
-    append(out, states({"mnuNewBlankPicture", "mnuLoadPicture", "mnuScan"}, false));
-    append(out, states({"mnuConvert"}, modifying));
+    MenuStates out{{&A::mnuPicture, true}};
+    append(out, menus({&A::mnuFirst, &A::mnuLast, &A::mnuNext, &A::mnuPrevious}, several));
+    append(out, menus({&A::mnuPrintThisPicture, &A::mnuSavePictureOrignal}, state == cmdstate::Browse));
+    append(out, menus({&A::mnuLeft, &A::mnuRight, &A::mnuFlip}, image));
+    append(out, menus({&A::mnuInsertPicture, &A::mnuAppendPicture, &A::mnuDeletePicture}, modifying));
+    append(out, menus({&A::mnuNewBlankPicture, &A::mnuLoadPicture, &A::mnuScan}, false));
+    append(out, menus({&A::mnuConvert}, modifying));
     return out;
 }
 
-ItemStates zoomMenuState(bool enabled)
+MenuStates zoomMenuState(bool enabled)
 {
-    ItemStates out{{"mnuZoom", true}};
-    append(out, states({"mnuZoomIn", "mnuZoomOut", "mnuBestFit", "mnuFitHeight", "mnuFitWidth", "mnuZoomToSelection",
-                        "mnuActual", "mnuCustom", "mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400"},
-                       enabled));
+    MenuStates out{{&A::mnuZoom, true}};
+    append(out, menus({&A::mnuZoomIn, &A::mnuZoomOut, &A::mnuBestFit, &A::mnuFitHeight, &A::mnuFitWidth,
+                       &A::mnuZoomToSelection, &A::mnuActual, &A::mnuCustom, &A::mnu25, &A::mnu50, &A::mnu75,
+                       &A::mnu100, &A::mnu200, &A::mnu400},
+                      enabled));
     return out;
 }
 
-ItemStates optionsMenuState(bool e, bool writeAllowed)
+MenuStates optionsMenuState(bool e, bool writeAllowed)
 {
     return {
-        {"mnuOptions", true},         {"nmuOptionThumbnail", e},
-        {"mnuStorage", e && writeAllowed}, {"mnuPrintOption", e},
-        {"mnuStartZoom", e},          {"mnuWriteUp", e && writeAllowed},
-        {"mnuDateFormat", e},         {"mnuSelectScanner", e},
-        {"mnu_ScanOptions", e && writeAllowed}, {"mnuOrderBy", e},
+        {&A::mnuOptions, true},         {&A::nmuOptionThumbnail, e},
+        {&A::mnuStorage, e && writeAllowed}, {&A::mnuPrintOption, e},
+        {&A::mnuStartZoom, e},          {&A::mnuWriteUp, e && writeAllowed},
+        {&A::mnuDateFormat, e},         {&A::mnuSelectScanner, e},
+        {&A::mnu_ScanOptions, e && writeAllowed}, {&A::mnuOrderBy, e},
     };
 }
 
@@ -312,50 +327,50 @@ bool isTrue(const QString& setting)
     return setting.toLower() == QLatin1String("true");
 }
 
-ItemStates optionMenuTicks(const AlbumSettings& s)
+MenuStates optionMenuTicks(const AlbumSettings& s)
 {
-    ItemStates out;
+    MenuStates out;
     const bool page = isTrue(s.showPage), thumb = isTrue(s.showThumb);
     if (page && thumb)
-        out = {{"mnuPageThumbnail", true}, {"mnuOnePage", false}, {"mnuThumbnail", false}};
+        out = {{&A::mnuPageThumbnail, true}, {&A::mnuOnePage, false}, {&A::mnuThumbnail, false}};
     else if (page)
-        out = {{"mnuPageThumbnail", false}, {"mnuOnePage", true}, {"mnuThumbnail", false}};
+        out = {{&A::mnuPageThumbnail, false}, {&A::mnuOnePage, true}, {&A::mnuThumbnail, false}};
     else if (thumb)
-        out = {{"mnuPageThumbnail", false}, {"mnuOnePage", false}, {"mnuThumbnail", true}};
+        out = {{&A::mnuPageThumbnail, false}, {&A::mnuOnePage, false}, {&A::mnuThumbnail, true}};
 
-    out.push_back({"mnuDetails", isTrue(s.showDetails)});
-    out.push_back({"mnuToolbar", isTrue(s.showToolbar2)});
+    out.push_back({&A::mnuDetails, isTrue(s.showDetails)});
+    out.push_back({&A::mnuToolbar, isTrue(s.showToolbar2)});
 
-    append(out, states({"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"}, false));
+    append(out, menus({&A::mnuSaveAll, &A::mnuSaveTiffOnly, &A::mnuAskMe}, false));
     if (s.saveOption >= 0 && s.saveOption <= 2)
-        out.push_back({QLatin1String(std::array{"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"}[size_t(s.saveOption)]), true});
+        out.push_back({std::array{&A::mnuSaveAll, &A::mnuSaveTiffOnly, &A::mnuAskMe}[size_t(s.saveOption)], true});
 
     if (s.printFormat >= 0 && s.printFormat <= 2) {
-        const char* items[] = {"mnuPrintPixel", "mnuPrintInch", "mnuPrintFit"};
+        const MenuItem items[] = {&A::mnuPrintPixel, &A::mnuPrintInch, &A::mnuPrintFit};
         for (short i = 0; i < 3; ++i)
-            out.push_back({QLatin1String(items[i]), i == s.printFormat});
+            out.push_back({items[i], i == s.printFormat});
     }
-    out.push_back({"mnuPrintWithAnno", isTrue(s.printAnnotation)});
+    out.push_back({&A::mnuPrintWithAnno, isTrue(s.printAnnotation)});
 
     if (s.layout == 1)
-        out.push_back({"mnuPageLayout1", true});
+        out.push_back({&A::mnuPageLayout1, true});
     else if (s.layout == 2)
-        out.push_back({"mnuPageLayout2", true});
+        out.push_back({&A::mnuPageLayout2, true});
 
     if (s.writeUpFormat == 0 || s.writeUpFormat == 1) {
-        out.push_back({"mnuWriteDoc", s.writeUpFormat == 0});
-        out.push_back({"mnuWriteText", s.writeUpFormat == 1});
+        out.push_back({&A::mnuWriteDoc, s.writeUpFormat == 0});
+        out.push_back({&A::mnuWriteText, s.writeUpFormat == 1});
     }
 
-    append(out, states({"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"}, false));
+    append(out, menus({&A::mnuOrderBYCd, &A::mnuOrderByName, &A::mnuOrderByDate}, false));
     if (s.orderBy >= 0 && s.orderBy <= 2)
-        out.push_back({QLatin1String(std::array{"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"}[size_t(s.orderBy)]), true});
+        out.push_back({std::array{&A::mnuOrderBYCd, &A::mnuOrderByName, &A::mnuOrderByDate}[size_t(s.orderBy)], true});
 
-    append(out, states({"mnuScanFileType_Jpg", "mnuScanFileType_Bmp"}, false));
+    append(out, menus({&A::mnuScanFileType_Jpg, &A::mnuScanFileType_Bmp}, false));
     if (s.scanFileType == 3)
-        out.push_back({"mnuScanFileType_Bmp", true});
+        out.push_back({&A::mnuScanFileType_Bmp, true});
     else if (s.scanFileType == 6)
-        out.push_back({"mnuScanFileType_Jpg", true});
+        out.push_back({&A::mnuScanFileType_Jpg, true});
     return out;
 }
 
@@ -370,14 +385,14 @@ KeyCommand keyCommand(int keyCode, int shift, short mode, bool textFocused)
     const bool plain = (shift & 7) == 0;
     struct Move {
         int code;
-        const char* picture;
+        MenuItem picture;
         const char* page;
     };
     static const Move moves[] = {
-        {33, "mnuPrevious", "Prev7"},
-        {34, "mnuNext", "Next7"},
-        {35, "mnuLast", "Last7"},
-        {36, "mnuFirst", "First7"},
+        {33, &A::mnuPrevious, "Prev7"},
+        {34, &A::mnuNext, "Next7"},
+        {35, &A::mnuLast, "Last7"},
+        {36, &A::mnuFirst, "First7"},
     };
     for (const Move& m : moves) {
         if (m.code != keyCode)
@@ -386,14 +401,14 @@ KeyCommand keyCommand(int keyCode, int shift, short mode, bool textFocused)
             // Shift+Home/End select text in a text field; the picture stays.
             if (textFocused && (keyCode == 35 || keyCode == 36))
                 return {};
-            return {KeyCommand::PictureCommand, QLatin1String(m.picture)};
+            return {KeyCommand::PictureCommand, m.picture, {}};
         }
         if (plain && mode == 4)
-            return {KeyCommand::PageButton, QLatin1String(m.page)};
+            return {KeyCommand::PageButton, nullptr, QLatin1String(m.page)};
         return {};
     }
     if (keyCode == 46 && (mode == 0 || mode == 1) && !textFocused)
-        return {KeyCommand::DeleteAnnotations, {}};
+        return {KeyCommand::DeleteAnnotations, nullptr, {}};
     return {};
 }
 

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include "album/pictures/AlbumMenuActions.h"
+
 namespace albumwin {
 
 // Command states passed to the enabling rules.
@@ -40,6 +42,13 @@ struct ItemState {
 };
 using ItemStates = std::vector<ItemState>;
 
+// A menu item's enabled state or tick.
+struct MenuState {
+    MenuItem item = nullptr;
+    bool on = false;
+};
+using MenuStates = std::vector<MenuState>;
+
 // The five attachment buttons of `Toolbar1`: the images kept between calls, and what a call
 // changes. An empty optional leaves that tooltip or the enabled state as it was.
 struct AttachmentImages {
@@ -67,20 +76,21 @@ struct PictureFacts {
 // Browsing without a page or without a picture: the commands that need one, turned off on top of
 // the browse tables (nothing here turns a command on).
 struct EmptyBrowseState {
-    ItemStates pageButtons, pictureButtons, menuItems;
+    ItemStates pageButtons, pictureButtons;
+    MenuStates menuItems;
 };
 EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture);
 // A new page without its first picture: the edit, annotation and zoom items, all off until a
 // picture is placed (the picture toolbar has its own state for this).
-ItemStates noPictureMenuState();
+MenuStates noPictureMenuState();
 
-ItemStates annotationMenuState(short state);
-ItemStates fileMenuState(short state);
-ItemStates viewMenuState(short state);
-ItemStates editMenuState(short state);
-ItemStates pictureMenuState(short state, const PictureFacts& facts);
-ItemStates zoomMenuState(bool enabled);
-ItemStates optionsMenuState(bool enabled, bool writeAllowed);
+MenuStates annotationMenuState(short state);
+MenuStates fileMenuState(short state);
+MenuStates viewMenuState(short state);
+MenuStates editMenuState(short state);
+MenuStates pictureMenuState(short state, const PictureFacts& facts);
+MenuStates zoomMenuState(bool enabled);
+MenuStates optionsMenuState(bool enabled, bool writeAllowed);
 
 // The album settings that tick menu items when the window loads.
 struct AlbumSettings {
@@ -96,7 +106,7 @@ struct AlbumSettings {
 // A text setting that counts as true.
 bool isTrue(const QString& setting);
 // The ticks in the order they are set (a later entry for the same item wins).
-ItemStates optionMenuTicks(const AlbumSettings& settings);
+MenuStates optionMenuTicks(const AlbumSettings& settings);
 
 // Whether a close request may close the window.
 bool closeAllowed(bool endingProgram, short mode);
@@ -105,7 +115,8 @@ bool closeAllowed(bool endingProgram, short mode);
 struct KeyCommand {
     enum Kind { None, PictureCommand, PageButton, DeleteAnnotations };
     Kind kind = None;
-    QString name;  // the menu item or the `Toolbar1` key
+    MenuItem item = nullptr;  // for PictureCommand
+    QString name;             // the `Toolbar1` key, for PageButton
 };
 // `shift` adds 1 for Shift, 2 for Ctrl, 4 for Alt. `textFocused`: a text field has the focus,
 // where Delete and Shift+Home/End edit the text and leave the picture alone.

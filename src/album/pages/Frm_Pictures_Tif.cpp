@@ -20,10 +20,13 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "album/pages/AlbumMenus.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/DetailFrame.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "album/pages/PaneLayout.h"
+#include "album/pages/ZoomCommands.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
@@ -60,21 +63,6 @@ const ImageList* images()
     return toolbarImages();
 }
 
-QIcon iconFor(const QString& key)
-{
-    const ImageList* list = images();
-    if (!list || !list->Contains(key))
-        throw ImageListError(("No image " + key).toStdString());
-    return list->Icon(key);
-}
-
-// Square tool buttons of 20 x the icon size in twips (icons of 16 before the splash sets it).
-QSize toolButtonSize()
-{
-    const int twips = 20 * (gintToolbarIconSize > 0 ? gintToolbarIconSize : 16);
-    return {ui::twipsToPixelsX(twips), ui::twipsToPixelsY(twips)};
-}
-
 template <typename T>
 T* makeControl(QWidget* parent, const char* name)
 {
@@ -96,13 +84,13 @@ Frm_Pictures_Tif* Frm_Pictures_Tif::instance()
     return g_window.data();
 }
 
-Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidget* parent)
+Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, const Options& options, QWidget* parent)
     : QWidget(parent), m_session(std::move(session))
 {
     setObjectName(QStringLiteral("Frm_Pictures_Tif"));
     g_window = this;
-    createControls();
-    createMenus();
+    createControls(options);
+    m_menus = std::make_unique<AlbumMenus>(this);
     registerWindowCommands();
     registerPageCommands();
     registerPageButtons();
@@ -118,15 +106,14 @@ Frm_Pictures_Tif::~Frm_Pictures_Tif()
     // A window deleted without its close (the program ending) still frees the album.
     if (m_loadTried && !m_unloaded)
         Form_Unload();
-    qDeleteAll(m_barMenus);
 }
 
-bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session)
+bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session, const Options& options)
 {
     MDI_Project* main = mdi();
     if (!main || !session)
         return false;
-    auto* window = new Frm_Pictures_Tif(std::move(session));
+    auto* window = new Frm_Pictures_Tif(std::move(session), options);
     QMdiSubWindow* sub = main->ShowChild(window, true);
     // No minimise button; the window stays maximised.
     sub->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -141,18 +128,12 @@ bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session)
 
 // ---- Controls -----------------------------------------------------------------------------
 
-void Frm_Pictures_Tif::createControls()
+void Frm_Pictures_Tif::createControls(const Options& options)
 {
-    Toolbar1 = makeControl<QToolBar>(this, "Toolbar1");
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar2 = makeControl<ButtonBlock>(this, "Toolbar2");
-    Toolbar2->hide();
-    cboZoom = makeControl<QComboBox>(this, "cboZoom");
-    cboZoom->setEditable(true);
-    cboZoom->lineEdit()->setReadOnly(true);  // shows any zoom; only the list chooses one
-    cboZoom->hide();
+    m_toolbars = std::make_unique<AlbumToolbars>(this);
+    Toolbar1 = m_toolbars->Toolbar1();
+    Toolbar2 = m_toolbars->Toolbar2();
+    cboZoom = m_toolbars->cboZoom();
 
     ImgEdit1 = makeControl<imaging::ImageEditView>(this, "ImgEdit1");
     ImgThumbnail1 = makeControl<imaging::ThumbnailStrip>(this, "ImgThumbnail1");
@@ -181,230 +162,60 @@ void Frm_Pictures_Tif::createControls()
     // The album title holds up to 250 characters too.
     Limit_Plain_Text(Txt_AlbumTitle, 250);
 
-    Timer1.setInterval(startStepInterval);
+    Timer1.setInterval(options.startStepInterval);
     Timer1.setSingleShot(true);
 }
 
-QMenu* Frm_Pictures_Tif::addMenu(QMenu* parent, const QString& name, const QString& caption)
+Frm_Pictures_Tif::AlbumControls Frm_Pictures_Tif::Controls()
 {
-    auto* menu = parent ? parent->addMenu(caption) : new QMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    m_menus.insert(name, menu);
-    m_items.insert(name, menu->menuAction());
-    if (!parent)
-        m_barMenus.append(menu);
-    return menu;
-}
-
-QAction* Frm_Pictures_Tif::addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    a->setCheckable(checkable);
-    m_items.insert(name, a);
-    ui::Connect_Command(a, this, [this, name] { Run_Menu_Command(name); });
-    return a;
-}
-
-void Frm_Pictures_Tif::addSeparator(QMenu* menu, const QString& name)
-{
-    QAction* a = menu->addSeparator();
-    if (!name.isEmpty()) {
-        a->setObjectName(name);
-        m_items.insert(name, a);
-    }
-}
-
-void Frm_Pictures_Tif::createMenus()
-{
-    QMenu* file = addMenu(nullptr, "mnuFile", "&File");
-    addItem(file, "mnuSaveAs", "&Save this page to disk");
-    addItem(file, "mnuPrintPage", "&Print all pictures in this Page");
-    addSeparator(file);
-    addItem(file, "mnuAuthentication", "Set &security for this album");
-    addItem(file, "mnuAddressBook", "&Address Book")->setVisible(false);
-    addSeparator(file);
-    addItem(file, "mnuExit", "&Close Album");
-
-    QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
-    addItem(edit, "mnuUndo", "&Undo");
-    addItem(edit, "mnuRedo", "&Redo");
-    addSeparator(edit);
-    addItem(edit, "mnuCut", "Cu&t");
-    addItem(edit, "mnuCopy", "&Copy");
-    addItem(edit, "mnuPaste", "&Paste");
-    addItem(edit, "mnuDelete", "D&elete");
-    addItem(edit, "mnuProperties", "Pr&operties");
-    addItem(edit, "mnuSelect", "&Select")->setVisible(false);
-    addItem(edit, "mnuDrag", "&Drag")->setVisible(false);
-    addSeparator(edit, "mnuSep17");
-    addItem(edit, "mnuCopyPage", "Copy P&icture");
-
-    QMenu* view = addMenu(nullptr, "mnuView", "&View");
-    addItem(view, "mnuOnePage", "&One Picture", true);
-    addItem(view, "mnuThumbnail", "T&humbnail", true);
-    addItem(view, "mnuPageThumbnail", "&Picture and Thumbnail", true);
-    addSeparator(view);
-    addItem(view, "mnuDetails", "&Page Details", true);
-    addItem(view, "mnuToolbar", "&Toolbar", true)->setVisible(false);
-    QMenu* layout = addMenu(view, "mnuPageLayout", "Page Layout");
-    addItem(layout, "mnuPageLayout1", "Layout 1", true);
-    addItem(layout, "mnuPageLayout2", "Layout 2", true);
-    addSeparator(view);
-    addItem(view, "mnuScaleToGray", "Scale to &Gray", true);
-
-    QMenu* picture = addMenu(nullptr, "mnuPicture", "&Picture");
-    addItem(picture, "mnuFirst", "&First");
-    addItem(picture, "mnuPrevious", "Pre&vious");
-    addItem(picture, "mnuNext", "&Next");
-    addItem(picture, "mnuLast", "Las&t");
-    addSeparator(picture);
-    addItem(picture, "mnuInsertPicture", "&Insert a picture before current picture");
-    addItem(picture, "mnuAppendPicture", "&Append a picture to this Page");
-    addItem(picture, "mnuDeletePicture", "&Delete current picture");
-    addSeparator(picture);
-    addItem(picture, "mnuNewBlankPicture", "&Add Blank Picture into this page");
-    addItem(picture, "mnuLoadPicture", "&Insert/Append a picture into this page");
-    addItem(picture, "mnuScan", "Sca&n and insert/append a picture into this page");
-    addSeparator(picture);
-    addItem(picture, "mnuLeft", "Rotate L&eft");
-    addItem(picture, "mnuRight", "Rotate &Right");
-    addItem(picture, "mnuFlip", "F&lip");
-    addItem(picture, "mnuConvert", "&Convert");
-    addSeparator(picture);
-    addItem(picture, "mnuPrintThisPicture", "&Print this picture");
-    addItem(picture, "mnuSavePictureOrignal", "&Save this picture to disk");
-
-    QMenu* annotation = addMenu(nullptr, "mnuAnnotation", "&Annotation");
-    addItem(annotation, "mnuHideAnnotation", "&Hide Annotation", true);
-    addItem(annotation, "mnuBurnIn", "&Burn in Annotation");
-    addSeparator(annotation);
-    const std::pair<const char*, const char*> tools[] = {
-        {"mnuNoTool", "&No Tool"},
-        {"mnuSelectPointer", "&Selection Pointer"},
-        {"mnuFreehand", "&Freehand Line"},
-        {"mnuHilight", "H&ighlight Line"},
-        {"mnuStraightLine", "Straight &Line"},
-        {"mnuHollowRect", "H&ollow Rectangle"},
-        {"mnuFillRect", "Fille&d Rectangle"},
-        {"mnuTypedText", "&Typed Text"},
-        {"mnuAttachNote", "Atta&ch-a-Note"},
-        {"mnuTextFromFile", "Te&xt From File"},
-        {"mnuStamp", "&Rubber Stamp"},
-    };
-    for (const auto& [name, caption] : tools)
-        addItem(annotation, name, caption, true);
-    addSeparator(annotation);
-    addItem(annotation, "mnuShowTools", "Sho&w Tool Box", true);
-
-    QMenu* zoom = addMenu(nullptr, "mnuZoom", "&Zoom");
-    addItem(zoom, "mnuZoomIn", "Zoom &in");
-    addItem(zoom, "mnuZoomOut", "Zoom &out");
-    addItem(zoom, "mnuZoomToSelection", "Zoom to &Selection");
-    addSeparator(zoom);
-    addItem(zoom, "mnuFitHeight", "Fit to &Height", true);
-    addItem(zoom, "mnuFitWidth", "Fit to &Width", true);
-    addItem(zoom, "mnuBestFit", "&Best Fit", true);
-    addItem(zoom, "mnuActual", "&Actual Size", true);
-    addSeparator(zoom);
-    for (const char* pct : {"25", "50", "75", "100", "200", "400"})
-        addItem(zoom, QStringLiteral("mnu") + QLatin1String(pct), QLatin1String(pct) + QStringLiteral("%"), true);
-    addItem(zoom, "mnuCustom", "&Custom ..");
-
-    QMenu* options = addMenu(nullptr, "mnuOptions", "&Options");
-    QMenu* thumbs = addMenu(options, "nmuOptionThumbnail", "&Thumbnails");
-    addItem(thumbs, "mnuThumbSize", "Thumbnail &Size");
-    addItem(thumbs, "mnuThumbBgcolor", "Thumbnail &Background Color");
-    addItem(thumbs, "mnuThumbCaptionColor", "Thumbnail &Caption Color");
-    addSeparator(options);
-    QMenu* storage = addMenu(options, "mnuStorage", "&Storage");
-    addItem(storage, "mnuSaveTiffOnly", "Save Tiff file &Only", true);
-    addItem(storage, "mnuSaveAll", "Save Picture Orignals Seperately", true);
-    addItem(storage, "mnuAskMe", "A&sk Me on each Save", true);
-    addSeparator(options);
-    QMenu* print = addMenu(options, "mnuPrintOption", "&Print");
-    addItem(print, "mnuPrintWithAnno", "Print &With Annotations", true);
-    QMenu* printFormat = addMenu(print, "mnuPrintFormat", "Print &Format");
-    addItem(printFormat, "mnuPrintPixel", "&Pixel to Pixel", true);
-    addItem(printFormat, "mnuPrintInch", "&Inch to Inch", true);
-    addItem(printFormat, "mnuPrintFit", "&Fit to Page", true);
-    addSeparator(options);
-    addItem(options, "mnuStartZoom", "&Default Zoom");
-    addSeparator(options);
-    QMenu* writeUp = addMenu(options, "mnuWriteUp", "&Page Attachment  Format");
-    addItem(writeUp, "mnuWriteText", "Notepad Document", true);
-    addItem(writeUp, "mnuWriteDoc", "&Word Document", true);
-    addSeparator(options);
-    QMenu* dateFormat = addMenu(options, "mnuDateFormat", "Date Format");
-    // Item 1; Fill_Date_Format_Menu adds the other four.
-    QAction* firstFormat = dateFormat->addAction(QStringLiteral("mm/dd/yyyy"));
-    firstFormat->setObjectName(QStringLiteral("mnuDateFormatVal"));
-    firstFormat->setCheckable(true);
-    addSeparator(options);
-    QMenu* scanning = addMenu(options, "mnu_ScanOptions", "&Scanning");
-    addItem(scanning, "mnuSelectScanner", "Select S&canner");
-    QMenu* scanType = addMenu(scanning, "mnuScanFileType", "&File Type");
-    addItem(scanType, "mnuScanFileType_Jpg", "&JPG", true);
-    addItem(scanType, "mnuScanFileType_Bmp", "&BMP", true);
-    addSeparator(options);
-    QMenu* orderBy = addMenu(options, "mnuOrderBy", "&Order Search Results By");
-    addItem(orderBy, "mnuOrderBYCd", "By Sequence of Page Creation", true);
-    addItem(orderBy, "mnuOrderByDate", "By Page Date", true);
-    addItem(orderBy, "mnuOrderByName", "By Page Title", true);
-
-    QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
-    addItem(help, "mnuGotoHelp", "&Help");
-    addItem(help, "mnuAbout", "&About");
-
-    // The date-format items are found among the window's children.
-    for (QMenu* m : std::as_const(m_barMenus))
-        m->setParent(this, m->windowFlags());
+    return {&Timer1,        Toolbar1,   Toolbar2,   cboZoom,      ImgEdit1,    ImgThumbnail1, &ImgAdmin1,
+            ImgScan1,       Txt_AlbumTitle, Label_Cord, LineMoverV, LineMoverH, FrameDetails, FramePicDetails};
 }
 
 QList<QMenu*> Frm_Pictures_Tif::childMenus() const
 {
-    return m_barMenus;
+    return m_menus->Bar_Menus();
 }
 
-QAction* Frm_Pictures_Tif::Menu_Item(const QString& name) const
+const AlbumMenuActions& Frm_Pictures_Tif::Actions() const noexcept
 {
-    return m_items.value(name);
+    return m_menus->Actions();
 }
 
-QMenu* Frm_Pictures_Tif::Menu(const QString& name) const
+void Frm_Pictures_Tif::Set_Menu_Command(QAction* item, std::function<void()> command)
 {
-    return m_menus.value(name);
+    if (!item)
+        throw std::logic_error("no menu item");
+    const bool connected = m_commands.contains(item);
+    m_commands.insert(item, std::move(command));
+    if (!connected)
+        ui::Connect_Command(item, this, [this, item] { Run_Menu_Command(item); });
 }
 
-void Frm_Pictures_Tif::Set_Menu_Command(const QString& name, std::function<void()> command)
-{
-    m_commands.insert(name, std::move(command));
-}
-
-void Frm_Pictures_Tif::Run_Menu_Command(const QString& name)
+void Frm_Pictures_Tif::Run_Menu_Command(QAction* item)
 {
     // Menu handlers trap their own failures and end without a message. A text being typed into a
     // mark is kept first: a menu, a button or a key takes no focus from it.
     Guard("Run_Menu_Command", [&] {
         ImgEdit1->CommitText();
-        if (const auto it = m_commands.constFind(name); it != m_commands.constEnd() && *it)
+        if (const auto it = m_commands.constFind(item); it != m_commands.constEnd() && *it)
             (*it)();
     });
 }
 
 void Frm_Pictures_Tif::registerWindowCommands()
 {
-    Set_Menu_Command("mnuExit", [this] { mnuExit_Click(); });
-    Set_Menu_Command("mnuAuthentication", [] {
+    const AlbumMenuActions& items = Actions();
+    Set_Menu_Command(items.mnuExit, [this] { mnuExit_Click(); });
+    Set_Menu_Command(items.mnuAuthentication, [] {
         if (gintDB_Mode == 4 && hooks().showAlbumSecurity)
             hooks().showAlbumSecurity();
     });
-    Set_Menu_Command("mnuGotoHelp", [] {
+    Set_Menu_Command(items.mnuGotoHelp, [] {
         if (auto* m = mdi())
             m->OpenHelp();
     });
-    Set_Menu_Command("mnuAbout", [] {
+    Set_Menu_Command(items.mnuAbout, [] {
         if (auto* m = mdi(); m && m->hooks().showAbout)
             m->hooks().showAbout();
     });
@@ -449,8 +260,7 @@ bool Frm_Pictures_Tif::Form_Load()
         mstrBaseCaption = QStringLiteral("The '") + m_session->Name() + QStringLiteral("' Album");
         setWindowTitle(mstrBaseCaption);
         Check_Option_Menus();
-        mblnSelectionDrawn = false;
-        mblnToolPaletteShown = false;
+        Annotation().State() = {};
         Page().Set_Picture_Count(1);
         mintColorDepth = short(screen() ? screen()->depth() : 24);
         m_metrics.mlngMinSplitterX = 3400;
@@ -636,125 +446,12 @@ void Frm_Pictures_Tif::Form_Unload()
 
 void Frm_Pictures_Tif::Build_Album_Toolbars()
 {
-    Fill_Zoom_Box();
-    Build_Page_Toolbar();
-    Build_Picture_Toolbar();
-}
-
-void Frm_Pictures_Tif::Fill_Zoom_Box()
-{
-    Guard("Fill_Zoom_Box", [&] {
-        cboZoom->clear();
-        cboZoom->addItems(albumwin::zoomPresets());
-    });
-}
-
-void Frm_Pictures_Tif::Build_Page_Toolbar()
-{
-    Guard("Build_Page_Toolbar", [&] {
-        m_toolbarCounts.mintPageButtonCount = 0;
-        m_toolbarCounts.mintPageSeparatorCount = 0;
-        Toolbar1->move(0, 0);
-        Toolbar1->clear();
-        const QSize buttonSize = toolButtonSize();
-        for (const albumwin::ToolbarEntry& e : albumwin::pageToolbarEntries(m_session->Name())) {
-            if (e.style == 3) {
-                QAction* sep = Toolbar1->addSeparator();
-                sep->setObjectName(e.key);
-                ++m_toolbarCounts.mintPageSeparatorCount;
-                continue;
-            }
-            const QIcon icon = e.image.isEmpty() ? QIcon() : iconFor(e.image);
-            QAction* a = Toolbar1->addAction(icon, QString());
-            a->setObjectName(e.key);
-            a->setToolTip(e.tooltip);
-            if (QWidget* w = Toolbar1->widgetForAction(a))
-                w->setMinimumSize(buttonSize);
-            if (e.hidden) {
-                a->setVisible(false);
-                continue;
-            }
-            m_toolbarCounts.mintPageButtonCount += e.widthCount;
-        }
-        Toolbar1->setVisible(true);
-        Set_Attachment_Buttons();
-    });
-}
-
-void Frm_Pictures_Tif::Build_Picture_Toolbar()
-{
-    Guard("Build_Picture_Toolbar", [&] {
-        m_toolbarCounts.mintPictureButtonCount = 0;
-        m_toolbarCounts.mintPictureSeparatorCount = 0;
-        Toolbar2->hide();
-        Toolbar2->setButtonSize(toolButtonSize());
-        Toolbar2->move(std::max(0, width() - Toolbar2->width()), Toolbar1->height());
-        Toolbar2->clear();
-        for (const albumwin::ToolbarEntry& e : albumwin::pictureToolbarEntries()) {
-            if (e.style == 3) {
-                Toolbar2->addSeparator(e.key);
-                ++m_toolbarCounts.mintPictureSeparatorCount;
-                continue;
-            }
-            QAction* a = Toolbar2->addButton(e.key, iconFor(e.image), e.tooltip);
-            if (e.key == QLatin1String("Select") || e.key == QLatin1String("Annotation"))
-                a->setCheckable(true);
-            ++m_toolbarCounts.mintPictureButtonCount;
-        }
-        Toolbar2->setVisible(true);
-    });
+    m_toolbars->Build(m_session->Name(), gintWrite_Up_Format, Page().WriteUp_Doc_Type());
 }
 
 void Frm_Pictures_Tif::Set_Attachment_Buttons()
 {
-    Guard("Set_Attachment_Buttons", [&] {
-        AttachmentImages& now = m_attachImages;
-        const albumwin::AttachmentLook look =
-            albumwin::attachmentLook(gintWrite_Up_Format, Page().WriteUp_Doc_Type(),
-                                     {now.mstrAttachEditImage, now.mstrAttachAddImage, now.mstrAttachDeleteImage,
-                                      now.mstrAttachExtractImage});
-        m_attachImages.mstrAttachEditImage = look.images.edit;
-        m_attachImages.mstrAttachAddImage = look.images.add;
-        m_attachImages.mstrAttachDeleteImage = look.images.remove;
-        m_attachImages.mstrAttachExtractImage = look.images.extract;
-        auto tip = [this](const char* key, const std::optional<QString>& text) {
-            if (text)
-                if (QAction* a = Page_Button(QLatin1String(key)))
-                    a->setToolTip(*text);
-        };
-        tip("WriteUpAddName", look.addTip);
-        tip("WriteUpDeleteName", look.deleteTip);
-        tip("WriteUpExtractName", look.extractTip);
-        tip("WriteUpEditName", look.editTip);
-        if (look.editEnabled)
-            if (QAction* a = Page_Button(QStringLiteral("WriteUpEditName")))
-                a->setEnabled(*look.editEnabled);
-
-        // An image not set yet leaves that button without one; the attach button always gets its own.
-        auto image = [this](const char* key, const QString& imageKey) {
-            QAction* a = Page_Button(QLatin1String(key));
-            if (a && !imageKey.isEmpty())
-                a->setIcon(iconFor(imageKey));
-        };
-        image("WriteUpEditName", m_attachImages.mstrAttachEditImage);
-        image("WriteUpAddName", m_attachImages.mstrAttachAddImage);
-        image("WriteUpDeleteName", m_attachImages.mstrAttachDeleteImage);
-        image("WriteUpExtractName", m_attachImages.mstrAttachExtractImage);
-        image("WriteUpAttach", QStringLiteral("Attach1"));
-    });
-}
-
-QAction* Frm_Pictures_Tif::Page_Button(const QString& key) const
-{
-    for (QAction* a : Toolbar1->actions())
-        if (!a->isSeparator() && a->objectName() == key)
-            return a;
-    return nullptr;
-}
-
-QAction* Frm_Pictures_Tif::Picture_Button(const QString& key) const
-{
-    return Toolbar2->button(key);
+    m_toolbars->Set_Attachment_Buttons(gintWrite_Up_Format, Page().WriteUp_Doc_Type());
 }
 
 // ---- Menu ticks from the album's settings ----------------------------------------------------
@@ -777,9 +474,7 @@ void Frm_Pictures_Tif::Check_Option_Menus()
         mblnShowDetails = albumwin::isTrue(gstrShow_Details);
         mblnShowToolbar2 = albumwin::isTrue(gstrShow_Toolbar2);
         ImgAdmin1.SetPrintAnnotations(albumwin::isTrue(gstrPrint_Annotation));
-        for (const albumwin::ItemState& tick : albumwin::optionMenuTicks(s))
-            if (QAction* a = Menu_Item(tick.name))
-                a->setChecked(tick.on);
+        m_menus->Apply_Ticks(albumwin::optionMenuTicks(s));
         Fill_Date_Format_Menu(this, gstrAlbumDate_Format);
     });
 }

@@ -2,17 +2,19 @@
 
 // `Frm_Pictures_Tif`: the album window, the MDI child in which the open album is worked on. It
 // owns the album's AlbumSession (handed to it by the album opener), whose PageEdit holds the
-// state of the page on show. It owns the page toolbar `Toolbar1`, the picture toolbar
-// `Toolbar2`, the zoom box, the picture view, the thumbnails, the page and picture detail panes
-// and its menus, which take the main window's menu bar while it is active. Only the album opener
-// shows it (`Show_Album_Window`); it closes the album and shows the album manager again when it
-// closes.
+// state of the page on show, and its controls: the picture view, the thumbnails, the page and
+// picture detail panes (DetailFrame), and through its parts the menus (AlbumMenus, which take
+// the main window's menu bar while the window is active), the toolbars and zoom box
+// (AlbumToolbars), the zoom commands (ZoomCommands) and the annotation commands
+// (AnnotationCommands). Only the album opener shows it (`Show_Album_Window`); it closes the album
+// and shows the album manager again when it closes.
 //
-// The window is one class with several source files: the life cycle, toolbars and menus here
-// (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch (Frm_Pictures_Tif_Modes.cpp),
-// the page records (Frm_Pictures_Tif_Pages.cpp), the pane placement (Frm_Pictures_Tif_Layout.cpp)
-// and the picture side (Frm_Pictures_Tif_Pictures.cpp). Menu commands run through one table of
-// handlers by item name (`Set_Menu_Command`), so each part registers its own.
+// The window does the layout, the wiring and the steps between its parts, over several source
+// files: the life cycle here (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch
+// (Frm_Pictures_Tif_Modes.cpp), the page records (Frm_Pictures_Tif_Pages.cpp), the pane placement
+// and the View and Options commands (Frm_Pictures_Tif_Layout.cpp) and the picture side
+// (Frm_Pictures_Tif_Pictures.cpp, _Sources.cpp, _Attachments.cpp). Each part connects the typed
+// menu items of its commands (`Set_Menu_Command`).
 
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "album/pages/DetailFrame.h"
 #include "album/pages/PageRecords.h"
 #include "album/pages/WindowLayout.h"
+#include "album/pictures/AlbumMenuActions.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/pictures/PictureSources.h"
 #include "album/pictures/Zoom.h"
@@ -35,6 +38,9 @@
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageAdmin.h"
 
+class AlbumMenus;
+class AlbumToolbars;
+class ZoomCommands;
 class AnnotationCommands;
 class AnnotationWindow;
 class ButtonBlock;
@@ -58,16 +64,25 @@ namespace scan {
 class ImageScan;
 }
 
+// How an album window is made.
+struct AlbumWindowOptions {
+    // `Timer1`'s wait in ms before the start step; tests and benchmarks take 0 so the step runs
+    // at the event loop's next pass.
+    int startStepInterval = 200;
+};
+
 class Frm_Pictures_Tif : public QWidget, public MdiChild {
     Q_OBJECT
 public:
-    explicit Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, QWidget* parent = nullptr);
+    using Options = AlbumWindowOptions;
+
+    Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, const Options& options, QWidget* parent = nullptr);
     ~Frm_Pictures_Tif() override;
 
     // Makes the window for the album just opened and shows it as a maximised child of the main
     // window; the load runs as it shows. False when there is no main window to show it in (the
     // session then closes the album). A failed load reports, closes the window and frees the album.
-    static bool Show_Album_Window(std::unique_ptr<AlbumSession> session);
+    static bool Show_Album_Window(std::unique_ptr<AlbumSession> session, const Options& options = {});
     // The open album window, or nullptr.
     static Frm_Pictures_Tif* instance();
 
@@ -80,12 +95,8 @@ public:
     // ---- Life cycle --------------------------------------------------------------------
     // Runs once, on the first show. False after a failed load (the window then closes itself).
     bool Form_Load();
-    bool Loaded() const { return m_loaded; }
     // The start step: reads the page list and enters browsing (the first tick of `Timer1`).
     void Timer1_Timer();
-    QTimer Timer1;
-    // `Timer1`'s wait in ms, read when a window is made; tests take 0 so the step runs at once.
-    static inline int startStepInterval = 200;
     // The Close Album command: a close request that `Form_QueryUnload` may refuse.
     void mnuExit_Click();
 
@@ -94,20 +105,100 @@ public:
     PageEdit& Page() noexcept { return m_session->Page(); }
     PageList& Pages() noexcept { return m_session->Pages(); }
 
-    // ---- Toolbars ----------------------------------------------------------------------
-    void Build_Album_Toolbars();
-    void Fill_Zoom_Box();
-    void Build_Page_Toolbar();
-    void Build_Picture_Toolbar();
-    void Set_Attachment_Buttons();
-    // A button of `Toolbar1` / `Toolbar2` by key; nullptr for none.
-    QAction* Page_Button(const QString& key) const;
-    QAction* Picture_Button(const QString& key) const;
+    // ---- Panes and command groups ------------------------------------------------------------
+    // Every menu and menu item, made once (AlbumMenus.h).
+    const AlbumMenuActions& Actions() const noexcept;
+    // `Toolbar1`, `Toolbar2` and the zoom box (AlbumToolbars.h).
+    AlbumToolbars& Toolbars() noexcept { return *m_toolbars; }
+    // The Annotation and Edit menus, rotate, flip, convert and gray view (AnnotationCommands.h).
+    AnnotationCommands& Annotation() { return *m_annotation; }
+    // The Zoom menu, the zoom box and the start zoom (ZoomCommands.h).
+    ZoomCommands& Zoom() { return *m_zoom; }
+    // The placement of the panes and the splitters (PaneLayout.h).
+    PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
-    // ---- Record modes and enabling (command states in AlbumWindowRules.h) --------------
+    // ---- Commands as the user reaches them ---------------------------------------------------
+    // Runs an item's command directly, whether the item is enabled or not.
+    void Run_Menu_Command(QAction* item);
+    // Runs the page button's command; false for a key without one.
+    bool Toolbar1_ButtonClick(const QString& key);
+    bool Has_Page_Command(const QString& key) const { return m_pageButtons.contains(key); }
+    void Move_To_Page(short direction);      // 0 first, 1 previous, 2 next, 3 last
+    void Save_Or_Cancel_Page(short cancel);  // 0 save, 1 cancel
     void Enter_Page_Edit_Mode();
-    void Enter_Browse_Mode();
     void Enter_Search_Mode();
+    void ShiftPicture(short direction);  // 0 up, 1 down
+    void Load_Page_Image_File();
+    bool Delete_Attachment(bool ask);
+    void Extract_Attachment();
+    void Lbl_PicDate_Click();
+
+    // ---- What the picture sources and the attachments call back ------------------------------
+    void Enable_Blank_Page_Commands();
+    // The attachment buttons for the album's format and the page's attachment.
+    void Set_Attachment_Buttons();
+    bool Read_Attachment_Info();
+    bool Display_Image_File(bool fixedScale, const QString& path, QString* reason = nullptr);
+    void Show_Picture_Details();
+    // Places the panes for the window's size, view and settings.
+    void Arrange_Window();
+
+    // ---- Controls ----------------------------------------------------------------------
+    // The window's controls, for the tests that drive them; the window alone places and wires them.
+    struct AlbumControls {
+        QTimer* Timer1;
+        QToolBar* Toolbar1;
+        ButtonBlock* Toolbar2;
+        QComboBox* cboZoom;
+        imaging::ImageEditView* ImgEdit1;
+        imaging::ThumbnailStrip* ImgThumbnail1;
+        imaging::ImageAdmin* ImgAdmin1;
+        scan::ImageScan* ImgScan1;
+        QPlainTextEdit* Txt_AlbumTitle;
+        QLabel* Label_Cord;
+        QFrame* LineMoverV;
+        QFrame* LineMoverH;
+        DetailFrame* FrameDetails;
+        DetailFrame* FramePicDetails;
+    };
+    AlbumControls Controls();
+
+    // The page details and the picture details.
+    QLabel* Label_Title() const { return FrameDetails->TitleLabel(); }
+    QLineEdit* Txt_Title() const { return FrameDetails->Title(); }
+    QLabel* Lbl_Date() const { return FrameDetails->Date(); }
+    QPlainTextEdit* Txt_Remarks() const { return FrameDetails->Remarks(); }
+    QTextEdit* Rich_Details() const { return FrameDetails->Summary(); }
+    QLineEdit* Txt_PicTitle() const { return FramePicDetails->Title(); }
+    QLabel* Lbl_PicDate() const { return FramePicDetails->Date(); }
+    QPlainTextEdit* Txt_PicRemarks() const { return FramePicDetails->Remarks(); }
+    QTextEdit* Rich_PicDetails() const { return FramePicDetails->Summary(); }
+
+    // ---- Window state (names as the design gives them) ------------------------------------
+    // The View menu's Details and the picture toolbar, as the layout shows them.
+    bool Shows_Details() const { return mblnShowDetails; }
+    bool Shows_Toolbar2() const { return mblnShowToolbar2; }
+    // The screen's colour depth in bits, read at load.
+    short Color_Depth() const { return mintColorDepth; }
+    // 1 once a page button or page move has run: another page shown after it loads its picture.
+    short Page_Command() const { return mintPageCommand; }
+    // Layout metrics in twips, as the last layout pass left them.
+    const layout::LayoutMetrics& Layout_Metrics() const { return m_metrics; }
+
+    // ---- MdiChild ------------------------------------------------------------------------
+    QList<QMenu*> childMenus() const override;
+    bool hidesMainToolbar() const override { return true; }
+    // `Form_Activate`.
+    void childActivated() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- Record modes and enabling (command states in AlbumWindowRules.h) --------------
+    void Enter_Browse_Mode();
     void Set_Page_Toolbar_State(short state);
     void Set_Picture_Toolbar_State(short state);
     // Browsing without a page or a picture turns off what needs one.
@@ -119,37 +210,22 @@ public:
     void Set_Picture_Menu_State(short state);
     void Set_Zoom_Menu_State(bool enabled);
     void Set_Options_Menu_State(bool enabled);
-    void Enable_Blank_Page_Commands();
+    void Check_Option_Menus();
 
     // ---- Dispatch ----------------------------------------------------------------------
-    // Runs the button's command; false for a key without one.
-    bool Toolbar1_ButtonClick(const QString& key);
-    bool Has_Page_Command(const QString& key) const { return m_pageButtons.contains(key); }
     void Toolbar2_ButtonClick(const QString& key);
     // Key codes and shift state as the window's key handler gets them (33 Page Up ... 46 Delete;
     // shift 1 Shift, 2 Ctrl, 4 Alt).
     void Form_KeyDown(int keyCode, int shift);
-
-    // ---- Menus -------------------------------------------------------------------------
-    // A menu item (or a menu's own item) by name; nullptr for none.
-    QAction* Menu_Item(const QString& name) const;
-    QMenu* Menu(const QString& name) const;
-    // The command a menu item runs; replaces any earlier one.
-    void Set_Menu_Command(const QString& name, std::function<void()> command);
-    // Runs an item's command directly, whether the item is enabled or not.
-    void Run_Menu_Command(const QString& name);
-    void Check_Option_Menus();
 
     // ---- Page side (Frm_Pictures_Tif_Pages.cpp) ----------------------------------------
     void Set_Base_Query();
     bool Load_All_Pages();
     bool Run_Page_Search(bool useSavedQuery, bool firstRun);
     void Cancel_Search();
-    void Move_To_Page(short direction);  // 0 first, 1 previous, 2 next, 3 last
     void Add_New_Page();
     void Modify_Page();
     void Delete_Page();
-    void Save_Or_Cancel_Page(short cancel);  // 0 save, 1 cancel
     void Show_Page_Record(bool forceReload);
     void Clear_Page_Display();
     void Set_Page_Caption();
@@ -173,122 +249,37 @@ public:
     void Set_Search_Order();
 
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
-    // Places the panes for the window's size, view and settings.
-    void Arrange_Window();
     // The album's date format from the Options menu (items 1..5).
     void mnuDateFormatVal_Click(int index);
-    PaneLayout* Pane_Layout() const { return m_paneLayout; }
 
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
-    bool Display_Image_File(bool fixedScale, const QString& path, QString* reason = nullptr);
-    void Show_Picture_Details();
     // After an edit of the shown picture: its size in the status bar and, while the page is
     // edited, its thumbnail; while browsing the status bar says a turn is a view only.
     void Show_Edited_Picture();
     void Show_Picture_Summary();
     void NavigatePictures(short direction);  // 1 previous, 2 next
-    void ShiftPicture(short direction);      // 0 up, 1 down
-    bool Read_Attachment_Info();
     // The Picture menu's moves and a thumbnail click.
     void Move_To_Picture(int move, int clicked = 0);
     void ImgThumbnail1_Click(int thumbNumber);
     void Show_Picture_At_Start_Zoom();
-    // The Zoom menu's items, the zoom box and the zoom buttons.
-    void Zoom_Command(const QString& item);
-    ZoomMenu Zoom_Menu() const;
     void Run_Attachment_Action(short action);  // 0 new, 1 view or edit, 3 attach
-    bool Delete_Attachment(bool ask);
-    void Extract_Attachment();
     void Email_This_Page();
-    void Load_Page_Image_File();
-    // The picture sources (Frm_Pictures_Tif_Sources.cpp): insert, append, files, blank
-    // pictures, scans and loading a file into the page.
-    PictureSources& Sources() { return *m_sources; }
     // The picture view and the controls that follow it, as the picture sources use them.
     SourceControls Source_Controls();
     void Select_Annotation_Tool(short tool);  // the ten tool items by code (0 `mnuSelectPointer`)
     void Show_Tool_Box();                     // `mnuShowTools`
     void Delete_Selected_Annotations();
-    // The Annotation and Edit menus, rotate, flip, convert and gray view (AnnotationCommands.h).
-    AnnotationCommands& Annotation() { return *m_annotation; }
-
-    // ---- Detail fields -----------------------------------------------------------------
     void Lbl_Date_Click();
-    void Lbl_PicDate_Click();
 
-    // ---- Controls ----------------------------------------------------------------------
-    QToolBar* Toolbar1 = nullptr;
-    ButtonBlock* Toolbar2 = nullptr;
-    QComboBox* cboZoom = nullptr;
-    imaging::ImageEditView* ImgEdit1 = nullptr;
-    imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
-    imaging::ImageAdmin ImgAdmin1;
-    scan::ImageScan* ImgScan1 = nullptr;
-    QPlainTextEdit* Txt_AlbumTitle = nullptr;
-    QLabel* Label_Cord = nullptr;
-    QFrame* LineMoverV = nullptr;
-    QFrame* LineMoverH = nullptr;
-
-    // The page details and the picture details.
-    DetailFrame* FrameDetails = nullptr;
-    DetailFrame* FramePicDetails = nullptr;
-    QLabel* Label_Title() const { return FrameDetails->TitleLabel(); }
-    QLineEdit* Txt_Title() const { return FrameDetails->Title(); }
-    QLabel* Label_Date() const { return FrameDetails->DateLabel(); }
-    QLabel* Lbl_Date() const { return FrameDetails->Date(); }
-    QLabel* Label_Remarks() const { return FrameDetails->RemarksLabel(); }
-    QPlainTextEdit* Txt_Remarks() const { return FrameDetails->Remarks(); }
-    QTextEdit* Rich_Details() const { return FrameDetails->Summary(); }
-    QLabel* Label_PicTitle() const { return FramePicDetails->TitleLabel(); }
-    QLineEdit* Txt_PicTitle() const { return FramePicDetails->Title(); }
-    QLabel* Label_PicDate() const { return FramePicDetails->DateLabel(); }
-    QLabel* Lbl_PicDate() const { return FramePicDetails->Date(); }
-    QLabel* Label_PicRemarks() const { return FramePicDetails->RemarksLabel(); }
-    QPlainTextEdit* Txt_PicRemarks() const { return FramePicDetails->Remarks(); }
-    QTextEdit* Rich_PicDetails() const { return FramePicDetails->Summary(); }
-
-    // ---- Window state (names as the design gives them) ------------------------------------
-    bool mblnSelectionDrawn = false;
-    bool mblnToolPaletteShown = false;
-    short mintAnnotationTool = 1;
-
-    // The View menu's Details and the picture toolbar, as the layout shows them.
-    bool Shows_Details() const { return mblnShowDetails; }
-    bool Shows_Toolbar2() const { return mblnShowToolbar2; }
-    // The screen's colour depth in bits, read at load.
-    short Color_Depth() const { return mintColorDepth; }
-    // 1 once a page button or page move has run: another page shown after it loads its picture.
-    short Page_Command() const { return mintPageCommand; }
-
-    // Toolbar counts the layout sizes by.
-    struct ToolbarCounts {
-        short mintPageButtonCount = 0, mintPageSeparatorCount = 0;
-        short mintPictureButtonCount = 0, mintPictureSeparatorCount = 0;
-    };
-    const ToolbarCounts& Toolbar_Counts() const { return m_toolbarCounts; }
-    // Current images of the attachment buttons.
-    struct AttachmentImages {
-        QString mstrAttachEditImage, mstrAttachAddImage, mstrAttachDeleteImage, mstrAttachExtractImage;
-    };
-    const AttachmentImages& Attachment_Images() const { return m_attachImages; }
-    // Layout metrics in twips, as the last layout pass left them.
-    const layout::LayoutMetrics& Layout_Metrics() const { return m_metrics; }
-
-    // ---- MdiChild ------------------------------------------------------------------------
-    QList<QMenu*> childMenus() const override;
-    bool hidesMainToolbar() const override { return true; }
-    // `Form_Activate`.
-    void childActivated() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void createControls();
-    void createMenus();
+    void createControls(const Options& options);
+    void Build_Album_Toolbars();
+    ZoomMenu Zoom_Menu() const;
+    void applyMenuStates(const albumwin::MenuStates& states);
     void connectSignals();
+    // Connects a menu item to its command; a later call replaces the command.
+    void Set_Menu_Command(QAction* item, std::function<void()> command);
+    // The Expand button's large picture.
+    void Show_Big_Picture();
     // The window's answers to the page model's signals.
     void listenToPage();
     // Registrations of menu commands, one group each.
@@ -313,12 +304,21 @@ private:
     void Close_Album_Window();
     bool Key_Preview(QKeyEvent* event);
     bool Text_Field_Focused() const;
-    void applyMenuStates(const albumwin::ItemStates& states);
-    void applyButtonStates(const albumwin::ItemStates& states, bool pageToolbar);
 
-    QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = false);
-    void addSeparator(QMenu* menu, const QString& name = {});
+    QTimer Timer1;
+    QToolBar* Toolbar1 = nullptr;
+    ButtonBlock* Toolbar2 = nullptr;
+    QComboBox* cboZoom = nullptr;
+    imaging::ImageEditView* ImgEdit1 = nullptr;
+    imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
+    imaging::ImageAdmin ImgAdmin1;
+    scan::ImageScan* ImgScan1 = nullptr;
+    QPlainTextEdit* Txt_AlbumTitle = nullptr;
+    QLabel* Label_Cord = nullptr;
+    QFrame* LineMoverV = nullptr;
+    QFrame* LineMoverH = nullptr;
+    DetailFrame* FrameDetails = nullptr;
+    DetailFrame* FramePicDetails = nullptr;
 
     std::unique_ptr<AlbumSession> m_session;
     std::unique_ptr<PictureSourceWindow> m_sourceWindow;
@@ -327,10 +327,8 @@ private:
     std::unique_ptr<AnnotationCommands> m_annotation;
     std::unique_ptr<AttachmentWindow> m_attachmentWindow;
     std::unique_ptr<PageAttachments> m_attachments;
-    QHash<QString, QAction*> m_items;
-    QHash<QString, QMenu*> m_menus;
-    QList<QMenu*> m_barMenus;
-    QHash<QString, std::function<void()>> m_commands;
+    std::unique_ptr<AlbumMenus> m_menus;
+    QHash<QAction*, std::function<void()>> m_commands;
     QHash<QString, std::function<void()>> m_pageButtons;  // Toolbar1's commands by key
     QString mstrBaseCaption;
     bool mblnShowDetails = false;
@@ -339,8 +337,8 @@ private:
     bool mblnReloadImage = true;
     short mintColorDepth = 24;
     short mintPageCommand = 0;
-    ToolbarCounts m_toolbarCounts;
-    AttachmentImages m_attachImages;
+    std::unique_ptr<AlbumToolbars> m_toolbars;
+    std::unique_ptr<ZoomCommands> m_zoom;
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
     bool m_editShownQueued = false;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/pictures/frm_Dlg_EmailAddress.h"
@@ -44,7 +45,7 @@ public:
                                                        {"WriteUpAttach", !present},    {"WriteUpDeleteName", present},
                                                        {"WriteUpExtractName", false}};
         for (const auto& [key, enabled] : states)
-            if (QAction* button = f.Page_Button(QLatin1String(key)))
+            if (QAction* button = f.Toolbars().Page_Button(QLatin1String(key)))
                 button->setEnabled(enabled);
     }
     PictureFileDialogs File_Dialogs() override

@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "album/pages/AlbumMenus.h"
 #include "album/pages/AlbumOptions.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PaneLayout.h"
@@ -44,21 +46,21 @@ void toolbar1Sizes(QToolBar* bar, int buttons, int separators, layout::LayoutInp
     in.toolbar1ButtonHeight = buttonHeightPx * ui::twipsPerPixelY();
 }
 
-layout::LayoutInputs layoutInputs(const Frm_Pictures_Tif& w)
+layout::LayoutInputs layoutInputs(Frm_Pictures_Tif& w)
 {
     layout::LayoutInputs in;
     in.scaleWidth = w.width() * ui::twipsPerPixelX();
     in.scaleHeight = w.height() * ui::twipsPerPixelY();
     in.layout = glngLayout;
-    in.view = Current_View(const_cast<Frm_Pictures_Tif*>(&w));
+    in.view = Current_View(w.Actions());
     in.showDetails = w.Shows_Details();
     in.showToolbar2 = w.Shows_Toolbar2();
     in.largeScreen = gblnLargeScreen;
-    toolbar1Sizes(w.Toolbar1, w.Toolbar_Counts().mintPageButtonCount, w.Toolbar_Counts().mintPageSeparatorCount, in);
-    in.toolbar2ButtonHeight = w.Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
-    in.pageButtonCount = w.Toolbar_Counts().mintPageButtonCount;
-    in.pageSeparatorCount = w.Toolbar_Counts().mintPageSeparatorCount;
-    in.pictureButtonCount = w.Toolbar_Counts().mintPictureButtonCount;
+    toolbar1Sizes(w.Controls().Toolbar1, w.Toolbars().Counts().mintPageButtonCount, w.Toolbars().Counts().mintPageSeparatorCount, in);
+    in.toolbar2ButtonHeight = w.Controls().Toolbar2->buttonSize().height() * ui::twipsPerPixelY();
+    in.pageButtonCount = w.Toolbars().Counts().mintPageButtonCount;
+    in.pageSeparatorCount = w.Toolbars().Counts().mintPageSeparatorCount;
+    in.pictureButtonCount = w.Toolbars().Counts().mintPictureButtonCount;
     in.albumDateWidth = gintAlbumDate_Width;
     in.backColor = olecolor::fromQColor(w.palette().color(w.backgroundRole()));
     return in;
@@ -75,48 +77,59 @@ void Frm_Pictures_Tif::registerLayoutCommands()
         return layout::Store_Splitter_Positions(x, y, Session().Database());
     };
 
+    const AlbumMenuActions& items = Actions();
     const auto arrange = [this] { Arrange_Window(); };
     const auto repaint = [this] {
         if (ImgEdit1->ImageDisplayed())
             ImgEdit1->Refresh();
     };
-    Set_Menu_Command("mnuOnePage", [this, arrange] { Choose_View(this, Session().Database(), View::OnePicture, arrange); });
-    Set_Menu_Command("mnuThumbnail", [this, arrange] { Choose_View(this, Session().Database(), View::Thumbnail, arrange); });
-    Set_Menu_Command("mnuPageThumbnail", [this, arrange] { Choose_View(this, Session().Database(), View::PictureAndThumbnail, arrange); });
-    Set_Menu_Command("mnuDetails", [this, arrange, repaint] { Toggle_Details(this, Session().Database(), mblnShowDetails, arrange, repaint); });
-    // Hidden in the menu; editing a page runs it to show the picture toolbar.
-    Set_Menu_Command("mnuToolbar", [this, arrange, repaint] {
-        Toggle_Toolbar(this, Session().Database(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
+    const auto album = [this]() -> dao::Database& { return Session().Database(); };
+    Set_Menu_Command(items.mnuOnePage, [this, arrange, album] { Choose_View(Actions(), album(), View::OnePicture, arrange); });
+    Set_Menu_Command(items.mnuThumbnail, [this, arrange, album] { Choose_View(Actions(), album(), View::Thumbnail, arrange); });
+    Set_Menu_Command(items.mnuPageThumbnail,
+                     [this, arrange, album] { Choose_View(Actions(), album(), View::PictureAndThumbnail, arrange); });
+    Set_Menu_Command(items.mnuDetails, [this, arrange, repaint, album] {
+        Toggle_Details(Actions(), album(), mblnShowDetails, arrange, repaint);
     });
-    Set_Menu_Command("mnuPageLayout1", [this, arrange] { Choose_Layout(this, Session().Database(), 1, arrange); });
-    Set_Menu_Command("mnuPageLayout2", [this, arrange] { Choose_Layout(this, Session().Database(), 2, arrange); });
+    // Hidden in the menu; editing a page runs it to show the picture toolbar.
+    Set_Menu_Command(items.mnuToolbar, [this, arrange, repaint, album] {
+        Toggle_Toolbar(Actions(), album(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
+    });
+    Set_Menu_Command(items.mnuPageLayout1, [this, arrange, album] { Choose_Layout(Actions(), album(), 1, arrange); });
+    Set_Menu_Command(items.mnuPageLayout2, [this, arrange, album] { Choose_Layout(Actions(), album(), 2, arrange); });
 
-    Set_Menu_Command("mnuSaveAll", [this] { Choose_Save_Option(this, Session().Database(), 0); });
-    Set_Menu_Command("mnuSaveTiffOnly", [this] { Choose_Save_Option(this, Session().Database(), 1); });
-    Set_Menu_Command("mnuAskMe", [this] { Choose_Save_Option(this, Session().Database(), 2); });
-    Set_Menu_Command("mnuPrintPixel", [this] { Choose_Print_Format(this, Session().Database(), 0); });
-    Set_Menu_Command("mnuPrintInch", [this] { Choose_Print_Format(this, Session().Database(), 1); });
-    Set_Menu_Command("mnuPrintFit", [this] { Choose_Print_Format(this, Session().Database(), 2); });
-    Set_Menu_Command("mnuPrintWithAnno", [this] { Switch_Print_Annotation(this, Session().Database(), ImgAdmin1); });
-    Set_Menu_Command("mnuWriteDoc", [this] { Choose_Write_Up_Format(this, Session().Database(), 0, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command("mnuWriteText", [this] { Choose_Write_Up_Format(this, Session().Database(), 1, [this] { Set_Attachment_Buttons(); }); });
-    Set_Menu_Command("mnuOrderBYCd", [this] { Choose_Order_By(this, Session().Database(), 0); });
-    Set_Menu_Command("mnuOrderByName", [this] { Choose_Order_By(this, Session().Database(), 1); });
-    Set_Menu_Command("mnuOrderByDate", [this] { Choose_Order_By(this, Session().Database(), 2); });
+    Set_Menu_Command(items.mnuSaveAll, [this, album] { Choose_Save_Option(Actions(), album(), 0); });
+    Set_Menu_Command(items.mnuSaveTiffOnly, [this, album] { Choose_Save_Option(Actions(), album(), 1); });
+    Set_Menu_Command(items.mnuAskMe, [this, album] { Choose_Save_Option(Actions(), album(), 2); });
+    Set_Menu_Command(items.mnuPrintPixel, [this, album] { Choose_Print_Format(Actions(), album(), 0); });
+    Set_Menu_Command(items.mnuPrintInch, [this, album] { Choose_Print_Format(Actions(), album(), 1); });
+    Set_Menu_Command(items.mnuPrintFit, [this, album] { Choose_Print_Format(Actions(), album(), 2); });
+    Set_Menu_Command(items.mnuPrintWithAnno, [this, album] { Switch_Print_Annotation(Actions(), album(), ImgAdmin1); });
+    Set_Menu_Command(items.mnuWriteDoc, [this, album] {
+        Choose_Write_Up_Format(Actions(), album(), 0, [this] { Set_Attachment_Buttons(); });
+    });
+    Set_Menu_Command(items.mnuWriteText, [this, album] {
+        Choose_Write_Up_Format(Actions(), album(), 1, [this] { Set_Attachment_Buttons(); });
+    });
+    Set_Menu_Command(items.mnuOrderBYCd, [this, album] { Choose_Order_By(Actions(), album(), 0); });
+    Set_Menu_Command(items.mnuOrderByName, [this, album] { Choose_Order_By(Actions(), album(), 1); });
+    Set_Menu_Command(items.mnuOrderByDate, [this, album] { Choose_Order_By(Actions(), album(), 2); });
 
     const auto colorDialog = [](const QString& title, const QColor& initial) -> std::optional<QColor> {
         if (auto* main = MDI_Project::instance())
             return main->CommonDialog1().ShowColor(initial, title);
         return std::nullopt;
     };
-    Set_Menu_Command("mnuThumbBgcolor",
-                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Background, Session().Database(), colorDialog, ImgThumbnail1); });
-    Set_Menu_Command("mnuThumbCaptionColor",
-                     [this, colorDialog] { Choose_Thumb_Color(ThumbColor::Caption, Session().Database(), colorDialog, ImgThumbnail1); });
-    Set_Menu_Command("mnuThumbSize", [this] { Choose_Thumb_Size(this, Session().Database(), ImgThumbnail1); });
+    Set_Menu_Command(items.mnuThumbBgcolor, [this, colorDialog] {
+        Choose_Thumb_Color(ThumbColor::Background, Session().Database(), colorDialog, ImgThumbnail1);
+    });
+    Set_Menu_Command(items.mnuThumbCaptionColor, [this, colorDialog] {
+        Choose_Thumb_Color(ThumbColor::Caption, Session().Database(), colorDialog, ImgThumbnail1);
+    });
+    Set_Menu_Command(items.mnuThumbSize, [this] { Choose_Thumb_Size(this, Session().Database(), ImgThumbnail1); });
 
     // The five date-format items share one name: they are told apart by their place.
-    if (QMenu* formats = Menu(QStringLiteral("mnuDateFormat")))
+    if (QMenu* formats = m_menus->Menu_Of(&AlbumMenuActions::mnuDateFormat))
         connect(formats, &QMenu::triggered, this, [this](QAction* item) {
             ui::Undo_Click_Tick(item);
             const int index = int(Date_Format_Menu_Items(this).indexOf(item)) + 1;

@@ -12,9 +12,12 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "album/pages/AlbumMenus.h"
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "core/FormLook.h"
 #include "core/MsgBox.h"
 #include "core/Sound.h"
@@ -39,27 +42,9 @@ void setComments(const QString& text)
 
 // ---- Applying the rules --------------------------------------------------------------------
 
-void Frm_Pictures_Tif::applyMenuStates(const ItemStates& states)
+void Frm_Pictures_Tif::applyMenuStates(const MenuStates& states)
 {
-    for (const ItemState& s : states) {
-        QAction* a = Menu_Item(s.name);
-        if (!a)
-            throw std::runtime_error("no menu item");
-        a->setEnabled(s.on);
-    }
-}
-
-void Frm_Pictures_Tif::applyButtonStates(const ItemStates& states, bool pageToolbar)
-{
-    for (const ItemState& s : states) {
-        QAction* a = pageToolbar ? Page_Button(s.name) : Picture_Button(s.name);
-        if (!a)
-            throw std::runtime_error("no button");
-        a->setEnabled(s.on);
-        // "Select" is always left up.
-        if (!pageToolbar && s.name == QLatin1String("Select"))
-            a->setChecked(false);
-    }
+    m_menus->Apply_States(states);
 }
 
 void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
@@ -73,7 +58,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
             Page().Set_WriteUp_File(editedFile);
             Page().Set_WriteUp_Source_File(editedSource);
         }
-        applyButtonStates(pageToolbarState(state, present, !Pages().Current_Key().isEmpty()), true);
+        m_toolbars->Apply_Button_States(pageToolbarState(state, present, !Pages().Current_Key().isEmpty()), true);
     });
 }
 
@@ -82,15 +67,15 @@ void Frm_Pictures_Tif::Apply_Empty_Browse_State()
     const bool hasPage = Page_Key_Value(Page().Key()) >= 1 && !Pages().Current_Key().isEmpty();
     const bool hasPicture = hasPage && !ImgEdit1->Image().isEmpty() && ImgEdit1->PageCount() > 0;
     const EmptyBrowseState off = emptyBrowseState(hasPage, hasPicture);
-    applyButtonStates(off.pageButtons, true);
-    applyButtonStates(off.pictureButtons, false);
+    m_toolbars->Apply_Button_States(off.pageButtons, true);
+    m_toolbars->Apply_Button_States(off.pictureButtons, false);
     applyMenuStates(off.menuItems);
     cboZoom->setEnabled(hasPicture);
 }
 
 void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
 {
-    applyButtonStates(pictureToolbarState(state), false);
+    m_toolbars->Apply_Button_States(pictureToolbarState(state), false);
 }
 
 void Frm_Pictures_Tif::Set_Annotation_Menu_State(short state)
@@ -108,8 +93,7 @@ void Frm_Pictures_Tif::Set_View_Menu_State(short state)
     if (state == cmdstate::Edit && gintDB_Mode != 0) {
         ImgEdit1->SetDisplayScaleAlgorithm(0);
         ImgEdit1->Refresh();
-        if (QAction* gray = Menu_Item(QStringLiteral("mnuScaleToGray")))
-            gray->setChecked(false);
+        Actions().mnuScaleToGray->setChecked(false);
     }
     applyMenuStates(viewMenuState(state));
 }
@@ -143,13 +127,14 @@ void Frm_Pictures_Tif::Set_Options_Menu_State(bool enabled)
 void Frm_Pictures_Tif::Enable_Blank_Page_Commands()
 {
     Set_Picture_Toolbar_State(cmdstate::Source);
-    applyMenuStates({{"mnuNewBlankPicture", true},
-                     {"mnuLoadPicture", true},
-                     {"mnuScan", true},
-                     {"mnuInsertPicture", false},
-                     {"mnuAppendPicture", false},
-                     {"mnuDeletePicture", false}});
-    if (QAction* a = Page_Button(QStringLiteral("OPENFOLD1")))
+    using A = AlbumMenuActions;
+    applyMenuStates({{&A::mnuNewBlankPicture, true},
+                     {&A::mnuLoadPicture, true},
+                     {&A::mnuScan, true},
+                     {&A::mnuInsertPicture, false},
+                     {&A::mnuAppendPicture, false},
+                     {&A::mnuDeletePicture, false}});
+    if (QAction* a = m_toolbars->Page_Button(QStringLiteral("OPENFOLD1")))
         a->setEnabled(false);
 }
 
@@ -163,10 +148,10 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         cboZoom->setVisible(true);
         Set_Page_Toolbar_State(cmdstate::Edit);
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
-        mintAnnotationTool = 1;
+        Annotation().State().mintAnnotationTool = 1;
         ImgEdit1->setEnabled(true);
-        if (QAction* toolbar = Menu_Item(QStringLiteral("mnuToolbar")); toolbar && !toolbar->isChecked())
-            Run_Menu_Command(QStringLiteral("mnuToolbar"));
+        if (!Actions().mnuToolbar->isChecked())
+            Run_Menu_Command(Actions().mnuToolbar);
         Set_Picture_Toolbar_State(cmdstate::Edit);
         Set_Annotation_Menu_State(cmdstate::Edit);
         Set_Zoom_Menu_State(true);
@@ -198,9 +183,9 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         FramePicDetails->setEnabled(true);
         Set_Page_Toolbar_State(cmdstate::Browse);
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
-        mintAnnotationTool = 1;
+        Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Browse);
-        if (mblnToolPaletteShown)
+        if (Annotation().State().mblnToolPaletteShown)
             Show_Tool_Box();
         Set_Annotation_Menu_State(cmdstate::Browse);
         Set_Zoom_Menu_State(true);
@@ -229,7 +214,7 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         Session().Set_Mode(dbmode::Search);
         Set_Page_Toolbar_State(cmdstate::Search);
         ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
-        mintAnnotationTool = 1;
+        Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Search);
         Set_Annotation_Menu_State(cmdstate::Search);
         Set_Zoom_Menu_State(false);
@@ -248,12 +233,12 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
 
 void Frm_Pictures_Tif::registerPageButtons()
 {
-    const auto menu = [this](const char* item) { return [this, item] { Run_Menu_Command(QLatin1String(item)); }; };
+    const auto menu = [this](QAction* item) { return [this, item] { Run_Menu_Command(item); }; };
     const auto attachment = [this](short action) {
         return [this, action] { Run_Attachment_Action(action); };
     };
     m_pageButtons = {
-        {"SECUR02B", menu("mnuAuthentication")},
+        {"SECUR02B", menu(Actions().mnuAuthentication)},
         {"First7", [this] { Move_To_Page(0); }},
         {"Prev7", [this] { Move_To_Page(1); }},
         {"Next7", [this] { Move_To_Page(2); }},
@@ -278,8 +263,8 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"Binoculr", [this] { Enter_Search_Mode(); }},
         {"Binoculr_Start1", [this] { Run_Page_Search(false, false); }},
         {"Binoculr_Cancel1", [this] { Cancel_Search(); }},
-        {"kvx_print2", menu("mnuPrintPage")},
-        {"DISKS04", menu("mnuSaveAs")},
+        {"kvx_print2", menu(Actions().mnuPrintPage)},
+        {"DISKS04", menu(Actions().mnuSaveAs)},
         {"WriteUpAttach", attachment(3)},
         {"WriteUpEditName", attachment(1)},
         {"WriteUpAddName", attachment(0)},
@@ -308,13 +293,16 @@ bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
 
 void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
 {
-    static const QHash<QString, QString> menuOf = {
-        {"Delete", "mnuDeletePicture"},   {"OPENFOLD1", "mnuLoadPicture"},    {"Scanner", "mnuScan"},
-        {"New_File", "mnuNewBlankPicture"}, {"kvx_print2", "mnuPrintThisPicture"}, {"DISK04", "mnuSavePictureOrignal"},
-        {"Annotation", "mnuShowTools"},    {"ZoomIn1", "mnuZoomIn"},          {"ZoomOut1", "mnuZoomOut"},
-        {"RotateLeft", "mnuLeft"},         {"RotateRight", "mnuRight"},       {"Copy", "mnuCopy"},
-        {"Cut", "mnuCut"},                 {"Paste", "mnuPaste"},             {"Add2", "mnuInsertPicture"},
-        {"Add3", "mnuAppendPicture"},
+    using A = AlbumMenuActions;
+    static const QHash<QString, MenuItem> menuOf = {
+        {"Delete", &A::mnuDeletePicture},     {"OPENFOLD1", &A::mnuLoadPicture},
+        {"Scanner", &A::mnuScan},             {"New_File", &A::mnuNewBlankPicture},
+        {"kvx_print2", &A::mnuPrintThisPicture}, {"DISK04", &A::mnuSavePictureOrignal},
+        {"Annotation", &A::mnuShowTools},     {"ZoomIn1", &A::mnuZoomIn},
+        {"ZoomOut1", &A::mnuZoomOut},         {"RotateLeft", &A::mnuLeft},
+        {"RotateRight", &A::mnuRight},        {"Copy", &A::mnuCopy},
+        {"Cut", &A::mnuCut},                  {"Paste", &A::mnuPaste},
+        {"Add2", &A::mnuInsertPicture},       {"Add3", &A::mnuAppendPicture},
     };
     Guard("Toolbar2_ButtonClick", [&] {
         ImgEdit1->CommitText();
@@ -322,14 +310,14 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         if (sound == 2)
             Play_Sound(kMenuSound);
         if (const auto it = menuOf.constFind(key); it != menuOf.constEnd())
-            Run_Menu_Command(*it);
+            Run_Menu_Command(Actions().**it);
         else if (key == QLatin1String("Palm")) {
             if (Page().No_Picture_Yet())
                 Save_Or_Cancel_Page(1);
             else
                 Enter_Page_Edit_Mode();
         } else if (key == QLatin1String("Select"))
-            Run_Menu_Command(mintAnnotationTool == 1 ? QStringLiteral("mnuSelectPointer") : QStringLiteral("mnuNoTool"));
+            Run_Menu_Command(Annotation().State().mintAnnotationTool == 1 ? Actions().mnuSelectPointer : Actions().mnuNoTool);
         else if (key == QLatin1String("PagePrevious1"))
             NavigatePictures(1);
         else if (key == QLatin1String("PageNext1"))
@@ -339,7 +327,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         else if (key == QLatin1String("ARW08DN"))
             ShiftPicture(1);
         else if (key == QLatin1String("Expand"))
-            Run_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"));
+            Show_Big_Picture();
         else
             return;
         if (sound == 1)
@@ -353,13 +341,13 @@ void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
         const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
         switch (command.kind) {
         case KeyCommand::PictureCommand:
-            Run_Menu_Command(command.name);
+            Run_Menu_Command(Actions().*command.item);
             break;
         case KeyCommand::PageButton:
             Toolbar1_ButtonClick(command.name);
             break;
         case KeyCommand::DeleteAnnotations:
-            if (ImgEdit1->GetAnnotationMarkCount() > 0 || mblnSelectionDrawn)
+            if (ImgEdit1->GetAnnotationMarkCount() > 0 || Annotation().State().mblnSelectionDrawn)
                 Delete_Selected_Annotations();
             break;
         case KeyCommand::None:

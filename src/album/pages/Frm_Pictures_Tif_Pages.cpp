@@ -462,7 +462,7 @@ void Frm_Pictures_Tif::Get_Record_Picture()
         return;
     }
     // The picture pane shows unless the view is thumbnails alone.
-    if (!Menu_Item(QStringLiteral("mnuThumbnail"))->isChecked())
+    if (!Actions().mnuThumbnail->isChecked())
         ImgEdit1->setVisible(true);
     const QString old = Page().Temp_Tiff_File();
     QString reason;

@@ -11,16 +11,17 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
+#include "album/pages/ZoomCommands.h"
 #include "album/pictures/PictureDisplay.h"
 #include "album/pictures/PictureFileDialogs.h"
 #include "album/pictures/PictureOrder.h"
 #include "album/pictures/PictureOutput.h"
 #include "album/pictures/Zoom.h"
-#include "album/pictures/frm_Dlg.h"
 #include "album/pictures/frm_Dlg_BigPicture.h"
 #include "album/pictures/frm_Dlg_StartZoom.h"
 #include "core/Colors.h"
@@ -50,17 +51,13 @@ class AlbumAnnotationWindow : public AnnotationWindow {
 public:
     explicit AlbumAnnotationWindow(Frm_Pictures_Tif& window) : f(window) {}
 
-    imaging::ImageEditView& ImgEdit1() override { return *f.ImgEdit1; }
-    imaging::ImageAdmin& ImgAdmin1() override { return f.ImgAdmin1; }
-    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.ImgThumbnail1; }
-    QLabel* Label_Cord() override { return f.Label_Cord; }
-    QAction* Menu_Item(const QString& name) override { return f.Menu_Item(name); }
-    QMenu* Menu(const QString& name) override { return f.Menu(name); }
-    QAction* Picture_Button(const QString& key) override { return f.Picture_Button(key); }
+    imaging::ImageEditView& ImgEdit1() override { return *f.Controls().ImgEdit1; }
+    imaging::ImageAdmin& ImgAdmin1() override { return *f.Controls().ImgAdmin1; }
+    imaging::ThumbnailStrip& ImgThumbnail1() override { return *f.Controls().ImgThumbnail1; }
+    QLabel* Label_Cord() override { return f.Controls().Label_Cord; }
+    const AlbumMenuActions& Actions() override { return f.Actions(); }
+    QAction* Picture_Button(const QString& key) override { return f.Toolbars().Picture_Button(key); }
     long Page_Key_Value() override { return ::Page_Key_Value(f.Page().Key()); }
-    short& mintAnnotationTool() override { return f.mintAnnotationTool; }
-    bool& mblnSelectionDrawn() override { return f.mblnSelectionDrawn; }
-    bool& mblnToolPaletteShown() override { return f.mblnToolPaletteShown; }
     void Mark_Pictures_Changed() override { f.Page().Set_Pictures_Changed(true); }
 
 private:
@@ -95,23 +92,13 @@ OutputDialogs outputDialogs(QWidget* window, dao::Database& album)
 
 ZoomMenu Frm_Pictures_Tif::Zoom_Menu() const
 {
-    ZoomMenu m;
-    m.mnuFitHeight = Menu_Item(QStringLiteral("mnuFitHeight"));
-    m.mnuFitWidth = Menu_Item(QStringLiteral("mnuFitWidth"));
-    m.mnuBestFit = Menu_Item(QStringLiteral("mnuBestFit"));
-    m.mnuActual = Menu_Item(QStringLiteral("mnuActual"));
-    m.mnu25 = Menu_Item(QStringLiteral("mnu25"));
-    m.mnu50 = Menu_Item(QStringLiteral("mnu50"));
-    m.mnu75 = Menu_Item(QStringLiteral("mnu75"));
-    m.mnu100 = Menu_Item(QStringLiteral("mnu100"));
-    m.mnu200 = Menu_Item(QStringLiteral("mnu200"));
-    m.mnu400 = Menu_Item(QStringLiteral("mnu400"));
-    m.cboZoom = cboZoom;
-    return m;
+    return m_zoom->Menu();
 }
 
 void Frm_Pictures_Tif::registerPictureCommands()
 {
+    using A = AlbumMenuActions;
+    const AlbumMenuActions& items = Actions();
     const auto output = [this] {
         PageOutput page{this,
                         ImgEdit1,
@@ -124,39 +111,39 @@ void Frm_Pictures_Tif::registerPictureCommands()
                         imageListIcon};
         return PictureOutput(page, outputDialogs(this, Session().Database()));
     };
-    Set_Menu_Command(QStringLiteral("mnuSaveAs"), [output] { output().Save_Page_To_Disk(1); });
-    Set_Menu_Command(QStringLiteral("mnuSavePictureOrignal"), [output] { output().Save_Picture_To_Disk(); });
-    Set_Menu_Command(QStringLiteral("mnuPrintPage"), [output] { output().Print_Page_Pictures(); });
-    Set_Menu_Command(QStringLiteral("mnuPrintThisPicture"), [output] { output().Print_This_Picture(); });
-    Set_Menu_Command(QStringLiteral("mnuFirst"), [this] { Move_To_Picture(int(PictureMove::First)); });
-    Set_Menu_Command(QStringLiteral("mnuLast"), [this] { Move_To_Picture(int(PictureMove::Last)); });
-    Set_Menu_Command(QStringLiteral("mnuPrevious"), [this] { NavigatePictures(1); });
-    Set_Menu_Command(QStringLiteral("mnuNext"), [this] { NavigatePictures(2); });
+    Set_Menu_Command(items.mnuSaveAs, [output] { output().Save_Page_To_Disk(1); });
+    Set_Menu_Command(items.mnuSavePictureOrignal, [output] { output().Save_Picture_To_Disk(); });
+    Set_Menu_Command(items.mnuPrintPage, [output] { output().Print_Page_Pictures(); });
+    Set_Menu_Command(items.mnuPrintThisPicture, [output] { output().Print_This_Picture(); });
+    Set_Menu_Command(items.mnuFirst, [this] { Move_To_Picture(int(PictureMove::First)); });
+    Set_Menu_Command(items.mnuLast, [this] { Move_To_Picture(int(PictureMove::Last)); });
+    Set_Menu_Command(items.mnuPrevious, [this] { NavigatePictures(1); });
+    Set_Menu_Command(items.mnuNext, [this] { NavigatePictures(2); });
     m_annotationWindow = std::make_unique<AlbumAnnotationWindow>(*this);
     m_annotation = std::make_unique<AnnotationCommands>(*m_annotationWindow);
     for (short tool = 0; tool <= 9; ++tool)
-        Set_Menu_Command(AnnotationCommands::Tool_Item(tool), [this, tool] { Select_Annotation_Tool(tool); });
-    const std::pair<const char*, void (AnnotationCommands::*)()> commands[] = {
-        {"mnuStamp", &AnnotationCommands::mnuStamp_Click},
-        {"mnuShowTools", &AnnotationCommands::mnuShowTools_Click},
-        {"mnuHideAnnotation", &AnnotationCommands::mnuHideAnnotation_Click},
-        {"mnuBurnIn", &AnnotationCommands::mnuBurnIn_Click},
-        {"mnuUndo", &AnnotationCommands::mnuUndo_Click},
-        {"mnuRedo", &AnnotationCommands::mnuRedo_Click},
-        {"mnuCut", &AnnotationCommands::mnuCut_Click},
-        {"mnuCopy", &AnnotationCommands::mnuCopy_Click},
-        {"mnuPaste", &AnnotationCommands::mnuPaste_Click},
-        {"mnuDelete", &AnnotationCommands::mnuDelete_Click},
-        {"mnuProperties", &AnnotationCommands::mnuProperties_Click},
-        {"mnuCopyPage", &AnnotationCommands::mnuCopyPage_Click},
-        {"mnuLeft", &AnnotationCommands::mnuLeft_Click},
-        {"mnuRight", &AnnotationCommands::mnuRight_Click},
-        {"mnuFlip", &AnnotationCommands::mnuFlip_Click},
-        {"mnuScaleToGray", &AnnotationCommands::mnuScaleToGray_Click},
+        Set_Menu_Command(items.*AnnotationCommands::Tool_Item(tool), [this, tool] { Select_Annotation_Tool(tool); });
+    const std::pair<MenuItem, void (AnnotationCommands::*)()> commands[] = {
+        {&A::mnuStamp, &AnnotationCommands::mnuStamp_Click},
+        {&A::mnuShowTools, &AnnotationCommands::mnuShowTools_Click},
+        {&A::mnuHideAnnotation, &AnnotationCommands::mnuHideAnnotation_Click},
+        {&A::mnuBurnIn, &AnnotationCommands::mnuBurnIn_Click},
+        {&A::mnuUndo, &AnnotationCommands::mnuUndo_Click},
+        {&A::mnuRedo, &AnnotationCommands::mnuRedo_Click},
+        {&A::mnuCut, &AnnotationCommands::mnuCut_Click},
+        {&A::mnuCopy, &AnnotationCommands::mnuCopy_Click},
+        {&A::mnuPaste, &AnnotationCommands::mnuPaste_Click},
+        {&A::mnuDelete, &AnnotationCommands::mnuDelete_Click},
+        {&A::mnuProperties, &AnnotationCommands::mnuProperties_Click},
+        {&A::mnuCopyPage, &AnnotationCommands::mnuCopyPage_Click},
+        {&A::mnuLeft, &AnnotationCommands::mnuLeft_Click},
+        {&A::mnuRight, &AnnotationCommands::mnuRight_Click},
+        {&A::mnuFlip, &AnnotationCommands::mnuFlip_Click},
+        {&A::mnuScaleToGray, &AnnotationCommands::mnuScaleToGray_Click},
     };
     for (const auto& [item, handler] : commands)
-        Set_Menu_Command(QLatin1String(item), [this, handler = handler] { (m_annotation.get()->*handler)(); });
-    Set_Menu_Command(QStringLiteral("mnuConvert"), [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
+        Set_Menu_Command(items.*item, [this, handler = handler] { (m_annotation.get()->*handler)(); });
+    Set_Menu_Command(items.mnuConvert, [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
     connect(ImgEdit1, &imaging::ImageEditView::Painted, this, [this] {
         if (!m_readAheadDue)
             return;
@@ -169,27 +156,27 @@ void Frm_Pictures_Tif::registerPictureCommands()
     });
     connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
             [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
-    Set_Menu_Command(QStringLiteral("mnuDeletePicture"), [this] {
+    Set_Menu_Command(items.mnuDeletePicture, [this] {
         PictureOrder(Page(), Source_Controls(), *m_sourceWindow, [this] { Show_Picture_At_Start_Zoom(); })
             .mnuDeletePicture_Click();
     });
-    Set_Menu_Command(QStringLiteral("frm_Dlg_BigPicture"), [this] {
-        BigPictureOwner owner{ImgEdit1, Txt_Title(), Txt_PicTitle(), Lbl_PicDate(), Txt_PicRemarks(),
-                              [this](short direction) { NavigatePictures(direction); },
-                              [] { return MDI_Project::instance() ? MDI_Project::instance()->PanelText("Files") : QString(); },
-                              imageListIcon};
-        frm_Dlg_BigPicture view(owner, this);
-        view.exec();
-    });
-    for (const char* item : {"mnu25", "mnu50", "mnu75", "mnu100", "mnu200", "mnu400", "mnuBestFit", "mnuFitWidth",
-                             "mnuFitHeight", "mnuActual", "mnuZoomIn", "mnuZoomOut", "mnuZoomToSelection", "mnuCustom"})
-        Set_Menu_Command(QLatin1String(item), [this, name = QString::fromLatin1(item)] { Zoom_Command(name); });
-    Set_Menu_Command(QStringLiteral("mnuStartZoom"), [this] {
+    ZoomCommands::Window zoom;
+    zoom.view = ImgEdit1;
+    zoom.items = &items;
+    zoom.cboZoom = cboZoom;
+    zoom.dialogParent = this;
+    zoom.hasPage = [this] { return Page_Key_Value(Page().Key()) >= 1; };
+    zoom.selectionDrawn = [this] { return Annotation().State().mblnSelectionDrawn; };
+    zoom.setComments = [](const QString& text) { setPanel("Comments", text); };
+    m_zoom = std::make_unique<ZoomCommands>(std::move(zoom));
+    for (MenuItem item : ZoomCommands::Items())
+        Set_Menu_Command(items.*item, [this, item] { m_zoom->Run(item); });
+    Set_Menu_Command(items.mnuStartZoom, [this] {
         frm_Dlg_StartZoom dialog(gintStart_Zoom_Type, gintStart_Zoom_Val, gdbMain, this);
         dialog.exec();
     });
     connect(cboZoom, &QComboBox::activated, this, [this](int index) {
-        Zoom_Box_Pick(*ImgEdit1, Zoom_Menu(), index, Page_Key_Value(Page().Key()) >= 1);
+        m_zoom->Box_Pick(index);
     });
     connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &Frm_Pictures_Tif::ImgThumbnail1_Click);
     // Edits come in bursts (an undo of several); the panels and the thumbnail follow once.
@@ -201,6 +188,16 @@ void Frm_Pictures_Tif::registerPictureCommands()
             Show_Edited_Picture();
         });
     });
+}
+
+void Frm_Pictures_Tif::Show_Big_Picture()
+{
+    BigPictureOwner owner{ImgEdit1, Txt_Title(), Txt_PicTitle(), Lbl_PicDate(), Txt_PicRemarks(),
+                          [this](short direction) { NavigatePictures(direction); },
+                          [] { return MDI_Project::instance() ? MDI_Project::instance()->PanelText("Files") : QString(); },
+                          imageListIcon};
+    frm_Dlg_BigPicture view(owner, this);
+    view.exec();
 }
 
 void Frm_Pictures_Tif::Show_Edited_Picture()
@@ -224,34 +221,9 @@ void Frm_Pictures_Tif::Show_Edited_Picture()
 
 // ---- Zoom --------------------------------------------------------------------------------
 
-void Frm_Pictures_Tif::Zoom_Command(const QString& item)
-{
-    const bool hasPage = Page_Key_Value(Page().Key()) >= 1;
-    const ZoomMenu menu = Zoom_Menu();
-    static const QHash<QString, int> presets = {{"mnu25", 25},   {"mnu50", 50},   {"mnu75", 75},
-                                                {"mnu100", 100}, {"mnu200", 200}, {"mnu400", 400}};
-    static const QHash<QString, int> fits = {{"mnuBestFit", 0}, {"mnuFitWidth", 1}, {"mnuFitHeight", 2}, {"mnuActual", 3}};
-    if (const auto p = presets.constFind(item); p != presets.constEnd()) {
-        Zoom_Preset(*ImgEdit1, menu, *p, hasPage);
-    } else if (const auto f = fits.constFind(item); f != fits.constEnd()) {
-        Zoom_Fit(*ImgEdit1, menu, *f, hasPage);
-    } else if (item == QLatin1String("mnuZoomIn") || item == QLatin1String("mnuZoomOut")) {
-        const QString status = item == QLatin1String("mnuZoomIn") ? Zoom_In(*ImgEdit1, menu, hasPage)
-                                                                  : Zoom_Out(*ImgEdit1, menu, hasPage);
-        if (!status.isEmpty())
-            setPanel("Comments", status);
-    } else if (item == QLatin1String("mnuZoomToSelection")) {
-        Zoom_To_Selection(*ImgEdit1, menu, mblnSelectionDrawn, hasPage);
-    } else if (item == QLatin1String("mnuCustom") && hasPage) {
-        frm_Dlg dialog(*ImgEdit1, this);
-        dialog.exec();
-        menu.showZoom(*ImgEdit1);
-    }
-}
-
 void Frm_Pictures_Tif::Show_Picture_At_Start_Zoom()
 {
-    ::Show_Picture_At_Start_Zoom(*ImgEdit1, Zoom_Menu(), gintStart_Zoom_Type, gintStart_Zoom_Val);
+    m_zoom->Show_At_Start_Zoom(gintStart_Zoom_Type, gintStart_Zoom_Val);
 }
 
 // ---- Showing pictures --------------------------------------------------------------------
@@ -265,10 +237,10 @@ bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path, 
         controls.ImgEdit1 = ImgEdit1;
         controls.ImgThumbnail1 = ImgThumbnail1;
         controls.ImgAdmin1 = &ImgAdmin1;
-        controls.mnuFirst = Menu_Item(QStringLiteral("mnuFirst"));
-        controls.mnuPrevious = Menu_Item(QStringLiteral("mnuPrevious"));
-        controls.mnuNext = Menu_Item(QStringLiteral("mnuNext"));
-        controls.mnuLast = Menu_Item(QStringLiteral("mnuLast"));
+        controls.mnuFirst = Actions().mnuFirst;
+        controls.mnuPrevious = Actions().mnuPrevious;
+        controls.mnuNext = Actions().mnuNext;
+        controls.mnuLast = Actions().mnuLast;
         controls.zoom = Zoom_Menu();
         short count = Page().Picture_Count();
         const bool shown = ::Display_Image_File(controls, fixedScale, path, gintStart_Zoom_Type, gintStart_Zoom_Val,
@@ -315,18 +287,16 @@ void Frm_Pictures_Tif::Show_Picture_Details()
         setPanel("Cords", row > 0 ? texts.cords : QString());
         setPanel("WriteUp", texts.writeUp);
         // The picture moves follow the picture count in every mode, as the page's pictures change.
-        for (const char* item : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast"})
-            if (QAction* move = Menu_Item(QLatin1String(item)))
-                move->setEnabled(ImgEdit1->PageCount() > 1);
+        const AlbumMenuActions& items = Actions();
+        for (QAction* move : {items.mnuFirst, items.mnuPrevious, items.mnuNext, items.mnuLast})
+            move->setEnabled(ImgEdit1->PageCount() > 1);
         Zoom_Menu().showZoom(*ImgEdit1);
         // Every picture is shown with its marks; the view and the tick agree.
         if (!ImgEdit1->AnnotationsShown()) {
             ImgEdit1->ShowAnnotationGroup();
-            if (QAction* burnIn = Menu_Item(QStringLiteral("mnuBurnIn")))
-                burnIn->setEnabled(gintDB_Mode == 0 || gintDB_Mode == 1);
+            items.mnuBurnIn->setEnabled(gintDB_Mode == 0 || gintDB_Mode == 1);
         }
-        if (QAction* hide = Menu_Item(QStringLiteral("mnuHideAnnotation")))
-            hide->setChecked(false);
+        items.mnuHideAnnotation->setChecked(false);
         Show_Picture_Summary();
     });
 }

@@ -28,7 +28,7 @@ public:
     bool Commit_Picture_Changes() override
     {
         bool imageModified = false, detailsChanged = false;
-        return ::Commit_Picture_Changes(f.Page(), *f.ImgEdit1, gintDB_Mode, f.Txt_PicTitle()->text(),
+        return ::Commit_Picture_Changes(f.Page(), *f.Controls().ImgEdit1, gintDB_Mode, f.Txt_PicTitle()->text(),
                                         f.Txt_PicRemarks()->toPlainText(), imageModified, detailsChanged);
     }
     void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
@@ -38,8 +38,8 @@ public:
     bool Display_Image_File(bool at100, const QString& file) override { return f.Display_Image_File(at100, file); }
     void Zoom_100() override
     {
-        f.ImgEdit1->SetZoom(100);
-        f.Run_Menu_Command(QStringLiteral("mnu100"));
+        f.Controls().ImgEdit1->SetZoom(100);
+        f.Run_Menu_Command(f.Actions().mnu100);
     }
     void Clear_Picture_Fields() override
     {
@@ -71,21 +71,19 @@ void Frm_Pictures_Tif::registerSourceCommands()
     m_sourceWindow = std::make_unique<AlbumSourceWindow>(*this);
     m_sources = std::make_unique<PictureSources>(Page(), Source_Controls(), *m_sourceWindow);
 
-    Set_Menu_Command(QStringLiteral("mnuInsertPicture"), [this] { m_sources->mnuInsertPicture_Click(); });
-    Set_Menu_Command(QStringLiteral("mnuAppendPicture"), [this] { m_sources->mnuAppendPicture_Click(); });
-    Set_Menu_Command(QStringLiteral("mnuLoadPicture"), [this] { m_sources->mnuLoadPicture_Click(); });
-    Set_Menu_Command(QStringLiteral("mnuNewBlankPicture"), [this] { m_sources->mnuNewBlankPicture_Click(); });
-    Set_Menu_Command(QStringLiteral("mnuScan"), [this] { m_sources->mnuScan_Click(); });
-    Set_Menu_Command(QStringLiteral("mnuSelectScanner"), [this] { m_sources->mnuSelectScanner_Click(); });
+    Set_Menu_Command(Actions().mnuInsertPicture, [this] { m_sources->mnuInsertPicture_Click(); });
+    Set_Menu_Command(Actions().mnuAppendPicture, [this] { m_sources->mnuAppendPicture_Click(); });
+    Set_Menu_Command(Actions().mnuLoadPicture, [this] { m_sources->mnuLoadPicture_Click(); });
+    Set_Menu_Command(Actions().mnuNewBlankPicture, [this] { m_sources->mnuNewBlankPicture_Click(); });
+    Set_Menu_Command(Actions().mnuScan, [this] { m_sources->mnuScan_Click(); });
+    Set_Menu_Command(Actions().mnuSelectScanner, [this] { m_sources->mnuSelectScanner_Click(); });
     auto scanFileType = [this](short type) {
         m_sources->mnuScanFileType_Click(type);
-        if (QAction* jpg = Menu_Item(QStringLiteral("mnuScanFileType_Jpg")))
-            jpg->setChecked(gintScanFileType == 6);
-        if (QAction* bmp = Menu_Item(QStringLiteral("mnuScanFileType_Bmp")))
-            bmp->setChecked(gintScanFileType == 3);
+        Actions().mnuScanFileType_Jpg->setChecked(gintScanFileType == 6);
+        Actions().mnuScanFileType_Bmp->setChecked(gintScanFileType == 3);
     };
-    Set_Menu_Command(QStringLiteral("mnuScanFileType_Jpg"), [scanFileType] { scanFileType(6); });
-    Set_Menu_Command(QStringLiteral("mnuScanFileType_Bmp"), [scanFileType] { scanFileType(3); });
+    Set_Menu_Command(Actions().mnuScanFileType_Jpg, [scanFileType] { scanFileType(6); });
+    Set_Menu_Command(Actions().mnuScanFileType_Bmp, [scanFileType] { scanFileType(3); });
 }
 
 SourceControls Frm_Pictures_Tif::Source_Controls()

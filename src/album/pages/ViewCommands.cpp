@@ -1,7 +1,6 @@
 #include "album/pages/ViewCommands.h"
 
 #include <QAction>
-#include <QWidget>
 
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
@@ -10,20 +9,17 @@ using layout::View;
 
 namespace {
 
-QAction* item(QWidget* frm, const char* name)
-{
-    return frm ? frm->findChild<QAction*>(QLatin1String(name)) : nullptr;
-}
+using A = AlbumMenuActions;
 
-bool ticked(QWidget* frm, const char* name)
+bool ticked(const AlbumMenuActions& items, MenuItem item)
 {
-    const QAction* a = item(frm, name);
+    const QAction* a = items.*item;
     return a && a->isChecked();
 }
 
-void tick(QWidget* frm, const char* name, bool on)
+void tick(const AlbumMenuActions& items, MenuItem item, bool on)
 {
-    if (QAction* a = item(frm, name)) {
+    if (QAction* a = items.*item) {
         a->setCheckable(true);
         a->setChecked(on);
     }
@@ -44,13 +40,13 @@ bool store(dao::Database& album, const Settings& settings)
 
 }  // namespace
 
-View Current_View(QWidget* frm)
+View Current_View(const AlbumMenuActions& items)
 {
-    if (ticked(frm, "mnuOnePage"))
+    if (ticked(items, &A::mnuOnePage))
         return View::OnePicture;
-    if (ticked(frm, "mnuThumbnail"))
+    if (ticked(items, &A::mnuThumbnail))
         return View::Thumbnail;
-    if (ticked(frm, "mnuPageThumbnail"))
+    if (ticked(items, &A::mnuPageThumbnail))
         return View::PictureAndThumbnail;
     return View::None;
 }
@@ -68,39 +64,40 @@ View View_Of_Settings(const QString& showPage, const QString& showThumb)
     return View::None;
 }
 
-void Tick_View(QWidget* frm, View view)
+void Tick_View(const AlbumMenuActions& items, View view)
 {
-    tick(frm, "mnuOnePage", view == View::OnePicture);
-    tick(frm, "mnuThumbnail", view == View::Thumbnail);
-    tick(frm, "mnuPageThumbnail", view == View::PictureAndThumbnail);
+    tick(items, &A::mnuOnePage, view == View::OnePicture);
+    tick(items, &A::mnuThumbnail, view == View::Thumbnail);
+    tick(items, &A::mnuPageThumbnail, view == View::PictureAndThumbnail);
 }
 
-bool Choose_View(QWidget* frm, dao::Database& album, View view, const std::function<void()>& arrange)
+bool Choose_View(const AlbumMenuActions& items, dao::Database& album, View view, const std::function<void()>& arrange)
 {
     if (view == View::None)
         return false;
     const QString page = flag(view != View::Thumbnail), thumb = flag(view != View::OnePicture);
     if (!store(album, {{QStringLiteral("Show_Page"), page}, {QStringLiteral("Show_Thumb"), thumb}})) {
-        Tick_View(frm, View_Of_Settings(gstrShow_Page, gstrShow_Thumb));
+        Tick_View(items, View_Of_Settings(gstrShow_Page, gstrShow_Thumb));
         return false;
     }
-    Tick_View(frm, view);  // the layout reads the ticks
+    Tick_View(items, view);  // the layout reads the ticks
     gstrShow_Page = page;
     gstrShow_Thumb = thumb;
     run(arrange);
     return true;
 }
 
-bool Toggle_Details(QWidget* frm, dao::Database& album, bool& mblnShowDetails, const std::function<void()>& arrange,
+bool Toggle_Details(const AlbumMenuActions& items, dao::Database& album, bool& mblnShowDetails,
+                    const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
     // The flag and the tick go together.
     const bool on = !mblnShowDetails;
     if (!store(album, {{QStringLiteral("Show_Details"), flag(on)}})) {
-        tick(frm, "mnuDetails", mblnShowDetails);
+        tick(items, &A::mnuDetails, mblnShowDetails);
         return false;
     }
-    tick(frm, "mnuDetails", on);
+    tick(items, &A::mnuDetails, on);
     gstrShow_Details = flag(on);
     mblnShowDetails = on;
     run(arrange);
@@ -108,15 +105,15 @@ bool Toggle_Details(QWidget* frm, dao::Database& album, bool& mblnShowDetails, c
     return true;
 }
 
-bool Toggle_Toolbar(QWidget* frm, dao::Database& album, bool toolbar2Visible, bool& mblnShowToolbar2, const std::function<void()>& arrange,
-                    const std::function<void()>& repaintPicture)
+bool Toggle_Toolbar(const AlbumMenuActions& items, dao::Database& album, bool toolbar2Visible, bool& mblnShowToolbar2,
+                    const std::function<void()>& arrange, const std::function<void()>& repaintPicture)
 {
     const bool on = !(mblnShowToolbar2 || toolbar2Visible);
     if (!store(album, {{QStringLiteral("Show_Toolbar2"), flag(on)}})) {
-        tick(frm, "mnuToolbar", mblnShowToolbar2);
+        tick(items, &A::mnuToolbar, mblnShowToolbar2);
         return false;
     }
-    tick(frm, "mnuToolbar", on);
+    tick(items, &A::mnuToolbar, on);
     gstrShow_Toolbar2 = flag(on);
     mblnShowToolbar2 = on;
     run(arrange);
@@ -124,13 +121,14 @@ bool Toggle_Toolbar(QWidget* frm, dao::Database& album, bool toolbar2Visible, bo
     return true;
 }
 
-bool Choose_Layout(QWidget* frm, dao::Database& album, qint32 layoutNumber, const std::function<void()>& arrange)
+bool Choose_Layout(const AlbumMenuActions& items, dao::Database& album, qint32 layoutNumber,
+                   const std::function<void()>& arrange)
 {
     if (store(album, {{QStringLiteral("Layout"), layoutNumber}})) {
         glngLayout = layoutNumber;
         run(arrange);
     }
-    tick(frm, "mnuPageLayout1", glngLayout == 1);
-    tick(frm, "mnuPageLayout2", glngLayout == 2);
+    tick(items, &A::mnuPageLayout1, glngLayout == 1);
+    tick(items, &A::mnuPageLayout2, glngLayout == 2);
     return glngLayout == layoutNumber;
 }

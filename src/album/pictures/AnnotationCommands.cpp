@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "album/pictures/AlbumMenuActions.h"
 #include "core/moduleConstants.h"
 #include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ImageEditView.h"
@@ -28,20 +29,23 @@ AnnotationCommands::AnnotationCommands(AnnotationWindow& window) : w(window)
     connect(view, &imaging::ImageEditView::ToolChosen, this, &AnnotationCommands::ImgEdit1_ToolChosen);
 }
 
-const QStringList& AnnotationCommands::Tool_Group()
+const std::array<MenuItem, 11>& AnnotationCommands::Tool_Group()
 {
-    static const QStringList items = {"mnuNoTool",     "mnuSelectPointer", "mnuFreehand",   "mnuHilight",
-                                      "mnuStraightLine", "mnuHollowRect",  "mnuFillRect",   "mnuTypedText",
-                                      "mnuAttachNote", "mnuTextFromFile",  "mnuStamp"};
+    using A = AlbumMenuActions;
+    static const std::array<MenuItem, 11> items = {&A::mnuNoTool,       &A::mnuSelectPointer, &A::mnuFreehand,
+                                                   &A::mnuHilight,      &A::mnuStraightLine,  &A::mnuHollowRect,
+                                                   &A::mnuFillRect,     &A::mnuTypedText,     &A::mnuAttachNote,
+                                                   &A::mnuTextFromFile, &A::mnuStamp};
     return items;
 }
 
-QString AnnotationCommands::Tool_Item(short tool)
+MenuItem AnnotationCommands::Tool_Item(short tool)
 {
-    static const char* const byCode[] = {"mnuSelectPointer", "mnuNoTool",     "mnuFreehand",  "mnuHilight",
-                                         "mnuStraightLine",  "mnuHollowRect", "mnuFillRect",  "mnuTypedText",
-                                         "mnuAttachNote",    "mnuTextFromFile"};
-    return tool >= 0 && tool <= 9 ? QLatin1String(byCode[tool]) : QStringLiteral("mnuStamp");
+    using A = AlbumMenuActions;
+    static const MenuItem byCode[] = {&A::mnuSelectPointer, &A::mnuNoTool,    &A::mnuFreehand,   &A::mnuHilight,
+                                      &A::mnuStraightLine,  &A::mnuHollowRect, &A::mnuFillRect,  &A::mnuTypedText,
+                                      &A::mnuAttachNote,    &A::mnuTextFromFile};
+    return tool >= 0 && tool <= 9 ? byCode[tool] : &A::mnuStamp;
 }
 
 template <typename Fn>
@@ -56,11 +60,11 @@ void AnnotationCommands::guarded(const char* command, Fn&& fn)
     }
 }
 
-void AnnotationCommands::tick(const QString& item)
+void AnnotationCommands::tick(MenuItem item)
 {
-    for (const QString& name : Tool_Group())
-        if (QAction* a = w.Menu_Item(name))
-            a->setChecked(name == item);
+    for (MenuItem tool : Tool_Group())
+        if (QAction* a = w.Actions().*tool)
+            a->setChecked(tool == item);
 }
 
 // ---- Annotation menu
@@ -69,7 +73,7 @@ void AnnotationCommands::Choose_Tool(short tool)
 {
     guarded("Choose_Tool", [&] {
         w.ImgEdit1().SelectTool(tool);
-        w.mintAnnotationTool() = tool;
+        m_state.mintAnnotationTool = tool;
         if (tool == 0 || tool == 1) {
             w.ImgEdit1().SetMousePointer(tool == 0 ? 2 : 1);
             if (QAction* select = w.Picture_Button(QStringLiteral("Select")))
@@ -83,20 +87,20 @@ void AnnotationCommands::mnuStamp_Click()
 {
     guarded("mnuStamp", [&] {
         if (w.ImgEdit1().ShowRubberStampDialog())
-            tick(QStringLiteral("mnuStamp"));
+            tick(&AlbumMenuActions::mnuStamp);
     });
 }
 
 void AnnotationCommands::mnuShowTools_Click()
 {
     guarded("mnuShowTools", [&] {
-        bool& shown = w.mblnToolPaletteShown();
+        bool& shown = m_state.mblnToolPaletteShown;
         if (shown)
             w.ImgEdit1().HideAnnotationToolPalette();
         else
             w.ImgEdit1().ShowAnnotationToolPalette();
         shown = !shown;
-        if (QAction* item = w.Menu_Item(QStringLiteral("mnuShowTools")))
+        if (QAction* item = w.Actions().mnuShowTools)
             item->setChecked(shown);
         if (QAction* button = w.Picture_Button(QStringLiteral("Annotation")))
             button->setChecked(shown);
@@ -105,15 +109,15 @@ void AnnotationCommands::mnuShowTools_Click()
 
 void AnnotationCommands::ImgEdit1_ToolPaletteHidden()
 {
-    w.mblnToolPaletteShown() = false;
-    if (QAction* item = w.Menu_Item(QStringLiteral("mnuShowTools")))
+    m_state.mblnToolPaletteShown = false;
+    if (QAction* item = w.Actions().mnuShowTools)
         item->setChecked(false);
 }
 
 void AnnotationCommands::ImgEdit1_ToolChosen(int tool)
 {
     if (tool == imaging::ImageEditView::StampTool)
-        tick(QStringLiteral("mnuStamp"));
+        tick(&AlbumMenuActions::mnuStamp);
     else
         Choose_Tool(short(tool));
 }
@@ -123,8 +127,8 @@ void AnnotationCommands::mnuHideAnnotation_Click()
     if (w.Page_Key_Value() < 1)
         return;
     guarded("mnuHideAnnotation", [&] {
-        QAction* hide = w.Menu_Item(QStringLiteral("mnuHideAnnotation"));
-        QAction* burnIn = w.Menu_Item(QStringLiteral("mnuBurnIn"));
+        QAction* hide = w.Actions().mnuHideAnnotation;
+        QAction* burnIn = w.Actions().mnuBurnIn;
         // The view holds whether its marks are hidden; the tick only shows it.
         const bool hidden = !w.ImgEdit1().AnnotationsShown();
         if (hidden)
@@ -148,8 +152,8 @@ void AnnotationCommands::mnuBurnIn_Click()
 
 void AnnotationCommands::Hide_Copy_Picture_Item(bool hide)
 {
-    for (const char* name : {"mnuCopyPage", "mnuSep17"})
-        if (QAction* a = w.Menu_Item(QLatin1String(name)))
+    for (QAction* a : {w.Actions().mnuCopyPage, w.Actions().mnuSep17})
+        if (a)
             a->setVisible(!hide);
 }
 
@@ -166,7 +170,7 @@ void AnnotationCommands::mnuRedo_Click()
 void AnnotationCommands::mnuCopy_Click()
 {
     guarded("mnuCopy", [&] {
-        if (w.mblnSelectionDrawn() || w.ImgEdit1().GetAnnotationMarkCount() > 0)
+        if (m_state.mblnSelectionDrawn || w.ImgEdit1().GetAnnotationMarkCount() > 0)
             w.ImgEdit1().ClipboardCopy();
     });
     Hide_Copy_Picture_Item(false);
@@ -175,7 +179,7 @@ void AnnotationCommands::mnuCopy_Click()
 void AnnotationCommands::mnuCut_Click()
 {
     guarded("mnuCut", [&] {
-        if (w.mblnSelectionDrawn() || w.ImgEdit1().GetAnnotationMarkCount() > 0)
+        if (m_state.mblnSelectionDrawn || w.ImgEdit1().GetAnnotationMarkCount() > 0)
             w.ImgEdit1().ClipboardCut();
     });
     Hide_Copy_Picture_Item(false);
@@ -184,7 +188,7 @@ void AnnotationCommands::mnuCut_Click()
 void AnnotationCommands::mnuDelete_Click()
 {
     guarded("mnuDelete", [&] {
-        if (w.mblnSelectionDrawn()) {
+        if (m_state.mblnSelectionDrawn) {
             w.ImgEdit1().ClipboardCut();
             QApplication::clipboard()->clear();  // removed, not kept
         } else if (w.ImgEdit1().GetAnnotationMarkCount() > 0) {
@@ -199,7 +203,7 @@ void AnnotationCommands::mnuPaste_Click()
     guarded("mnuPaste", [&] {
         if (w.ImgEdit1().IsClipboardDataAvailable()) {
             w.ImgEdit1().ClipboardPaste();
-            w.mblnSelectionDrawn() = false;
+            m_state.mblnSelectionDrawn = false;
         }
     });
     Hide_Copy_Picture_Item(false);
@@ -258,7 +262,7 @@ void AnnotationCommands::mnuScaleToGray_Click()
 {
     guarded("mnuScaleToGray", [&] {
         imaging::ImageEditView& view = w.ImgEdit1();
-        QAction* gray = w.Menu_Item(QStringLiteral("mnuScaleToGray"));
+        QAction* gray = w.Actions().mnuScaleToGray;
         if (!view.ImageDisplayed() || !gray)
             return;
         const bool grayNow = view.DisplayScaleAlgorithm() == 2;
@@ -275,9 +279,9 @@ void AnnotationCommands::ImgEdit1_MouseDown(int button, int, int x, int y)
     if (!editing() || button != 2)
         return;
     imaging::ImageEditView& view = w.ImgEdit1();
-    if (view.GetAnnotationMarkCount() == 0 && !w.mblnSelectionDrawn())
+    if (view.GetAnnotationMarkCount() == 0 && !m_state.mblnSelectionDrawn)
         return;
-    QMenu* edit = w.Menu(QStringLiteral("mnuEdit"));
+    QMenu* edit = w.Actions().mnuEdit ? w.Actions().mnuEdit->menu() : nullptr;
     if (!edit)
         return;
     Hide_Copy_Picture_Item(true);
@@ -298,5 +302,5 @@ void AnnotationCommands::ImgEdit1_MouseMove(int, int, int, int)
 
 void AnnotationCommands::ImgEdit1_SelectionRectDrawn(int, int, int width, int height)
 {
-    w.mblnSelectionDrawn() = width != 0 && height != 0;
+    m_state.mblnSelectionDrawn = width != 0 && height != 0;
 }

@@ -8,8 +8,12 @@
 // handlers here. Edits stay in the view, which reports its picture modified, until the page is
 // saved or another picture is shown.
 
+#include <array>
+
 #include <QObject>
 #include <QString>
+
+#include "album/pictures/AlbumMenuActions.h"
 
 class QAction;
 class QLabel;
@@ -31,15 +35,12 @@ public:
     virtual imaging::ImageAdmin& ImgAdmin1() = 0;
     virtual imaging::ThumbnailStrip& ImgThumbnail1() = 0;
     virtual QLabel* Label_Cord() = 0;
-    virtual QAction* Menu_Item(const QString& name) = 0;
-    virtual QMenu* Menu(const QString& name) = 0;
+    // The window's menu items.
+    virtual const AlbumMenuActions& Actions() = 0;
     virtual QAction* Picture_Button(const QString& key) = 0;
     // The numeric value of the current page key (below 1: no stored page).
     virtual long Page_Key_Value() = 0;
 
-    virtual short& mintAnnotationTool() = 0;
-    virtual bool& mblnSelectionDrawn() = 0;
-    virtual bool& mblnToolPaletteShown() = 0;
     // The page's TIFF must be written by the page save.
     virtual void Mark_Pictures_Changed() = 0;
 };
@@ -48,6 +49,15 @@ class AnnotationCommands : public QObject {
     Q_OBJECT
 public:
     explicit AnnotationCommands(AnnotationWindow& window);
+
+    // The window's annotation state (names as the design gives them); the album window resets
+    // the tool when it changes mode.
+    struct AnnotationState {
+        short mintAnnotationTool = 1;
+        bool mblnSelectionDrawn = false;
+        bool mblnToolPaletteShown = false;
+    };
+    AnnotationState& State() noexcept { return m_state; }
 
     // The ten tool items by code: 0 Selection Pointer ... 9 Text From File.
     void Choose_Tool(short tool);
@@ -81,14 +91,15 @@ public:
     void ImgEdit1_ToolChosen(int tool);
 
     // The menu item of each tool code, and the tool group with the rubber stamp.
-    static QString Tool_Item(short tool);
-    static const QStringList& Tool_Group();
+    static MenuItem Tool_Item(short tool);
+    static const std::array<MenuItem, 11>& Tool_Group();
 
 private:
-    void tick(const QString& item);
+    void tick(MenuItem item);
     // Runs one edit of the view; an error of the view ends it with a logged line.
     template <typename Fn>
     void guarded(const char* command, Fn&& fn);
 
     AnnotationWindow& w;
+    AnnotationState m_state;
 };

@@ -133,7 +133,7 @@ protected:
         Seen s;
         if (Frm_Pictures_Tif::instance() != w)
             return s;
-        imaging::ImageEditView& v = *w->ImgEdit1;
+        imaging::ImageEditView& v = *w->Controls().ImgEdit1;
         QString picture;
         try {
             const QImage shown = v.RenderPicture(true);
@@ -153,17 +153,17 @@ protected:
                      .arg(v.CanUndo())
                      .arg(v.CanRedo())
                  + picture;
-        for (QWidget* pane : std::initializer_list<QWidget*>{w->ImgEdit1, w->ImgThumbnail1, w->FrameDetails,
-                                                             w->FramePicDetails, w->Toolbar2})
+        for (QWidget* pane : std::initializer_list<QWidget*>{w->Controls().ImgEdit1, w->Controls().ImgThumbnail1, w->Controls().FrameDetails,
+                                                             w->Controls().FramePicDetails, w->Controls().Toolbar2})
             s.layout += QStringLiteral("%1:%2,%3,%4,%5;")
                             .arg(pane->isVisible())
                             .arg(pane->x())
                             .arg(pane->y())
                             .arg(pane->width())
                             .arg(pane->height());
-        s.layout += QStringLiteral("%1|%2|%3").arg(w->ImgThumbnail1->ThumbWidth())
-                        .arg(w->ImgThumbnail1->BackColor().name())
-                        .arg(w->ImgThumbnail1->ThumbCaptionColor().name());
+        s.layout += QStringLiteral("%1|%2|%3").arg(w->Controls().ImgThumbnail1->ThumbWidth())
+                        .arg(w->Controls().ImgThumbnail1->BackColor().name())
+                        .arg(w->Controls().ImgThumbnail1->ThumbCaptionColor().name());
         s.page = w->Page().Key();
         s.mode = gintDB_Mode;
         const QMimeData* clip = QApplication::clipboard()->mimeData();
@@ -186,9 +186,9 @@ protected:
         case Reach::Menu:
             // The date formats share one name; the first stands for them.
             return qstrcmp(c.name, "mnuDateFormatVal") == 0 ? Date_Format_Menu_Items(w).value(0)
-                                                            : w->Menu_Item(QLatin1String(c.name));
-        case Reach::PageButton: return w->Page_Button(QLatin1String(c.name));
-        case Reach::PictureButton: return w->Picture_Button(QLatin1String(c.name));
+                                                            : menuItem(w, QLatin1String(c.name));
+        case Reach::PageButton: return w->Toolbars().Page_Button(QLatin1String(c.name));
+        case Reach::PictureButton: return w->Toolbars().Picture_Button(QLatin1String(c.name));
         case Reach::Key: return nullptr;
         }
         return nullptr;
@@ -201,7 +201,7 @@ protected:
         case Reach::PageButton: clickPage(w, QLatin1String(c.name)); break;
         case Reach::PictureButton: clickPicture(w, QLatin1String(c.name)); break;
         case Reach::Key: {
-            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w->ImgEdit1;
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w->Controls().ImgEdit1;
             QTest::keyClick(focus, c.key.key(), c.key.keyboardModifiers());
             break;
         }
@@ -287,10 +287,10 @@ protected:
         for (QMenu* m : w->childMenus())
             if (m->menuAction()->isEnabled())
                 walk(walk, m);
-        for (QAction* a : w->Toolbar1->actions())
+        for (QAction* a : w->Controls().Toolbar1->actions())
             if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !listed.contains("page:" + a->objectName()))
                 out << "page:" + a->objectName();
-        for (QAction* a : w->Toolbar2->actions())
+        for (QAction* a : w->Controls().Toolbar2->actions())
             if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !listed.contains("picture:" + a->objectName()))
                 out << "picture:" + a->objectName();
         out.removeDuplicates();
@@ -303,10 +303,10 @@ protected:
         static int n = 0;
         const QPoint from(2 + (n % 4) * 9, 8 + (n / 4 % 3) * 7);
         ++n;
-        w->Run_Menu_Command("mnuSelectPointer");
-        QWidget* port = w->ImgEdit1->viewport();
+        w->Run_Menu_Command(w->Actions().mnuSelectPointer);
+        QWidget* port = w->Controls().ImgEdit1->viewport();
         const auto at = [w](QPoint p) {
-            return (w->ImgEdit1->PictureOrigin() + QPointF(p) * w->ImgEdit1->DisplayScale() + QPointF(1, 1)).toPoint();
+            return (w->Controls().ImgEdit1->PictureOrigin() + QPointF(p) * w->Controls().ImgEdit1->DisplayScale() + QPointF(1, 1)).toPoint();
         };
         QTest::mousePress(port, Qt::LeftButton, {}, at(from));
         QTest::mouseMove(port, at(from + QPoint(3, 3)));
@@ -325,14 +325,14 @@ protected:
         imaging::AnnotationMark mark;
         mark.kind = imaging::MarkKind::HollowRectangle;
         mark.rect = QRect(3, 3, 10, 8);
-        w->ImgEdit1->AddMark(mark);
+        w->Controls().ImgEdit1->AddMark(mark);
     }
     // Moves the tick of a choice off `item` by choosing `other` first.
     static std::function<void(Frm_Pictures_Tif*)> off(const char* item, const char* other)
     {
         return [item, other](Frm_Pictures_Tif* w) {
-            if (w->Menu_Item(QLatin1String(item))->isChecked())
-                w->Menu_Item(QLatin1String(other))->trigger();
+            if (menuItem(w, QLatin1String(item))->isChecked())
+                menuItem(w, QLatin1String(other))->trigger();
         };
     }
 
@@ -356,7 +356,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileBrowsingDoesWhatItIsFor)
 {
     Frm_Pictures_Tif* w = openAlbum();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 3);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 3);
     const std::vector<Command> table = {
         {R::Menu, "mnuSaveAs", E::Dialog},
         {R::Menu, "mnuPrintPage", E::Dialog},
@@ -457,7 +457,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileBrowsingDoesWhatItIsFor)
         {R::Menu, "mnuExit", E::Closes},
     };
     w->activateWindow();
-    w->ImgEdit1->setFocus();
+    w->Controls().ImgEdit1->setFocus();
     QStringList left = untested(w, table);
     left.removeAll("page:Close1");  // the twin of the menu's close, reached below
     EXPECT_EQ(left, QStringList());
@@ -571,13 +571,13 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
         {R::Key, "Delete", E::View,
          [](Frm_Pictures_Tif* w) {
              addMark(w);
-             w->ImgEdit1->SelectMarks({w->ImgEdit1->GetAnnotationMarkCount() - 1});
+             w->Controls().ImgEdit1->SelectMarks({w->Controls().ImgEdit1->GetAnnotationMarkCount() - 1});
          },
          QKeyCombination(Qt::Key_Delete)},
 
         {R::PageButton, "ThumsUp", E::Mode},
     };
-    w->ImgEdit1->setFocus();
+    w->Controls().ImgEdit1->setFocus();
     QStringList left = untested(w, table);
     // The save leaves with the cancel's twin; both are offered.
     left.removeAll("page:ThumsDn");

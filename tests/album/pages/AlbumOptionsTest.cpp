@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "album/pages/AlbumMenus.h"
 #include "album/pages/AlbumOptions.h"
 #include "album/pages/PageRecords.h"
 #include "album/pages/ViewCommands.h"
@@ -35,23 +36,11 @@ namespace {
 
 const QString kPassword = QStringLiteral("Test-Pass-1");
 
-// A window with the album window's View and Options items, by their names.
+// A window with the album window's menus, its items found by their names.
 class MenuWindow : public QWidget {
 public:
-    MenuWindow()
-    {
-        auto* view = new QMenu(this);
-        for (const char* name : {"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail", "mnuDetails", "mnuToolbar",
-                                 "mnuPageLayout1", "mnuPageLayout2"})
-            add(view, name);
-        auto* options = new QMenu(this);
-        for (const char* name : {"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe", "mnuWriteDoc", "mnuWriteText",
-                                 "mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate", "mnuPrintPixel",
-                                 "mnuPrintInch", "mnuPrintFit", "mnuPrintWithAnno"})
-            add(options, name);
-        auto* dates = new QMenu(this);
-        add(dates, "mnuDateFormatVal")->setText("mm/dd/yyyy");
-    }
+    MenuWindow() : menus(this) {}
+    const AlbumMenuActions& items() const { return menus.Actions(); }
     QAction* operator[](const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
     QStringList ticked(std::initializer_list<const char*> names) const
     {
@@ -63,13 +52,7 @@ public:
     }
 
 private:
-    QAction* add(QMenu* menu, const char* name)
-    {
-        auto* a = menu->addAction(QString::fromLatin1(name));
-        a->setObjectName(QLatin1String(name));
-        a->setCheckable(true);
-        return a;
-    }
+    AlbumMenus menus;
 };
 
 class AlbumOptions : public ::testing::Test {
@@ -111,9 +94,9 @@ TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
     const auto order = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
     int attachmentButtons = 0;
 
-    Choose_Save_Option(&frm, album, 2);
-    Choose_Write_Up_Format(&frm, album, 0, [&] { ++attachmentButtons; });
-    Choose_Order_By(&frm, album, 1);
+    Choose_Save_Option(frm.items(), album, 2);
+    Choose_Write_Up_Format(frm.items(), album, 0, [&] { ++attachmentButtons; });
+    Choose_Order_By(frm.items(), album, 1);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuAskMe"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteDoc"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByName"});
@@ -124,9 +107,9 @@ TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
     EXPECT_EQ(gintWrite_Up_Format, 0);
     EXPECT_EQ(glngOrder_By, 1);
 
-    Choose_Save_Option(&frm, album, 1);
-    Choose_Write_Up_Format(&frm, album, 1, {});
-    Choose_Order_By(&frm, album, 2);
+    Choose_Save_Option(frm.items(), album, 1);
+    Choose_Write_Up_Format(frm.items(), album, 1, {});
+    Choose_Order_By(frm.items(), album, 2);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuSaveTiffOnly"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteText"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByDate"});
@@ -335,9 +318,9 @@ TEST_F(AlbumOptions, ViewChoicesAreTickedLaidOutAndStored)
                  {View::PictureAndThumbnail, "true", "true"}};
     for (const Case& k : cases) {
         View seen = View::None;
-        Choose_View(&frm, album, k.view, [&] { seen = Current_View(&frm); });
+        Choose_View(frm.items(), album, k.view, [&] { seen = Current_View(frm.items()); });
         EXPECT_EQ(seen, k.view);  // ticked before the layout runs
-        EXPECT_EQ(Current_View(&frm), k.view);
+        EXPECT_EQ(Current_View(frm.items()), k.view);
         EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}).size(), 1);
         reopen();
         EXPECT_EQ(gstrShow_Page, k.page);
@@ -360,9 +343,9 @@ TEST_F(AlbumOptions, StoredViewPairsMapToTheirView)
     for (const Case& k : cases)
         EXPECT_EQ(View_Of_Settings(k.page, k.thumb), k.view) << k.page << "/" << k.thumb;
 
-    Tick_View(&frm, View::OnePicture);
-    Tick_View(&frm, View::None);
-    EXPECT_EQ(Current_View(&frm), View::None);
+    Tick_View(frm.items(), View::OnePicture);
+    Tick_View(frm.items(), View::None);
+    EXPECT_EQ(Current_View(frm.items()), View::None);
 }
 
 TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
@@ -372,26 +355,26 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     frm["mnuToolbar"]->setChecked(true);
     int repaints = 0;
     bool seenDetails = true;
-    Toggle_Details(&frm, album, details, [&] { seenDetails = details; }, [&] { ++repaints; });
+    Toggle_Details(frm.items(), album, details, [&] { seenDetails = details; }, [&] { ++repaints; });
     EXPECT_FALSE(details);
     EXPECT_FALSE(seenDetails);  // copied before the layout runs
     EXPECT_FALSE(frm["mnuDetails"]->isChecked());
     reopen();
     EXPECT_EQ(gstrShow_Details, "false");
-    Toggle_Details(&frm, album, details, {}, [&] { ++repaints; });
+    Toggle_Details(frm.items(), album, details, {}, [&] { ++repaints; });
     EXPECT_TRUE(details);
     reopen();
     EXPECT_EQ(gstrShow_Details, "true");
 
     // Ticked, or unticked while the toolbar shows: hidden.
-    Toggle_Toolbar(&frm, album, true, toolbar, {}, [&] { ++repaints; });
+    Toggle_Toolbar(frm.items(), album, true, toolbar, {}, [&] { ++repaints; });
     EXPECT_FALSE(toolbar);
     frm["mnuToolbar"]->setChecked(false);
-    Toggle_Toolbar(&frm, album, true, toolbar, {}, {});
+    Toggle_Toolbar(frm.items(), album, true, toolbar, {}, {});
     EXPECT_FALSE(toolbar);
     reopen();
     EXPECT_EQ(gstrShow_Toolbar2, "false");
-    Toggle_Toolbar(&frm, album, false, toolbar, {}, {});
+    Toggle_Toolbar(frm.items(), album, false, toolbar, {}, {});
     EXPECT_TRUE(toolbar);
     EXPECT_TRUE(frm["mnuToolbar"]->isChecked());
     reopen();
@@ -401,7 +384,7 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     // Layout is stored before the window is laid out; the ticks follow.
     qint32 storedDuringLayout = 0;
     bool tickedDuringLayout = true;
-    Choose_Layout(&frm, album, 1, [&] {
+    Choose_Layout(frm.items(), album, 1, [&] {
         storedDuringLayout = stored("Layout", "value_long").toInt();
         tickedDuringLayout = frm["mnuPageLayout1"]->isChecked();
     });
@@ -417,7 +400,7 @@ TEST_F(AlbumOptions, AChoiceTheAlbumLacksTheRowForIsStoredInANewRow)
     album.Execute("DELETE FROM application_property WHERE property_name = ?", {QString("Show_Details")});
     bool details = true;
     frm["mnuDetails"]->setChecked(true);
-    EXPECT_TRUE(Toggle_Details(&frm, album, details, {}, {}));
+    EXPECT_TRUE(Toggle_Details(frm.items(), album, details, {}, {}));
     EXPECT_FALSE(details);
     EXPECT_EQ(gstrShow_Details, "false");
     reopen();
@@ -428,26 +411,26 @@ TEST_F(AlbumOptions, AViewChoiceTheAlbumCannotStoreSaysSoAndChangesNothing)
 {
     bool details = true, toolbar = true;
     int arranged = 0, repaints = 0;
-    Choose_View(&frm, album, View::PictureAndThumbnail, {});
-    Choose_Layout(&frm, album, 2, {});
+    Choose_View(frm.items(), album, View::PictureAndThumbnail, {});
+    Choose_Layout(frm.items(), album, 2, {});
     frm["mnuDetails"]->setChecked(true);
     frm["mnuToolbar"]->setChecked(true);
     album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
 
     ScriptedMessages boxes;
     frm["mnuOnePage"]->setChecked(true);  // as a click on the item leaves it
-    EXPECT_FALSE(Choose_View(&frm, album, View::OnePicture, [&] { ++arranged; }));
+    EXPECT_FALSE(Choose_View(frm.items(), album, View::OnePicture, [&] { ++arranged; }));
     frm["mnuDetails"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Details(&frm, album, details, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Toggle_Details(frm.items(), album, details, [&] { ++arranged; }, [&] { ++repaints; }));
     frm["mnuToolbar"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Toolbar(&frm, album, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
-    EXPECT_FALSE(Choose_Layout(&frm, album, 1, [&] { ++arranged; }));
+    EXPECT_FALSE(Toggle_Toolbar(frm.items(), album, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Choose_Layout(frm.items(), album, 1, [&] { ++arranged; }));
 
     EXPECT_EQ(boxes.prompts(), QStringList(4, "The setting could not be saved; it stays as it was."));
     EXPECT_EQ(boxes.asked[0].caption, "VIEW");
     EXPECT_EQ(arranged, 0);
     EXPECT_EQ(repaints, 0);
-    EXPECT_EQ(Current_View(&frm), View::PictureAndThumbnail);
+    EXPECT_EQ(Current_View(frm.items()), View::PictureAndThumbnail);
     EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}), QStringList{"mnuPageThumbnail"});
     EXPECT_EQ(gstrShow_Page, "true");
     EXPECT_EQ(gstrShow_Thumb, "true");
@@ -467,16 +450,16 @@ TEST_F(AlbumOptions, TwoSettingsStoredTogetherAreStoredBothOrNeither)
     album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
                      "'Show_Thumb' BEGIN SELECT RAISE(ABORT, 'no'); END");
     ScriptedMessages boxes;
-    EXPECT_FALSE(Choose_View(&frm, album, View::Thumbnail, {}));
+    EXPECT_FALSE(Choose_View(frm.items(), album, View::Thumbnail, {}));
     EXPECT_EQ(stored("Show_Page", "value_string"), "true");
     EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
 {
-    Choose_Save_Option(&frm, album, 0);
-    Choose_Write_Up_Format(&frm, album, 0, {});
-    Choose_Order_By(&frm, album, 0);
+    Choose_Save_Option(frm.items(), album, 0);
+    Choose_Write_Up_Format(frm.items(), album, 0, {});
+    Choose_Order_By(frm.items(), album, 0);
     ASSERT_TRUE(Choose_Album_Date_Format(&frm, album, 1));
     const qint32 colour = glngThumb_Bgcolor;
     album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
@@ -484,19 +467,19 @@ TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
     ScriptedMessages boxes;
     int attachmentButtons = 0;
     frm["mnuAskMe"]->setChecked(true);  // as a click on the item leaves it
-    Choose_Save_Option(&frm, album, 2);
-    Choose_Write_Up_Format(&frm, album, 1, [&] { ++attachmentButtons; });
-    Choose_Order_By(&frm, album, 2);
+    Choose_Save_Option(frm.items(), album, 2);
+    Choose_Write_Up_Format(frm.items(), album, 1, [&] { ++attachmentButtons; });
+    Choose_Order_By(frm.items(), album, 2);
     EXPECT_FALSE(Choose_Album_Date_Format(&frm, album, 5));
     EXPECT_FALSE(Choose_Thumb_Color(ThumbColor::Background, album, [](const QString&, const QColor&) {
         return std::optional<QColor>(Qt::red);
     }, nullptr));
 
-    Choose_Print_Format(&frm, album, 0);
+    Choose_Print_Format(frm.items(), album, 0);
     imaging::ImageAdmin admin;
     admin.SetPrintAnnotations(true);
     frm["mnuPrintWithAnno"]->setChecked(false);  // as a click on the item leaves it
-    Switch_Print_Annotation(&frm, album, admin);
+    Switch_Print_Annotation(frm.items(), album, admin);
 
     EXPECT_EQ(boxes.prompts(), QStringList(7, "The setting could not be saved; it stays as it was."));
     EXPECT_EQ(gintPrint_Format, 2);

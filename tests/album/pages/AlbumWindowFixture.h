@@ -23,8 +23,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pictures/AnnotationCommands.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "core/EndProgram.h"
 #include "core/Properties.h"
@@ -35,6 +37,12 @@
 #include "platform/imaging/PageTiffWriter.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
+
+// A menu item of the album window by its name, as a user or a table of names finds it.
+inline QAction* menuItem(Frm_Pictures_Tif* w, const QString& name)
+{
+    return w ? w->findChild<QAction*>(name) : nullptr;
+}
 
 struct PageRow {
     QString cd;
@@ -60,7 +68,6 @@ protected:
         gwsMain = &dao::DefaultWorkspace();
         gstrStart_For_Web = QStringLiteral("true");
         setEndProgramHook([](int) {});
-        Frm_Pictures_Tif::startStepInterval = 0;
         if (!MDI_Project::instance()) {
             auto* main = new MDI_Project;
             main->hooks().showSplash = [](MDI_Project& m) {
@@ -170,6 +177,9 @@ protected:
                                               std::move(faults));
     }
 
+    // Windows of these tests take their start step at the event loop's next pass.
+    static constexpr AlbumWindowOptions kAtOnce{0};
+
     // The album: the window's while its session holds it open, else the file made last.
     dao::Database& album()
     {
@@ -189,11 +199,12 @@ protected:
     // Shows the window and waits for its start step.
     Frm_Pictures_Tif* openWindow()
     {
-        EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+        EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             return nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Timer1.isActive() && w->Pages().mrsPages.has_value(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [w] { return !w->Controls().Timer1->isActive() && w->Pages().mrsPages.has_value(); }, 3000));
         QCoreApplication::processEvents();
         return w;
     }
@@ -209,21 +220,21 @@ protected:
 
     static void clickPage(Frm_Pictures_Tif* w, const QString& key)
     {
-        QWidget* button = w->Toolbar1->widgetForAction(w->Page_Button(key));
+        QWidget* button = w->Controls().Toolbar1->widgetForAction(w->Toolbars().Page_Button(key));
         ASSERT_NE(button, nullptr) << key.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
     static void clickPicture(Frm_Pictures_Tif* w, const QString& key)
     {
-        QWidget* button = w->Toolbar2->widgetFor(w->Picture_Button(key));
+        QWidget* button = w->Controls().Toolbar2->widgetFor(w->Toolbars().Picture_Button(key));
         ASSERT_NE(button, nullptr) << key.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    static QStringList pageOn(Frm_Pictures_Tif* w) { return enabledOf(w->Toolbar1->actions(), kPageKeys); }
+    static QStringList pageOn(Frm_Pictures_Tif* w) { return enabledOf(w->Controls().Toolbar1->actions(), kPageKeys); }
     static QStringList pictureOn(Frm_Pictures_Tif* w)
     {
         QStringList on;
-        for (QAction* a : w->Toolbar2->actions())
+        for (QAction* a : w->Controls().Toolbar2->actions())
             if (!a->isSeparator() && a->isEnabled())
                 on << a->objectName();
         return on;
@@ -233,7 +244,7 @@ protected:
     {
         QStringList on;
         for (const QString& n : names) {
-            QAction* a = w->Menu_Item(n);
+            QAction* a = menuItem(w, n);
             EXPECT_NE(a, nullptr) << n.toStdString();
             if (a && a->isEnabled())
                 on << n;

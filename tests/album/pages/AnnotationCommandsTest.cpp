@@ -29,13 +29,13 @@ protected:
         if (!w)
             return nullptr;
         clickPage(w, "PenTip");
-        w->ImgEdit1->SetZoom(400);
+        w->Controls().ImgEdit1->SetZoom(400);
         return w;
     }
-    static QWidget* port(Frm_Pictures_Tif* w) { return w->ImgEdit1->viewport(); }
+    static QWidget* port(Frm_Pictures_Tif* w) { return w->Controls().ImgEdit1->viewport(); }
     static QPoint at(Frm_Pictures_Tif* w, QPoint picture)
     {
-        return (w->ImgEdit1->PictureOrigin() + QPointF(picture) * w->ImgEdit1->DisplayScale() + QPointF(2, 2)).toPoint();
+        return (w->Controls().ImgEdit1->PictureOrigin() + QPointF(picture) * w->Controls().ImgEdit1->DisplayScale() + QPointF(2, 2)).toPoint();
     }
     static void drag(Frm_Pictures_Tif* w, QPoint from, QPoint to)
     {
@@ -47,9 +47,9 @@ protected:
     static QStringList ticked(Frm_Pictures_Tif* w)
     {
         QStringList on;
-        for (const QString& item : AnnotationCommands::Tool_Group())
-            if (w->Menu_Item(item)->isChecked())
-                on << item;
+        for (MenuItem item : AnnotationCommands::Tool_Group())
+            if ((w->Actions().*item)->isChecked())
+                on << (w->Actions().*item)->objectName();
         return on;
     }
     imaging::MarkList storedMarks(const QString& key, int picture)
@@ -70,12 +70,12 @@ TEST_F(AnnotationWindowTest, MarksDrawnWithTheMouseAreSavedWithThePageAndComeBac
     const char* const items[] = {"mnuFreehand", "mnuHilight", "mnuStraightLine", "mnuHollowRect", "mnuFillRect"};
     int y = 2;
     for (const char* item : items) {
-        w->Run_Menu_Command(QLatin1String(item));
+        w->Run_Menu_Command(menuItem(w, QLatin1String(item)));
         drag(w, {2, y}, {20, y + 3});
         y += 5;
     }
     for (const char* item : {"mnuTypedText", "mnuAttachNote"}) {
-        w->Run_Menu_Command(QLatin1String(item));
+        w->Run_Menu_Command(menuItem(w, QLatin1String(item)));
         drag(w, {24, 2}, {38, 12});
         auto* editor = port(w)->findChild<QPlainTextEdit*>(QStringLiteral("AnnotationTextEditor"));
         ASSERT_NE(editor, nullptr);
@@ -86,13 +86,13 @@ TEST_F(AnnotationWindowTest, MarksDrawnWithTheMouseAreSavedWithThePageAndComeBac
     ASSERT_TRUE(words.open(QIODevice::WriteOnly));
     words.write("from a file");
     words.close();
-    w->ImgEdit1->chooseTextFile = [&](QWidget*) { return words.fileName(); };
-    w->Run_Menu_Command("mnuTextFromFile");
+    w->Controls().ImgEdit1->chooseTextFile = [&](QWidget*) { return words.fileName(); };
+    w->Run_Menu_Command(w->Actions().mnuTextFromFile);
     drag(w, {24, 14}, {38, 20});
     onNextModal([](QWidget* d) { qobject_cast<imaging::RubberStampDialog*>(d)->accept(); });
-    w->Run_Menu_Command("mnuStamp");
+    w->Run_Menu_Command(w->Actions().mnuStamp);
     QTest::mouseClick(port(w), Qt::LeftButton, {}, at(w, {24, 22}));
-    const imaging::MarkList drawn = w->ImgEdit1->Marks();
+    const imaging::MarkList drawn = w->Controls().ImgEdit1->Marks();
     ASSERT_EQ(drawn.size(), 9);
     EXPECT_EQ(drawn.at(2).points, (QList<QPoint>{{2, 12}, {20, 15}}));
     EXPECT_EQ(drawn.at(5).text, "mnuTypedText");
@@ -111,26 +111,26 @@ TEST_F(AnnotationWindowTest, MarksDrawnWithTheMouseAreSavedWithThePageAndComeBac
     reopenAlbum();
     w = openWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ImgEdit1->Marks(), drawn);
+    EXPECT_EQ(w->Controls().ImgEdit1->Marks(), drawn);
 }
 
 TEST_F(AnnotationWindowTest, UndoAndRedoReachAcrossARotationAndTheTurnIsSaved)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    w->ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::HollowRectangle, {}, QRect(1, 1, 10, 5)});
+    w->Controls().ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::HollowRectangle, {}, QRect(1, 1, 10, 5)});
     clickPicture(w, "RotateRight");
-    EXPECT_EQ(w->ImgEdit1->ImageWidth(), 30);
-    EXPECT_EQ(w->ImgEdit1->Marks().front().rect, QRect(24, 1, 5, 10));
-    w->Run_Menu_Command("mnuUndo");
-    EXPECT_EQ(w->ImgEdit1->ImageWidth(), 40);
-    EXPECT_EQ(w->ImgEdit1->Marks().front().rect, QRect(1, 1, 10, 5));
-    w->Run_Menu_Command("mnuRedo");
-    w->Run_Menu_Command("mnuFlip");
-    EXPECT_TRUE(w->ImgEdit1->ImageModified());
+    EXPECT_EQ(w->Controls().ImgEdit1->ImageWidth(), 30);
+    EXPECT_EQ(w->Controls().ImgEdit1->Marks().front().rect, QRect(24, 1, 5, 10));
+    w->Run_Menu_Command(w->Actions().mnuUndo);
+    EXPECT_EQ(w->Controls().ImgEdit1->ImageWidth(), 40);
+    EXPECT_EQ(w->Controls().ImgEdit1->Marks().front().rect, QRect(1, 1, 10, 5));
+    w->Run_Menu_Command(w->Actions().mnuRedo);
+    w->Run_Menu_Command(w->Actions().mnuFlip);
+    EXPECT_TRUE(w->Controls().ImgEdit1->ImageModified());
 
     // Another picture commits this one; the page save stores it.
-    w->Run_Menu_Command("mnuNext");
+    w->Run_Menu_Command(w->Actions().mnuNext);
     EXPECT_TRUE(w->Page().Pictures_Changed());
     clickPage(w, "ThumsUp");
     const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
@@ -146,7 +146,7 @@ TEST_F(AnnotationWindowTest, OnlyPictureOfAPageIsSavedLikeAnyOther)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::FilledRectangle, {}, QRect(1, 1, 4, 4)});
+    w->Controls().ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::FilledRectangle, {}, QRect(1, 1, 4, 4)});
     clickPage(w, "ThumsUp");
     EXPECT_EQ(storedMarks("000001", 1).size(), 1);
 }
@@ -156,26 +156,26 @@ TEST_F(AnnotationWindowTest, CutAndPasteGoThroughTheSystemClipboard)
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
     const imaging::AnnotationMark box{imaging::MarkKind::FilledRectangle, {}, QRect(2, 2, 6, 6), Qt::blue};
-    w->ImgEdit1->AddMark(box);
-    w->Run_Menu_Command("mnuSelectPointer");
+    w->Controls().ImgEdit1->AddMark(box);
+    w->Run_Menu_Command(w->Actions().mnuSelectPointer);
     drag(w, {0, 0}, {12, 12});  // a rubber band round the mark
-    EXPECT_TRUE(w->mblnSelectionDrawn);
+    EXPECT_TRUE(w->Annotation().State().mblnSelectionDrawn);
     clickPicture(w, "Cut");
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 0);
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 0);
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(imaging::kMarksMimeType));
     clickPicture(w, "Paste");
-    EXPECT_FALSE(w->mblnSelectionDrawn);
-    EXPECT_EQ(w->ImgEdit1->Marks(), imaging::MarkList{box});
+    EXPECT_FALSE(w->Annotation().State().mblnSelectionDrawn);
+    EXPECT_EQ(w->Controls().ImgEdit1->Marks(), imaging::MarkList{box});
 
     // An area: Delete takes it away and keeps nothing on the clipboard.
     drag(w, {20, 10}, {30, 20});
-    w->Run_Menu_Command("mnuDelete");
-    EXPECT_EQ(w->ImgEdit1->RenderPicture(false).pixelColor(25, 15), QColor(Qt::white));
+    w->Run_Menu_Command(w->Actions().mnuDelete);
+    EXPECT_EQ(w->Controls().ImgEdit1->RenderPicture(false).pixelColor(25, 15), QColor(Qt::white));
     const QMimeData* left = QApplication::clipboard()->mimeData();
     EXPECT_TRUE(!left || !left->hasImage());
 
     // Copy Picture: the whole picture, from its first pixel.
-    w->Run_Menu_Command("mnuCopyPage");
+    w->Run_Menu_Command(w->Actions().mnuCopyPage);
     const QImage whole = QApplication::clipboard()->image();
     EXPECT_EQ(whole.size(), QSize(40, 30));
     EXPECT_EQ(whole.pixelColor(0, 0), QColor(Qt::red));
@@ -186,7 +186,7 @@ TEST_F(AnnotationWindowTest, OneToolIsTickedAndTheSelectButtonFollowsThePointer)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    QAction* select = w->Picture_Button("Select");
+    QAction* select = w->Toolbars().Picture_Button("Select");
     const struct {
         const char* command;  // a menu item, or "Select" for the toolbar button
         short tool;
@@ -206,35 +206,35 @@ TEST_F(AnnotationWindowTest, OneToolIsTickedAndTheSelectButtonFollowsThePointer)
         if (QLatin1String(s.command) == QLatin1String("Select"))
             clickPicture(w, "Select");
         else
-            w->Run_Menu_Command(QLatin1String(s.command));
-        EXPECT_EQ(w->mintAnnotationTool, s.tool);
-        EXPECT_EQ(w->ImgEdit1->SelectedTool(), s.tool);
+            w->Run_Menu_Command(menuItem(w, QLatin1String(s.command)));
+        EXPECT_EQ(w->Annotation().State().mintAnnotationTool, s.tool);
+        EXPECT_EQ(w->Controls().ImgEdit1->SelectedTool(), s.tool);
         EXPECT_EQ(ticked(w), QStringList{s.tickedItem});
         EXPECT_EQ(select->isChecked(), s.selectPressed);
-        EXPECT_EQ(w->ImgEdit1->MousePointer(), s.pointer);
+        EXPECT_EQ(w->Controls().ImgEdit1->MousePointer(), s.pointer);
     }
     // A stamp after Freehand: the stamp ticked, the tool code kept.
-    w->Run_Menu_Command("mnuFreehand");
+    w->Run_Menu_Command(w->Actions().mnuFreehand);
     onNextModal([](QWidget* d) { qobject_cast<imaging::RubberStampDialog*>(d)->accept(); });
-    w->Run_Menu_Command("mnuStamp");
+    w->Run_Menu_Command(w->Actions().mnuStamp);
     EXPECT_EQ(ticked(w), QStringList{"mnuStamp"});
-    EXPECT_EQ(w->mintAnnotationTool, 2);
+    EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 2);
 
     // The palette: shown and hidden by the button; closed by the user, the tick goes.
     clickPicture(w, "Annotation");
-    EXPECT_TRUE(w->mblnToolPaletteShown);
-    EXPECT_TRUE(w->Menu_Item("mnuShowTools")->isChecked());
-    EXPECT_TRUE(w->Picture_Button("Annotation")->isChecked());
-    QTest::mouseClick(w->ImgEdit1->ToolPalette()->button(5), Qt::LeftButton);
-    EXPECT_EQ(w->mintAnnotationTool, 5);
+    EXPECT_TRUE(w->Annotation().State().mblnToolPaletteShown);
+    EXPECT_TRUE(w->Actions().mnuShowTools->isChecked());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Annotation")->isChecked());
+    QTest::mouseClick(w->Controls().ImgEdit1->ToolPalette()->button(5), Qt::LeftButton);
+    EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 5);
     EXPECT_EQ(ticked(w), QStringList{"mnuHollowRect"});
-    w->ImgEdit1->ToolPalette()->close();
-    EXPECT_FALSE(w->mblnToolPaletteShown);
-    EXPECT_FALSE(w->Menu_Item("mnuShowTools")->isChecked());
+    w->Controls().ImgEdit1->ToolPalette()->close();
+    EXPECT_FALSE(w->Annotation().State().mblnToolPaletteShown);
+    EXPECT_FALSE(w->Actions().mnuShowTools->isChecked());
     clickPicture(w, "Annotation");
     clickPage(w, "ThumsDn");  // browsing closes it
-    EXPECT_FALSE(w->mblnToolPaletteShown);
-    EXPECT_FALSE(w->ImgEdit1->ToolPalette()->isVisible());
+    EXPECT_FALSE(w->Annotation().State().mblnToolPaletteShown);
+    EXPECT_FALSE(w->Controls().ImgEdit1->ToolPalette()->isVisible());
 }
 
 TEST_F(AnnotationWindowTest, RightClickShowsTheEditMenuOnlyWithMarksOrASelectionWhileEditing)
@@ -242,64 +242,64 @@ TEST_F(AnnotationWindowTest, RightClickShowsTheEditMenuOnlyWithMarksOrASelection
     makeAlbum({{"000001", "Beach", "", "", 2}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    QMenu* edit = w->Menu("mnuEdit");
+    QMenu* edit = w->Actions().mnuEdit->menu();
     int shown = 0;
     bool copyPictureHidden = false;
     const auto rightClick = [&] {
         QTimer::singleShot(50, [&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 ++shown;
-                copyPictureHidden = !w->Menu_Item("mnuCopyPage")->isVisible() && !w->Menu_Item("mnuSep17")->isVisible();
+                copyPictureHidden = !w->Actions().mnuCopyPage->isVisible() && !w->Actions().mnuSep17->isVisible();
                 popup->close();
             }
         });
         QTest::mouseClick(port(w), Qt::RightButton, {}, at(w, {5, 5}));
         QTest::qWait(100);
     };
-    w->ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::HollowRectangle, {}, QRect(1, 1, 4, 4)});
+    w->Controls().ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::HollowRectangle, {}, QRect(1, 1, 4, 4)});
     rightClick();  // browsing
     EXPECT_EQ(shown, 0);
     clickPage(w, "PenTip");
-    w->Run_Menu_Command("mnuUndo");
+    w->Run_Menu_Command(w->Actions().mnuUndo);
     rightClick();  // modifying, without marks or a selection
     EXPECT_EQ(shown, 0);
-    w->mblnSelectionDrawn = true;
+    w->Annotation().State().mblnSelectionDrawn = true;
     rightClick();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(copyPictureHidden);
-    EXPECT_TRUE(w->Menu_Item("mnuCopyPage")->isVisible());
-    EXPECT_TRUE(edit->actions().contains(w->Menu_Item("mnuCopyPage")));
+    EXPECT_TRUE(w->Actions().mnuCopyPage->isVisible());
+    EXPECT_TRUE(edit->actions().contains(w->Actions().mnuCopyPage));
 }
 
 TEST_F(AnnotationWindowTest, HideScaleToGrayAndConvert)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    QAction* hide = w->Menu_Item("mnuHideAnnotation");
-    w->Run_Menu_Command("mnuHideAnnotation");
+    QAction* hide = w->Actions().mnuHideAnnotation;
+    w->Run_Menu_Command(w->Actions().mnuHideAnnotation);
     EXPECT_TRUE(hide->isChecked());
-    EXPECT_FALSE(w->ImgEdit1->AnnotationsShown());
-    EXPECT_FALSE(w->Menu_Item("mnuBurnIn")->isEnabled());
-    w->Run_Menu_Command("mnuHideAnnotation");
+    EXPECT_FALSE(w->Controls().ImgEdit1->AnnotationsShown());
+    EXPECT_FALSE(w->Actions().mnuBurnIn->isEnabled());
+    w->Run_Menu_Command(w->Actions().mnuHideAnnotation);
     EXPECT_FALSE(hide->isChecked());
-    EXPECT_TRUE(w->ImgEdit1->AnnotationsShown());
-    EXPECT_TRUE(w->Menu_Item("mnuBurnIn")->isEnabled());
+    EXPECT_TRUE(w->Controls().ImgEdit1->AnnotationsShown());
+    EXPECT_TRUE(w->Actions().mnuBurnIn->isEnabled());
 
     // Convert writes the shown picture into the page's file and marks the pictures changed.
-    w->ImgEdit1->RotateLeft();
+    w->Controls().ImgEdit1->RotateLeft();
     w->Page().Set_Pictures_Changed(false);
-    w->Run_Menu_Command("mnuConvert");
+    w->Run_Menu_Command(w->Actions().mnuConvert);
     EXPECT_TRUE(w->Page().Pictures_Changed());
-    EXPECT_FALSE(w->ImgEdit1->ImageModified());
+    EXPECT_FALSE(w->Controls().ImgEdit1->ImageModified());
     EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageInfo(1).size, QSize(30, 40));
 
     // Gray while browsing; modifying shows colour again.
     clickPage(w, "ThumsDn");
-    QAction* gray = w->Menu_Item("mnuScaleToGray");
-    w->Run_Menu_Command("mnuScaleToGray");
+    QAction* gray = w->Actions().mnuScaleToGray;
+    w->Run_Menu_Command(w->Actions().mnuScaleToGray);
     EXPECT_TRUE(gray->isChecked());
-    EXPECT_EQ(w->ImgEdit1->DisplayScaleAlgorithm(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->DisplayScaleAlgorithm(), 2);
     clickPage(w, "PenTip");
     EXPECT_FALSE(gray->isChecked());
-    EXPECT_EQ(w->ImgEdit1->DisplayScaleAlgorithm(), 0);
+    EXPECT_EQ(w->Controls().ImgEdit1->DisplayScaleAlgorithm(), 0);
 }

@@ -104,7 +104,7 @@ TEST_P(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
 
     const KeyInUse key(Password);
     messages.then(msgbox::Yes).then(1).then(1);
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
 
     ASSERT_EQ(messages.asked.size(), 3u);
@@ -129,7 +129,7 @@ TEST_P(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
     makeDamagedAlbum();
 
     messages.then(msgbox::No);
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This album is damaged"));
@@ -158,7 +158,7 @@ TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
     EXPECT_TRUE(w->Page().Image_Missing());
     EXPECT_TRUE(w->Page().Temp_Tiff_File().isEmpty());
-    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }
 
@@ -196,7 +196,7 @@ TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown
 
     const KeyInUse key(Password);
     messages.then(GetParam().answer).then(1).then(1);
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
     ASSERT_GE(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "This album is damaged and cannot be read: " + path + "\n\nRepair it now?");

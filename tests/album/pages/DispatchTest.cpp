@@ -71,14 +71,14 @@ TEST_F(KeyDispatchTest, ShiftPageKeysMoveBetweenThePicturesOfThePage)
 {
     Frm_Pictures_Tif* w = openTwoPages();
     ASSERT_NE(w, nullptr);
-    w->ImgEdit1->setFocus();
+    w->Controls().ImgEdit1->setFocus();
 
-    QTest::keyClick(w->ImgEdit1, Qt::Key_PageDown, Qt::ShiftModifier);
-    EXPECT_EQ(w->ImgEdit1->Page(), 2);
-    QTest::keyClick(w->ImgEdit1, Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(w->ImgEdit1->Page(), 3);
-    QTest::keyClick(w->ImgEdit1, Qt::Key_Home, Qt::ShiftModifier);
-    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 2);
+    QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 3);
+    QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
     EXPECT_EQ(gstrPicture_Cd, "000001");
 }
 
@@ -87,8 +87,8 @@ TEST_F(KeyDispatchTest, WhileModifyingPageKeysMoveNoPage)
     Frm_Pictures_Tif* w = openTwoPages();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->ImgEdit1->setFocus();
-    QTest::keyClick(w->ImgEdit1, Qt::Key_PageDown);
+    w->Controls().ImgEdit1->setFocus();
+    QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_PageDown);
     EXPECT_EQ(gstrPicture_Cd, "000001");
     EXPECT_EQ(gintDB_Mode, 1);
 }
@@ -104,7 +104,7 @@ TEST_F(KeyDispatchTest, ShiftEndInATitleSelectsTextAndLeavesThePicture)
 
     QTest::keyClick(w->Txt_PicTitle(), Qt::Key_End, Qt::ShiftModifier);
 
-    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
     EXPECT_EQ(w->Txt_PicTitle()->selectedText(), "Sunset");
 }
 
@@ -113,11 +113,11 @@ TEST_F(KeyDispatchTest, DeleteRemovesSelectedMarksOnlyWhenThePictureHasTheFocus)
     Frm_Pictures_Tif* w = openTwoPages();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
-    w->ImgEdit1->AddMark(boxMark({30, 20, 5, 5}));
-    w->ImgEdit1->SetSelection({0, 0, 10, 10});
-    w->ImgEdit1->SelectMarks({0});
-    w->mblnSelectionDrawn = true;
+    w->Controls().ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
+    w->Controls().ImgEdit1->AddMark(boxMark({30, 20, 5, 5}));
+    w->Controls().ImgEdit1->SetSelection({0, 0, 10, 10});
+    w->Controls().ImgEdit1->SelectMarks({0});
+    w->Annotation().State().mblnSelectionDrawn = true;
 
     // Typing Delete in a title edits the title only.
     w->Txt_PicTitle()->setText("Sunset");
@@ -125,24 +125,24 @@ TEST_F(KeyDispatchTest, DeleteRemovesSelectedMarksOnlyWhenThePictureHasTheFocus)
     w->Txt_PicTitle()->setCursorPosition(0);
     QTest::keyClick(w->Txt_PicTitle(), Qt::Key_Delete);
     EXPECT_EQ(w->Txt_PicTitle()->text(), "unset");
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 2);
 
-    w->ImgEdit1->setFocus();
-    QTest::keyClick(w->ImgEdit1, Qt::Key_Delete);
-    ASSERT_EQ(w->ImgEdit1->Marks().size(), 1);
-    EXPECT_EQ(w->ImgEdit1->Marks().first().rect, QRect(30, 20, 5, 5));
+    w->Controls().ImgEdit1->setFocus();
+    QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_Delete);
+    ASSERT_EQ(w->Controls().ImgEdit1->Marks().size(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Marks().first().rect, QRect(30, 20, 5, 5));
 }
 
 TEST_F(KeyDispatchTest, DeleteWhileBrowsingLeavesTheMarks)
 {
     Frm_Pictures_Tif* w = openTwoPages();
     ASSERT_NE(w, nullptr);
-    w->ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
-    w->ImgEdit1->SetSelection({0, 0, 10, 10});
-    w->mblnSelectionDrawn = true;
-    w->ImgEdit1->setFocus();
-    QTest::keyClick(w->ImgEdit1, Qt::Key_Delete);
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
+    w->Controls().ImgEdit1->AddMark(boxMark({2, 2, 5, 5}));
+    w->Controls().ImgEdit1->SetSelection({0, 0, 10, 10});
+    w->Annotation().State().mblnSelectionDrawn = true;
+    w->Controls().ImgEdit1->setFocus();
+    QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_Delete);
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 1);
 }
 
 TEST_F(AlbumWindowTest, LoadingAnImageIntoThePageAsksWhileModifyingOnly)
@@ -207,18 +207,18 @@ TEST_F(AlbumWindowTest, SelectTogglesBetweenTheSelectionPointerAndNoTool)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->mintAnnotationTool, 1);
+    ASSERT_EQ(w->Annotation().State().mintAnnotationTool, 1);
 
     clickPicture(w, "Select");
-    EXPECT_EQ(w->mintAnnotationTool, 0);
-    EXPECT_EQ(w->ImgEdit1->SelectedTool(), 0);
-    EXPECT_EQ(w->ImgEdit1->MousePointer(), 2);
-    EXPECT_TRUE(w->Menu_Item("mnuSelectPointer")->isChecked());
+    EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 0);
+    EXPECT_EQ(w->Controls().ImgEdit1->SelectedTool(), 0);
+    EXPECT_EQ(w->Controls().ImgEdit1->MousePointer(), 2);
+    EXPECT_TRUE(w->Actions().mnuSelectPointer->isChecked());
 
     clickPicture(w, "Select");
-    EXPECT_EQ(w->mintAnnotationTool, 1);
-    EXPECT_TRUE(w->Menu_Item("mnuNoTool")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuSelectPointer")->isChecked());
+    EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 1);
+    EXPECT_TRUE(w->Actions().mnuNoTool->isChecked());
+    EXPECT_FALSE(w->Actions().mnuSelectPointer->isChecked());
 }
 
 TEST_F(AlbumWindowTest, AlbumSecurityOpensOnlyWhileBrowsing)
@@ -233,7 +233,7 @@ TEST_F(AlbumWindowTest, AlbumSecurityOpensOnlyWhileBrowsing)
     EXPECT_EQ(shown, 1);
     clickPage(w, "PenTip");
     w->Toolbar1_ButtonClick("SECUR02B");
-    w->Run_Menu_Command("mnuAuthentication");
+    w->Run_Menu_Command(w->Actions().mnuAuthentication);
     EXPECT_EQ(shown, 1);
     clickPage(w, "ThumsDn");
     Frm_Pictures_Tif::hooks().showAlbumSecurity = {};
@@ -286,7 +286,7 @@ TEST_F(AlbumWindowTest, EveryPageButtonTheUserSeesRunsACommandAndNoOtherKeyDoes)
     EXPECT_FALSE(w->Toolbar1_ButtonClick("NoSuchButton"));
     EXPECT_FALSE(w->Toolbar1_ButtonClick("Erase03"));  // hidden, without a command
     QStringList visible;
-    for (QAction* a : w->Toolbar1->actions())
+    for (QAction* a : w->Controls().Toolbar1->actions())
         if (!a->isSeparator() && a->isVisible()) {
             visible << a->objectName();
             EXPECT_TRUE(w->Has_Page_Command(a->objectName())) << a->objectName().toStdString();
@@ -302,8 +302,8 @@ TEST_F(AlbumWindowTest, TheAlbumTitleSitsOnTheWindowsColourAndTheCoordinatesStar
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Label_Cord->text(), "0x0");
-    EXPECT_EQ(w->Txt_AlbumTitle->palette().color(QPalette::Base), w->palette().color(QPalette::Window));
+    EXPECT_EQ(w->Controls().Label_Cord->text(), "0x0");
+    EXPECT_EQ(w->Controls().Txt_AlbumTitle->palette().color(QPalette::Base), w->palette().color(QPalette::Window));
 }
 
 TEST_F(AlbumWindowTest, AnEmptyAlbumOffersNoPageToModifyOrDelete)
@@ -312,11 +312,11 @@ TEST_F(AlbumWindowTest, AnEmptyAlbumOffersNoPageToModifyOrDelete)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     for (const char* key : {"PenTip", "Delete"}) {
-        QAction* button = w->Page_Button(key);
+        QAction* button = w->Toolbars().Page_Button(key);
         ASSERT_NE(button, nullptr) << key;
         EXPECT_FALSE(button->isEnabled()) << key;
     }
-    QAction* add = w->Page_Button("Add3");
+    QAction* add = w->Toolbars().Page_Button("Add3");
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isEnabled());
 }

@@ -78,11 +78,11 @@ TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
     EXPECT_EQ(page.type(), imaging::FileType::Tiff);
     EXPECT_EQ(page.pageInfo(1).compression, 7);  // the JPEG's own data
     EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:sun.jpg"}));
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().Temp_Tiff_File());
-    EXPECT_EQ(w->ImgEdit1->Zoom(), 100);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), w->Page().Temp_Tiff_File());
+    EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), 100);
     // Back in the page-editing state: the picture toolbar offers insert and append again.
-    EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
-    EXPECT_FALSE(w->Picture_Button("New_File")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Add2")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Picture_Button("New_File")->isEnabled());
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -152,8 +152,8 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    w->Run_Menu_Command("mnuNext");
-    ASSERT_EQ(w->ImgEdit1->Page(), 2);
+    w->Run_Menu_Command(w->Actions().mnuNext);
+    ASSERT_EQ(w->Controls().ImgEdit1->Page(), 2);
 
     clickPicture(w, "Add2");
     clickPicture(w, "New_File");
@@ -161,11 +161,11 @@ TEST_F(InsertPicturesTest, BlankPictureInsertedBeforeTheShownPictureOfAModifiedP
     const imaging::PictureFile page(w->Page().Temp_Tiff_File());
     ASSERT_EQ(page.pageCount(), 4);
     EXPECT_EQ(page.pageInfo(2).size, QSize(50, 50));
-    EXPECT_EQ(w->ImgEdit1->Page(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 2);
     EXPECT_EQ(w->Page().Picture_Count(), 4);
     EXPECT_TRUE(w->Page().Pictures_Changed());
     EXPECT_EQ(gintDB_Mode, 1);
-    EXPECT_TRUE(w->Picture_Button("Add3")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Add3")->isEnabled());
 }
 
 TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
@@ -188,7 +188,7 @@ TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("Error: Not a valid format !!!"));
     EXPECT_EQ(w->Page().Temp_Tiff_File(), before);
     EXPECT_EQ(imaging::PictureFile(before).pageCount(), 2);
-    EXPECT_EQ(w->ImgEdit1->Image(), before);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), before);
     EXPECT_EQ(gintDB_Mode, 1);
 }
 
@@ -214,9 +214,9 @@ TEST_F(InsertPicturesTest, ScanFileTypeItemsTickAndStoreTheType)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->Run_Menu_Command("mnuScanFileType_Bmp");
-    EXPECT_TRUE(w->Menu_Item("mnuScanFileType_Bmp")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuScanFileType_Jpg")->isChecked());
+    w->Run_Menu_Command(w->Actions().mnuScanFileType_Bmp);
+    EXPECT_TRUE(w->Actions().mnuScanFileType_Bmp->isChecked());
+    EXPECT_FALSE(w->Actions().mnuScanFileType_Jpg->isChecked());
     EXPECT_EQ(album().Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'ScanFileType'")
                   .toInt(),
               3);
@@ -230,11 +230,11 @@ TEST_F(InsertPicturesTest, AScanFileTypeTheAlbumCannotStoreSaysSoAndKeepsTypeAnd
     ASSERT_EQ(gintScanFileType, 6);
     album().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     messages.asked.clear();
-    w->Run_Menu_Command("mnuScanFileType_Bmp");
+    w->Run_Menu_Command(w->Actions().mnuScanFileType_Bmp);
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
     EXPECT_EQ(gintScanFileType, 6);
-    EXPECT_FALSE(w->Menu_Item("mnuScanFileType_Bmp")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuScanFileType_Jpg")->isChecked());
+    EXPECT_FALSE(w->Actions().mnuScanFileType_Bmp->isChecked());
+    EXPECT_TRUE(w->Actions().mnuScanFileType_Jpg->isChecked());
 }
 
 TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
@@ -251,7 +251,7 @@ TEST_F(InsertPicturesTest, LoadingATiffOntoTheNewPageFromThePageToolbar)
     EXPECT_TRUE(w->Page().Image_Replaced());
     EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageCount(), 3);
     EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:", "2:", "3:"}));
-    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
 }
 
 TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
@@ -274,10 +274,10 @@ TEST_F(InsertPicturesTest, AppendAfterTypingAPictureTitleOffersTheSources)
         }
         w->Txt_PicTitle()->setFocus();
         QTest::keyClicks(w->Txt_PicTitle(), "Red sky");
-        EXPECT_EQ(w->Menu_Item("mnuAppendPicture")->isEnabled(), round == 1);  // the menu offers it while modifying
+        EXPECT_EQ(w->Actions().mnuAppendPicture->isEnabled(), round == 1);  // the menu offers it while modifying
         clickPicture(w, "Add3");
-        EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled()) << round;
-        EXPECT_TRUE(w->Menu_Item("mnuLoadPicture")->isEnabled()) << round;
+        EXPECT_TRUE(w->Toolbars().Picture_Button("OPENFOLD1")->isEnabled()) << round;
+        EXPECT_TRUE(w->Actions().mnuLoadPicture->isEnabled()) << round;
         clickPicture(w, "Palm");
     }
     EXPECT_TRUE(messages.asked.empty());
@@ -290,7 +290,7 @@ TEST_F(InsertPicturesTest, NothingLiesOverThePictureButtons)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
-    const QList<QToolButton*> buttons = w->Toolbar2->findChildren<QToolButton*>();
+    const QList<QToolButton*> buttons = w->Controls().Toolbar2->findChildren<QToolButton*>();
     ASSERT_FALSE(buttons.isEmpty());
     for (QToolButton* button : buttons) {
         if (!button->isVisible())
@@ -309,18 +309,18 @@ TEST_F(InsertPicturesTest, ABlankFirstPictureShowsInThePicturePaneAsInItsThumbna
     clickPage(w, "Add3");
     clickPicture(w, "New_File");
 
-    EXPECT_EQ(w->ImgThumbnail1->Image(), w->Page().Temp_Tiff_File());
-    EXPECT_EQ(w->ImgThumbnail1->ThumbCount(), 1);
-    EXPECT_EQ(w->ImgEdit1->Image(), w->Page().Temp_Tiff_File());
-    EXPECT_EQ(w->ImgEdit1->Page(), 1);
-    ASSERT_TRUE(w->ImgEdit1->ImageDisplayed());
-    const QPoint inside = w->ImgEdit1->PictureOrigin().toPoint() + QPoint(3, 3);
-    EXPECT_EQ(w->ImgEdit1->viewport()->grab().toImage().pixelColor(inside), QColor(Qt::white));
+    EXPECT_EQ(w->Controls().ImgThumbnail1->Image(), w->Page().Temp_Tiff_File());
+    EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbCount(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), w->Page().Temp_Tiff_File());
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
+    ASSERT_TRUE(w->Controls().ImgEdit1->ImageDisplayed());
+    const QPoint inside = w->Controls().ImgEdit1->PictureOrigin().toPoint() + QPoint(3, 3);
+    EXPECT_EQ(w->Controls().ImgEdit1->viewport()->grab().toImage().pixelColor(inside), QColor(Qt::white));
     EXPECT_EQ(main().PanelText("Files"), "Pic: 1/1 ");
     EXPECT_EQ(main().PanelText("Others"), "W=50 : H=50 ");
     // Still choosing the page's first picture.
     EXPECT_TRUE(w->Page().No_Picture_Yet());
-    EXPECT_TRUE(w->Picture_Button("OPENFOLD1")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("OPENFOLD1")->isEnabled());
 }
 
 TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)
@@ -346,7 +346,7 @@ TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)
             clickPage(w, c.source);
         else
             clickPicture(w, c.source);
-        ASSERT_EQ(w->ImgEdit1->PageCount(), c.pictures);
+        ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), c.pictures);
         EXPECT_EQ(itemsOn(w, moves), c.pictures > 1 ? moves : QStringList());
         clickPage(w, "ThumsDn");
         ASSERT_EQ(gintDB_Mode, 4);
@@ -355,13 +355,13 @@ TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)
     // A second picture offers the moves; deleting it takes them away again.
     clickPage(w, "Add3");
     clickPicture(w, "OPENFOLD1");
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 1);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 1);
     clickPicture(w, "Add3");
     clickPicture(w, "New_File");
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 2);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
     EXPECT_EQ(itemsOn(w, moves), moves);
     messages.then(msgbox::Yes);
     clickPicture(w, "Delete");
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 1);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 1);
     EXPECT_EQ(itemsOn(w, moves), QStringList());
 }

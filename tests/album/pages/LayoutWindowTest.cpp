@@ -72,33 +72,33 @@ TEST_F(LayoutWindow, PanesStandWhereTheLayoutPutsThem)
     // stored splitters 3050 and 3500 are raised to 3400 and kept at 3500.
     EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, 3414);
     EXPECT_EQ(w->Layout_Metrics().mlngMinSplitterX, 2644);
-    const int C = w->Txt_AlbumTitle->geometry().bottom() + 1 + py(24);
-    EXPECT_EQ(w->ImgEdit1->x(), px(3414));
-    EXPECT_EQ(w->FramePicDetails->x(), px(3414));
-    EXPECT_EQ(w->ImgEdit1->y(), w->FramePicDetails->geometry().bottom() + 1);
-    EXPECT_EQ(w->FrameDetails->geometry().left(), px(24));
-    EXPECT_EQ(w->FrameDetails->geometry().right() + 1, px(3386));
-    EXPECT_NEAR(w->FrameDetails->y(), C, 1);
-    EXPECT_EQ(w->FrameDetails->geometry().bottom() + 1, py(3486));
-    EXPECT_EQ(w->ImgThumbnail1->y(), py(3514));
-    EXPECT_EQ(w->ImgThumbnail1->geometry().right() + 1, px(3386));
+    const int C = w->Controls().Txt_AlbumTitle->geometry().bottom() + 1 + py(24);
+    EXPECT_EQ(w->Controls().ImgEdit1->x(), px(3414));
+    EXPECT_EQ(w->Controls().FramePicDetails->x(), px(3414));
+    EXPECT_EQ(w->Controls().ImgEdit1->y(), w->Controls().FramePicDetails->geometry().bottom() + 1);
+    EXPECT_EQ(w->Controls().FrameDetails->geometry().left(), px(24));
+    EXPECT_EQ(w->Controls().FrameDetails->geometry().right() + 1, px(3386));
+    EXPECT_NEAR(w->Controls().FrameDetails->y(), C, 1);
+    EXPECT_EQ(w->Controls().FrameDetails->geometry().bottom() + 1, py(3486));
+    EXPECT_EQ(w->Controls().ImgThumbnail1->y(), py(3514));
+    EXPECT_EQ(w->Controls().ImgThumbnail1->geometry().right() + 1, px(3386));
     // The picture ends where the picture toolbar's column begins, less margin and border.
-    EXPECT_TRUE(w->Toolbar2->isVisible());
-    EXPECT_NEAR(w->ImgEdit1->geometry().right() + 1, w->Toolbar2->x() - 24.0 / ui::twipsPerPixelX(), 1);
-    EXPECT_EQ(w->cboZoom->geometry().right() + 1, w->width());
+    EXPECT_TRUE(w->Controls().Toolbar2->isVisible());
+    EXPECT_NEAR(w->Controls().ImgEdit1->geometry().right() + 1, w->Controls().Toolbar2->x() - 24.0 / ui::twipsPerPixelX(), 1);
+    EXPECT_EQ(w->Controls().cboZoom->geometry().right() + 1, w->width());
     EXPECT_EQ(w->Label_Title()->text(), "Page Title:");
-    EXPECT_FALSE(w->LineMoverV->isVisible());
-    EXPECT_FALSE(w->LineMoverH->isVisible());
+    EXPECT_FALSE(w->Controls().LineMoverV->isVisible());
+    EXPECT_FALSE(w->Controls().LineMoverH->isVisible());
     // Thumbnails take the album's size, kept within 50..500 pixels.
-    EXPECT_EQ(w->ImgThumbnail1->ThumbWidth(), 82);
-    EXPECT_EQ(w->ImgThumbnail1->ThumbHeight(), 50);
+    EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbWidth(), 82);
+    EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbHeight(), 50);
 
     // A resize lays the window out again.
-    const int pictureWidth = w->ImgEdit1->width();
+    const int pictureWidth = w->Controls().ImgEdit1->width();
     main().resize(main().width() + 150, main().height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->ImgEdit1->width(), pictureWidth + 150);
-    EXPECT_EQ(w->ImgEdit1->x(), px(3414));
+    EXPECT_EQ(w->Controls().ImgEdit1->width(), pictureWidth + 150);
+    EXPECT_EQ(w->Controls().ImgEdit1->x(), px(3414));
 }
 
 TEST_F(LayoutWindow, DraggingTheSplitterMovesThePanesAndStoresThePosition)
@@ -113,32 +113,32 @@ TEST_F(LayoutWindow, DraggingTheSplitterMovesThePanesAndStoresThePosition)
     EXPECT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
 
     QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, y));
-    EXPECT_TRUE(w->LineMoverV->isVisible());
-    EXPECT_FALSE(w->ImgEdit1->isVisible());
-    EXPECT_FALSE(w->ImgThumbnail1->isVisible());
-    EXPECT_FALSE(w->FrameDetails->isVisible());
+    EXPECT_TRUE(w->Controls().LineMoverV->isVisible());
+    EXPECT_FALSE(w->Controls().ImgEdit1->isVisible());
+    EXPECT_FALSE(w->Controls().ImgThumbnail1->isVisible());
+    EXPECT_FALSE(w->Controls().FrameDetails->isVisible());
 
     QTest::mouseMove(w, QPoint(px(6000), py(y)));
-    EXPECT_EQ(w->LineMoverV->x(), px(6000));
+    EXPECT_EQ(w->Controls().LineMoverV->x(), px(6000));
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(6000), py(y)));
 
-    EXPECT_FALSE(w->LineMoverV->isVisible());
-    EXPECT_TRUE(w->ImgEdit1->isVisible());
-    EXPECT_TRUE(w->FrameDetails->isVisible());
+    EXPECT_FALSE(w->Controls().LineMoverV->isVisible());
+    EXPECT_TRUE(w->Controls().ImgEdit1->isVisible());
+    EXPECT_TRUE(w->Controls().FrameDetails->isVisible());
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
     const qint32 stored = storedValue("LineMover_Xcord", "value_long").toInt();
     EXPECT_NEAR(stored, 6000, ui::twipsPerPixelX());
     EXPECT_EQ(glngLineMover_Xcord, stored);
     EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3500);
     EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, stored + 14);
-    EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
-    EXPECT_EQ(w->FrameDetails->geometry().right() + 1, px(stored - 14));
+    EXPECT_EQ(w->Controls().ImgEdit1->x(), px(stored + 14));
+    EXPECT_EQ(w->Controls().FrameDetails->geometry().right() + 1, px(stored - 14));
 
     // The album opens with the splitter where it was left.
     w = reopen(w);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, stored + 14);
-    EXPECT_EQ(w->ImgEdit1->x(), px(stored + 14));
+    EXPECT_EQ(w->Controls().ImgEdit1->x(), px(stored + 14));
 }
 
 TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBack)
@@ -157,9 +157,9 @@ TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBa
     EXPECT_EQ(glngLineMover_Xcord, 3050);
     EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
     EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, 3414);
-    EXPECT_EQ(w->ImgEdit1->x(), px(3414));
-    EXPECT_TRUE(w->ImgEdit1->isVisible());
-    EXPECT_FALSE(w->LineMoverV->isVisible());
+    EXPECT_EQ(w->Controls().ImgEdit1->x(), px(3414));
+    EXPECT_TRUE(w->Controls().ImgEdit1->isVisible());
+    EXPECT_FALSE(w->Controls().LineMoverV->isVisible());
 }
 
 TEST_F(LayoutWindow, DraggingTheHorizontalSplitterKeepsItWithinItsLimits)
@@ -171,14 +171,14 @@ TEST_F(LayoutWindow, DraggingTheHorizontalSplitterKeepsItWithinItsLimits)
 
     // Layout 2: the band above the thumbnails, left of the vertical band.
     QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 1000, 3495));
-    ASSERT_TRUE(w->LineMoverH->isVisible());
+    ASSERT_TRUE(w->Controls().LineMoverH->isVisible());
     QTest::mouseMove(w, QPoint(px(1000), w->height() - 2));
-    EXPECT_NEAR(w->LineMoverH->y(), py(scaleHeight - w->Layout_Metrics().mlngMinSplitterY), 1);
+    EXPECT_NEAR(w->Controls().LineMoverH->y(), py(scaleHeight - w->Layout_Metrics().mlngMinSplitterY), 1);
     QTest::mouseMove(w, QPoint(px(1000), py(500)));
-    EXPECT_EQ(w->LineMoverH->y(), py(3000));  // the minimum, then the floor
+    EXPECT_EQ(w->Controls().LineMoverH->y(), py(3000));  // the minimum, then the floor
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(1000), py(500)));
     EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3000);
-    EXPECT_EQ(w->ImgThumbnail1->y(), py(3014));
+    EXPECT_EQ(w->Controls().ImgThumbnail1->y(), py(3014));
 }
 
 TEST_F(LayoutWindow, AnyButtonReleaseEndsADragAndBringsThePanesBack)
@@ -191,10 +191,10 @@ TEST_F(LayoutWindow, AnyButtonReleaseEndsADragAndBringsThePanesBack)
     QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(px(5000), py(5000)));
 
     EXPECT_FALSE(w->Pane_Layout()->dragging());
-    EXPECT_FALSE(w->LineMoverV->isVisible());
-    EXPECT_TRUE(w->ImgEdit1->isVisible());
-    EXPECT_TRUE(w->ImgThumbnail1->isVisible());
-    EXPECT_EQ(w->ImgEdit1->x(), px(w->Layout_Metrics().mintPaneLeft));
+    EXPECT_FALSE(w->Controls().LineMoverV->isVisible());
+    EXPECT_TRUE(w->Controls().ImgEdit1->isVisible());
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->Controls().ImgEdit1->x(), px(w->Layout_Metrics().mintPaneLeft));
     EXPECT_NEAR(storedValue("LineMover_Xcord", "value_long").toInt(), 5000, ui::twipsPerPixelX());
     // Moving on afterwards moves nothing.
     QTest::mouseMove(w, QPoint(px(7000), py(5000)));
@@ -212,7 +212,7 @@ TEST_F(LayoutWindow, NoDragOutsideBrowsing)
     EXPECT_NE(w->cursor().shape(), Qt::SizeHorCursor);
     QTest::mousePress(w, Qt::LeftButton, {}, surface(w, 3405, 5000));
     EXPECT_FALSE(w->Pane_Layout()->dragging());
-    EXPECT_TRUE(w->ImgEdit1->isVisible());
+    EXPECT_TRUE(w->Controls().ImgEdit1->isVisible());
     QTest::mouseRelease(w, Qt::LeftButton, {}, surface(w, 3405, 5000));
     EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
     w->Save_Or_Cancel_Page(1);
@@ -236,10 +236,10 @@ TEST_F(LayoutWindow, AClickOnAControlIsNotAClickOnTheSurface)
     ASSERT_NE(w, nullptr);
     // A label takes no clicks of its own: Qt hands them on to the window. The label lies beneath
     // the picture toolbar, so that goes first.
-    w->Toolbar2->hide();
-    const QPoint onLabel = w->Label_Cord->geometry().center();
-    ASSERT_EQ(w->childAt(onLabel), w->Label_Cord);
-    QTest::mouseClick(w->Label_Cord, Qt::LeftButton);
+    w->Controls().Toolbar2->hide();
+    const QPoint onLabel = w->Controls().Label_Cord->geometry().center();
+    ASSERT_EQ(w->childAt(onLabel), w->Controls().Label_Cord);
+    QTest::mouseClick(w->Controls().Label_Cord, Qt::LeftButton);
     EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
 }
 
@@ -248,17 +248,17 @@ TEST_F(LayoutWindow, PointerReturnsToDefaultOverThePanes)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->Label_Cord->setText("12x34");
+    w->Controls().Label_Cord->setText("12x34");
     hover(w, surface(w, 3405, 5000));
     ASSERT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
-    hover(w->FrameDetails, QPoint(5, 5));
+    hover(w->Controls().FrameDetails, QPoint(5, 5));
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 
     hover(w, surface(w, 3405, 5000));
     ASSERT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
-    hover(w->ImgThumbnail1->viewport(), QPoint(5, 5));
+    hover(w->Controls().ImgThumbnail1->viewport(), QPoint(5, 5));
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(w->Label_Cord->text(), "");
+    EXPECT_EQ(w->Controls().Label_Cord->text(), "");
 }
 
 TEST_F(LayoutWindow, ThumbnailsAloneFillThePaneInRows)
@@ -266,8 +266,8 @@ TEST_F(LayoutWindow, ThumbnailsAloneFillThePaneInRows)
     makeAlbum({{"000001", "Beach", "", "", 5}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->Menu_Item("mnuThumbnail")->trigger();
-    imaging::ThumbnailStrip* strip = w->ImgThumbnail1;
+    w->Actions().mnuThumbnail->trigger();
+    imaging::ThumbnailStrip* strip = w->Controls().ImgThumbnail1;
     ASSERT_EQ(strip->ThumbCount(), 5);
     ASSERT_GT(strip->viewport()->width(), 6 * strip->gridSize().width());
 
@@ -285,45 +285,45 @@ TEST_F(LayoutWindow, ViewChoicesSurviveClosingAndReopening)
     ASSERT_NE(w, nullptr);
 
     // Choosing the view already ticked keeps it ticked (a menu click would untick it).
-    w->Menu_Item("mnuPageThumbnail")->trigger();
-    EXPECT_TRUE(w->Menu_Item("mnuPageThumbnail")->isChecked());
-    EXPECT_TRUE(w->ImgEdit1->isVisible() && w->ImgThumbnail1->isVisible());
+    w->Actions().mnuPageThumbnail->trigger();
+    EXPECT_TRUE(w->Actions().mnuPageThumbnail->isChecked());
+    EXPECT_TRUE(w->Controls().ImgEdit1->isVisible() && w->Controls().ImgThumbnail1->isVisible());
 
-    w->Menu_Item("mnuThumbnail")->trigger();
-    EXPECT_FALSE(w->ImgEdit1->isVisible());
-    EXPECT_FALSE(w->FramePicDetails->isVisible());
-    EXPECT_TRUE(w->ImgThumbnail1->isVisible());
-    w->Menu_Item("mnuDetails")->trigger();
-    EXPECT_FALSE(w->FrameDetails->isVisible());
-    EXPECT_EQ(w->ImgThumbnail1->x(), px(24));  // the thumbnails take the whole pane area
-    w->Menu_Item("mnuPageLayout1")->trigger();
+    w->Actions().mnuThumbnail->trigger();
+    EXPECT_FALSE(w->Controls().ImgEdit1->isVisible());
+    EXPECT_FALSE(w->Controls().FramePicDetails->isVisible());
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->isVisible());
+    w->Actions().mnuDetails->trigger();
+    EXPECT_FALSE(w->Controls().FrameDetails->isVisible());
+    EXPECT_EQ(w->Controls().ImgThumbnail1->x(), px(24));  // the thumbnails take the whole pane area
+    w->Actions().mnuPageLayout1->trigger();
     EXPECT_EQ(storedValue("Layout", "value_long").toInt(), 1);
 
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->Menu_Item("mnuThumbnail")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuPageThumbnail")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuDetails")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuPageLayout1")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuPageLayout2")->isChecked());
-    EXPECT_FALSE(w->ImgEdit1->isVisible());
-    EXPECT_FALSE(w->FrameDetails->isVisible());
-    EXPECT_TRUE(w->ImgThumbnail1->isVisible());
-    EXPECT_EQ(w->ImgThumbnail1->x(), px(24));
+    EXPECT_TRUE(w->Actions().mnuThumbnail->isChecked());
+    EXPECT_FALSE(w->Actions().mnuPageThumbnail->isChecked());
+    EXPECT_FALSE(w->Actions().mnuDetails->isChecked());
+    EXPECT_TRUE(w->Actions().mnuPageLayout1->isChecked());
+    EXPECT_FALSE(w->Actions().mnuPageLayout2->isChecked());
+    EXPECT_FALSE(w->Controls().ImgEdit1->isVisible());
+    EXPECT_FALSE(w->Controls().FrameDetails->isVisible());
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->Controls().ImgThumbnail1->x(), px(24));
 
     // One picture with details in layout 1: the details above, the picture below the splitter.
-    w->Menu_Item("mnuOnePage")->trigger();
-    w->Menu_Item("mnuDetails")->trigger();
-    EXPECT_TRUE(w->ImgEdit1->isVisible());
-    EXPECT_FALSE(w->ImgThumbnail1->isVisible());
-    EXPECT_EQ(w->FramePicDetails->y(), py(3514));
-    EXPECT_EQ(w->FrameDetails->geometry().bottom() + 1, py(3486));
+    w->Actions().mnuOnePage->trigger();
+    w->Actions().mnuDetails->trigger();
+    EXPECT_TRUE(w->Controls().ImgEdit1->isVisible());
+    EXPECT_FALSE(w->Controls().ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->Controls().FramePicDetails->y(), py(3514));
+    EXPECT_EQ(w->Controls().FrameDetails->geometry().bottom() + 1, py(3486));
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->Menu_Item("mnuOnePage")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuDetails")->isChecked());
-    EXPECT_FALSE(w->ImgThumbnail1->isVisible());
-    EXPECT_EQ(w->FramePicDetails->y(), py(3514));
+    EXPECT_TRUE(w->Actions().mnuOnePage->isChecked());
+    EXPECT_TRUE(w->Actions().mnuDetails->isChecked());
+    EXPECT_FALSE(w->Controls().ImgThumbnail1->isVisible());
+    EXPECT_EQ(w->Controls().FramePicDetails->y(), py(3514));
 }
 
 TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
@@ -332,19 +332,19 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
-    w->Menu_Item("mnuAskMe")->trigger();
-    w->Menu_Item("mnuWriteDoc")->trigger();
-    w->Menu_Item("mnuOrderByDate")->trigger();
+    w->Actions().mnuAskMe->trigger();
+    w->Actions().mnuWriteDoc->trigger();
+    w->Actions().mnuOrderByDate->trigger();
     QString asked;
     CommonDialog::setAnswerer([&](const CommonDialog::Request& r) -> std::optional<QString> {
         asked = r.title;
         return QStringLiteral("#000000");  // black may be chosen
     });
-    w->Menu_Item("mnuThumbBgcolor")->trigger();
+    w->Actions().mnuThumbBgcolor->trigger();
     EXPECT_EQ(asked, "THUMBNAIL BACKGROUND COLOR");
-    EXPECT_EQ(w->ImgThumbnail1->BackColor(), QColor(Qt::black));
+    EXPECT_EQ(w->Controls().ImgThumbnail1->BackColor(), QColor(Qt::black));
     CommonDialog::setAnswerer([](const CommonDialog::Request&) { return std::optional<QString>(); });
-    w->Menu_Item("mnuThumbCaptionColor")->trigger();  // cancelled
+    w->Actions().mnuThumbCaptionColor->trigger();  // cancelled
     EXPECT_EQ(glngThumb_Caption_Color, 0);
 
     onNextModal([](QWidget* dialog) {
@@ -354,7 +354,7 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
         d->Spin_Height->setValue(600);
         QTest::mouseClick(d->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    w->Menu_Item("mnuThumbSize")->trigger();
+    w->Actions().mnuThumbSize->trigger();
     EXPECT_EQ(storedValue("Thumb_Width_Pixel", "value_long").toInt(), 40);
     EXPECT_EQ(storedValue("Thumb_Height_Pixel", "value_long").toInt(), 600);
 
@@ -371,19 +371,19 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
 
     w = reopen(w);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->Menu_Item("mnuAskMe")->isChecked());
-    EXPECT_FALSE(w->Menu_Item("mnuSaveAll")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuWriteDoc")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuOrderByDate")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuAskMe->isChecked());
+    EXPECT_FALSE(w->Actions().mnuSaveAll->isChecked());
+    EXPECT_TRUE(w->Actions().mnuWriteDoc->isChecked());
+    EXPECT_TRUE(w->Actions().mnuOrderByDate->isChecked());
     EXPECT_EQ(gintSave_Option, 2);
     EXPECT_EQ(glngOrder_By, 2);
     EXPECT_EQ(gstrAlbumDate_Format, "dd mmm, yyyy");
     EXPECT_TRUE(Date_Format_Menu_Items(w)[3]->isChecked());
     EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
-    EXPECT_EQ(w->ImgThumbnail1->BackColor(), QColor(Qt::black));
+    EXPECT_EQ(w->Controls().ImgThumbnail1->BackColor(), QColor(Qt::black));
     // The stored 40 x 600 shows as 50 x 500, which the mirrors then hold.
-    EXPECT_EQ(w->ImgThumbnail1->ThumbWidth(), 50);
-    EXPECT_EQ(w->ImgThumbnail1->ThumbHeight(), 500);
+    EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbWidth(), 50);
+    EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbHeight(), 500);
     EXPECT_EQ(gintThumb_Width_Pixel, 50);
     EXPECT_EQ(storedValue("Thumb_Width_Pixel", "value_long").toInt(), 40);
 }

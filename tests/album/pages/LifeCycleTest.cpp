@@ -26,7 +26,7 @@ TEST_F(AlbumWindowTest, OpensTheAlbumInBrowseModeWithItsFirstPage)
     EXPECT_TRUE(QDir(gstrTempFolder).exists());
     EXPECT_EQ(gstrPicture_Cd, "000001");
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
-    EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
     EXPECT_EQ(main().PanelText("Records"), "Page: 1/2 ");
     // The window's own menus take the bar while it is active.
     EXPECT_EQ(main().menuBar()->actions().first()->text(), "&File");
@@ -39,7 +39,7 @@ TEST_F(AlbumWindowTest, AnAlbumWithoutPagesOpensEmptyAndSilent)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
-    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
     ASSERT_NE(w, nullptr);
     // What the user sees of the page toolbar, in order: "|" a separator.
     QStringList seen;
-    for (QAction* a : w->Toolbar1->actions())
+    for (QAction* a : w->Controls().Toolbar1->actions())
         if (a->isSeparator())
             seen << "|";
         else if (a->isVisible())
@@ -79,29 +79,29 @@ TEST_F(AlbumWindowTest, TheToolbarsShowTheirButtonsInOrderWithTheirTips)
     expected.insert(20, "|");
     expected.insert(5, "|");
     EXPECT_EQ(seen, expected);
-    EXPECT_FALSE(w->Page_Button("Erase03")->isVisible());
-    EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Holiday' album!");
-    EXPECT_EQ(w->Page_Button("SECUR02B")->toolTip(), "Set security options for 'Holiday'");
+    EXPECT_FALSE(w->Toolbars().Page_Button("Erase03")->isVisible());
+    EXPECT_EQ(w->Toolbars().Page_Button("Close1")->toolTip(), "Close the 'Holiday' album!");
+    EXPECT_EQ(w->Toolbars().Page_Button("SECUR02B")->toolTip(), "Set security options for 'Holiday'");
     QStringList pictureSeen;
-    for (QAction* a : w->Toolbar2->actions())
+    for (QAction* a : w->Controls().Toolbar2->actions())
         pictureSeen << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(pictureSeen.size(), 29);
     EXPECT_EQ(pictureSeen.count("|"), 6);
     // The widths the layout sizes the panes by.
-    EXPECT_EQ(w->Toolbar_Counts().mintPageButtonCount, 24);
-    EXPECT_EQ(w->Toolbar_Counts().mintPageSeparatorCount, 2);
-    EXPECT_EQ(w->Toolbar_Counts().mintPictureButtonCount, 23);
-    EXPECT_EQ(w->Toolbar_Counts().mintPictureSeparatorCount, 6);
-    EXPECT_EQ(w->cboZoom->count(), 6);
+    EXPECT_EQ(w->Toolbars().Counts().mintPageButtonCount, 24);
+    EXPECT_EQ(w->Toolbars().Counts().mintPageSeparatorCount, 2);
+    EXPECT_EQ(w->Toolbars().Counts().mintPictureButtonCount, 23);
+    EXPECT_EQ(w->Toolbars().Counts().mintPictureSeparatorCount, 6);
+    EXPECT_EQ(w->Controls().cboZoom->count(), 6);
     // Every button shows the image of its key.
     const ImageList& images = main().ImageList_Toolbar();
-    for (QAction* a : w->Toolbar2->actions())
+    for (QAction* a : w->Controls().Toolbar2->actions())
         if (!a->isSeparator())
             EXPECT_EQ(a->icon().pixmap(16, 16).toImage(), images.Picture(a->objectName()).toImage())
                 << a->objectName().toStdString();
-    EXPECT_EQ(w->Page_Button("WriteUpAttach")->icon().pixmap(16, 16).toImage(), images.Picture("Attach1").toImage());
-    EXPECT_EQ(w->Page_Button("WriteUpAddName")->icon().pixmap(16, 16).toImage(),
-              images.Picture(w->Attachment_Images().mstrAttachAddImage).toImage());
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpAttach")->icon().pixmap(16, 16).toImage(), images.Picture("Attach1").toImage());
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpAddName")->icon().pixmap(16, 16).toImage(),
+              images.Picture(w->Toolbars().Attachment_Images().mstrAttachAddImage).toImage());
 }
 
 class FailedCloseStep : public AlbumWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -133,7 +133,7 @@ TEST_F(AlbumWindowTest, AFailedLoadReportsAndFreesTheAlbum)
     makeAlbum({{"000001", "Beach", "", "", 1}});
     gstrTempFolder = temp.path("missing/VorliqueTemp");  // its parent does not exist
 
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
@@ -164,7 +164,7 @@ TEST_F(AlbumWindowTest, ActivationReshowsThePageOnlyWhileBrowsing)
     w->childActivated();
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_EQ(w->Txt_Title()->text(), "New page");
-    EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("ThumsUp")->isEnabled());
     clickPage(w, "ThumsDn");
 }
 
@@ -188,14 +188,14 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
     for (const char* item : {"mnuPageLayout1", "mnuPageLayout2", "mnuOnePage", "mnuThumbnail", "mnuPageThumbnail",
                              "mnuDetails", "mnuPrintPixel", "mnuPrintInch", "mnuPrintFit", "mnuOrderBYCd",
                              "mnuOrderByName", "mnuOrderByDate"})
-        if (w->Menu_Item(item)->isChecked())
+        if (menuItem(w, item)->isChecked())
             ticked << item;
     EXPECT_EQ(ticked, QStringList({"mnuDetails", "mnuOrderByDate"}));
     EXPECT_TRUE(w->Shows_Details());
-    EXPECT_FALSE(w->Menu_Item("mnuPrintWithAnno")->isChecked());
-    EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
+    EXPECT_FALSE(w->Actions().mnuPrintWithAnno->isChecked());
+    EXPECT_FALSE(w->Controls().ImgAdmin1->PrintAnnotations());
     QStringList formats;
-    for (QAction* a : w->Menu("mnuDateFormat")->actions())
+    for (QAction* a : w->Actions().mnuDateFormat->menu()->actions())
         if (a->isChecked())
             formats << a->text();
     EXPECT_EQ(formats, QStringList({"dd/mm/yyyy"}));
@@ -215,9 +215,9 @@ TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
     w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith("The 'Work' Album"));
-    EXPECT_EQ(w->Page_Button("Close1")->toolTip(), "Close the 'Work' album!");
-    EXPECT_TRUE(w->Menu_Item("mnuWriteText")->isChecked());
-    EXPECT_EQ(w->Page_Button("WriteUpAddName")->toolTip(), "Create a new 'Notepad' attachment for this page");
+    EXPECT_EQ(w->Toolbars().Page_Button("Close1")->toolTip(), "Close the 'Work' album!");
+    EXPECT_TRUE(w->Actions().mnuWriteText->isChecked());
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpAddName")->toolTip(), "Create a new 'Notepad' attachment for this page");
 }
 
 TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
@@ -228,11 +228,11 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
     ASSERT_NE(w, nullptr);
 
     EXPECT_TRUE(w->Page().Has_WriteUp());
-    EXPECT_TRUE(w->Page_Button("WriteUpEditName")->isEnabled());
-    EXPECT_TRUE(w->Page_Button("WriteUpExtractName")->isEnabled());
-    EXPECT_FALSE(w->Page_Button("WriteUpDeleteName")->isEnabled());
-    EXPECT_EQ(w->Page_Button("WriteUpEditName")->toolTip(), "View/Edit the 'Word' attachment for this page");
-    EXPECT_EQ(w->Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
+    EXPECT_TRUE(w->Toolbars().Page_Button("WriteUpEditName")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("WriteUpExtractName")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("WriteUpDeleteName")->isEnabled());
+    EXPECT_EQ(w->Toolbars().Page_Button("WriteUpEditName")->toolTip(), "View/Edit the 'Word' attachment for this page");
+    EXPECT_EQ(w->Toolbars().Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
 
     clickPage(w, "PenTip");
     EXPECT_EQ(pageOn(w), QStringList({"OPENFOLD1", "WriteUpExtractName", "WriteUpEditName", "WriteUpDeleteName",
@@ -241,9 +241,9 @@ TEST_F(AlbumWindowTest, AttachmentButtonsShowThePagesAttachment)
 
     clickPage(w, "Next7");
     EXPECT_FALSE(w->Page().Has_WriteUp());
-    EXPECT_FALSE(w->Page_Button("WriteUpEditName")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("WriteUpEditName")->isEnabled());
     // The extract button keeps the image of the last page that had an attachment.
-    EXPECT_EQ(w->Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
+    EXPECT_EQ(w->Toolbars().Attachment_Images().mstrAttachExtractImage, "Attach_Extract_Word1");
 }
 
 TEST_F(AlbumWindowTest, TheWindowStaysMaximisedWithoutAMinimiseButton)
@@ -285,7 +285,7 @@ TEST_P(PlantedTemp, TheAlbumDoesNotLoadAndNothingThereIsDeleted)
         ASSERT_TRUE(QFile::link(other, gstrTempFolder));
     }
 
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session()));
+    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 

@@ -40,9 +40,9 @@ TEST_P(BrowsePermission, BrowsingOffersThePageCommandsThatThePermissionAllows)
     EXPECT_EQ(itemsOn(w, kOptions), options);
     EXPECT_EQ(itemsOn(w, kPictureItems), QStringList({"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious"}));
     EXPECT_EQ(itemsOn(w, kFileItems), kFileItems);
-    EXPECT_FALSE(w->Picture_Button("Select")->isChecked());
-    EXPECT_TRUE(w->Menu_Item("mnuSelectPointer")->isChecked());
-    EXPECT_EQ(w->mintAnnotationTool, 1);
+    EXPECT_FALSE(w->Toolbars().Picture_Button("Select")->isChecked());
+    EXPECT_TRUE(w->Actions().mnuSelectPointer->isChecked());
+    EXPECT_EQ(w->Annotation().State().mintAnnotationTool, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithout, BrowsePermission, ::testing::Bool(),
@@ -64,7 +64,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
     EXPECT_EQ(itemsOn(w, kOptions), QStringList());
     EXPECT_EQ(itemsOn(w, kFileItems), QStringList({"mnuFile"}));
     EXPECT_EQ(w->Lbl_Date()->toolTip(), "Click to modify");
-    EXPECT_TRUE(w->Toolbar2->isVisible());
+    EXPECT_TRUE(w->Controls().Toolbar2->isVisible());
 
     // "Palm" on a page without a picture cancels the whole page.
     clickPicture(w, "Palm");
@@ -80,7 +80,7 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
     gstrShow_Toolbar2 = QStringLiteral("false");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->Toolbar2->isVisible());
+    EXPECT_FALSE(w->Controls().Toolbar2->isVisible());
 
     clickPage(w, "PenTip");
 
@@ -92,8 +92,8 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
     EXPECT_EQ(itemsOn(w, kPictureItems), QStringList({"mnuFirst", "mnuLast", "mnuNext", "mnuPrevious",
                                                       "mnuInsertPicture", "mnuAppendPicture", "mnuDeletePicture",
                                                       "mnuConvert"}));
-    EXPECT_TRUE(w->Toolbar2->isVisible());
-    EXPECT_TRUE(w->Menu_Item("mnuToolbar")->isChecked());
+    EXPECT_TRUE(w->Controls().Toolbar2->isVisible());
+    EXPECT_TRUE(w->Actions().mnuToolbar->isChecked());
     EXPECT_EQ(album().Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Show_Toolbar2'")
                   .toString(),
               "true");
@@ -103,16 +103,16 @@ TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolb
     EXPECT_EQ(pictureOn(w), QStringList({"Palm", "New_File", "OPENFOLD1", "Scanner"}));
     EXPECT_EQ(itemsOn(w, {"mnuNewBlankPicture", "mnuLoadPicture", "mnuScan", "mnuInsertPicture"}),
               QStringList({"mnuNewBlankPicture", "mnuLoadPicture", "mnuScan"}));
-    EXPECT_FALSE(w->Page_Button("OPENFOLD1")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("OPENFOLD1")->isEnabled());
     clickPicture(w, "Palm");
     EXPECT_EQ(gintDB_Mode, 1);
-    EXPECT_TRUE(w->Picture_Button("Add2")->isEnabled());
-    EXPECT_TRUE(w->Page_Button("OPENFOLD1")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Picture_Button("Add2")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("OPENFOLD1")->isEnabled());
 
     clickPage(w, "ThumsDn");
     EXPECT_EQ(gintDB_Mode, 4);
     // Once shown, the picture toolbar stays.
-    EXPECT_TRUE(w->Toolbar2->isVisible());
+    EXPECT_TRUE(w->Controls().Toolbar2->isVisible());
 }
 
 TEST_F(AlbumWindowTest, SearchingOffersOnlyRunAndCancel)
@@ -162,13 +162,13 @@ TEST_F(AlbumWindowTest, BrowsingHidesAShownToolPalette)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     clickPicture(w, "Annotation");
-    ASSERT_TRUE(w->mblnToolPaletteShown);
+    ASSERT_TRUE(w->Annotation().State().mblnToolPaletteShown);
 
     clickPage(w, "ThumsDn");
 
-    EXPECT_FALSE(w->mblnToolPaletteShown);
-    EXPECT_FALSE(w->Menu_Item("mnuShowTools")->isChecked());
-    EXPECT_FALSE(w->Picture_Button("Annotation")->isChecked());
+    EXPECT_FALSE(w->Annotation().State().mblnToolPaletteShown);
+    EXPECT_FALSE(w->Actions().mnuShowTools->isChecked());
+    EXPECT_FALSE(w->Toolbars().Picture_Button("Annotation")->isChecked());
 }
 
 TEST_F(AlbumWindowTest, CloseIsRefusedOutsideBrowsing)

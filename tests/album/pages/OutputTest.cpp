@@ -185,13 +185,13 @@ TEST_F(OutputTest, APrintThatIsCancelledOrOfANewPagePrintsNothing)
     ASSERT_NE(w, nullptr);
     const QString pdf = temp.path("none.pdf");
     Set_Printer_Answerer([](QPrinter&, int) { return false; });
-    w->Run_Menu_Command("mnuPrintPage");
+    w->Run_Menu_Command(w->Actions().mnuPrintPage);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 
     printInto(pdf);
     clickPage(w, "Add3");
-    w->Run_Menu_Command("mnuPrintPage");
-    w->Run_Menu_Command("mnuPrintThisPicture");
+    w->Run_Menu_Command(w->Actions().mnuPrintPage);
+    w->Run_Menu_Command(w->Actions().mnuPrintThisPicture);
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
@@ -213,11 +213,11 @@ TEST_P(PrintFormats, PlaceTheShownPictureOnThePage)
     const QString pdf = temp.path("format.pdf");
     printInto(pdf);
 
-    w->Run_Menu_Command(c.item);
+    w->Run_Menu_Command(menuItem(w, c.item));
     EXPECT_EQ(gintPrint_Format, c.format);
     EXPECT_EQ(album().Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'Print_Format'").toInt(),
               c.format);
-    EXPECT_TRUE(w->Menu_Item(c.item)->isChecked());
+    EXPECT_TRUE(menuItem(w, c.item)->isChecked());
     clickPicture(w, "kvx_print2");
 
     ASSERT_EQ(pdfPages(pdf), 1);
@@ -258,23 +258,23 @@ TEST_P(PrintAnnotations, AreAskedForOnlyWhenTheOptionPrintsThem)
     const AnnotationCase c = GetParam();
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
-    if (w->ImgAdmin1.PrintAnnotations() != c.printOption)
-        w->Run_Menu_Command("mnuPrintWithAnno");
-    EXPECT_EQ(w->Menu_Item("mnuPrintWithAnno")->isChecked(), c.printOption);
+    if (w->Controls().ImgAdmin1->PrintAnnotations() != c.printOption)
+        w->Run_Menu_Command(w->Actions().mnuPrintWithAnno);
+    EXPECT_EQ(w->Actions().mnuPrintWithAnno->isChecked(), c.printOption);
     EXPECT_EQ(gstrPrint_Annotation, c.printOption ? "true" : "false");
-    w->ImgEdit1->AddMark(blueBlock());
+    w->Controls().ImgEdit1->AddMark(blueBlock());
     const QString pdf = temp.path("marks.pdf");
     printInto(pdf);
     messages.then(c.answer);
 
-    w->Run_Menu_Command("mnuPrintThisPicture");
+    w->Run_Menu_Command(w->Actions().mnuPrintThisPicture);
 
     EXPECT_EQ(messages.prompts(),
               c.asked ? QStringList({"Do you want to print with visible annotations?"}) : QStringList());
     const QImage page = pdfPage(pdf, 1);
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(hueOf(page.pixel(inkBox(page).center())), c.printed ? "blue" : "red");
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);  // the view keeps its mark
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 1);  // the view keeps its mark
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintAnnotations,
@@ -287,13 +287,13 @@ TEST_F(OutputTest, ThePrintOptionsAreKeptInTheAlbum)
 {
     Frm_Pictures_Tif* w = openPage(1);
     ASSERT_NE(w, nullptr);
-    w->Run_Menu_Command("mnuPrintInch");
-    w->Run_Menu_Command("mnuPrintWithAnno");
-    EXPECT_FALSE(w->Menu_Item("mnuPrintFit")->isChecked());
+    w->Run_Menu_Command(w->Actions().mnuPrintInch);
+    w->Run_Menu_Command(w->Actions().mnuPrintWithAnno);
+    EXPECT_FALSE(w->Actions().mnuPrintFit->isChecked());
     EXPECT_EQ(album().Scalar("SELECT value_string FROM Application_Property WHERE property_name = 'Print_Annotation'")
                   .toString(),
               "false");
-    EXPECT_FALSE(w->ImgAdmin1.PrintAnnotations());
+    EXPECT_FALSE(w->Controls().ImgAdmin1->PrintAnnotations());
 }
 
 // ---- Printing through the print dialog itself --------------------------------------------------
@@ -313,7 +313,7 @@ TEST_P(PrintDialogTest, OffersEveryPrinterAndAFileAndPrintsIntoTheFile)
     const DialogPrintCase c = GetParam();
     Frm_Pictures_Tif* w = openPage(2);
     ASSERT_NE(w, nullptr);
-    w->ImgEdit1->AddMark(blueBlock());
+    w->Controls().ImgEdit1->AddMark(blueBlock());
     const QString pdf = temp.path("dialog.pdf");
     messages.then(msgbox::Yes);  // print with the marks
     QStringList listed;
@@ -333,7 +333,7 @@ TEST_P(PrintDialogTest, OffersEveryPrinterAndAFileAndPrintsIntoTheFile)
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
 
-    w->Menu_Item(c.item)->trigger();
+    menuItem(w, c.item)->trigger();
 
     EXPECT_EQ(title, c.title);
     EXPECT_EQ(listed, QPrinterInfo::availablePrinterNames() + QStringList{"Print to File (PDF)"});
@@ -378,7 +378,7 @@ TEST_P(NoPrinter, IsToldInTheMessage)
         return true;
     });
 
-    w->Menu_Item(c.item)->trigger();
+    menuItem(w, c.item)->trigger();
 
     EXPECT_EQ(messages.prompts(), QStringList{c.message});
 }
@@ -394,7 +394,7 @@ TEST_F(OutputTest, APageSavedAsTiffHoldsItsStoredPicturesUnchanged)
 {
     Frm_Pictures_Tif* w = openPage(3);
     ASSERT_NE(w, nullptr);
-    emit w->ImgThumbnail1->Click(2);
+    emit w->Controls().ImgThumbnail1->Click(2);
     const QString target = temp.path("saved.tif");
     FileAnswers answers({{target, 1}});
 
@@ -410,8 +410,8 @@ TEST_F(OutputTest, APageSavedAsTiffHoldsItsStoredPicturesUnchanged)
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(saved.rawData(p), page.rawData(p)) << p;
     EXPECT_EQ(main().PanelText("Comments"), "Save to disk.");
-    EXPECT_EQ(w->ImgEdit1->Page(), 2);
-    EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(2));
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 2);
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->ThumbSelected(2));
 }
 
 struct JpegCase {
@@ -428,7 +428,7 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     ASSERT_NE(w, nullptr);
     album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
     Populate_pageDetails(w->Page().Details(), album(), "000001");
-    w->ImgEdit1->AddMark(blueBlock());
+    w->Controls().ImgEdit1->AddMark(blueBlock());
     const QByteArray pageBytes = bytesOf(w->Page().Temp_Tiff_File());
     const QString target = temp.path("shown.jpg");
     FileAnswers answers({{target, 2}});
@@ -442,8 +442,8 @@ TEST_P(PictureAsShown, IsSavedAsJpegWithOrWithoutItsMarks)
     EXPECT_EQ(hueOf(saved.pixel(20, 15)), c.centre);
     // The page and the view are as they were: the marks drawn on a copy only.
     EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()), pageBytes);
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
-    EXPECT_TRUE(w->ImgEdit1->ImageModified());
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 1);
+    EXPECT_TRUE(w->Controls().ImgEdit1->ImageModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureAsShown,
@@ -478,7 +478,7 @@ TEST_F(OutputTest, APictureSavedInItsOriginalFormatIsTheFileInserted)
         options->cmdOk->click();
     });
 
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
 
     EXPECT_TRUE(offeredPresentState);
     EXPECT_EQ(answers.titles, QStringList({"SAVE THIS PICTURE BACK TO DISK"}));
@@ -506,16 +506,16 @@ TEST_F(OutputTest, ACancelledChoiceIsOfferedAgainAndAPictureNotStoredSavesNothin
         });
     };
     answer(false);
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
     answer(true);
-    w->Run_Menu_Command("mnuSavePictureOrignal");  // OK; the file dialog is cancelled
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);  // OK; the file dialog is cancelled
     answer(false);
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
     EXPECT_EQ(offeredOptions, QStringList({"0", "1", "0"}));
     EXPECT_EQ(answers.titles, QStringList({"SAVE THIS PICTURE BACK TO DISK"}));
 
-    emit w->ImgThumbnail1->Click(2);  // no row of its own: nothing happens
-    w->Run_Menu_Command("mnuSavePictureOrignal");
+    emit w->Controls().ImgThumbnail1->Click(2);  // no row of its own: nothing happens
+    w->Run_Menu_Command(w->Actions().mnuSavePictureOrignal);
     EXPECT_EQ(answers.titles.size(), 1);
 }
 
@@ -561,7 +561,7 @@ TEST_P(SaveFormat, IsTheFilterChosenWithItsExtensionAddedAndTheReplacedFilesPerm
         QMetaObject::invokeMethod(modal, "accept");
     });
 
-    w->Menu_Item(c.item)->trigger();
+    menuItem(w, c.item)->trigger();
 
     EXPECT_EQ(bytesOf(target).left(int(qstrlen(c.magic)) / 2).toHex(), QByteArray(c.magic));
     if (c.replaces) {
@@ -647,7 +647,7 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
     printInto(target);
 
     if (QString(c.command).startsWith("mnu"))
-        w->Menu_Item(c.command)->trigger();
+        menuItem(w, c.command)->trigger();
     else
         clickPage(w, c.command);
 

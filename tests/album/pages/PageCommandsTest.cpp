@@ -2,6 +2,7 @@
 // searching, cancelling, modifying and deleting, and the pictures of a page.
 
 #include "AlbumWindowFixture.h"
+#include "album/pages/ZoomCommands.h"
 #include "album/pictures/PageDetails.h"
 #include "core/MsgBox.h"
 #include "core/Transactions.h"
@@ -70,7 +71,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_EQ(gstrPicture_Cd, "000001");
     EXPECT_EQ(panel("Records"), "Page: 1/3 ");
     EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 07/14/2001");
-    EXPECT_EQ(w->ImgEdit1->PageCount(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
     const QString first = w->Page().Temp_Tiff_File();
     EXPECT_EQ(bytesOf(first), value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000001'").toByteArray());
 
@@ -81,7 +82,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
     EXPECT_NE(w->Page().Temp_Tiff_File(), first);
     EXPECT_FALSE(QFile::exists(first));
-    EXPECT_EQ(w->ImgEdit1->PageCount(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 1);
 
     clickPage(w, "Last7");
     clickPage(w, "Next7");  // past the end: the last page again
@@ -123,11 +124,11 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
 
         clickPage(w, "Next7");
         EXPECT_EQ(gstrPicture_Cd, "000002");
-        EXPECT_EQ(w->ImgEdit1->PageCount(), c.change ? 3 : 2);
+        EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), c.change ? 3 : 2);
         EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()),
                   value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray());
         // The copy read ahead is shown when nothing was written since, else dropped.
-        EXPECT_EQ(before.contains(QFileInfo(w->ImgEdit1->Image()).fileName()), !c.change);
+        EXPECT_EQ(before.contains(QFileInfo(w->Controls().ImgEdit1->Image()).fileName()), !c.change);
         EXPECT_EQ(temp.entryList(QDir::Files).size(), 1);
         TearDown();
     }
@@ -217,8 +218,8 @@ TEST_F(PageCommands, APageAddedWithABlankPictureFromThePictureSourcesIsStored)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPage(w, "Add3");
-    w->Run_Menu_Command("mnuNewBlankPicture");
-    ASSERT_FALSE(w->ImgEdit1->Image().isEmpty());
+    w->Run_Menu_Command(w->Actions().mnuNewBlankPicture);
+    ASSERT_FALSE(w->Controls().ImgEdit1->Image().isEmpty());
     QTest::keyClicks(w->Txt_PicTitle(), "Empty sky");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -269,7 +270,7 @@ TEST_F(PageCommands, ASearchThatFindsNothingShowsNoPageAndCancelBringsTheListBac
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
     EXPECT_TRUE(gstrPicture_Cd.isEmpty());
-    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     clickPage(w, "Binoculr");
     clickPage(w, "Binoculr_Cancel1");
     EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
@@ -312,7 +313,7 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
-    EXPECT_TRUE(w->Page_Button("ThumsUp")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("ThumsUp")->isEnabled());
     // A transaction of its own again: saving once more stores the page.
     EXPECT_TRUE(gblnInTransaction);
     EXPECT_TRUE(gwsMain->InTransaction());
@@ -458,7 +459,7 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     clickPage(w, "Next7");
     EXPECT_EQ(w->Txt_Title()->text(), "Empty");
     EXPECT_TRUE(w->Page().Temp_Tiff_File().isEmpty());
-    EXPECT_TRUE(w->ImgEdit1->Image().isEmpty());
+    EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     EXPECT_FALSE(QFile::exists(shown));
     // Its details can be saved without the picture, or the edit cancelled.
     clickPage(w, "PenTip");
@@ -489,7 +490,7 @@ TEST_F(PageCommands, ATiffLoadedOntoAPageWhosePictureCouldNotBeReadReplacesItsPi
     messages.then(msgbox::Yes);
     clickPage(w, "OPENFOLD1");
     CommonDialog::setAnswerer({});
-    ASSERT_EQ(w->ImgEdit1->PageCount(), 3);
+    ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 3);
     clickPage(w, "ThumsUp");
 
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -524,8 +525,8 @@ TEST_F(PageCommands, APictureEditThatCannotBeSavedFailsThePageSave)
     w->Txt_Title()->setText("Changed");
     imaging::AnnotationMark mark;
     mark.rect = QRect(2, 2, 10, 10);
-    w->ImgEdit1->AddMark(mark);
-    ASSERT_TRUE(w->ImgEdit1->ImageModified());
+    w->Controls().ImgEdit1->AddMark(mark);
+    ASSERT_TRUE(w->Controls().ImgEdit1->ImageModified());
     QFile::remove(w->Page().Temp_Tiff_File());  // the page TIFF the edit must go into is gone
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Operation Failed!");
@@ -574,24 +575,24 @@ TEST_F(PageCommands, PicturesAreMovedThroughWithTheirPanelsAndDetails)
     EXPECT_EQ(panel("Cords"), "Src=sun.jpg ");
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sun");
     EXPECT_EQ(w->Page().Pic_Date(), "2002-03-04");
-    EXPECT_TRUE(w->Menu_Item("mnu100")->isChecked());
+    EXPECT_TRUE(w->Actions().mnu100->isChecked());
 
-    w->Run_Menu_Command("mnuNext");
+    w->Run_Menu_Command(w->Actions().mnuNext);
     EXPECT_EQ(panel("Files"), "Pic: 2/3 ");
     EXPECT_EQ(panel("Cords"), " ");
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sea");
     EXPECT_TRUE(w->Lbl_PicDate()->text().isEmpty());
-    emit w->ImgThumbnail1->Click(3);
+    emit w->Controls().ImgThumbnail1->Click(3);
     EXPECT_EQ(panel("Files"), "Pic: 3/3 ");
-    EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(3));
-    w->Run_Menu_Command("mnuNext");  // at the last picture: stays
-    EXPECT_EQ(w->ImgEdit1->Page(), 3);
-    emit w->ImgThumbnail1->Click(0);
-    EXPECT_EQ(w->ImgEdit1->Page(), 3);
-    w->Run_Menu_Command("mnuFirst");
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->ThumbSelected(3));
+    w->Run_Menu_Command(w->Actions().mnuNext);  // at the last picture: stays
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 3);
+    emit w->Controls().ImgThumbnail1->Click(0);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 3);
+    w->Run_Menu_Command(w->Actions().mnuFirst);
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sun");
-    w->Run_Menu_Command("mnuLast");
-    EXPECT_EQ(w->ImgEdit1->Page(), 3);
+    w->Run_Menu_Command(w->Actions().mnuLast);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 3);
 }
 
 TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
@@ -603,9 +604,9 @@ TEST_F(PageCommands, AnEditedPictureTitleIsKeptWhenMovingAndStoredBySave)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     w->Txt_PicTitle()->setText("First");
-    w->Run_Menu_Command("mnuNext");
+    w->Run_Menu_Command(w->Actions().mnuNext);
     w->Txt_PicTitle()->setText("Second");
-    w->Run_Menu_Command("mnuPrevious");
+    w->Run_Menu_Command(w->Actions().mnuPrevious);
     EXPECT_EQ(w->Txt_PicTitle()->text(), "First");
     clickPage(w, "ThumsUp");
     EXPECT_EQ(value("SELECT group_concat(Title, '|') FROM (SELECT Title FROM Pictures_Orignal "
@@ -645,7 +646,7 @@ TEST_P(MarkedPage, AMarkDrawnOnAPageIsInTheStoredTiff)
     clickPage(w, "PenTip");
     imaging::AnnotationMark mark;
     mark.points = {QPoint(1, 1), QPoint(20, 20)};
-    w->ImgEdit1->AddMark(mark);
+    w->Controls().ImgEdit1->AddMark(mark);
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     const QString stored = temp.path(QStringLiteral("stored.tif"));
@@ -682,37 +683,37 @@ TEST_F(PageCommands, ZoomCommandsActOnAShownPageOnly)
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     clickPicture(w, "ZoomIn1");
-    EXPECT_NEAR(w->ImgEdit1->Zoom(), 110, 0.01);
-    EXPECT_EQ(w->cboZoom->currentText(), "110%");
-    EXPECT_FALSE(w->Menu_Item("mnu100")->isChecked());
-    w->Run_Menu_Command("mnu200");
-    EXPECT_TRUE(w->Menu_Item("mnu200")->isChecked());
-    w->cboZoom->setCurrentIndex(0);
-    emit w->cboZoom->activated(0);
-    EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
+    EXPECT_NEAR(w->Controls().ImgEdit1->Zoom(), 110, 0.01);
+    EXPECT_EQ(w->Controls().cboZoom->currentText(), "110%");
+    EXPECT_FALSE(w->Actions().mnu100->isChecked());
+    w->Run_Menu_Command(w->Actions().mnu200);
+    EXPECT_TRUE(w->Actions().mnu200->isChecked());
+    w->Controls().cboZoom->setCurrentIndex(0);
+    emit w->Controls().cboZoom->activated(0);
+    EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), 25);
     // Typing in the zoom box changes nothing: only its list chooses.
-    QTest::keyClicks(w->cboZoom, "300");
-    QTest::keyClick(w->cboZoom, Qt::Key_Return);
-    EXPECT_EQ(w->ImgEdit1->Zoom(), 25);
-    EXPECT_EQ(w->cboZoom->currentText(), "25%");
+    QTest::keyClicks(w->Controls().cboZoom, "300");
+    QTest::keyClick(w->Controls().cboZoom, Qt::Key_Return);
+    EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), 25);
+    EXPECT_EQ(w->Controls().cboZoom->currentText(), "25%");
 
     // A rectangle drawn with the selection pointer, then Zoom to Selection.
-    w->Run_Menu_Command("mnu100");
-    w->Run_Menu_Command("mnuSelectPointer");
-    QWidget* area = w->ImgEdit1->viewport();
-    const QPoint origin = w->ImgEdit1->PictureOrigin().toPoint();
+    w->Run_Menu_Command(w->Actions().mnu100);
+    w->Run_Menu_Command(w->Actions().mnuSelectPointer);
+    QWidget* area = w->Controls().ImgEdit1->viewport();
+    const QPoint origin = w->Controls().ImgEdit1->PictureOrigin().toPoint();
     QTest::mousePress(area, Qt::LeftButton, {}, origin + QPoint(2, 2));
     QTest::mouseMove(area, origin + QPoint(12, 10));
     QTest::mouseRelease(area, Qt::LeftButton, {}, origin + QPoint(12, 10));
-    EXPECT_TRUE(w->mblnSelectionDrawn);
-    w->Run_Menu_Command("mnuZoomToSelection");
-    EXPECT_GT(w->ImgEdit1->Zoom(), 400);
-    EXPECT_EQ(w->cboZoom->currentText(), Zoom_Text(w->ImgEdit1->Zoom()));
+    EXPECT_TRUE(w->Annotation().State().mblnSelectionDrawn);
+    w->Run_Menu_Command(w->Actions().mnuZoomToSelection);
+    EXPECT_GT(w->Controls().ImgEdit1->Zoom(), 400);
+    EXPECT_EQ(w->Controls().cboZoom->currentText(), Zoom_Text(w->Controls().ImgEdit1->Zoom()));
 
     clickPage(w, "Binoculr");  // no page shown
-    const double zoom = w->ImgEdit1->Zoom();
-    w->Run_Menu_Command("mnu400");
-    EXPECT_EQ(w->ImgEdit1->Zoom(), zoom);
+    const double zoom = w->Controls().ImgEdit1->Zoom();
+    w->Run_Menu_Command(w->Actions().mnu400);
+    EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), zoom);
     clickPage(w, "Binoculr_Cancel1");
 }
 
@@ -723,12 +724,12 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     ASSERT_NE(w, nullptr);
     // Clicks the item with "Best Fit" ticked; the ticked items afterwards.
     const auto clickWithBestFitTicked = [w](const char* item) {
-        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
-        QAction* a = w->Menu_Item(item);
+        w->Zoom().Menu().tickOnly(w->Actions().mnuBestFit);
+        QAction* a = menuItem(w, item);
         EXPECT_TRUE(a->isEnabled()) << item;
         a->trigger();
         QStringList ticked;
-        for (QAction* t : w->Zoom_Menu().tickGroup())
+        for (QAction* t : w->Zoom().Menu().tickGroup())
             if (t->isChecked())
                 ticked << t->objectName();
         return ticked;
@@ -742,11 +743,11 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     // A new page without a picture yet: a fit fails, and the items are not offered.
     clickPage(w, "Add3");
     for (const char* item : {"mnuFitWidth", "mnuFitHeight", "mnuActual", "mnuBestFit"}) {
-        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
-        w->Zoom_Menu().tickOnly(w->Menu_Item("mnuBestFit"));
-        w->Run_Menu_Command(item);
-        EXPECT_TRUE(w->Menu_Item("mnuBestFit")->isChecked()) << item;
-        EXPECT_EQ(w->Menu_Item(item)->isChecked(), qstrcmp(item, "mnuBestFit") == 0) << item;
+        EXPECT_FALSE(menuItem(w, item)->isEnabled()) << item;
+        w->Zoom().Menu().tickOnly(w->Actions().mnuBestFit);
+        w->Run_Menu_Command(menuItem(w, item));
+        EXPECT_TRUE(w->Actions().mnuBestFit->isChecked()) << item;
+        EXPECT_EQ(menuItem(w, item)->isChecked(), qstrcmp(item, "mnuBestFit") == 0) << item;
     }
     clickPage(w, "ThumsDn");
 
@@ -755,7 +756,7 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     clickPage(w, "Delete");
     ASSERT_TRUE(gstrPicture_Cd.isEmpty());
     for (const char* item : items)
-        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
+        EXPECT_FALSE(menuItem(w, item)->isEnabled()) << item;
 }
 
 TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)
@@ -775,11 +776,11 @@ TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)
         combo->setCurrentIndex(7);  // 200%
         dialog->findChild<QPushButton*>("cmdOKbutton")->click();
     });
-    w->Run_Menu_Command("mnuStartZoom");
+    w->Run_Menu_Command(w->Actions().mnuStartZoom);
     EXPECT_EQ(gintStart_Zoom_Val, 200);
-    EXPECT_EQ(w->ImgEdit1->Zoom(), 100);  // the picture on show keeps its zoom
-    w->Run_Menu_Command("mnuNext");
-    EXPECT_EQ(w->ImgEdit1->Zoom(), 200);
+    EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), 100);  // the picture on show keeps its zoom
+    w->Run_Menu_Command(w->Actions().mnuNext);
+    EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), 200);
     EXPECT_EQ(gdbMain.Scalar("SELECT value_long FROM application_property WHERE property_cd = 59"), 200);
     gdbMain.Close();
 }

@@ -65,8 +65,8 @@ protected:
         if (!w)
             return nullptr;
         clickPage(w, "PenTip");
-        emit w->ImgThumbnail1->Click(current);
-        EXPECT_EQ(w->ImgEdit1->Page(), current);
+        emit w->Controls().ImgThumbnail1->Click(current);
+        EXPECT_EQ(w->Controls().ImgEdit1->Page(), current);
         return w;
     }
 
@@ -109,8 +109,8 @@ TEST_P(PictureMoves, TheMovedPictureChangesPlaceInTheSavedTiffAndRows)
 
     clickPicture(w, c.key);
 
-    EXPECT_EQ(w->ImgEdit1->Page(), c.shown);
-    EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), c.shown);
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->ThumbSelected(c.shown));
     EXPECT_EQ(w->Txt_PicTitle()->text(), c.order[c.shown - 1]);  // rows are titled by colour
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/%2 ").arg(c.shown).arg(c.count));
     EXPECT_TRUE(w->Page().Pictures_Changed());
@@ -137,7 +137,7 @@ TEST_F(PictureOrderTest, TheEndsDoNotMove)
     ASSERT_NE(w, nullptr);
     const QString tiff = w->Page().Temp_Tiff_File();
     w->ShiftPicture(0);
-    emit w->ImgThumbnail1->Click(3);
+    emit w->Controls().ImgThumbnail1->Click(3);
     w->ShiftPicture(1);
     EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(coloursOf(tiff), QStringList({"red", "green", "blue"}));
@@ -163,10 +163,10 @@ TEST_F(PictureOrderTest, AFailureHalfWayThroughAMoveLeavesPageAndTableAsTheyWere
     ASSERT_EQ(w->Page().Details().Count(), 3);
     for (short r = 1; r <= 3; ++r)
         EXPECT_EQ(w->Page().Details().row(r), rows[size_t(r - 1)]);
-    EXPECT_EQ(w->ImgEdit1->Image(), tiff);
-    EXPECT_EQ(w->ImgEdit1->Page(), 2);
-    EXPECT_EQ(w->ImgAdmin1.Image(), tiff);
-    EXPECT_EQ(w->ImgThumbnail1->Image(), tiff);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), tiff);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 2);
+    EXPECT_EQ(w->Controls().ImgAdmin1->Image(), tiff);
+    EXPECT_EQ(w->Controls().ImgThumbnail1->Image(), tiff);
     EXPECT_EQ(QDir(w->Page().Temp_Dir()).entryList({"*.tif"}, QDir::Files).size(), 1);  // no half-made file left
 
     PictureOrder::Inject_Failure({});
@@ -179,7 +179,7 @@ TEST_F(PictureOrderTest, UnsavedEditsOfTheShownPictureMoveWithIt)
 {
     Frm_Pictures_Tif* w = modifyPage(3, 1);
     ASSERT_NE(w, nullptr);
-    w->ImgEdit1->RotateRight();
+    w->Controls().ImgEdit1->RotateRight();
     w->Txt_PicTitle()->setText("turned");
 
     clickPicture(w, "ARW08DN");
@@ -212,9 +212,9 @@ TEST_P(PictureDeletes, TheFollowingPictureIsShownAndTheSaveStoresTheRest)
     ASSERT_EQ(messages.prompts(), QStringList({"Are You Sure?"}));
     EXPECT_EQ(messages.asked.front().caption, "DELETE CURRENT PICTURE");
     EXPECT_EQ(messages.asked.front().buttonOption, 4);
-    EXPECT_EQ(w->ImgEdit1->Page(), c.shown);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), c.shown);
     EXPECT_EQ(w->Txt_PicTitle()->text(), c.left[c.shown - 1]);
-    EXPECT_TRUE(w->ImgThumbnail1->ThumbSelected(c.shown));
+    EXPECT_TRUE(w->Controls().ImgThumbnail1->ThumbSelected(c.shown));
     EXPECT_EQ(w->Page().Picture_Count(), 2);
     EXPECT_EQ(main().PanelText("Files"), QStringLiteral("Pic: %1/2 ").arg(c.shown));
     EXPECT_EQ(coloursOf(w->Page().Temp_Tiff_File()), c.left);
@@ -245,7 +245,7 @@ TEST_P(RefusedDeletes, ChangeNothing)
     const QString tiff = w->Page().Temp_Tiff_File();
     const QByteArray bytes = bytesOf(tiff);
 
-    w->Run_Menu_Command("mnuDeletePicture");
+    w->Run_Menu_Command(w->Actions().mnuDeletePicture);
 
     EXPECT_EQ(messages.prompts(), QStringList({c.prompt}));
     EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
@@ -281,7 +281,7 @@ TEST_F(PictureOrderTest, TheLargeViewMovesThroughThePageAndLeavesTheWindowOnTheL
                      "('     3', '000001', 3, 'Sky', NULL)");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->ImgEdit1->SetDisplayScaleAlgorithm(2);
+    w->Controls().ImgEdit1->SetDisplayScaleAlgorithm(2);
     QStringList seen;
     bool ran = false;
     onNextModal([&](QWidget* modal) {
@@ -294,7 +294,7 @@ TEST_F(PictureOrderTest, TheLargeViewMovesThroughThePageAndLeavesTheWindowOnTheL
         EXPECT_EQ(view->windowTitle(), "Beach");
         EXPECT_TRUE(view->Rich_PicDetails->toPlainText().startsWith("Sun\n"));
         EXPECT_TRUE(view->Rich_PicDetails->toPlainText().contains("warm"));
-        EXPECT_EQ(view->ImgEdit1->Image(), w->ImgEdit1->Image());
+        EXPECT_EQ(view->ImgEdit1->Image(), w->Controls().ImgEdit1->Image());
         EXPECT_EQ(view->ImgEdit1->DisplayScaleAlgorithm(), 2);
         EXPECT_TRUE(view->ImgEdit1->ImageDisplayed());
         // Fitted whole into its area.
@@ -316,7 +316,7 @@ TEST_F(PictureOrderTest, TheLargeViewMovesThroughThePageAndLeavesTheWindowOnTheL
     clickPicture(w, "Expand");
     ASSERT_TRUE(ran);
     EXPECT_EQ(seen, QStringList({"Pic: 1/3 ", "Pic: 2/3 Sea", "Pic: 3/3 ", "Pic: 3/3 ", "3"}));
-    EXPECT_EQ(w->ImgEdit1->Page(), 3);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 3);
     EXPECT_EQ(w->Txt_PicTitle()->text(), "Sky");
     EXPECT_EQ(main().PanelText("Files"), "Pic: 3/3 ");
 }
@@ -343,7 +343,7 @@ TEST_F(PictureOrderTest, TheLargeViewIsLaidOutOnEveryResize)
         view->CmdExit->click();
     });
     clickPicture(w, "Expand");
-    EXPECT_EQ(w->ImgEdit1->Page(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
 }
 
 TEST_F(PictureOrderTest, ADeleteThatFailsKeepsTheUnsavedMarksOfTheShownPicture)
@@ -352,18 +352,18 @@ TEST_F(PictureOrderTest, ADeleteThatFailsKeepsTheUnsavedMarksOfTheShownPicture)
     ASSERT_NE(w, nullptr);
     imaging::AnnotationMark mark;
     mark.rect = QRect(2, 2, 10, 10);
-    w->ImgEdit1->AddMark(mark);
+    w->Controls().ImgEdit1->AddMark(mark);
     const QString tiff = w->Page().Temp_Tiff_File();
     PictureOrder::Inject_Failure("reload");
     messages.then(msgbox::Yes);
 
-    w->Menu_Item("mnuDeletePicture")->trigger();
+    w->Actions().mnuDeletePicture->trigger();
 
     EXPECT_EQ(messages.prompts(), QStringList({"Are You Sure?", "Delete failed !"}));
     EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
-    EXPECT_EQ(w->ImgEdit1->Page(), 2);
-    EXPECT_EQ(w->ImgEdit1->GetAnnotationMarkCount(), 1);
-    EXPECT_TRUE(w->ImgEdit1->ImageModified());
+    EXPECT_EQ(w->Controls().ImgEdit1->Page(), 2);
+    EXPECT_EQ(w->Controls().ImgEdit1->GetAnnotationMarkCount(), 1);
+    EXPECT_TRUE(w->Controls().ImgEdit1->ImageModified());
 }
 
 TEST_F(PictureOrderTest, TheLargeViewHasTheScreensSizeWithoutAWindowManagerThatMaximises)

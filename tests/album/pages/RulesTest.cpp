@@ -1,13 +1,41 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QStringList>
+#include <QWidget>
 
+#include "album/pages/AlbumMenus.h"
 #include "album/pages/AlbumWindowRules.h"
 
 using namespace albumwin;
 
 namespace {
+
+// The name the window's menus give an item.
+QString nameOf(MenuItem item)
+{
+    // Made once and kept to the end of the run, as the application is.
+    static const AlbumMenus* menus = new AlbumMenus(new QWidget);
+    return item ? (menus->Actions().*item)->objectName() : QString();
+}
+
+QStringList onOf(const MenuStates& states)
+{
+    QStringList on;
+    for (const MenuState& s : states)
+        if (s.on)
+            on << nameOf(s.item);
+    return on;
+}
+
+QStringList namesOf(const MenuStates& states)
+{
+    QStringList names;
+    for (const MenuState& s : states)
+        names << nameOf(s.item);
+    return names;
+}
 
 QStringList onOf(const ItemStates& states)
 {
@@ -18,22 +46,14 @@ QStringList onOf(const ItemStates& states)
     return on;
 }
 
-QStringList namesOf(const ItemStates& states)
-{
-    QStringList names;
-    for (const ItemState& s : states)
-        names << s.name;
-    return names;
-}
-
 // The tick each item ends with (a later entry wins).
-QStringList ticked(const ItemStates& states)
+QStringList ticked(const MenuStates& states)
 {
     QStringList on;
-    for (const ItemState& s : states) {
-        on.removeAll(s.name);
+    for (const MenuState& s : states) {
+        on.removeAll(nameOf(s.item));
         if (s.on)
-            on << s.name;
+            on << nameOf(s.item);
     }
     on.sort();
     return on;
@@ -232,7 +252,7 @@ TEST_P(KeyDispatch, KeysRunPageMovesPictureMovesOrAnnotationDeletes)
     const KeyCase& c = GetParam();
     const KeyCommand command = keyCommand(c.key, c.shift, c.mode, c.textFocused);
     EXPECT_EQ(command.kind, c.kind);
-    EXPECT_EQ(command.name, QLatin1String(c.target));
+    EXPECT_EQ(c.kind == KeyCommand::PictureCommand ? nameOf(command.item) : command.name, QLatin1String(c.target));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,8 +44,8 @@ TEST_F(TurnSaveTest, ATurnedPhotoIsSavedWithItsDataAsStoredAndShownTurned)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     clickPicture(w, "RotateRight");
-    w->Run_Menu_Command("mnuFlip");
-    EXPECT_EQ(w->ImgEdit1->ImageWidth(), 75);
+    w->Run_Menu_Command(w->Actions().mnuFlip);
+    EXPECT_EQ(w->Controls().ImgEdit1->ImageWidth(), 75);
     clickPage(w, "ThumsUp");
     EXPECT_EQ(main().PanelText("Comments"), "Saved");
 
@@ -54,5 +54,5 @@ TEST_F(TurnSaveTest, ATurnedPhotoIsSavedWithItsDataAsStoredAndShownTurned)
     EXPECT_EQ(saved.rawData(1), data);
     EXPECT_EQ(saved.pageInfo(1).orientation, turn.orientation());
     EXPECT_EQ(saved.readPage(1), turn.applied(first));
-    EXPECT_TRUE(w->ImgEdit1->LastSaveWasLossless());
+    EXPECT_TRUE(w->Controls().ImgEdit1->LastSaveWasLossless());
 }

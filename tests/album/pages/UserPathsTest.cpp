@@ -33,11 +33,11 @@ protected:
     // Opens a typed-text box on the shown picture and types into it; the box stays open.
     static QPlainTextEdit* typeText(Frm_Pictures_Tif* w, const QString& text)
     {
-        w->Menu_Item("mnuTypedText")->trigger();
-        w->ImgEdit1->SetZoom(400);
-        QWidget* port = w->ImgEdit1->viewport();
+        w->Actions().mnuTypedText->trigger();
+        w->Controls().ImgEdit1->SetZoom(400);
+        QWidget* port = w->Controls().ImgEdit1->viewport();
         const auto at = [w](QPoint p) {
-            return (w->ImgEdit1->PictureOrigin() + QPointF(p) * w->ImgEdit1->DisplayScale() + QPointF(1, 1)).toPoint();
+            return (w->Controls().ImgEdit1->PictureOrigin() + QPointF(p) * w->Controls().ImgEdit1->DisplayScale() + QPointF(1, 1)).toPoint();
         };
         QTest::mousePress(port, Qt::LeftButton, {}, at({4, 4}));
         QTest::mouseMove(port, at({20, 14}));
@@ -68,11 +68,11 @@ TEST_P(TypedTextTest, TextTypedIntoAMarkIsKeptWhenThePictureIsLeft)
     GetParam().move(w, editor);
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(w->ImgEdit1->Page(), 2);
-    emit w->ImgThumbnail1->Click(1);
-    ASSERT_EQ(w->ImgEdit1->Page(), 1);
-    ASSERT_EQ(w->ImgEdit1->Marks().size(), 1);
-    EXPECT_EQ(w->ImgEdit1->Marks().front().text, "kept words");
+    ASSERT_EQ(w->Controls().ImgEdit1->Page(), 2);
+    emit w->Controls().ImgThumbnail1->Click(1);
+    ASSERT_EQ(w->Controls().ImgEdit1->Page(), 1);
+    ASSERT_EQ(w->Controls().ImgEdit1->Marks().size(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Marks().front().text, "kept words");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"ShiftPageDown",
                  [](Frm_Pictures_Tif*, QPlainTextEdit* editor) { QTest::keyClick(editor, Qt::Key_PageDown, Qt::ShiftModifier); }},
         MoveCase{"NextButton", [](Frm_Pictures_Tif* w, QPlainTextEdit*) {
-                     QTest::mouseClick(w->Toolbar2->widgetFor(w->Picture_Button("PageNext1")), Qt::LeftButton);
+                     QTest::mouseClick(w->Controls().Toolbar2->widgetFor(w->Toolbars().Picture_Button("PageNext1")), Qt::LeftButton);
                  }},
-        MoveCase{"NextItem", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { w->Menu_Item("mnuNext")->trigger(); }},
-        MoveCase{"Thumbnail", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { emit w->ImgThumbnail1->Click(2); }}),
+        MoveCase{"NextItem", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { w->Actions().mnuNext->trigger(); }},
+        MoveCase{"Thumbnail", [](Frm_Pictures_Tif* w, QPlainTextEdit*) { emit w->Controls().ImgThumbnail1->Click(2); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserPathsTest, TypedTextIsSavedWithThePageWhenTheSaveButtonIsClicked)
@@ -94,24 +94,24 @@ TEST_F(UserPathsTest, TypedTextIsSavedWithThePageWhenTheSaveButtonIsClicked)
     ASSERT_NE(typeText(w, "on save"), nullptr);
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
-    EXPECT_EQ(w->ImgEdit1->Marks().size(), 1);
+    EXPECT_EQ(w->Controls().ImgEdit1->Marks().size(), 1);
 }
 
 TEST_F(UserPathsTest, MarksHiddenOnOnePictureAreShownOnTheNextAndTheTickAgrees)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    QAction* hide = w->Menu_Item("mnuHideAnnotation");
+    QAction* hide = w->Actions().mnuHideAnnotation;
     hide->trigger();
     EXPECT_TRUE(hide->isChecked());
-    EXPECT_FALSE(w->ImgEdit1->AnnotationsShown());
-    EXPECT_FALSE(w->Menu_Item("mnuBurnIn")->isEnabled());
+    EXPECT_FALSE(w->Controls().ImgEdit1->AnnotationsShown());
+    EXPECT_FALSE(w->Actions().mnuBurnIn->isEnabled());
 
-    w->Menu_Item("mnuNext")->trigger();
+    w->Actions().mnuNext->trigger();
 
     EXPECT_FALSE(hide->isChecked());
-    EXPECT_TRUE(w->ImgEdit1->AnnotationsShown());
-    EXPECT_TRUE(w->Menu_Item("mnuBurnIn")->isEnabled());
+    EXPECT_TRUE(w->Controls().ImgEdit1->AnnotationsShown());
+    EXPECT_TRUE(w->Actions().mnuBurnIn->isEnabled());
 }
 
 TEST_F(UserPathsTest, ATurnWhileBrowsingIsNamedAViewAndGoesWithTheNextPicture)
@@ -126,7 +126,7 @@ TEST_F(UserPathsTest, ATurnWhileBrowsingIsNamedAViewAndGoesWithTheNextPicture)
 
     EXPECT_EQ(panel("Others"), "W=30 : H=40 ");
     EXPECT_EQ(panel("Comments"), "Turned for viewing only: Modify the page to keep the turn.");
-    w->Menu_Item("mnuNext")->trigger();
+    w->Actions().mnuNext->trigger();
     EXPECT_EQ(panel("Comments"), "");
     EXPECT_EQ(panel("Others"), "W=40 : H=30 ");
 }
@@ -140,24 +140,24 @@ TEST_F(UserPathsTest, ATurnWhileBrowsingIsKeptByModifyingAndSaving)
     QCoreApplication::processEvents();
     clickPage(w, "PenTip");
     EXPECT_NE(panel("Comments"), "Turned for viewing only: Modify the page to keep the turn.");
-    EXPECT_GT(w->ImgThumbnail1->Thumbnail(1).height(), w->ImgThumbnail1->Thumbnail(1).width());
+    EXPECT_GT(w->Controls().ImgThumbnail1->Thumbnail(1).height(), w->Controls().ImgThumbnail1->Thumbnail(1).width());
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
-    EXPECT_EQ(w->ImgEdit1->ImageWidth(), 30);
+    EXPECT_EQ(w->Controls().ImgEdit1->ImageWidth(), 30);
 }
 
 TEST_F(UserPathsTest, AnEditShowsItsSizeInTheStatusBarAndInTheThumbnailAtOnce)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->ImgThumbnail1->ThumbnailsPending(); }, 3000));
-    const QImage before = w->ImgThumbnail1->Thumbnail(1);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->Controls().ImgThumbnail1->ThumbnailsPending(); }, 3000));
+    const QImage before = w->Controls().ImgThumbnail1->Thumbnail(1);
 
-    w->Menu_Item("mnuRight")->trigger();
+    w->Actions().mnuRight->trigger();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(panel("Others"), "W=30 : H=40 ");
-    const QImage after = w->ImgThumbnail1->Thumbnail(1);
+    const QImage after = w->Controls().ImgThumbnail1->Thumbnail(1);
     EXPECT_NE(after.size(), before.size());
     EXPECT_GT(after.height(), after.width());
 }
@@ -173,7 +173,7 @@ TEST_F(UserPathsTest, AnAlbumWithoutPagesOffersNothingThatNeedsAPage)
               QStringList());
     EXPECT_EQ(pageOn(w), QStringList({"Close1", "SECUR02B", "Add3", "Binoculr"}));
     EXPECT_EQ(pictureOn(w), QStringList());
-    EXPECT_FALSE(w->cboZoom->isEnabled());
+    EXPECT_FALSE(w->Controls().cboZoom->isEnabled());
 }
 
 TEST_F(UserPathsTest, DeletingTheOnlyPageLeavesAnEmptyWindowThatOffersNoPageCommands)
@@ -186,9 +186,9 @@ TEST_F(UserPathsTest, DeletingTheOnlyPageLeavesAnEmptyWindowThatOffersNoPageComm
 
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 0);
     EXPECT_EQ(panel("Comments"), "Page deleted!");
-    EXPECT_FALSE(w->Page_Button("PenTip")->isEnabled());
-    EXPECT_FALSE(w->Page_Button("Delete")->isEnabled());
-    EXPECT_TRUE(w->Page_Button("Add3")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("PenTip")->isEnabled());
+    EXPECT_FALSE(w->Toolbars().Page_Button("Delete")->isEnabled());
+    EXPECT_TRUE(w->Toolbars().Page_Button("Add3")->isEnabled());
     EXPECT_EQ(w->Txt_Title()->text(), "");
     EXPECT_FALSE(w->Rich_Details()->toPlainText().contains("Beach"));
     EXPECT_FALSE(w->Rich_Details()->toPlainText().contains("about the beach"));
@@ -220,7 +220,7 @@ TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToB
     EXPECT_EQ(panel("Comments"), "Operation Failed!");
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
-    EXPECT_EQ(w->ImgEdit1->Image(), file);
+    EXPECT_EQ(w->Controls().ImgEdit1->Image(), file);
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000002'"), 0);
     EXPECT_TRUE(gwsMain->InTransaction());
 
@@ -239,17 +239,17 @@ TEST_F(UserPathsTest, ALongAlbumTitleIsShownAfterItsSave)
     for (int i = 0; title.size() < 250; ++i)
         title += QStringLiteral("Word%1 ").arg(i);
     title = title.left(250);
-    w->Txt_AlbumTitle->setFocus();
-    QTest::keyClicks(w->Txt_AlbumTitle, title);
-    ASSERT_EQ(w->Txt_AlbumTitle->toPlainText(), title);
+    w->Controls().Txt_AlbumTitle->setFocus();
+    QTest::keyClicks(w->Controls().Txt_AlbumTitle, title);
+    ASSERT_EQ(w->Controls().Txt_AlbumTitle->toPlainText(), title);
     clickPage(w, "ThumsUp");
     QCoreApplication::processEvents();
     EXPECT_EQ(panel("Comments"), "Saved");
-    EXPECT_EQ(w->Txt_AlbumTitle->toPlainText(), title);
-    EXPECT_TRUE(w->Txt_AlbumTitle->isVisible());
+    EXPECT_EQ(w->Controls().Txt_AlbumTitle->toPlainText(), title);
+    EXPECT_TRUE(w->Controls().Txt_AlbumTitle->isVisible());
     // Its start is on show, not scrolled out of the box.
-    EXPECT_EQ(w->Txt_AlbumTitle->verticalScrollBar()->value(), 0);
-    const QTextCursor shown = w->Txt_AlbumTitle->cursorForPosition(QPoint(w->Txt_AlbumTitle->viewport()->width() / 2, 6));
-    const QTextLine firstLine = w->Txt_AlbumTitle->document()->firstBlock().layout()->lineAt(0);
+    EXPECT_EQ(w->Controls().Txt_AlbumTitle->verticalScrollBar()->value(), 0);
+    const QTextCursor shown = w->Controls().Txt_AlbumTitle->cursorForPosition(QPoint(w->Controls().Txt_AlbumTitle->viewport()->width() / 2, 6));
+    const QTextLine firstLine = w->Controls().Txt_AlbumTitle->document()->firstBlock().layout()->lineAt(0);
     EXPECT_LT(shown.position(), firstLine.textStart() + firstLine.textLength());
 }
