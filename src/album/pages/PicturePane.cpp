@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "album/pages/AlbumOptions.h"
 #include "album/pages/DetailFrame.h"
 #include "album/pages/ZoomCommands.h"
 #include "album/pictures/PageDetails.h"
@@ -230,6 +231,17 @@ void PicturePane::Lbl_PicDate_Click()
     // The picture's date stays a date (ISO text), whatever format the label shows it in.
     if (editing)
         page.Set_Pic_Date(Lbl_PicDate->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date()));
+}
+
+void PicturePane::Reformat_Picture_Date(const QString& previousFormat)
+{
+    QLabel* Lbl_PicDate = w.FramePicDetails->Date();
+    if (Lbl_PicDate->text().size() > 1) {
+        // A date that cannot be read keeps the caption it had.
+        const QDateTime picDate = Read_Album_Date(page.Pic_Date(), previousFormat);
+        if (picDate.isValid())
+            Lbl_PicDate->setText(Format_Album_Date(picDate));
+    }
 }
 
 bool PicturePane::Commit_Picture_Changes()

@@ -68,6 +68,8 @@ public:
 
     // ---- The picture details ----------------------------------------------------------------
     void Lbl_PicDate_Click();
+    // The picture's date caption in the album's date format, just changed from `previousFormat`.
+    void Reformat_Picture_Date(const QString& previousFormat);
     // The boxes and the view's edits of the shown picture into the page; false after a failure.
     bool Commit_Picture_Changes();
     void Clear_Picture_Fields();
