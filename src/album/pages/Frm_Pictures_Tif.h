@@ -5,9 +5,9 @@
 // state of the page on show, and its controls: the picture view, the thumbnails, the page and
 // picture detail panes (DetailFrame), and through its parts the menus (AlbumMenus, which take
 // the main window's menu bar while the window is active), the toolbars and zoom box
-// (AlbumToolbars), the zoom commands (ZoomCommands), the picture pane (PicturePane) and the annotation commands
-// (AnnotationCommands). Only the album opener shows it (`Show_Album_Window`); it closes the album
-// and shows the album manager again when it closes.
+// (AlbumToolbars), the zoom commands (ZoomCommands), the picture pane (PicturePane) and the
+// annotation commands (AnnotationCommands). Only the album opener shows it (`Show_Album_Window`);
+// it closes the album and shows the album manager again when it closes.
 //
 // The window does the layout, the wiring and the steps between its parts, over several source
 // files: the life cycle here (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch

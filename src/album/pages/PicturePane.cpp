@@ -1,5 +1,8 @@
 #include "album/pages/PicturePane.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
