@@ -65,11 +65,8 @@ public:
     void Move_To_Page(short direction);  // 0 first, 1 previous, 2 next, 3 last
     void Show_Page_Record(bool forceReload);
     void Clear_Page_Display();
-    void Set_Page_Caption();
     void Show_Album_Title();
     void Show_Page_Summary();
-    // Copies the shown page's TIFF into a new temp file and shows it.
-    void Get_Record_Picture();
     // The page's picture rows into its details; false when the album proved damaged (it has closed).
     bool Read_Page_Details();
     // While a page is on show, the page Next would show is copied from the album and its picture
@@ -77,12 +74,16 @@ public:
     // it does not wait for the decode. Used only while nothing was written to the album since.
     // Runs once the view has painted a page just shown (connected here), and at the window's load.
     void Read_Ahead_Page();
+
+private:
+    void Set_Page_Caption();
+    // Copies the shown page's TIFF into a new temp file and shows it.
+    void Get_Record_Picture();
     bool Take_Read_Ahead(const QString& pageKey, QString& file);
     void Drop_Read_Ahead();
     PageSearchCriteria Search_Criteria() const;
     void Set_Search_Order();
 
-private:
     AlbumSession& Session() { return *w.session; }
     PageEdit& Page() { return w.session->Page(); }
     PageList& Pages() { return w.session->Pages(); }
