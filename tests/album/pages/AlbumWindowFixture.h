@@ -36,6 +36,7 @@
 #include "platform/database/Dao.h"
 #include "platform/imaging/PageTiffWriter.h"
 #include "support/ScriptedMessages.h"
+#include "support/SessionFaults.h"
 #include "support/TempDir.h"
 
 // A menu item of the album window by its name, as a user or a table of names finds it.
@@ -59,7 +60,7 @@ inline const QStringList kPageKeys = {
     "OPENFOLD1", "WriteUpExtractName", "WriteUpEditName", "WriteUpAttach", "WriteUpAddName", "WriteUpDeleteName",
     "ThumsUp", "ThumsDn",    "Binoculr",  "Binoculr_Start1",    "Binoculr_Cancel1"};
 
-class AlbumWindowTest : public ::testing::Test {
+class AlbumWindowTest : public ::testing::Test, protected SessionFaults {
 protected:
     static inline const QString Password = QStringLiteral("Test-Pass-1");
 
@@ -160,21 +161,12 @@ protected:
         madeWritable = writeAllowed;
     }
 
-    // The session the album opener hands to the window, on the album made last, with the faults
-    // below.
+    // The session the album opener hands to the window, on the album made last, with the
+    // faults this test sets (SessionFaults).
     std::unique_ptr<AlbumSession> session()
     {
-        AlbumSession::Faults faults;
-        faults.step = [this](const char* step) {
-            if (failStep == step)
-                throw std::runtime_error(step);
-        };
-        faults.beforeCommit = [this] {
-            if (beforeCommit)
-                beforeCommit();
-        };
         return std::make_unique<AlbumSession>(madeName, std::move(made), AlbumSession::Rights{true, madeWritable},
-                                              std::move(faults));
+                                              inject());
     }
 
     // Windows of these tests take their start step at the event loop's next pass.
@@ -257,8 +249,6 @@ protected:
     dao::Database made;  // the album made last, until a session takes it
     QString madeName;
     bool madeWritable = true;
-    std::string failStep;                // the step of the window's open or close that fails
-    std::function<void()> beforeCommit;  // runs before each page commit
 };
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

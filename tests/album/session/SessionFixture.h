@@ -16,9 +16,10 @@
 #include "database/ModuleMakeTables.h"
 #include "platform/database/Dao.h"
 #include "support/ScriptedMessages.h"
+#include "support/SessionFaults.h"
 #include "support/TempDir.h"
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, protected SessionFaults {
 protected:
     static inline const QString Password = QStringLiteral("Test-Pass-1");
 
@@ -44,19 +45,10 @@ protected:
     void open() { opened = gwsMain->OpenDatabase(file(), true, false, Password); }
     QString file() const { return temp.path("Trip.mdb"); }
 
-    // Hands the open file to a new session, with the faults below.
+    // Hands the open file to a new session, with the faults this test sets (SessionFaults).
     std::unique_ptr<AlbumSession> makeSession(AlbumSession::Rights rights = {})
     {
-        AlbumSession::Faults faults;
-        faults.step = [this](const char* step) {
-            if (failStep == step)
-                throw std::runtime_error(step);
-        };
-        faults.beforeCommit = [this] {
-            if (beforeCommit)
-                beforeCommit();
-        };
-        return std::make_unique<AlbumSession>(QStringLiteral("Trip"), std::move(opened), rights, std::move(faults));
+        return std::make_unique<AlbumSession>(QStringLiteral("Trip"), std::move(opened), rights, inject());
     }
     // The album: the session's while it holds it open, else the file opened last.
     dao::Database& album() { return session && session->Is_Open() ? session->Database() : opened; }
@@ -76,7 +68,5 @@ protected:
 
     TempDir temp;
     dao::Database opened;
-    std::string failStep;               // the step of the window's open or close that fails
-    std::function<void()> beforeCommit;  // runs before each page commit of the session
     std::unique_ptr<AlbumSession> session;
 };
