@@ -15,6 +15,7 @@
 #include "core/ImageList.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
+#include "platform/ui/NamedControl.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -41,13 +42,7 @@ QSize toolButtonSize()
     return {ui::twipsToPixelsX(twips), ui::twipsToPixelsY(twips)};
 }
 
-template <typename T>
-T* makeControl(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using ui::makeControl;
 
 }  // namespace
 

@@ -47,6 +47,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MenuCommand.h"
+#include "platform/ui/NamedControl.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -65,13 +66,7 @@ const ImageList* images()
     return toolbarImages();
 }
 
-template <typename T>
-T* makeControl(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using ui::makeControl;
 
 }  // namespace
 

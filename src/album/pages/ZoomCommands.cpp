@@ -38,18 +38,8 @@ const std::array<MenuItem, 14>& ZoomCommands::Items()
 
 ZoomMenu ZoomCommands::Menu() const
 {
-    const AlbumMenuActions& items = *w.items;
     ZoomMenu m;
-    m.mnuFitHeight = items.mnuFitHeight;
-    m.mnuFitWidth = items.mnuFitWidth;
-    m.mnuBestFit = items.mnuBestFit;
-    m.mnuActual = items.mnuActual;
-    m.mnu25 = items.mnu25;
-    m.mnu50 = items.mnu50;
-    m.mnu75 = items.mnu75;
-    m.mnu100 = items.mnu100;
-    m.mnu200 = items.mnu200;
-    m.mnu400 = items.mnu400;
+    m.items = w.items;
     m.cboZoom = w.cboZoom;
     return m;
 }

@@ -5,13 +5,17 @@
 #include <QAction>
 #include <QComboBox>
 
+#include "album/pictures/AlbumMenuActions.h"
 #include "album/session/Outcome.h"
 #include "platform/imaging/ImageEditView.h"
 
 QList<QAction*> ZoomMenu::tickGroup() const
 {
     QList<QAction*> group;
-    for (QAction* a : {mnuFitHeight, mnuFitWidth, mnuBestFit, mnuActual, mnu25, mnu50, mnu75, mnu100, mnu200, mnu400})
+    if (!items)
+        return group;
+    for (QAction* a : {items->mnuFitHeight, items->mnuFitWidth, items->mnuBestFit, items->mnuActual, items->mnu25,
+                       items->mnu50, items->mnu75, items->mnu100, items->mnu200, items->mnu400})
         if (a)
             group << a;
     return group;
@@ -19,24 +23,28 @@ QList<QAction*> ZoomMenu::tickGroup() const
 
 QAction* ZoomMenu::presetItem(int percent) const
 {
+    if (!items)
+        return nullptr;
     switch (percent) {
-    case 25: return mnu25;
-    case 50: return mnu50;
-    case 75: return mnu75;
-    case 100: return mnu100;
-    case 200: return mnu200;
-    case 400: return mnu400;
+    case 25: return items->mnu25;
+    case 50: return items->mnu50;
+    case 75: return items->mnu75;
+    case 100: return items->mnu100;
+    case 200: return items->mnu200;
+    case 400: return items->mnu400;
     default: return nullptr;
     }
 }
 
 QAction* ZoomMenu::fitItem(int code) const
 {
+    if (!items)
+        return nullptr;
     switch (code) {
-    case 0: return mnuBestFit;
-    case 1: return mnuFitWidth;
-    case 2: return mnuFitHeight;
-    case 3: return mnuActual;
+    case 0: return items->mnuBestFit;
+    case 1: return items->mnuFitWidth;
+    case 2: return items->mnuFitHeight;
+    case 3: return items->mnuActual;
     default: return nullptr;
     }
 }

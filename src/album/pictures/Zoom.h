@@ -10,6 +10,7 @@
 
 class QAction;
 class QComboBox;
+struct AlbumMenuActions;
 
 namespace imaging {
 class ImageEditView;
@@ -20,18 +21,10 @@ constexpr double kZoomStep = 1.1;
 constexpr int kMinZoom = 2;
 constexpr int kMaxZoom = 6554;
 
-// The Zoom menu's tick group and the zoom box. Missing items are skipped.
+// The Zoom menu's tick group and the zoom box, from the window's menu items. Missing items are
+// skipped.
 struct ZoomMenu {
-    QAction* mnuFitHeight = nullptr;
-    QAction* mnuFitWidth = nullptr;
-    QAction* mnuBestFit = nullptr;
-    QAction* mnuActual = nullptr;
-    QAction* mnu25 = nullptr;
-    QAction* mnu50 = nullptr;
-    QAction* mnu75 = nullptr;
-    QAction* mnu100 = nullptr;
-    QAction* mnu200 = nullptr;
-    QAction* mnu400 = nullptr;
+    const AlbumMenuActions* items = nullptr;
     QComboBox* cboZoom = nullptr;
 
     QList<QAction*> tickGroup() const;

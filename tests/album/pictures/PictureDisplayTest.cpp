@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "album/pictures/AlbumMenuActions.h"
 #include "album/pictures/PictureDisplay.h"
 #include "core/moduleConstants.h"
 #include "platform/imaging/ImageAdmin.h"
@@ -35,10 +36,11 @@ protected:
     PictureDisplay()
     {
         for (QAction** a : {&controls.mnuFirst, &controls.mnuPrevious, &controls.mnuNext, &controls.mnuLast,
-                            &controls.zoom.mnu100, &controls.zoom.mnuBestFit})
+                            &menuItems.mnu100, &menuItems.mnuBestFit})
             *a = new QAction(&view);
-        controls.zoom.mnu100->setCheckable(true);
-        controls.zoom.mnuBestFit->setCheckable(true);
+        menuItems.mnu100->setCheckable(true);
+        menuItems.mnuBestFit->setCheckable(true);
+        controls.zoom.items = &menuItems;
         controls.ImgEdit1 = &view;
         controls.ImgThumbnail1 = &thumbs;
         controls.ImgAdmin1 = &admin;
@@ -71,6 +73,7 @@ protected:
     imaging::ThumbnailStrip thumbs;
     imaging::ImageAdmin admin;
     QComboBox box;
+    AlbumMenuActions menuItems;
     PictureControls controls;
 };
 
@@ -82,7 +85,7 @@ TEST_F(PictureDisplay, LoadsAPageIntoEveryControlAtTheDefaultZoom)
     EXPECT_EQ(view.Page(), 1);
     EXPECT_TRUE(view.ImageDisplayed());
     EXPECT_EQ(view.Zoom(), 100);
-    EXPECT_TRUE(controls.zoom.mnu100->isChecked());
+    EXPECT_TRUE(menuItems.mnu100->isChecked());
     EXPECT_EQ(view.ImagePalette(), 3);
     EXPECT_EQ(admin.Image(), view.Image());
     EXPECT_EQ(thumbs.Image(), view.Image());

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "album/pictures/AlbumMenuActions.h"
 #include "album/pictures/Zoom.h"
 #include "album/pictures/frm_Dlg.h"
 #include "album/pictures/frm_Dlg_StartZoom.h"
@@ -36,15 +37,18 @@ protected:
         view.SetImage(temp.path("page.tif"));
         view.SetPage(1);
         view.Display();
-        for (const char* name : {"mnuFitHeight", "mnuFitWidth", "mnuBestFit", "mnuActual", "mnu25", "mnu50", "mnu75",
-                                 "mnu100", "mnu200", "mnu400"}) {
+        using A = AlbumMenuActions;
+        const std::pair<const char*, QAction* A::*> items[] = {
+            {"mnuFitHeight", &A::mnuFitHeight}, {"mnuFitWidth", &A::mnuFitWidth}, {"mnuBestFit", &A::mnuBestFit},
+            {"mnuActual", &A::mnuActual},       {"mnu25", &A::mnu25},             {"mnu50", &A::mnu50},
+            {"mnu75", &A::mnu75},               {"mnu100", &A::mnu100},           {"mnu200", &A::mnu200},
+            {"mnu400", &A::mnu400}};
+        for (const auto& [name, item] : items) {
             auto* a = new QAction(QString::fromLatin1(name), &view);
             a->setCheckable(true);
-            actions[name] = a;
+            actions[name] = menuItems.*item = a;
         }
-        menu = {actions["mnuFitHeight"], actions["mnuFitWidth"], actions["mnuBestFit"], actions["mnuActual"],
-                actions["mnu25"],        actions["mnu50"],       actions["mnu75"],      actions["mnu100"],
-                actions["mnu200"],       actions["mnu400"],      &box};
+        menu = {&menuItems, &box};
         box.setEditable(true);
         box.addItems({"25%", "50%", "75%", "100%", "200%", "400%"});
     }
@@ -60,6 +64,7 @@ protected:
 
     TempDir temp;
     imaging::ImageEditView view;
+    AlbumMenuActions menuItems;
     std::map<std::string, QAction*> actions;
     QComboBox box;
     ZoomMenu menu;
