@@ -11,6 +11,7 @@
 #include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PageRecordsPane.h"
 #include "album/pages/PaneLayout.h"
 #include "album/pages/ViewCommands.h"
 #include "core/DatePicker.h"
@@ -162,7 +163,7 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
             if (picDate.isValid())
                 Lbl_PicDate()->setText(Format_Album_Date(picDate));
         }
-        Show_Page_Summary();
+        m_pageRecords->Show_Page_Summary();
         Show_Picture_Summary();
     });
 }
