@@ -25,6 +25,8 @@
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/DetailFrame.h"
 #include "album/pictures/AnnotationCommands.h"
+#include "album/pages/PageCommands.h"
+#include "album/pages/PageRecordsPane.h"
 #include "album/pages/PaneLayout.h"
 #include "album/pages/PicturePane.h"
 #include "album/pages/ZoomCommands.h"
@@ -253,8 +255,9 @@ bool Frm_Pictures_Tif::Form_Load()
         mblnShifting = false;
         if (const ImageList* list = images(); list && list->Contains(QStringLiteral("Snapshot")))
             setWindowIcon(list->Icon(QStringLiteral("Snapshot")));
-        mstrBaseCaption = QStringLiteral("The '") + m_session->Name() + QStringLiteral("' Album");
-        setWindowTitle(mstrBaseCaption);
+        const QString baseCaption = QStringLiteral("The '") + m_session->Name() + QStringLiteral("' Album");
+        m_pageRecords->Set_Base_Caption(baseCaption);
+        setWindowTitle(baseCaption);
         Check_Option_Menus();
         Annotation().State() = {};
         Page().Set_Picture_Count(1);
@@ -263,7 +266,6 @@ bool Frm_Pictures_Tif::Form_Load()
         m_metrics.mlngMinSplitterY = 3000;
         m_paneLayout->Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
         ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
-        mblnReloadImage = true;
         Set_Form_Fonts(this);
         Build_Album_Toolbars();
         gblnRefreshReminders = true;
@@ -271,7 +273,7 @@ bool Frm_Pictures_Tif::Form_Load()
             glngLayout = 2;
         Set_Form_Colors_MDI(this);
         new ui::KeyPreview(this, [this](QKeyEvent* e) { return Key_Preview(e); });
-        Set_Base_Query();
+        m_pageRecords->Set_Base_Query();
 
         m_session->Reach_Step("TempFolder");
         // Kept only once made or taken over: the close removes what this window holds, and a
@@ -289,7 +291,7 @@ bool Frm_Pictures_Tif::Form_Load()
         m_loaded = true;
         QTimer::singleShot(0, this, [this] {
             if (Timer1.isActive() && !Pages().mrsPages)
-                Read_Ahead_Page();  // the first page, while the start step waits
+                m_pageRecords->Read_Ahead_Page();  // the first page, while the start step waits
         });
     });
     if (!loaded)
@@ -320,7 +322,7 @@ void Frm_Pictures_Tif::Timer1_Timer()
     Timer1.stop();
     Guard("Timer1_Timer", [this] {
         ui::DoEvents();
-        Load_All_Pages();
+        m_pageRecords->Load_All_Pages();
         if (!m_unloaded)  // a damaged album has closed
             Enter_Browse_Mode();
     });
@@ -340,7 +342,7 @@ void Frm_Pictures_Tif::childActivated()
         if (gintDB_Mode != 4)
             return;
         Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
-        Show_Page_Record(false);
+        m_pageRecords->Show_Page_Record(false);
     });
 }
 

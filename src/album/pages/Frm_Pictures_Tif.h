@@ -11,10 +11,11 @@
 //
 // The window does the layout, the wiring and the steps between its parts, over several source
 // files: the life cycle here (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch
-// (Frm_Pictures_Tif_Modes.cpp), the page records (Frm_Pictures_Tif_Pages.cpp), the pane placement
+// (Frm_Pictures_Tif_Modes.cpp), the wiring of the page parts (Frm_Pictures_Tif_Pages.cpp: the
+// page records in PageRecordsPane, the page commands in PageCommands), the pane placement
 // and the View and Options commands (Frm_Pictures_Tif_Layout.cpp) and the picture side
-// (Frm_Pictures_Tif_Pictures.cpp, _Sources.cpp, _Attachments.cpp). Each part connects the typed
-// menu items of its commands (`Set_Menu_Command`).
+// (Frm_Pictures_Tif_Pictures.cpp: the wiring of PicturePane; _Sources.cpp, _Attachments.cpp).
+// Each part connects the typed menu items of its commands (`Set_Menu_Command`).
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,8 @@ class AlbumMenus;
 class AlbumToolbars;
 class ZoomCommands;
 class PicturePane;
+class PageRecordsPane;
+class PageCommands;
 class AnnotationCommands;
 class AnnotationWindow;
 class ButtonBlock;
@@ -184,7 +187,7 @@ public:
     // The screen's colour depth in bits, read at load.
     short Color_Depth() const { return mintColorDepth; }
     // 1 once a page button or page move has run: another page shown after it loads its picture.
-    short Page_Command() const { return mintPageCommand; }
+    short Page_Command() const;
     // Layout metrics in twips, as the last layout pass left them.
     const layout::LayoutMetrics& Layout_Metrics() const { return m_metrics; }
 
@@ -221,36 +224,6 @@ private:
     // shift 1 Shift, 2 Ctrl, 4 Alt).
     void Form_KeyDown(int keyCode, int shift);
 
-    // ---- Page side (Frm_Pictures_Tif_Pages.cpp) ----------------------------------------
-    void Set_Base_Query();
-    bool Load_All_Pages();
-    bool Run_Page_Search(bool useSavedQuery, bool firstRun);
-    void Cancel_Search();
-    void Add_New_Page();
-    void Modify_Page();
-    void Delete_Page();
-    void Show_Page_Record(bool forceReload);
-    void Clear_Page_Display();
-    void Set_Page_Caption();
-    void Show_Album_Title();
-    void Show_Page_Summary();
-    // Copies the shown page's TIFF into a new temp file and shows it.
-    void Get_Record_Picture();
-    // The page's picture rows into its details; false when the album proved damaged (it has closed).
-    bool Read_Page_Details();
-    // While a page is on show, the page Next would show is copied from the album and its picture
-    // decoded on another thread (before the start step: the album's first page), so that showing
-    // it does not wait for the decode. Used only while nothing was written to the album since.
-    void Read_Ahead_Page();
-    bool Take_Read_Ahead(const QString& pageKey, QString& file);
-    void Drop_Read_Ahead();
-    // Saves the page being added or modified: asks its questions, puts the boxes and the view's
-    // edits into the page, then the page writes and commits in one call. A failure has rolled
-    // everything back, then reported.
-    Outcome Save_Page();
-    PageSearchCriteria Search_Criteria() const;
-    void Set_Search_Order();
-
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
     // The album's date format from the Options menu (items 1..5).
     void mnuDateFormatVal_Click(int index);
@@ -283,12 +256,6 @@ private:
     void registerSourceCommands();
     void registerAttachmentCommands();
 
-    // Begins the page's transaction for Add or Modify; false, after telling the user under
-    // `caption`, while a transaction of another window is pending. Other failures are thrown.
-    bool Begin_Page_Transaction(const QString& caption);
-    // The save's work before the first write: the page's boxes into `fields`, the shown
-    // picture's boxes and edits into the table and the temp TIFF. What failed goes in `notice`.
-    Outcome Prepare_Page_Save(PageFields& fields, SaveNotice& notice);
     // `Form_QueryUnload`: true when the window may close.
     bool Form_QueryUnload();
     void Form_Unload();
@@ -322,28 +289,20 @@ private:
     std::unique_ptr<AlbumMenus> m_menus;
     QHash<QAction*, std::function<void()>> m_commands;
     QHash<QString, std::function<void()>> m_pageButtons;  // Toolbar1's commands by key
-    QString mstrBaseCaption;
     bool mblnShowDetails = false;
     bool mblnShowToolbar2 = false;
     bool mblnShifting = false;
-    bool mblnReloadImage = true;
     short mintColorDepth = 24;
-    short mintPageCommand = 0;
     std::unique_ptr<AlbumToolbars> m_toolbars;
     std::unique_ptr<ZoomCommands> m_zoom;
     std::unique_ptr<PicturePane> m_pictures;
+    std::unique_ptr<PageRecordsPane> m_pageRecords;
+    std::unique_ptr<PageCommands> m_pageCommands;
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
     bool m_pictureMenusOff = false;  // a new page's edit items wait for its first picture
     bool m_loadTried = false;
     bool m_unloaded = false;
-    struct PageAhead {
-        QString key;       // the page copied
-        QString file;      // its picture's copy
-        quint64 stamp = 0; // the album's content stamp when copied
-    };
-    PageAhead m_pageAhead;
-    bool m_readAheadDue = false;  // a page was shown: read ahead once it is painted
     bool m_forceClose = false;
     PaneLayout* m_paneLayout = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PageRecordsPane.h"
 #include "album/pages/PaneLayout.h"
 #include "album/pages/PicturePane.h"
 #include "album/pages/ViewCommands.h"
@@ -158,7 +159,7 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
         Lbl_Date()->setText(Reformat_Date_Caption(Lbl_Date()->text(), Page().Page_Date()));
         m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
         m_pictures->Reformat_Picture_Date(previous);
-        Show_Page_Summary();
+        m_pageRecords->Show_Page_Summary();
         Show_Picture_Summary();
     });
 }

@@ -16,7 +16,9 @@
 #include "album/pages/AlbumToolbars.h"
 #include "album/pages/ButtonBlock.h"
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PageCommands.h"
 #include "album/pages/PageRecords.h"
+#include "album/pages/PageRecordsPane.h"
 #include "album/pages/PicturePane.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "core/FormLook.h"
@@ -195,8 +197,8 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Set_Edit_Menu_State(cmdstate::Browse);
         Set_View_Menu_State(cmdstate::Browse);
         Set_File_Menu_State(cmdstate::Browse);
-        Show_Album_Title();
-        Show_Page_Summary();
+        m_pageRecords->Show_Album_Title();
+        m_pageRecords->Show_Page_Summary();
         Show_Picture_Summary();
         Apply_Empty_Browse_State();
         Set_Control_Cursor(Lbl_Date(), 0, QString(), QString());
@@ -207,7 +209,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
 void Frm_Pictures_Tif::Enter_Search_Mode()
 {
     Guard("Enter_Search_Mode", [&] {
-        Clear_Page_Display();
+        m_pageRecords->Clear_Page_Display();
         End_Transaction_Search();
         Set_Form_Mode(this, 5);
         Set_Toolbar_Mode(this, 5, false);
@@ -244,9 +246,9 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"Prev7", [this] { Move_To_Page(1); }},
         {"Next7", [this] { Move_To_Page(2); }},
         {"Last7", [this] { Move_To_Page(3); }},
-        {"Add3", [this] { Add_New_Page(); }},
-        {"PenTip", [this] { Modify_Page(); }},
-        {"Delete", [this] { Delete_Page(); }},
+        {"Add3", [this] { m_pageCommands->Add_New_Page(); }},
+        {"PenTip", [this] { m_pageCommands->Modify_Page(); }},
+        {"Delete", [this] { m_pageCommands->Delete_Page(); }},
         {"OPENFOLD1",
          [this] {
              if (gintDB_Mode == 1) {
@@ -262,8 +264,8 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"ThumsUp", [this] { Save_Or_Cancel_Page(0); }},
         {"ThumsDn", [this] { Save_Or_Cancel_Page(1); }},
         {"Binoculr", [this] { Enter_Search_Mode(); }},
-        {"Binoculr_Start1", [this] { Run_Page_Search(false, false); }},
-        {"Binoculr_Cancel1", [this] { Cancel_Search(); }},
+        {"Binoculr_Start1", [this] { m_pageRecords->Run_Page_Search(false, false); }},
+        {"Binoculr_Cancel1", [this] { m_pageRecords->Cancel_Search(); }},
         {"kvx_print2", menu(Actions().mnuPrintPage)},
         {"DISKS04", menu(Actions().mnuSaveAs)},
         {"WriteUpAttach", attachment(3)},
@@ -277,7 +279,7 @@ void Frm_Pictures_Tif::registerPageButtons()
 
 bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
 {
-    mintPageCommand = 1;
+    m_pageRecords->Set_Page_Command(1);
     const auto it = m_pageButtons.constFind(key);
     if (it == m_pageButtons.constEnd()) {
         Log_Failure("Toolbar1", QStringLiteral("no command for ") + key);

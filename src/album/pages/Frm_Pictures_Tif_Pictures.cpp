@@ -128,16 +128,6 @@ void Frm_Pictures_Tif::registerPictureCommands()
     for (const auto& [item, handler] : commands)
         Set_Menu_Command(items.*item, [this, handler = handler] { (m_annotation.get()->*handler)(); });
     Set_Menu_Command(items.mnuConvert, [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
-    connect(ImgEdit1, &imaging::ImageEditView::Painted, this, [this] {
-        if (!m_readAheadDue)
-            return;
-        m_readAheadDue = false;
-        // Once the paint is done, unless another page is shown by then.
-        QTimer::singleShot(0, this, [this, shown = Page().Key()] {
-            if (shown == Page().Key())
-                Read_Ahead_Page();
-        });
-    });
     connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
             [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
     const auto order = [this] {

@@ -1,0 +1,376 @@
+// The album window's page records: the page list and its query, showing a page with its image,
+// and reading ahead the page Next would show.
+
+#include "album/pages/PageRecordsPane.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "album/pages/AlbumDamage.h"
+#include "album/pages/AlbumWindowRules.h"
+#include "album/pages/PageRecords.h"
+#include "album/pictures/ModulePictureOperations.h"
+#include "album/pictures/Zoom.h"
+#include "album/session/PageNavigation.h"
+#include "core/Colors.h"
+#include "core/DatePicker.h"
+#include "core/FileOperations.h"
+#include "core/FormLook.h"
+#include "core/Helpers.h"
+#include "core/MsgBox.h"
+#include "core/Sound.h"
+#include "core/moduleConstants.h"
+#include "mainwin/MDI_Project.h"
+#include "platform/imaging/ImageAdmin.h"
+#include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ThumbnailStrip.h"
+
+namespace {
+
+void setPanel(const char* key, const QString& text)
+{
+    if (auto* m = MDI_Project::instance())
+        m->SetPanelText(QLatin1String(key), text);
+}
+
+QString textOf(const dao::Recordset& rs, const char* field)
+{
+    const QVariant v = rs.Field(QLatin1String(field));
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+}  // namespace
+
+PageRecordsPane::PageRecordsPane(Window window, QObject* parent) : QObject(parent), w(std::move(window))
+{
+    connect(w.ImgEdit1, &imaging::ImageEditView::Painted, this, [this] {
+        if (!m_readAheadDue)
+            return;
+        m_readAheadDue = false;
+        // Once the paint is done, unless another page is shown by then.
+        QTimer::singleShot(0, this, [this, shown = Page().Key()] {
+            if (shown == Page().Key())
+                Read_Ahead_Page();
+        });
+    });
+}
+
+void PageRecordsPane::Set_Base_Query()
+{
+    // The page list's index is made with the album, or added when it is opened to be changed.
+}
+
+bool PageRecordsPane::Load_All_Pages()
+{
+    Pages().mstrQuery = PageQuery();
+    return Run_Page_Search(true, true);
+}
+
+PageSearchCriteria PageRecordsPane::Search_Criteria() const
+{
+    return {Txt_Title()->text(), Txt_Remarks()->toPlainText(), Txt_PicTitle()->text(), Txt_PicRemarks()->toPlainText()};
+}
+
+void PageRecordsPane::Set_Search_Order()
+{
+    Pages().mstrOrderBy = Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy);
+}
+
+bool PageRecordsPane::Run_Page_Search(bool repeat, bool firstRun)
+{
+    // Album damage closes the album; any other fault is logged and the search fails.
+    return Trap("Run_Page_Search", [&] {
+        try {
+            Session().Database().FinishCheck();  // the page tables' check left by the open
+            if (!firstRun)
+                Pages().Close();
+            const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
+            Set_Search_Order();
+            Pages().Open(Session().Database(), query);
+            if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
+                Pages().mstrQuery = query;
+                Page().Set_Loaded_Page_Cd({});
+                Move_To_Page(0);
+                return true;
+            }
+            // Nothing found: the criteria go with the page display, so browse mode shows no page
+            // made of typed criteria.
+            Clear_Page_Display();
+            Pages().mvarBookmark.clear();
+            Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
+                    QStringLiteral("SEARCHING FOR PAGES"), 0, true);
+            w.enterBrowseMode();
+            return true;
+        } catch (const dao::Error& e) {
+            if (Is_Album_Damage(e.number())) {
+                Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+                return false;
+            }
+            if (e.number() == dao::err::NoCurrentRecord && !firstRun)
+                Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
+                        QStringLiteral("SEARCHING FOR PAGES"), 0, true);
+            else if (e.number() != dao::err::NoCurrentRecord)
+                Log_Failure("Run_Page_Search", e.text());
+            return false;
+        }
+    }).ok();
+}
+
+void PageRecordsPane::Cancel_Search()
+{
+    Clear_Page_Display();
+    Run_Page_Search(true, false);
+    setPanel("Comments", QStringLiteral("Search Cancelled!"));
+}
+
+void PageRecordsPane::Move_To_Page(short direction)
+{
+    Guard("Move_To_Page", [&] {
+        w.ImgEdit1->setEnabled(true);
+        mintPageCommand = 1;
+        auto& rows = Pages().mrsPages;
+        const PageMove move = Page_Move(direction, rows ? rows->AbsolutePosition() : -1, rows ? rows->RecordCount() : 0);
+        if (!move.show)
+            return;
+        rows->SetAbsolutePosition(move.position);
+        if (!move.comment.isEmpty())
+            setPanel("Comments", move.comment);
+        Show_Page_Record(false);
+    });
+}
+
+void PageRecordsPane::Show_Page_Record(bool forceReload)
+{
+    Guard("Show_Page_Record", [&] {
+        // A page row the engine cannot read means a damaged album, as a failed page list does.
+        try {
+            if (!Pages().mrsPages || Pages().mrsPages->EOF() || Pages().mrsPages->BOF()) {
+                Clear_Page_Display();
+                return;
+            }
+            Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
+            Page().Set_Pictures_Changed(false);
+            w.ImgEdit1->setEnabled(true);
+            Page().Set_Key(textOf(*Pages().mrsPages, "cd"));
+            if (Page_Key_Value(Page().Key()) < 1) {
+                Clear_Page_Display();
+                Page().Set_Loaded_Page_Cd(Page().Key());
+                return;
+            }
+            Txt_Title()->setText(textOf(*Pages().mrsPages, "Name"));
+            const QString date = textOf(*Pages().mrsPages, "picture_Date");
+            const QDate day = dao::dateOfIsoText(date);
+            if (!day.isValid()) {
+                Page().Set_Page_Date(Today_Date());
+                Lbl_Date()->clear();
+            } else {
+                Page().Set_Page_Date(QDateTime(day, QTime(0, 0)));
+                Lbl_Date()->setText(Format_Album_Date(Page().Page_Date()));
+            }
+            Txt_Remarks()->setPlainText(textOf(*Pages().mrsPages, "Remarks"));
+            Set_Page_Caption();
+
+            if ((Page().Loaded_Page_Cd() != Page().Key() && mintPageCommand == 1) || mblnReloadImage || forceReload) {
+                mblnReloadImage = false;
+                Get_Record_Picture();
+                if (w.closed())
+                    return;  // the album was damaged and has closed
+                Page().Set_Loaded_Page_Cd(Page().Key());
+            }
+
+            Pages().mvarBookmark = Pages().mrsPages->Bookmark();
+            Pages().mrsPages->MoveFirst();
+            Pages().mrsPages->MoveLast();
+            Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
+            w.readAttachmentInfo();
+            setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
+            Populate_pageDetails(Page().Details(), Session().Database(), Page().Key());
+            w.showPictureDetails();
+            w.enterBrowseMode();
+            w.setAnnotationMenuState(albumwin::cmdstate::NewPage);
+            w.ImgEdit1->setEnabled(true);
+            m_readAheadDue = true;
+        } catch (const dao::Error& e) {
+            if (!Is_Album_Damage(e.number()))
+                throw;
+            Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+        }
+    });
+}
+
+bool PageRecordsPane::Read_Page_Details()
+{
+    try {
+        Populate_pageDetails(Page().Details(), Session().Database(), Page().Key());
+        return true;
+    } catch (const dao::Error& e) {
+        if (!Is_Album_Damage(e.number()))
+            throw;
+        Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+        return false;
+    }
+}
+
+void PageRecordsPane::Get_Record_Picture()
+{
+    HourglassPointer hourglass;
+    QString file;
+    const PageImageCopy copy = Take_Read_Ahead(Page().Key(), file)
+                                   ? PageImageCopy::Copied
+                                   : Copy_Page_Image(Session().Database(), Page().Key(), Page().Temp_Dir(), file);
+    if (copy == PageImageCopy::NoRow)
+        return;
+    if (copy == PageImageCopy::Damaged) {
+        Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+        return;
+    }
+    // The picture pane shows unless the view is thumbnails alone.
+    if (!w.items->mnuThumbnail->isChecked())
+        w.ImgEdit1->setVisible(true);
+    const QString old = Page().Temp_Tiff_File();
+    QString reason;
+    bool shown = copy == PageImageCopy::Copied && w.displayImageFile(false, file, &reason);
+    if (copy == PageImageCopy::Copied && !shown) {
+        // The engine can hand back a damaged page of the file as zeros without an error: the
+        // album is asked again before the picture is called one the reader refuses.
+        Kill_File(file);
+        if (Page_Image_Damaged(Session().Database(), Page().Key())) {
+            Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+            return;
+        }
+        Msg_Box(Reason_Message(QStringLiteral("This page's picture cannot be shown."), reason), 48,
+                QStringLiteral("LOADING PAGE"), 0, true);
+    }
+    Page().Set_Image_Missing(!shown);
+    if (!shown) {
+        // Nothing of another page stays on show, and no later save can store a file that does
+        // not hold this page.
+        Page().Set_Temp_Tiff_File({});
+        Guard("Get_Record_Picture", [this] {
+            w.ImgEdit1->ClearDisplay();
+            w.ImgEdit1->SetImage({});
+            w.ImgThumbnail1->SetImage({});
+            w.ImgAdmin1->SetImage({});
+        });
+        Page().Set_Picture_Count(0);
+        Kill_File(old);
+        return;
+    }
+    Page().Set_Temp_Tiff_File(file);
+    Kill_File(old);
+    w.showPictureSummary();
+}
+
+void PageRecordsPane::Read_Ahead_Page()
+{
+    m_readAheadDue = false;
+    // Only while browsing (or before the start step lists the pages), with the picture pane shown.
+    if (w.closed() || !w.session || !w.session->Is_Open() || (Pages().mrsPages && gintDB_Mode != 4) || !w.ImgEdit1->isVisible())
+        return;
+    try {
+        dao::Database& album = Session().Database();
+        QString key;
+        if (!Pages().mrsPages) {
+            // Before the start step: the first page of the whole album, as it will list them.
+            const PageQuery all;
+            key = album.Scalar(all.Sql() + Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy) + QStringLiteral(" LIMIT 1"),
+                               all.Params())
+                      .toString();
+        } else if (dao::Recordset& rows = *Pages().mrsPages; !rows.EOF() && !rows.BOF()) {
+            const QByteArray here = rows.Bookmark();
+            rows.MoveNext();
+            if (!rows.EOF())
+                key = textOf(rows, "cd");
+            rows.SetBookmark(here);
+        }
+        if (Page_Key_Value(key) < 1 || (key == m_pageAhead.key && m_pageAhead.stamp == album.ContentStamp()))
+            return;
+        Drop_Read_Ahead();
+        const quint64 stamp = album.ContentStamp();
+        QString file;
+        if (Copy_Page_Image(album, key, Page().Temp_Dir(), file) != PageImageCopy::Copied)
+            return;  // showing that page reads it again and says what is wrong
+        m_pageAhead = {key, file, stamp};
+        const bool fit = gintStart_Zoom_Type >= 0 && gintStart_Zoom_Type <= 3;
+        w.ImgEdit1->ReadAhead(file, 1, fit ? gintStart_Zoom_Type : -1, Start_Zoom_Percent(gintStart_Zoom_Val));
+    } catch (const std::exception& e) {
+        Drop_Read_Ahead();  // nothing read ahead; showing the page reads it as always
+        Log_Failure("Read_Ahead_Page", e);
+    }
+}
+
+bool PageRecordsPane::Take_Read_Ahead(const QString& pageKey, QString& file)
+{
+    const bool same = !m_pageAhead.key.isEmpty() && m_pageAhead.key == pageKey && w.session && w.session->Is_Open() &&
+                      m_pageAhead.stamp == Session().Database().ContentStamp() && QFileInfo::exists(m_pageAhead.file);
+    if (!same) {
+        Drop_Read_Ahead();
+        return false;
+    }
+    file = m_pageAhead.file;
+    m_pageAhead = {};
+    return true;
+}
+
+void PageRecordsPane::Drop_Read_Ahead()
+{
+    if (!m_pageAhead.file.isEmpty())
+        Kill_File(m_pageAhead.file);
+    m_pageAhead = {};
+}
+
+void PageRecordsPane::Clear_Page_Display()
+{
+    Txt_Title()->clear();
+    Page().Set_Key({});
+    Lbl_Date()->clear();
+    Txt_Remarks()->clear();
+    Guard("Clear_Page_Display", [this] {
+        w.ImgEdit1->ClearDisplay();
+        w.ImgEdit1->SetImage(QString());
+        w.ImgThumbnail1->SetImage(QString());
+    });
+    for (const char* panel : {"Comments", "Records", "Others", "Files"})
+        setPanel(panel, QString());
+    Txt_PicTitle()->clear();
+    Txt_PicRemarks()->clear();
+    Lbl_PicDate()->clear();
+    Page().Set_Pic_Date({});
+    Page().Details().clear();
+    Page().Set_Current_Picture(0);
+}
+
+void PageRecordsPane::Set_Page_Caption()
+{
+    QString caption = mstrBaseCaption;
+    if (!Lbl_Date()->text().isEmpty())
+        caption += QStringLiteral(" Dated: ") + Lbl_Date()->text();
+    w.window->setWindowTitle(caption);
+}
+
+void PageRecordsPane::Show_Album_Title()
+{
+    Guard("Show_Album_Title", [&] {
+        w.Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+        // A title longer than the box shows its start, not the line the typing ended on.
+        w.Txt_AlbumTitle->moveCursor(QTextCursor::Start);
+        w.Txt_AlbumTitle->verticalScrollBar()->setValue(0);
+        QPalette look = w.Txt_AlbumTitle->palette();
+        look.setColor(QPalette::Base, w.window->palette().color(QPalette::Window));
+        w.Txt_AlbumTitle->setPalette(look);
+    });
+}
+
+void PageRecordsPane::Show_Page_Summary()
+{
+    Guard("Show_Page_Summary", [&] {
+        Show_Rich_Details(Rich_Details(), Txt_Title()->text(), Lbl_Date()->text(), Txt_Remarks()->toPlainText(), 8);
+    });
+}

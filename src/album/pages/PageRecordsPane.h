@@ -1,0 +1,109 @@
+#pragma once
+
+// The album window's page records: the page list and its query, moving through it, and showing
+// a page with its picture in the page detail pane and the picture view; while a page is on show,
+// the page Next would show is read ahead. The work on the album itself is done by PageRecords and
+// PageSearch. The window owns one instance and wires it; the page commands (PageCommands.h) use it.
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+
+#include "album/pages/DetailFrame.h"
+#include "album/pictures/AlbumMenuActions.h"
+#include "album/session/AlbumSession.h"
+#include "album/session/PageSearch.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+
+namespace imaging {
+class ImageAdmin;
+class ImageEditView;
+class ThumbnailStrip;
+}
+
+class PageRecordsPane : public QObject {
+    Q_OBJECT
+public:
+    // What the pane needs of the window.
+    struct Window {
+        QWidget* window = nullptr;  // its caption and colours
+        AlbumSession* session = nullptr;
+        imaging::ImageEditView* ImgEdit1 = nullptr;
+        imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
+        imaging::ImageAdmin* ImgAdmin1 = nullptr;
+        QPlainTextEdit* Txt_AlbumTitle = nullptr;
+        DetailFrame* FrameDetails = nullptr;
+        DetailFrame* FramePicDetails = nullptr;
+        const AlbumMenuActions* items = nullptr;
+        std::function<bool()> closed;                 // the window has unloaded
+        std::function<void()> closeAlbumWindow;       // after damage was reported
+        std::function<void()> enterBrowseMode;
+        std::function<void(short)> setAnnotationMenuState;
+        std::function<bool()> readAttachmentInfo;
+        std::function<void()> showPictureDetails;
+        std::function<void()> showPictureSummary;
+        std::function<bool(bool, const QString&, QString*)> displayImageFile;
+    };
+    explicit PageRecordsPane(Window window, QObject* parent = nullptr);
+
+    // The window's caption without the page's date.
+    void Set_Base_Caption(const QString& caption) { mstrBaseCaption = caption; }
+    // 1 once a page button or page move has run: another page shown after it loads its picture.
+    short Page_Command() const { return mintPageCommand; }
+    void Set_Page_Command(short command) { mintPageCommand = command; }
+
+    void Set_Base_Query();
+    bool Load_All_Pages();
+    bool Run_Page_Search(bool useSavedQuery, bool firstRun);
+    void Cancel_Search();
+    void Move_To_Page(short direction);  // 0 first, 1 previous, 2 next, 3 last
+    void Show_Page_Record(bool forceReload);
+    void Clear_Page_Display();
+    void Show_Album_Title();
+    void Show_Page_Summary();
+    // The page's picture rows into its details; false when the album proved damaged (it has closed).
+    bool Read_Page_Details();
+    // While a page is on show, the page Next would show is copied from the album and its picture
+    // decoded on another thread (before the start step: the album's first page), so that showing
+    // it does not wait for the decode. Used only while nothing was written to the album since.
+    // Runs once the view has painted a page just shown (connected here), and at the window's load.
+    void Read_Ahead_Page();
+
+private:
+    void Set_Page_Caption();
+    // Copies the shown page's TIFF into a new temp file and shows it.
+    void Get_Record_Picture();
+    bool Take_Read_Ahead(const QString& pageKey, QString& file);
+    void Drop_Read_Ahead();
+    PageSearchCriteria Search_Criteria() const;
+    void Set_Search_Order();
+
+    AlbumSession& Session() { return *w.session; }
+    PageEdit& Page() { return w.session->Page(); }
+    PageList& Pages() { return w.session->Pages(); }
+    QLineEdit* Txt_Title() const { return w.FrameDetails->Title(); }
+    QLabel* Lbl_Date() const { return w.FrameDetails->Date(); }
+    QPlainTextEdit* Txt_Remarks() const { return w.FrameDetails->Remarks(); }
+    QTextEdit* Rich_Details() const { return w.FrameDetails->Summary(); }
+    QLineEdit* Txt_PicTitle() const { return w.FramePicDetails->Title(); }
+    QLabel* Lbl_PicDate() const { return w.FramePicDetails->Date(); }
+    QPlainTextEdit* Txt_PicRemarks() const { return w.FramePicDetails->Remarks(); }
+
+    Window w;
+    QString mstrBaseCaption;
+    short mintPageCommand = 0;
+    bool mblnReloadImage = true;
+    struct PageAhead {
+        QString key;       // the page copied
+        QString file;      // its picture's copy
+        quint64 stamp = 0; // the album's content stamp when copied
+    };
+    PageAhead m_pageAhead;
+    bool m_readAheadDue = false;  // a page was shown: read ahead once it is painted
+};
