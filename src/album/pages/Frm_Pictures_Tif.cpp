@@ -28,6 +28,7 @@
 #include "album/pages/PageCommands.h"
 #include "album/pages/PageRecordsPane.h"
 #include "album/pages/PaneLayout.h"
+#include "album/pages/PicturePane.h"
 #include "album/pages/ZoomCommands.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
@@ -487,17 +488,7 @@ void Frm_Pictures_Tif::Lbl_Date_Click()
 
 void Frm_Pictures_Tif::Lbl_PicDate_Click()
 {
-    QDateTime date = Today_Date();
-    if (!Page().Pic_Date().isEmpty()) {
-        const QDate stored = dao::dateOfIsoText(Page().Pic_Date());
-        if (stored.isValid())
-            date = QDateTime(stored, QTime(0, 0));
-    }
-    const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
-    Pick_Date(date, Lbl_PicDate());
-    // The picture's date stays a date (ISO text), whatever format the label shows it in.
-    if (editing)
-        Page().Set_Pic_Date(Lbl_PicDate()->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date()));
+    m_pictures->Lbl_PicDate_Click();
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)

@@ -5,9 +5,9 @@
 // state of the page on show, and its controls: the picture view, the thumbnails, the page and
 // picture detail panes (DetailFrame), and through its parts the menus (AlbumMenus, which take
 // the main window's menu bar while the window is active), the toolbars and zoom box
-// (AlbumToolbars), the zoom commands (ZoomCommands) and the annotation commands
-// (AnnotationCommands). Only the album opener shows it (`Show_Album_Window`); it closes the album
-// and shows the album manager again when it closes.
+// (AlbumToolbars), the zoom commands (ZoomCommands), the picture pane (PicturePane) and the
+// annotation commands (AnnotationCommands). Only the album opener shows it (`Show_Album_Window`);
+// it closes the album and shows the album manager again when it closes.
 //
 // The window does the layout, the wiring and the steps between its parts, over several source
 // files: the life cycle here (Frm_Pictures_Tif.cpp), record modes, enabling and dispatch
@@ -44,6 +44,7 @@ class AlbumToolbars;
 class ZoomCommands;
 class PageRecordsPane;
 class PageCommands;
+class PicturePane;
 class AnnotationCommands;
 class AnnotationWindow;
 class ButtonBlock;
@@ -119,6 +120,8 @@ public:
     ZoomCommands& Zoom() { return *m_zoom; }
     // The placement of the panes and the splitters (PaneLayout.h).
     PaneLayout* Pane_Layout() const { return m_paneLayout; }
+    // The picture view, thumbnails and picture details (PicturePane.h).
+    PicturePane& Pictures() { return *m_pictures; }
 
     // ---- Commands as the user reaches them ---------------------------------------------------
     // Runs an item's command directly, whether the item is enabled or not.
@@ -225,16 +228,8 @@ private:
     // The album's date format from the Options menu (items 1..5).
     void mnuDateFormatVal_Click(int index);
 
-    // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp) ------------------------------------
-    // After an edit of the shown picture: its size in the status bar and, while the page is
-    // edited, its thumbnail; while browsing the status bar says a turn is a view only.
-    void Show_Edited_Picture();
+    // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp; the pane's work in PicturePane) ----------
     void Show_Picture_Summary();
-    void NavigatePictures(short direction);  // 1 previous, 2 next
-    // The Picture menu's moves and a thumbnail click.
-    void Move_To_Picture(int move, int clicked = 0);
-    void ImgThumbnail1_Click(int thumbNumber);
-    void Show_Picture_At_Start_Zoom();
     void Run_Attachment_Action(short action);  // 0 new, 1 view or edit, 3 attach
     void Email_This_Page();
     // The picture view and the controls that follow it, as the picture sources use them.
@@ -246,13 +241,10 @@ private:
 
     void createControls(const Options& options);
     void Build_Album_Toolbars();
-    ZoomMenu Zoom_Menu() const;
     void applyMenuStates(const albumwin::MenuStates& states);
     void connectSignals();
     // Connects a menu item to its command; a later call replaces the command.
     void Set_Menu_Command(QAction* item, std::function<void()> command);
-    // The Expand button's large picture.
-    void Show_Big_Picture();
     // The window's answers to the page model's signals.
     void listenToPage();
     // Registrations of menu commands, one group each.
@@ -305,9 +297,9 @@ private:
     std::unique_ptr<ZoomCommands> m_zoom;
     std::unique_ptr<PageRecordsPane> m_pageRecords;
     std::unique_ptr<PageCommands> m_pageCommands;
+    std::unique_ptr<PicturePane> m_pictures;
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
-    bool m_editShownQueued = false;
     bool m_pictureMenusOff = false;  // a new page's edit items wait for its first picture
     bool m_loadTried = false;
     bool m_unloaded = false;

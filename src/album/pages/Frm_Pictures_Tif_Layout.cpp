@@ -13,6 +13,7 @@
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecordsPane.h"
 #include "album/pages/PaneLayout.h"
+#include "album/pages/PicturePane.h"
 #include "album/pages/ViewCommands.h"
 #include "core/DatePicker.h"
 #include "core/moduleConstants.h"
@@ -157,12 +158,7 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
             Album_Date_Label_Width(gintAlbumDate_Width, c.FrameDetails.width, c.Lbl_Date.left, c.Label_Title.left));
         Lbl_Date()->setText(Reformat_Date_Caption(Lbl_Date()->text(), Page().Page_Date()));
         m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
-        if (Lbl_PicDate()->text().size() > 1) {
-            // A date that cannot be read keeps the caption it had.
-            const QDateTime picDate = Read_Album_Date(Page().Pic_Date(), previous);
-            if (picDate.isValid())
-                Lbl_PicDate()->setText(Format_Album_Date(picDate));
-        }
+        m_pictures->Reformat_Picture_Date(previous);
         m_pageRecords->Show_Page_Summary();
         Show_Picture_Summary();
     });

@@ -19,6 +19,7 @@
 #include "album/pages/PageCommands.h"
 #include "album/pages/PageRecords.h"
 #include "album/pages/PageRecordsPane.h"
+#include "album/pages/PicturePane.h"
 #include "album/pictures/AnnotationCommands.h"
 #include "core/FormLook.h"
 #include "core/MsgBox.h"
@@ -166,7 +167,7 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Set_Control_Cursor(Lbl_Date(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
         Set_Control_Cursor(Lbl_PicDate(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
         if (ImgEdit1->ImageModified())
-            Show_Edited_Picture();  // a turn made while browsing is now the page's to keep
+            m_pictures->Show_Edited_Picture();  // a turn made while browsing is now the page's to keep
     });
 }
 
@@ -321,15 +322,15 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         } else if (key == QLatin1String("Select"))
             Run_Menu_Command(Annotation().State().mintAnnotationTool == 1 ? Actions().mnuSelectPointer : Actions().mnuNoTool);
         else if (key == QLatin1String("PagePrevious1"))
-            NavigatePictures(1);
+            m_pictures->NavigatePictures(1);
         else if (key == QLatin1String("PageNext1"))
-            NavigatePictures(2);
+            m_pictures->NavigatePictures(2);
         else if (key == QLatin1String("ARW08UP"))
-            ShiftPicture(0);
+            m_pictures->ShiftPicture(0);
         else if (key == QLatin1String("ARW08DN"))
-            ShiftPicture(1);
+            m_pictures->ShiftPicture(1);
         else if (key == QLatin1String("Expand"))
-            Show_Big_Picture();
+            m_pictures->Show_Big_Picture();
         else
             return;
         if (sound == 1)

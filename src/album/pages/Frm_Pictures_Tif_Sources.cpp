@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "album/pages/Frm_Pictures_Tif.h"
+#include "album/pages/PicturePane.h"
 #include "album/pictures/PageDetails.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
@@ -25,12 +26,7 @@ public:
     dao::Database& Album() override { return f.Session().Database(); }
     short mintColorDepth() override { return f.Color_Depth(); }
 
-    bool Commit_Picture_Changes() override
-    {
-        bool imageModified = false, detailsChanged = false;
-        return ::Commit_Picture_Changes(f.Page(), *f.Controls().ImgEdit1, gintDB_Mode, f.Txt_PicTitle()->text(),
-                                        f.Txt_PicRemarks()->toPlainText(), imageModified, detailsChanged);
-    }
+    bool Commit_Picture_Changes() override { return f.Pictures().Commit_Picture_Changes(); }
     void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
     void Enter_Page_Edit_Mode() override { f.Enter_Page_Edit_Mode(); }
     void Save_Or_Cancel_Page(int action) override { f.Save_Or_Cancel_Page(short(action)); }
@@ -41,12 +37,7 @@ public:
         f.Controls().ImgEdit1->SetZoom(100);
         f.Run_Menu_Command(f.Actions().mnu100);
     }
-    void Clear_Picture_Fields() override
-    {
-        f.Txt_PicTitle()->clear();
-        f.Txt_PicRemarks()->clear();
-        f.Lbl_PicDate()->clear();
-    }
+    void Clear_Picture_Fields() override { f.Pictures().Clear_Picture_Fields(); }
     std::optional<QString> Show_Open(const QString& title, const QString& filter, const QString& folder) override
     {
         MDI_Project* main = MDI_Project::instance();

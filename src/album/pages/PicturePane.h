@@ -1,0 +1,83 @@
+#pragma once
+
+// The album window's picture pane: the picture view (`ImgEdit1`), its thumbnails
+// (`ImgThumbnail1`) and the picture details (`FramePicDetails`) of the page on show. It loads a
+// page's picture file, shows the current picture's details and summary and the status bar's
+// picture panels, moves between the page's pictures (Picture menu, thumbnails, the large picture)
+// and shifts them, and follows the view's edits. The window owns one instance, connects the
+// Picture menu's moves and the view's signals to it, and calls it as pages are shown.
+
+#include <functional>
+
+#include <QString>
+
+#include "album/pictures/AlbumMenuActions.h"
+#include "album/pictures/PictureOrder.h"
+
+class DetailFrame;
+class PageEdit;
+class QLineEdit;
+class QWidget;
+class ZoomCommands;
+
+namespace imaging {
+class ImageAdmin;
+class ImageEditView;
+class ThumbnailStrip;
+}  // namespace imaging
+
+class PicturePane {
+public:
+    // What the pane needs of the window.
+    struct Window {
+        QWidget* window = nullptr;  // enabled again once a picture file is loaded; parent of dialogs
+        imaging::ImageEditView* ImgEdit1 = nullptr;
+        imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
+        imaging::ImageAdmin* ImgAdmin1 = nullptr;
+        DetailFrame* FramePicDetails = nullptr;
+        QLineEdit* Txt_Title = nullptr;  // the page's title, shown over the large picture
+        const AlbumMenuActions* items = nullptr;
+        ZoomCommands* zoom = nullptr;
+        std::function<short()> colorDepth;        // the screen's colour depth, read at load
+        std::function<void()> pictureShown;       // a picture's details are about to show
+        std::function<PictureOrder()> order;      // the page's picture order over the window's routines
+    };
+    PicturePane(PageEdit& page, Window window);
+
+    // ---- Showing pictures ------------------------------------------------------------------
+    // Loads the page's picture file into the view and the thumbnails; false (with the reader's
+    // `reason`) when it cannot be shown.
+    bool Display_Image_File(bool fixedScale, const QString& path, QString* reason = nullptr);
+    // The current picture's details, the status bar's picture panels and the picture moves.
+    void Show_Picture_Details();
+    void Show_Picture_Summary();
+    // After an edit of the shown picture: its size in the status bar and, while the page is
+    // edited, its thumbnail; while browsing the status bar says a turn is a view only.
+    void Show_Edited_Picture();
+    // The view was edited: Show_Edited_Picture once the burst (an undo of several) is over.
+    void Picture_Edited();
+
+    // ---- Moving between pictures --------------------------------------------------------------
+    void NavigatePictures(short direction);  // 1 previous, 2 next
+    // The Picture menu's moves and a thumbnail click.
+    void Move_To_Picture(int move, int clicked = 0);
+    void ImgThumbnail1_Click(int thumbNumber);
+    void ShiftPicture(short direction);  // 0 up, 1 down
+    // The Expand button's large picture.
+    void Show_Big_Picture();
+
+    // ---- The picture details ----------------------------------------------------------------
+    void Lbl_PicDate_Click();
+    // The picture's date caption in the album's date format, just changed from `previousFormat`.
+    void Reformat_Picture_Date(const QString& previousFormat);
+    // The boxes and the view's edits of the shown picture into the page; false after a failure.
+    bool Commit_Picture_Changes();
+    void Clear_Picture_Fields();
+
+private:
+    void Show_Picture_At_Start_Zoom();
+
+    PageEdit& page;
+    Window w;
+    bool m_editShownQueued = false;
+};
