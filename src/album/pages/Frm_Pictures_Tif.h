@@ -42,9 +42,9 @@
 class AlbumMenus;
 class AlbumToolbars;
 class ZoomCommands;
-class PicturePane;
 class PageRecordsPane;
 class PageCommands;
+class PicturePane;
 class AnnotationCommands;
 class AnnotationWindow;
 class ButtonBlock;
@@ -295,9 +295,9 @@ private:
     short mintColorDepth = 24;
     std::unique_ptr<AlbumToolbars> m_toolbars;
     std::unique_ptr<ZoomCommands> m_zoom;
-    std::unique_ptr<PicturePane> m_pictures;
     std::unique_ptr<PageRecordsPane> m_pageRecords;
     std::unique_ptr<PageCommands> m_pageCommands;
+    std::unique_ptr<PicturePane> m_pictures;
     layout::LayoutMetrics m_metrics;
     bool m_loaded = false;
     bool m_pictureMenusOff = false;  // a new page's edit items wait for its first picture
