@@ -14,8 +14,8 @@
 // (Frm_Pictures_Tif_Modes.cpp), the wiring of the page parts (Frm_Pictures_Tif_Pages.cpp: the
 // page records in PageRecordsPane, the page commands in PageCommands), the pane placement
 // and the View and Options commands (Frm_Pictures_Tif_Layout.cpp) and the picture side
-// (Frm_Pictures_Tif_Pictures.cpp, _Sources.cpp, _Attachments.cpp). Each part connects the typed
-// menu items of its commands (`Set_Menu_Command`).
+// (Frm_Pictures_Tif_Pictures.cpp: the wiring of PicturePane; _Sources.cpp, _Attachments.cpp).
+// Each part connects the typed menu items of its commands (`Set_Menu_Command`).
 
 #include <functional>
 #include <memory>
