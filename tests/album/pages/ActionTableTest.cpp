@@ -336,6 +336,35 @@ protected:
         };
     }
 
+    // The Zoom menu's items, offered alike while browsing and while editing a page.
+    static std::vector<Command> zoomRows()
+    {
+        return {
+            {Reach::Menu, "mnuZoomIn", Effect::View},
+            {Reach::Menu, "mnuZoomOut", Effect::View},
+            {Reach::Menu, "mnuZoomToSelection", Effect::View, selectArea},
+            {Reach::Menu, "mnuFitHeight", Effect::Choice, off("mnuFitHeight", "mnu50")},
+            {Reach::Menu, "mnuFitWidth", Effect::Choice},
+            {Reach::Menu, "mnuBestFit", Effect::Choice},
+            {Reach::Menu, "mnuActual", Effect::Choice},
+            {Reach::Menu, "mnu25", Effect::Choice},
+            {Reach::Menu, "mnu50", Effect::Choice},
+            {Reach::Menu, "mnu75", Effect::Choice},
+            {Reach::Menu, "mnu100", Effect::Choice},
+            {Reach::Menu, "mnu200", Effect::Choice},
+            {Reach::Menu, "mnu400", Effect::Choice},
+            {Reach::Menu, "mnuCustom", Effect::Dialog},
+        };
+    }
+
+    static std::vector<Command> concat(std::initializer_list<std::vector<Command>> parts)
+    {
+        std::vector<Command> all;
+        for (const std::vector<Command>& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
     int dialogs = 0;
     ModalWatch modalWatch{[this] { ++dialogs; }, {QStringLiteral("ScanProgress")}};
     SaneTestBackend sane;
@@ -357,7 +386,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileBrowsingDoesWhatItIsFor)
     Frm_Pictures_Tif* w = openAlbum();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 3);
-    const std::vector<Command> table = {
+    const std::vector<Command> table = concat({{
         {R::Menu, "mnuSaveAs", E::Dialog},
         {R::Menu, "mnuPrintPage", E::Dialog},
         {R::Menu, "mnuAuthentication", E::Dialog},
@@ -381,20 +410,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileBrowsingDoesWhatItIsFor)
         {R::Menu, "mnuSavePictureOrignal", E::Dialog},
         {R::Menu, "mnuHideAnnotation", E::Tick},
         {R::Menu, "mnuHideAnnotation", E::View},
-        {R::Menu, "mnuZoomIn", E::View},
-        {R::Menu, "mnuZoomOut", E::View},
-        {R::Menu, "mnuZoomToSelection", E::View, selectArea},
-        {R::Menu, "mnuFitHeight", E::Choice, off("mnuFitHeight", "mnu50")},
-        {R::Menu, "mnuFitWidth", E::Choice},
-        {R::Menu, "mnuBestFit", E::Choice},
-        {R::Menu, "mnuActual", E::Choice},
-        {R::Menu, "mnu25", E::Choice},
-        {R::Menu, "mnu50", E::Choice},
-        {R::Menu, "mnu75", E::Choice},
-        {R::Menu, "mnu100", E::Choice},
-        {R::Menu, "mnu200", E::Choice},
-        {R::Menu, "mnu400", E::Choice},
-        {R::Menu, "mnuCustom", E::Dialog},
+    }, zoomRows(), {
         {R::Menu, "mnuThumbSize", E::Dialog},
         {R::Menu, "mnuThumbBgcolor", E::Dialog},
         {R::Menu, "mnuThumbCaptionColor", E::Dialog},
@@ -455,7 +471,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileBrowsingDoesWhatItIsFor)
         {R::PageButton, "PenTip", E::Mode},
         {R::PageButton, "ThumsDn", E::Mode},
         {R::Menu, "mnuExit", E::Closes},
-    };
+    }});
     w->activateWindow();
     w->Controls().ImgEdit1->setFocus();
     QStringList left = untested(w, table);
@@ -477,7 +493,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
     ASSERT_NE(w, nullptr);
     clickPage(w, "PenTip");
     ASSERT_EQ(gintDB_Mode, 1);
-    const std::vector<Command> table = {
+    const std::vector<Command> table = concat({{
         {R::Menu, "mnuNoTool", E::Choice, off("mnuNoTool", "mnuFreehand")},
         {R::Menu, "mnuSelectPointer", E::Choice},
         {R::Menu, "mnuFreehand", E::Choice},
@@ -527,20 +543,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
         {R::PictureButton, "Add3", E::Offers},
         {R::PictureButton, "Palm", E::Offers},
         {R::Menu, "mnuDeletePicture", E::Dialog},
-        {R::Menu, "mnuZoomIn", E::View},
-        {R::Menu, "mnuZoomOut", E::View},
-        {R::Menu, "mnuZoomToSelection", E::View, selectArea},
-        {R::Menu, "mnuFitHeight", E::Choice, off("mnuFitHeight", "mnu50")},
-        {R::Menu, "mnuFitWidth", E::Choice},
-        {R::Menu, "mnuBestFit", E::Choice},
-        {R::Menu, "mnuActual", E::Choice},
-        {R::Menu, "mnu25", E::Choice},
-        {R::Menu, "mnu50", E::Choice},
-        {R::Menu, "mnu75", E::Choice},
-        {R::Menu, "mnu100", E::Choice},
-        {R::Menu, "mnu200", E::Choice},
-        {R::Menu, "mnu400", E::Choice},
-        {R::Menu, "mnuCustom", E::Dialog},
+    }, zoomRows(), {
         {R::Menu, "mnuGotoHelp", E::Dialog},
         {R::Menu, "mnuAbout", E::Dialog},
 
@@ -576,7 +579,7 @@ TEST_F(ActionTableTest, EveryCommandOfferedWhileModifyingDoesWhatItIsFor)
          QKeyCombination(Qt::Key_Delete)},
 
         {R::PageButton, "ThumsUp", E::Mode},
-    };
+    }});
     w->Controls().ImgEdit1->setFocus();
     QStringList left = untested(w, table);
     // The save leaves with the cancel's twin; both are offered.
