@@ -30,6 +30,7 @@
 #include <sqlite3.h>
 
 #include "common/Pairs.h"
+#include "common/ProgramState.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
 #include "album/session/PageSearch.h"
@@ -106,21 +107,7 @@ struct Program {
 
     void start()
     {
-        gwsMain = &dao::DefaultWorkspace();
-        gstrTempFolder = path(QStringLiteral("WindowTemp"));
-        gstrStart_For_Web = QStringLiteral("true");
-        gstrEnableSoundFX = QStringLiteral("false");
-        setEndProgramHook([](int) {});
-        dao::Database none;
-        Load_Album_Properties(none);  // the album mirrors at their defaults
-        gintStart_Zoom_Type = 4;
-        gintStart_Zoom_Val = 100;
-        mdi = new MDI_Project;
-        mdi->hooks().showSplash = [](MDI_Project&) { return true; };
-        mdi->show();
-        mdi->Timer1().stop();
-        mdi->resize(1280, 1024);
-        QCoreApplication::processEvents();
+        mdi = bench::startProgram(path(QStringLiteral("WindowTemp")), 4, [](MDI_Project&) { return true; });
     }
 
     // Opens the album file and the window until page 1 is painted, the start step run at once.

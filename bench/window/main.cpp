@@ -40,6 +40,7 @@
 
 #include "common/Pairs.h"
 #include "common/Photo.h"
+#include "common/ProgramState.h"
 #include "album/pages/AlbumToolbars.h"
 #include "album/pages/Frm_Pictures_Tif.h"
 #include "album/pages/PageRecords.h"
@@ -134,17 +135,7 @@ struct Program {
 
     void start()
     {
-        gwsMain = &dao::DefaultWorkspace();
-        gstrTempFolder = path(QStringLiteral("WindowTemp"));
-        gstrStart_For_Web = QStringLiteral("true");
-        gstrEnableSoundFX = QStringLiteral("false");
-        setEndProgramHook([](int) {});
-        dao::Database none;
-        Load_Album_Properties(none);  // the album mirrors at their defaults
-        gintStart_Zoom_Type = short(zoomType);
-        gintStart_Zoom_Val = 100;
-        mdi = new MDI_Project;
-        mdi->hooks().showSplash = [](MDI_Project& m) {
+        mdi = bench::startProgram(path(QStringLiteral("WindowTemp")), short(zoomType), [](MDI_Project& m) {
             // The program's own toolbar pictures, as its main database holds them.
             QFile table(QStringLiteral(VQ_SOURCE_DIR "/data/icons/icons.tsv"));
             table.open(QIODevice::ReadOnly);
@@ -155,11 +146,7 @@ struct Program {
                     m.ImageList_Toolbar().Add(key, picture);
             }
             return true;
-        };
-        mdi->show();
-        mdi->Timer1().stop();
-        mdi->resize(1280, 1024);
-        QCoreApplication::processEvents();
+        });
     }
 
     Frm_Pictures_Tif* window() const { return Frm_Pictures_Tif::instance(); }
