@@ -163,7 +163,7 @@ TEST_F(PictureDisplay, AnotherPageShowsFromItsStartWithScrollBarsThatFitIt)
     }
     ASSERT_TRUE(Display_Image_File(controls, false, first, 4, 100, 24, count));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QCoreApplication::sendPostedEvents();  // the bars shown again after the unreadable page are painted
+    QTest::qWait(100);  // the bars shown again after the unreadable page are painted
     PaintCount bar(view.horizontalScrollBar()), picture(view.viewport());
     ASSERT_TRUE(Display_Image_File(controls, false, page("same.tif", {600, 300}), 4, 100, 24, count));
     ASSERT_TRUE(QTest::qWaitFor([&] { return picture.count > 0; }, 120000));
