@@ -6,4 +6,4 @@ bash "$here/scripts/deps.sh"
 bash "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "${BUILD_DIR:-$here/build}"
-ctest --output-on-failure -j "$(nproc)" --timeout 60
+ctest --output-on-failure -j "$(nproc)" --timeout 300

@@ -14,6 +14,7 @@
 #include "core/ImageList.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/Line.h"
+#include "support/ChildPrograms.h"
 #include "support/DesktopHandler.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -132,7 +133,7 @@ TEST_F(AboutWindow, TheLinkAndThePictureOpenTheWebAddressAndNothingButWebAddress
     QTest::mouseClick(w.Label_OurURL, Qt::LeftButton);
     QTest::mouseClick(w.ImgCompany, Qt::LeftButton);
     QTest::mouseClick(w.lblDisclaimer, Qt::LeftButton);
-    QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 30000);
+    QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 120000);
 
     for (const char* address : {"file:///etc/passwd", "mailto:x@example.org", ""}) {
         gstrWebAddress = address;
@@ -140,7 +141,7 @@ TEST_F(AboutWindow, TheLinkAndThePictureOpenTheWebAddressAndNothingButWebAddress
         other.show();
         QTest::mouseClick(other.Label_OurURL, Qt::LeftButton);
     }
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForChildPrograms());
     EXPECT_EQ(browser.urls(), QStringList({"https://vorlique.example.org/", "https://vorlique.example.org/"}));
     EXPECT_TRUE(boxes.asked.empty());
 }
@@ -152,7 +153,7 @@ TEST_F(AboutWindow, TheLinkSaysWhenNoBrowserIsSetUp)
     frmAbout w;
     w.show();
     QTest::mouseClick(w.Label_OurURL, Qt::LeftButton);
-    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 30000);
+    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 120000);
     EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
 }
 
@@ -181,7 +182,7 @@ TEST_F(AboutWindow, SysInfoStartsTheProgramFoundOnPath)
     frmAbout w;
     w.show();
     QTest::mouseClick(w.cmdSysInfo, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 120000));
     EXPECT_TRUE(boxes.asked.empty());
     EXPECT_TRUE(w.isVisible());
 }

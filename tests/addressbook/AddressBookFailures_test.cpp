@@ -143,12 +143,12 @@ TEST_F(AddressBookTest, PrintingAsksAndPrintsTheWindowOnYesOnly)
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess info;
     info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(10000));
+    ASSERT_TRUE(info.waitForFinished(120000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
     // The page holds the window's image, not a blank sheet.
     QProcess raster;
     raster.start("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, temp.path("page")});
-    ASSERT_TRUE(raster.waitForFinished(10000));
+    ASSERT_TRUE(raster.waitForFinished(120000));
     const QImage page(temp.path("page.png"));
     ASSERT_FALSE(page.isNull());
     int dark = 0;

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "AddressBookFixture.h"
 #include "addressbook/frm_Dlg_BirthDay.h"
 #include "core/DatePicker.h"
+#include "support/ChildPrograms.h"
 #include "support/LogCapture.h"
 #include "support/Modal.h"
 #include "core/DatePicker.h"
@@ -167,6 +167,7 @@ TEST_F(ContactActions, ReminderListClosesWhenAnotherWindowComesUpButNotUnderAGre
     ASSERT_TRUE(open());
     QPointer<frm_Dlg_BirthDay> list;
     bool openUnderTheGreeting = false;
+    bool closedByFallback = false;
     mail->duringSend = [&] {
         // A window of the program comes up over the list while the mail is handed over.
         QDialog box(list);
@@ -188,12 +189,13 @@ TEST_F(ContactActions, ReminderListClosesWhenAnotherWindowComesUpButNotUnderAGre
         QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
                           entries->visualItemRect(entries->topLevelItem(0)).center());
         if (list && list->isVisible())
-            QTimer::singleShot(2000, list, &QDialog::reject);  // do not hang if it stays
+            QTimer::singleShot(120000, list, [&] {  // do not hang if it stays
+                closedByFallback = true;
+                list->reject();
+            });
     });
-    QElapsedTimer clock;
-    clock.start();
     click("MISC07");  // returns once the list has closed
-    EXPECT_LT(clock.elapsed(), 2000);  // closed by the other window, not by the fallback
+    EXPECT_FALSE(closedByFallback);  // closed by the other window
     EXPECT_EQ(mail->sent.size(), 1);
     EXPECT_TRUE(openUnderTheGreeting);
     EXPECT_TRUE(list.isNull());
@@ -256,7 +258,7 @@ TEST_F(ContactActions, AutoRemindOpensTheListOnceWhenTheBookOpens)
     });
     ASSERT_TRUE(open());
     EXPECT_TRUE(book->mnuAutoRemind->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 120000));
     QTest::qWait(200);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
@@ -335,7 +337,7 @@ TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByN
     ScriptedMessages boxes;
     // Berg comes first by name; the mail program takes that mail.
     clickOn(book->Frame1->Txt_Email);
-    QTest::qWaitFor([&] { return status("Comments") == "Email .."; }, 60000);
+    QTest::qWaitFor([&] { return status("Comments") == "Email .."; }, 120000);
     EXPECT_EQ(status("Comments"), "Email ..");
     EXPECT_TRUE(boxes.asked.empty());
     ASSERT_EQ(desktop.urls().size(), 1);
@@ -358,18 +360,18 @@ TEST_F(ContactActions, WebAddressOpensInTheBrowserAndSaysWhenThereIsNone)
         ScriptedMessages boxes;
         clickOn(book->Frame1->Txt_URL);
         click("IE");
-        QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 30000);
+        QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 120000);
         EXPECT_EQ(browser.urls(), QStringList({"http://www.example.org/ann", "http://www.example.org/ann"}));
         EXPECT_TRUE(boxes.asked.empty());
     }
     RecordingDesktopHandler noBrowser("http", false);
     ScriptedMessages boxes;
     click("IE");
-    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 30000);
+    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 120000);
     EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
     click("PenTip");  // while modifying the link is text to edit
     clickOn(book->Frame1->Txt_URL);
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForChildPrograms());
     EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
@@ -414,11 +416,11 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     });
     clickOn(book->Frame1->Txt_mobile);
 
-    QTest::qWaitFor([&] { return phone.urls().size() == 3; }, 30000);
+    QTest::qWaitFor([&] { return phone.urls().size() == 3; }, 120000);
     QStringList dialled = phone.urls();  // the calls run side by side
     dialled.sort();
     EXPECT_EQ(dialled, QStringList({"tel:2125551234", "tel:5551234", "tel:5559876"}));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForChildPrograms());
     ASSERT_EQ(boxes.asked.size(), 5u);  // no error follows a call the handler took
     EXPECT_EQ(boxes.asked[0].prompt, "Number to dial:  2125551234\r\n\r\nGo ahead and dial?\r\n\r\n"
                                      "Note: Make sure that the microphone and speakers are free!");
@@ -435,7 +437,7 @@ TEST_F(ContactActions, ACallWithNoTelephoneProgramSaysWhatIsMissing)
     ScriptedMessages boxes;
     boxes.then(msgbox::OK);
     clickOn(book->Frame1->Txt_Tel_Residence);
-    QTest::qWaitFor([&] { return boxes.asked.size() == 2; }, 30000);
+    QTest::qWaitFor([&] { return boxes.asked.size() == 2; }, 120000);
     ASSERT_EQ(boxes.asked.size(), 2u);
     EXPECT_EQ(boxes.asked[1].prompt, "Error dialing number : No dialing application of the telephone service is "
                                      "running and none could be started.");
@@ -451,7 +453,7 @@ TEST_F(ContactActions, NumbersThatCannotBeDialled)
     clickOn(book->Frame1->Txt_Tel_Residence);  // no run of 4 digits
     clickOn(book->Frame1->Txt_mobile);         // too short to try
     clickOn(book->Frame1->Txt_Tel_Office);     // empty
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForChildPrograms());
     EXPECT_EQ(boxes.prompts(), QStringList{"InCorrect Number"});
     EXPECT_EQ(boxes.asked[0].caption, "DIALER");
     EXPECT_TRUE(phone.urls().isEmpty());
@@ -579,18 +581,19 @@ TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
             a->trigger();
         else
             QTest::keyClick(book->MsfG1, c.key);
-        QTest::qWait(60);
-        if (c.effect == Effect::Dialog)  // the browser is started and answers later
-            QTest::qWaitFor([&] { return seenSoFar() > before; }, 10000);
-        bool done = false;
-        switch (c.effect) {
-        case Effect::Tick: done = a->isChecked() != tick; break;
-        case Effect::Choice: done = !tick && a->isChecked(); break;
-        case Effect::Dialog: done = seenSoFar() > before; break;
-        case Effect::Mode: done = gintDB_Mode != mode; break;
-        case Effect::Record: done = book->Frame1->Txt_fName->text() != record; break;
-        case Effect::Closes: done = !window || !window->isVisible(); break;
-        }
+        const auto happened = [&] {
+            switch (c.effect) {
+            case Effect::Tick: return a->isChecked() != tick;
+            case Effect::Choice: return !tick && a->isChecked();
+            case Effect::Dialog: return seenSoFar() > before;
+            case Effect::Mode: return gintDB_Mode != mode;
+            case Effect::Record: return book->Frame1->Txt_fName->text() != record;
+            case Effect::Closes: return !window || !window->isVisible();
+            }
+            return false;
+        };
+        // Queued work, the modal watch and the browser (another process) answer later.
+        const bool done = happened() || QTest::qWaitFor(happened, 120000);
         if (!done)
             faults << QLatin1String(c.name) + QStringLiteral(": nothing happened");
         if (c.effect == Effect::Closes)
@@ -604,6 +607,5 @@ TEST_F(ContactActions, TheExitItemClosesTheBook)
     ASSERT_TRUE(open());
     QPointer<Frm_AddressBook> window = book;
     book->mnuExit->trigger();
-    QTest::qWait(20);
-    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 120000));
 }

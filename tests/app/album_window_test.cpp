@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, OpeningAnAlbumFromTheManagerShowsTheAlbumWindow)
 
     Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([w] { return w->Pages().Is_Open(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->Pages().Is_Open(); }, 120000));
     QCoreApplication::processEvents();
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(manager(), nullptr);

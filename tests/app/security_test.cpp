@@ -130,7 +130,7 @@ TEST_F(SecurityWindows, AlbumPasswordsSetThroughTheAlbumWindowDecideTheRightsOfT
     QStringList seen;
     Frm_Pictures_Tif* album = open({}, &seen);
     ASSERT_NE(album, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([album] { return album->Pages().Is_Open(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([album] { return album->Pages().Is_Open(); }, 120000));
 
     // The menu command and the toolbar button both open the window.
     bool fromMenu = false;

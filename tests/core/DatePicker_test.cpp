@@ -140,11 +140,10 @@ TEST_P(PickDate, FollowsTheModeAndTheButton)
             c.act(picker);
         else
             picker->reject();
-    }, c.opensAt.isNull() ? 300 : 5000);
+    });
 
-    Pick_Date(date, &label);
-    if (c.opensAt.isNull())
-        QTest::qWait(350);  // long enough for a wrongly opened calendar to be seen
+    Pick_Date(date, &label);  // a calendar it opens is answered before it returns
+    stopWatchingForModal();
 
     EXPECT_EQ(opened, !c.opensAt.isNull());
     if (!c.opensAt.isNull()) {

@@ -14,6 +14,7 @@
 #include "core/Helpers.h"
 #include "core/moduleConstants.h"
 #include "platform/ui/SoundBackend.h"
+#include "support/ChildPrograms.h"
 #include "support/DesktopHandler.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -137,8 +138,8 @@ TEST(OpenUrl, HandsWebAddressesToTheDesktopBrowserAndSaysWhenThereIsNone)
         EXPECT_FALSE(Open_URL("file:///etc/passwd", &window));
         EXPECT_FALSE(Open_URL("", &window));
         EXPECT_TRUE(Open_URL("www.example.com", &window));
-        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || !boxes.asked.empty(); }, 30000);
-        QTest::qWait(50);
+        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || !boxes.asked.empty(); }, 120000);
+        ASSERT_TRUE(waitForChildPrograms());
         EXPECT_EQ(sounds.played, QStringList({"start.wav"}));
         if (installed) {
             EXPECT_EQ(browser.urls(), QStringList({"http://www.example.com"}));

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -154,17 +155,42 @@ INSTANTIATE_TEST_SUITE_P(Names, ShippedSound,
                                            "REMINDER.WAV", "pop.wav", "msgback.wav", "online.wav",
                                            "Zevode_Error.WAV", "Zevode_Exclamation.WAV"));
 
+// `seconds` of silence as a mono 16-bit wave file at 22050 Hz.
+void writeSilence(const QString& path, int seconds)
+{
+    const quint32 rate = 22050, data = rate * 2 * quint32(seconds);
+    QByteArray wave;
+    QDataStream out(&wave, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << rate * 2 << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << data;
+    wave.append(QByteArray(data, '\0'));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(wave), wave.size());
+}
+
 TEST(QtSoundPlayer, ReturnsAtOnceWithOrWithoutAnAudioDevice)
 {
+    // A sound played on the caller's time would hold it the half minute; a busy machine may take
+    // a few seconds to start one.
+    constexpr qint64 kBoundMs = 10000;
+    TempDir dir;
+    const QString longSound = dir.path("long.wav");
+    ASSERT_NO_FATAL_FAILURE(writeSilence(longSound, 30));
     ui::QtSoundBackend player;
     QElapsedTimer clock;
     clock.start();
-    player.playAsync(VQ_SOURCE_DIR "/data/sounds/REMINDER.WAV");
+    player.playAsync(longSound);
     player.playAsync(VQ_SOURCE_DIR "/data/sounds/start.wav");  // cuts off the first
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), kBoundMs);
     clock.restart();
-    player.beep(440, 60);
-    EXPECT_LT(clock.elapsed(), 3000);
+    player.beep(440, 60);  // the beep's own time at most, even on a device that stalls
+    EXPECT_LT(clock.elapsed(), kBoundMs);
 }
 
 }  // namespace

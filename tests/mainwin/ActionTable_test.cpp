@@ -82,8 +82,9 @@ protected:
                 QTest::mouseClick(mdi->Toolbar1()->widgetForAction(a), Qt::LeftButton);
             else
                 a->trigger();
-            QTest::qWait(60);
-            const bool done = c.effect == Effect::Tick ? a->isChecked() != tick : seenSoFar() > before;
+            const auto happened = [&] { return c.effect == Effect::Tick ? a->isChecked() != tick : seenSoFar() > before; };
+            // Queued work and the modal watch answer later.
+            const bool done = happened() || QTest::qWaitFor(happened, 120000);
             if (!done)
                 faults << QLatin1String(c.name) + QStringLiteral(": nothing happened");
         }

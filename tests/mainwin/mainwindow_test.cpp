@@ -12,6 +12,7 @@
 
 #include "MainWindowFixture.h"
 #include "mainwin/MdiChild.h"
+#include "support/ChildPrograms.h"
 #include "support/DesktopHandler.h"
 #include "support/LogCapture.h"
 
@@ -355,8 +356,8 @@ TEST_F(MainWindow, HelpGoesToTheDesktopBrowserAndSaysWhenThereIsNone)
         RecordingDesktopHandler browser("text/html", installed);
         ScriptedMessages boxes;
         mdi->action("mnu_help_help")->trigger();
-        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || !boxes.asked.empty(); }, 30000);
-        QTest::qWait(50);
+        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || !boxes.asked.empty(); }, 120000);
+        ASSERT_TRUE(waitForChildPrograms());
         if (installed) {
             EXPECT_EQ(browser.urls(), QStringList{page.fileName()});
             EXPECT_TRUE(boxes.asked.empty());

@@ -8,9 +8,14 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+const char* const kWatchName = "vqNextModalWatch";
+}
+
 void onNextModal(std::function<void(QWidget*)> act, int timeoutMs)
 {
     auto timer = new QTimer(qApp);
+    timer->setObjectName(QLatin1String(kWatchName));
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QPointer<QWidget> before = QApplication::activeModalWidget();
@@ -27,4 +32,14 @@ void onNextModal(std::function<void(QWidget*)> act, int timeoutMs)
         }
     });
     timer->start();
+}
+
+void stopWatchingForModal()
+{
+    for (QTimer* watch : qApp->findChildren<QTimer*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly)) {
+        if (watch->isActive()) {
+            watch->stop();
+            watch->deleteLater();
+        }
+    }
 }

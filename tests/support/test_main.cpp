@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "platform/ui/HandOff.h"
 #include "support/TestCrypto.h"
 
 namespace {
@@ -24,7 +25,8 @@ void useMemoryForTemporaryFiles()
 }  // namespace
 
 // The single QApplication of every test program, on the offscreen platform; files and hashes at
-// the cheapest cost (support/TestCrypto.h).
+// the cheapest cost (support/TestCrypto.h); a desktop tool's hand-off decided by its exit, which
+// a busy machine may delay past the usual settle time (a test of the settle time gives its own).
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -32,6 +34,7 @@ int main(int argc, char* argv[])
     useMemoryForTemporaryFiles();
     QApplication app(argc, argv);
     useTestCrypto();
+    handoff::setDefaultSettleMs(120000);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

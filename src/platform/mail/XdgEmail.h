@@ -17,8 +17,9 @@
 
 class XdgEmailService : public MailService {
 public:
-    // `settleMs`: a mail program that keeps xdg-email running this long has taken the mail.
-    explicit XdgEmailService(QString program = QStringLiteral("xdg-email"), int settleMs = 5000);
+    // `settleMs`: a mail program that keeps xdg-email running this long has taken the mail
+    // (< 0: the hand-off's default).
+    explicit XdgEmailService(QString program = QStringLiteral("xdg-email"), int settleMs = -1);
 
     // Waits for the result: for tests and tools without a window.
     bool Send(const MailMessage& message) override;

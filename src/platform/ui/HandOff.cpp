@@ -1,5 +1,6 @@
 #include "platform/ui/HandOff.h"
 
+#include <atomic>
 #include <memory>
 
 #include <QDebug>
@@ -9,9 +10,18 @@
 #include <QUrl>
 
 namespace handoff {
+namespace {
+std::atomic<int> g_defaultSettleMs{kSettleMs};
+}
+
+int defaultSettleMs() { return g_defaultSettleMs; }
+
+void setDefaultSettleMs(int ms) { g_defaultSettleMs = ms; }
 
 void Start(const QString& program, const QStringList& args, QObject* context, Done done, int settleMs)
 {
+    if (settleMs < 0)
+        settleMs = defaultSettleMs();
     auto* process = new QProcess;
     process->setProgram(program);
     process->setArguments(args);

@@ -32,16 +32,21 @@ using Done = std::function<void(const Result&)>;
 // A tool still running after this long has started the desktop program, which now holds it.
 constexpr int kSettleMs = 5000;
 
+// The settle time where a caller gives none (settleMs < 0): kSettleMs unless set otherwise, as
+// tests do where the tools may run longer than that on a busy machine.
+int defaultSettleMs();
+void setDefaultSettleMs(int ms);
+
 // Starts `program` and reports once: exit code 0 is Done, 3 (the xdg tools' "no method
 // available") is NoProgram, any other code Failed; a program that cannot be started is
 // NoProgram. `done` runs on the event loop, and not at all once `context` is destroyed.
-void Start(const QString& program, const QStringList& args, QObject* context, Done done, int settleMs = kSettleMs);
+void Start(const QString& program, const QStringList& args, QObject* context, Done done, int settleMs = -1);
 
 // Opens the address (a file, a web page, a tel: number) with the desktop's program for it.
-void OpenUrl(const QUrl& url, QObject* context, Done done, int settleMs = kSettleMs);
+void OpenUrl(const QUrl& url, QObject* context, Done done, int settleMs = -1);
 
 // Runs the same and waits for the result, spinning the event loop: for tests and tools
 // without a window.
-Result Run(const QString& program, const QStringList& args, int settleMs = kSettleMs);
+Result Run(const QString& program, const QStringList& args, int settleMs = -1);
 
 }  // namespace handoff

@@ -206,7 +206,6 @@ protected:
             break;
         }
         }
-        QTest::qWait(60);  // queued work and the modal watch
     }
 
     // Runs each command in turn and says which did not do what the table says.
@@ -248,11 +247,11 @@ protected:
                 }
                 return false;
             };
-            // A command that works through another process (the scanner list) answers later on a
-            // loaded machine.
-            const bool done = happened() || QTest::qWaitFor(happened, 5000);
+            // Queued work, the modal watch and a command that works through another process (the
+            // scanner list) answer later.
+            const bool done = happened() || QTest::qWaitFor(happened, 120000);
             // The next command waits until this one has run its course (a cancelled scan ends).
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
+            QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 120000);
             if (c.effect == Effect::Closes)
                 break;
             if (!done)

@@ -196,7 +196,7 @@ protected:
         if (!w)
             return nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
-            [w] { return !w->Controls().Timer1->isActive() && w->Pages().mrsPages.has_value(); }, 3000));
+            [w] { return !w->Controls().Timer1->isActive() && w->Pages().mrsPages.has_value(); }, 120000));
         QCoreApplication::processEvents();
         return w;
     }

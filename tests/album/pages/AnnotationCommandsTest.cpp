@@ -245,17 +245,13 @@ TEST_F(AnnotationWindowTest, RightClickShowsTheEditMenuOnlyWithMarksOrASelection
     QMenu* edit = w->Actions().mnuEdit->menu();
     int shown = 0;
     bool copyPictureHidden = false;
-    const auto rightClick = [&] {
-        QTimer::singleShot(50, [&] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                ++shown;
-                copyPictureHidden = !w->Actions().mnuCopyPage->isVisible() && !w->Actions().mnuSep17->isVisible();
-                popup->close();
-            }
-        });
-        QTest::mouseClick(port(w), Qt::RightButton, {}, at(w, {5, 5}));
-        QTest::qWait(100);
-    };
+    // The menu is looked at as it comes up and closed from its own loop.
+    QObject::connect(edit, &QMenu::aboutToShow, edit, [&] {
+        ++shown;
+        copyPictureHidden = !w->Actions().mnuCopyPage->isVisible() && !w->Actions().mnuSep17->isVisible();
+        QTimer::singleShot(0, edit, &QMenu::close);
+    });
+    const auto rightClick = [&] { QTest::mouseClick(port(w), Qt::RightButton, {}, at(w, {5, 5})); };
     w->Controls().ImgEdit1->AddMark(imaging::AnnotationMark{imaging::MarkKind::HollowRectangle, {}, QRect(1, 1, 4, 4)});
     rightClick();  // browsing
     EXPECT_EQ(shown, 0);

@@ -14,6 +14,7 @@
 #include "database/MainDatabase.h"
 #include "mainwin/CommonDialog.h"
 #include "platform/mail/XdgEmail.h"
+#include "support/ChildPrograms.h"
 #include "support/DesktopHandler.h"
 #include "support/Modal.h"
 
@@ -186,8 +187,8 @@ TEST_F(AttachmentsWindow, AnAttachmentOpensOnlyWhereTheDesktopHasAProgramForIt)
         RecordingDesktopHandler editor("text/plain", installed);
         messages.asked.clear();
         clickPage(w, "WriteUpEditName");
-        QTest::qWaitFor([&] { return !editor.urls().isEmpty() || !messages.asked.empty(); }, 30000);
-        QTest::qWait(50);
+        QTest::qWaitFor([&] { return !editor.urls().isEmpty() || !messages.asked.empty(); }, 120000);
+        ASSERT_TRUE(waitForChildPrograms());
         if (installed) {
             EXPECT_EQ(editor.urls(), QStringList{w->Page().Temp_Dir() + "/Attachments/Notes.txt"});
             EXPECT_TRUE(messages.asked.empty());
@@ -225,11 +226,11 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
         QTest::mouseClick(dialog->cmdSend, Qt::LeftButton);
         EXPECT_TRUE(dialog->isVisible());
         QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
-    }, 20000);
+    });
     clickPage(w, "MAIL01B");
     EXPECT_TRUE(writeUpEnabled);
     // The mail program's answer comes after the dialog has gone.
-    QTest::qWaitFor([&] { return main().PanelText("Comments") == "Email written"; }, 60000);
+    QTest::qWaitFor([&] { return main().PanelText("Comments") == "Email written"; }, 120000);
     EXPECT_EQ(main().PanelText("Comments"), "Email written");
 
     const QStringList urls = desktop.urls();

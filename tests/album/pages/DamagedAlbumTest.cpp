@@ -105,7 +105,7 @@ TEST_P(DamagedPictureTest, ClosesTheAlbumAndOffersTheRepair)
     const KeyInUse key(Password);
     messages.then(msgbox::Yes).then(1).then(1);
     EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 120000));
 
     ASSERT_EQ(messages.asked.size(), 3u);
     EXPECT_EQ(messages.asked[0].prompt, "This album is damaged and cannot be read: " + path + "\n\nRepair it now?");
@@ -130,7 +130,7 @@ TEST_P(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
 
     messages.then(msgbox::No);
     EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 120000));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].prompt.startsWith("This album is damaged"));
     EXPECT_FALSE(albumHeld());
@@ -197,7 +197,7 @@ TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown
     const KeyInUse key(Password);
     messages.then(GetParam().answer).then(1).then(1);
     EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 120000));
     ASSERT_GE(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "This album is damaged and cannot be read: " + path + "\n\nRepair it now?");
     EXPECT_FALSE(albumHeld());

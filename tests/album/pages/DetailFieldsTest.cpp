@@ -26,12 +26,13 @@ TEST_F(DetailFieldsTest, DateLabelsOpenNoPickerWhileBrowsingOrSearching)
     Frm_Pictures_Tif* w = openOnePage();
     ASSERT_NE(w, nullptr);
     bool opened = false;
-    onNextModal([&](QWidget* d) { opened = true; static_cast<QDialog*>(d)->reject(); }, 400);
+    onNextModal([&](QWidget* d) { opened = true; static_cast<QDialog*>(d)->reject(); });
 
     QTest::mouseClick(w->Lbl_Date(), Qt::LeftButton);
     clickPage(w, "Binoculr");
     QTest::mouseClick(w->Lbl_PicDate(), Qt::LeftButton);
-    QTest::qWait(500);
+    QCoreApplication::processEvents();  // a picker opened is answered before this returns
+    stopWatchingForModal();
 
     EXPECT_FALSE(opened);
     EXPECT_TRUE(w->Lbl_PicDate()->text().isEmpty());

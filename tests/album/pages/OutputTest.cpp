@@ -32,7 +32,7 @@ QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -609,7 +609,7 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=%1.%2").arg(me->test_suite_name(), me->name())});
-        ASSERT_TRUE(child.waitForFinished(50000));
+        ASSERT_TRUE(child.waitForFinished(240000));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();

@@ -117,7 +117,7 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
         ASSERT_NE(w, nullptr);
         // Once page 1 has painted, page 2 is copied beside it.
         const QDir temp(w->Page().Temp_Dir());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return temp.entryList(QDir::Files).size() == 2; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return temp.entryList(QDir::Files).size() == 2; }, 120000));
         const QStringList before = temp.entryList(QDir::Files);
         if (c.change)
             c.change();

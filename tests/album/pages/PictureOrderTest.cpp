@@ -290,7 +290,7 @@ TEST_F(PictureOrderTest, TheLargeViewMovesThroughThePageAndLeavesTheWindowOnTheL
         ran = true;
         EXPECT_TRUE(view->isMaximized());
         // The window system gives the maximised size a moment after the show.
-        EXPECT_TRUE(QTest::qWaitFor([view] { return view->height() > 300; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->height() > 300; }, 120000));
         EXPECT_EQ(view->windowTitle(), "Beach");
         EXPECT_TRUE(view->Rich_PicDetails->toPlainText().startsWith("Sun\n"));
         EXPECT_TRUE(view->Rich_PicDetails->toPlainText().contains("warm"));

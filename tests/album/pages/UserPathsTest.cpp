@@ -150,7 +150,7 @@ TEST_F(UserPathsTest, AnEditShowsItsSizeInTheStatusBarAndInTheThumbnailAtOnce)
 {
     Frm_Pictures_Tif* w = modifyPage();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->Controls().ImgThumbnail1->ThumbnailsPending(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->Controls().ImgThumbnail1->ThumbnailsPending(); }, 120000));
     const QImage before = w->Controls().ImgThumbnail1->Thumbnail(1);
 
     w->Actions().mnuRight->trigger();

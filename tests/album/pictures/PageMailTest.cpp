@@ -313,7 +313,7 @@ TEST_F(PageMail, APageMailReachesTheMailProgramThroughXdgEmail)
     item->setData(0, Qt::UserRole, "pic1");
     ScriptedMessages boxes;
     QTest::mouseClick(mailDialog.cmdSend, Qt::LeftButton);
-    QTest::qWaitFor([&] { return taken.has_value(); }, 60000);
+    QTest::qWaitFor([&] { return taken.has_value(); }, 120000);
     EXPECT_TRUE(taken.value_or(false));
     EXPECT_TRUE(boxes.asked.empty());
 

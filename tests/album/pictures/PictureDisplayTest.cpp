@@ -166,7 +166,7 @@ TEST_F(PictureDisplay, AnotherPageShowsFromItsStartWithScrollBarsThatFitIt)
     QTest::qWait(100);  // the bars shown again after the unreadable page are painted
     PaintCount bar(view.horizontalScrollBar()), picture(view.viewport());
     ASSERT_TRUE(Display_Image_File(controls, false, page("same.tif", {600, 300}), 4, 100, 24, count));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.count > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.count > 0; }, 120000));
     EXPECT_EQ(bar.count, 0);
 }
 

@@ -322,7 +322,7 @@ TEST(ImageEditView, APictureDecodedInPartShowsAsIfDecodedWhole)
         c.step(f.partial);
         c.step(f.whole);
         EXPECT_EQ(PartFixture::shown(f.partial), PartFixture::shown(f.whole));
-        QTest::qWait(10);  // the rest is decoded after the paint
+        QCoreApplication::processEvents();  // the rest is decoded once the paint is done
         EXPECT_EQ(PartFixture::shown(f.partial), PartFixture::shown(f.whole));
         EXPECT_EQ(f.partial.RenderPicture(false), f.whole.RenderPicture(false));
     }
@@ -342,7 +342,7 @@ TEST(ImageEditView, ADamagedPictureDecodedInPartShowsNothingOnceTheDamageIsRead)
         EXPECT_FALSE(f.whole.ImageDisplayed());  // its whole decode failed
         EXPECT_EQ(f.partial.ImageDisplayed(), c.shownAtFirst);
         PartFixture::shown(f.partial);
-        ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.partial.ImageDisplayed(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.partial.ImageDisplayed(); }, 120000));
     }
 }
 
@@ -383,12 +383,11 @@ TEST(ImageEditView, APictureReadAheadIsShownWhileItsFileIsAsItWas)
         QThreadPool::globalInstance()->waitForDone();
         if (c.rewritten) {
             const QDateTime time = QFileInfo(page).lastModified();
-            QTest::qWait(5);
             fixtures::writeTiff(page, {{Qt::blue, {900, 600}}});
             QFile file(page);
-            if (c.timeKept) {
-                ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
-            }
+            // Written a second later, or at the very time it had.
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                        file.setFileTime(c.timeKept ? time : time.addSecs(1), QFileDevice::FileModificationTime));
         }
         show(view);
         const QImage shown = PartFixture::shown(view);
@@ -409,7 +408,7 @@ TEST(ThumbnailStrip, ShowsOneCaptionedThumbnailPerPageAndReportsClicks)
     strip.SetImage(f.page);
     ASSERT_EQ(strip.ThumbCount(), 3);
     EXPECT_EQ(strip.item(1)->text(), "Pic 2");
-    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 120000));
     const struct {
         int page;
         QColor colour;
@@ -457,7 +456,7 @@ TEST(ThumbnailStrip, AShownStripPaintsBeforeItMakesAnyThumbnail)
     first.strip = &strip;
     strip.viewport()->installEventFilter(&first);
     strip.SetImage(f.page);
-    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 120000));
     EXPECT_GE(first.paints, 1);
     EXPECT_FALSE(first.thumbnailMade);
     for (int page = 1; page <= 3; ++page)
@@ -479,7 +478,7 @@ TEST(ThumbnailStrip, AThumbnailIsMadeFromThePageAsDecodedElsewhereWhenThatIsLarg
         QImage decoded(c.decoded, QImage::Format_RGB32);
         decoded.fill(Qt::blue);
         strip.SetDecodedPicture(1, decoded);
-        ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 120000));
         EXPECT_EQ(strip.Thumbnail(1).size(), QSize(96, 48));
         EXPECT_TRUE(fixtures::near(fixtures::centre(strip.Thumbnail(1)), c.thumbnail));
         EXPECT_TRUE(fixtures::near(fixtures::centre(strip.Thumbnail(2)), kTall));
@@ -492,7 +491,7 @@ TEST(ThumbnailStrip, FitsEachThumbnailIntoAWidthByHeightBox)
     ThumbnailStrip strip;
     strip.SetThumbSize(60, 120);
     strip.SetImage(f.page);
-    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 120000));
     EXPECT_EQ(strip.ThumbWidth(), 60);
     EXPECT_EQ(strip.ThumbHeight(), 120);
     EXPECT_EQ(strip.Thumbnail(1).size(), QSize(60, 30));  // wide page: the width decides
@@ -538,12 +537,12 @@ TEST(ThumbnailStrip, LaysThumbnailsOutInRowsThatWrapToItsWidth)
                  {grid + frame + 4, "0,0 1,0 2,0"}, {5 * grid + frame, "0,0 0,1 0,2"}};
     for (const auto& c : cases) {
         strip.resize(c.width, 4 * strip.gridSize().height());
-        QTest::qWaitFor([&] { return places() == c.places; }, 2000);
+        QTest::qWaitFor([&] { return places() == c.places; }, 120000);
         EXPECT_EQ(places(), c.places) << c.width;
     }
     // Selection and clicks follow the thumbnail wherever it sits.
     strip.resize(2 * grid + frame + 4, 4 * strip.gridSize().height());
-    QTest::qWaitFor([&] { return places() == "0,0 0,1 1,0"; }, 2000);
+    QTest::qWaitFor([&] { return places() == "0,0 0,1 1,0"; }, 120000);
     ASSERT_EQ(places(), "0,0 0,1 1,0");
     QSignalSpy clicks(&strip, &ThumbnailStrip::Click);
     QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, strip.visualItemRect(strip.item(2)).center());

@@ -318,8 +318,7 @@ TEST(PictureTurn, RenderersShowTheTurnATagRecords)
     strip.SetThumbSize(80);
     strip.SetImage(page);
     strip.show();
-    for (int i = 0; i < 50 && strip.ThumbnailsPending(); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return !strip.ThumbnailsPending(); }, 120000));
     EXPECT_TRUE(isTurned(strip.Thumbnail(1)));
 }
 

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
+#include <QTest>
 
 #include "MailDesktop.h"
 #include "platform/mail/XdgEmail.h"
@@ -15,6 +14,9 @@
 namespace {
 
 constexpr int kPatientMs = 120000;
+// Starting a program, which is all a hand-off may keep its caller waiting for, on a machine busy
+// with other work.
+constexpr int kStartBoundMs = 10000;
 
 struct Received {
     QStringList keys;
@@ -255,25 +257,31 @@ TEST(MailHandOff, NoMailProgramIsReportedAsMissing)
 
 TEST(MailHandOff, AMailProgramThatStaysOpenDoesNotHoldTheCaller)
 {
-    MailDesktop desktop(MailDesktop::Generic, "sleep 30\n");
+    // The stand-in stays open for half a minute and leaves a mark once it closes.
+    TempDir marks;
+    const QString closed = marks.path(QStringLiteral("closed"));
+    MailDesktop desktop(MailDesktop::Generic, "sleep 30\ntouch '" + QFile::encodeName(closed) + "'\n");
     MailMessage m;
     m.recipients = {{"Ann", "ann@example.org"}};
     XdgEmailService service(QStringLiteral("xdg-email"), 1500);
-    QElapsedTimer clock;
-    clock.start();
     bool reported = false;
     bool taken = false;
-    QEventLoop loop;
-    service.Start(m, &loop, [&](bool ok, const QString&) {
+    bool closedWhenReported = true;
+    QObject caller;
+    QElapsedTimer clock;
+    clock.start();
+    service.Start(m, &caller, [&](bool ok, const QString&) {
         reported = true;
         taken = ok;
-        loop.quit();
+        closedWhenReported = QFile::exists(closed);
     });
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Only starting the script may take the caller's time; a busy machine may stretch that, not
+    // to the half minute the program stays open.
+    EXPECT_LT(clock.elapsed(), kStartBoundMs);
     EXPECT_FALSE(reported);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_TRUE(reported);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, kPatientMs));
     EXPECT_TRUE(taken);
+    EXPECT_FALSE(closedWhenReported);  // reported while the program still had the mail
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.calls().size() == 1; }, kPatientMs));
     EXPECT_EQ(desktop.calls().size(), 1);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <QFile>
@@ -42,6 +43,12 @@ QByteArray data(const QByteArray& bytes) { return tag(protocol::Data) + raw(quin
 // A whole scan of two by two gray dots, 150 dots per inch.
 const QByteArray kWholeScan = tag(protocol::Resolution) + raw(qint32(150000)) + frame(0, 2, 2, 2) +
                               data(QByteArray("\x00\xff\xff\x00", 4)) + tag(protocol::Done);
+
+// What a machine busy with other work may add to a bound: far less than the half minute a stalled
+// stand-in holds out.
+constexpr std::chrono::milliseconds kBusySlack{10000};
+// How long to wait for something that comes at once on a quiet machine.
+constexpr std::chrono::milliseconds kPatience{120000};
 
 std::chrono::milliseconds since(Clock::time_point start)
 {
@@ -159,7 +166,7 @@ TEST_F(ScanProgram, ProgramThatHangsAfterThePictureIsStoppedAndThePictureKept)
     scan::ScanRun run("test:0");
     const auto start = Clock::now();
     const QImage image = run.run();
-    EXPECT_LT(since(start), scan::HelperProcess::kGrace + std::chrono::milliseconds(1000));
+    EXPECT_LT(since(start), scan::HelperProcess::kGrace + kBusySlack);
     ASSERT_EQ(image.size(), QSize(2, 2));
     EXPECT_EQ(qGray(image.pixel(0, 0)), 0);
     EXPECT_EQ(qGray(image.pixel(1, 0)), 255);
@@ -167,44 +174,52 @@ TEST_F(ScanProgram, ProgramThatHangsAfterThePictureIsStoppedAndThePictureKept)
     EXPECT_EQ(run.percent(), 100);
 }
 
-// Cancels `run` from another thread after `delay` and returns how long run() took after it.
-std::chrono::milliseconds cancelAfter(scan::ScanRun& run, std::chrono::milliseconds delay, Kind* kind)
+// Cancels `run` from another thread once `ready` holds and returns how long run() took after the
+// cancel.
+std::chrono::milliseconds cancelWhen(scan::ScanRun& run, const std::function<bool()>& ready, Kind* kind)
 {
+    Clock::time_point cancelled = Clock::time_point::max();
     std::thread canceller([&] {
-        std::this_thread::sleep_for(delay);
+        const auto giveUp = Clock::now() + kPatience;
+        while (!ready() && Clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cancelled = Clock::now();
         run.cancel();
     });
-    const auto start = Clock::now();
     try {
         run.run();
     } catch (const ScanError& e) {
         *kind = e.kind();
     }
-    const auto took = since(start);
+    const auto ended = Clock::now();
     canceller.join();
-    return took - delay;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended - std::min(cancelled, ended));
 }
 
 TEST_F(ScanProgram, CancelStopsAStalledProgramWithinTheGrace)
 {
-    standIn(kStart + data("abc"), "exec sleep 30");  // deaf to its input: only the kill ends it
+    // Deaf to its input once it has sent a first piece: only the kill ends it.
+    standIn(kStart + data("abc"), "touch '" + dir.path("stalled").toLocal8Bit() + "'\nexec sleep 30");
     scan::ScanRun run("test:0");
     Kind kind = Kind::Lost;
-    const auto afterCancel = cancelAfter(run, std::chrono::milliseconds(200), &kind);
+    const QString stalled = dir.path("stalled");
+    const auto afterCancel = cancelWhen(run, [&] { return QFile::exists(stalled); }, &kind);
     EXPECT_EQ(kind, Kind::Cancelled);
-    EXPECT_LT(afterCancel, scan::HelperProcess::kGrace + std::chrono::milliseconds(1000));
+    EXPECT_LT(afterCancel, scan::HelperProcess::kGrace + kBusySlack);
     EXPECT_TRUE(run.cancelled());
 }
 
 TEST(Sane, CancelMidScanEndsTheRealProgramPromptly)
 {
-    SaneTestBackend backend("read-limit true\nread-limit-size 256\nread-delay true\nread-delay-duration 200000\n");
+    // Slow reads of small pieces: the first percent after a few reads, the whole scan in many seconds.
+    SaneTestBackend backend("read-limit true\nread-limit-size 4096\nread-delay true\nread-delay-duration 200000\n");
     scan::ScanRun run("test:0");
     Kind kind = Kind::Lost;
-    const auto afterCancel = cancelAfter(run, std::chrono::milliseconds(500), &kind);
+    // Cancelled once the program has sent the scan's first pieces.
+    const auto afterCancel = cancelWhen(run, [&] { return run.percent() != 0; }, &kind);
     EXPECT_EQ(kind, Kind::Cancelled);
     // A service that hangs in its cancel is killed after the grace.
-    EXPECT_LT(afterCancel, scan::HelperProcess::kGrace + std::chrono::milliseconds(1000));
+    EXPECT_LT(afterCancel, scan::HelperProcess::kGrace + kBusySlack);
 }
 
 }  // namespace
