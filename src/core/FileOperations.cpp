@@ -123,6 +123,8 @@ bool Set_File_Attributes(const QString& path, short value, bool mask)
     if (!File_Exists(path))
         return false;
     const QFileInfo info(path);
+    if (info.isSymLink())
+        return false;  // what a link points at is not changed through it
     const short current = attributesOf(info);
     short wanted = 0;
     switch (value) {
@@ -139,12 +141,20 @@ bool Set_File_Attributes(const QString& path, short value, bool mask)
     const short fixedBits = fileattr::Hidden | fileattr::System | fileattr::Volume | fileattr::Folder;
     if ((wanted & fixedBits) != (current & fixedBits))
         return false;
-    QFileDevice::Permissions perms = info.permissions();
-    if (wanted & fileattr::ReadOnly)
-        perms &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-    else
-        perms |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    return QFile::setPermissions(path, perms);
+    // Changed on the file opened without following a link, so a link put in its place since is
+    // never followed.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (done) {
+        const mode_t write = S_IWUSR | S_IWGRP | S_IWOTH;
+        const mode_t mode = (wanted & fileattr::ReadOnly) ? (st.st_mode & 07777 & ~write) : ((st.st_mode & 07777) | S_IWUSR);
+        done = ::chmod(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), mode) == 0;
+    }
+    ::close(fd);
+    return done;
 }
 
 bool List_Files(const QString& folder, const QString& pattern, QStringList& files, short& count)
@@ -182,38 +192,12 @@ bool Kill_File(const QString& path)
     return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
-bool Clear_Temp_Folder(const QString& folder)
-{
-    bool all = true;
-    for (const char* type : {"tif", "gif", "bmp", "jpg", "awd", "txt", "doc"})
-        all = Delete_Files_Of_Type(folder, QString::fromLatin1(type)) && all;
-    return all;
-}
-
-bool Delete_Files_Of_Type(const QString& folder, const QString& extension)
-{
-    if (folder.isEmpty() || extension.isEmpty() || hasWildcard(extension))
-        return false;
-    QStringList names;
-    short count = 0;
-    if (!List_Files(folder, QStringLiteral("*.") + extension, names, count))
-        return false;
-    bool all = true;
-    int attempts = 0;
-    for (const QString& name : names) {
-        if (attempts == 20)
-            break;
-        ++attempts;
-        all = Delete_File(QDir(folder).filePath(name)) && all;
-        ui::DoEvents();
-    }
-    return all;
-}
-
 bool Delete_File(const QString& path)
 {
     if (!File_Exists(path))
         return true;
+    if (QFileInfo(path).isSymLink())  // the link goes, what it points at stays as it is
+        return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
     if (!Set_File_Attributes(path, fileattr::Normal, false))
         return false;
     ui::DoEvents();
@@ -296,6 +280,7 @@ bool removeContents(int dir)
         ::close(listFd);
         return false;
     }
+    ::rewinddir(list);  // the copy shares its place with the folder's descriptor, which may have been read before
     std::vector<QByteArray> files, folders;
     while (const dirent* entry = ::readdir(list)) {
         const QByteArray name(entry->d_name);
@@ -325,6 +310,154 @@ bool removeContents(int dir)
 
 }  // namespace
 
+namespace {
+
+// The private folders made here, open from their making to their removal, by cleaned absolute path.
+std::map<QString, int>& heldFolders()
+{
+    static std::map<QString, int> folders;
+    return folders;
+}
+
+QString folderKey(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+
+void holdFolder(const QString& path, int fd)
+{
+    auto& held = heldFolders();
+    const QString key = folderKey(path);
+    if (const auto it = held.find(key); it != held.end())
+        ::close(it->second);
+    held[key] = fd;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A folder to work in: the descriptor held since it was made, or the folder opened now without
+// following a link. -1 with errno when there is none.
+class FolderHandle {
+public:
+    explicit FolderHandle(const QString& path)
+    {
+        if (path.isEmpty()) {
+            errno = ENOENT;
+            return;
+        }
+        const auto& held = heldFolders();
+        if (const auto it = held.find(folderKey(path)); it != held.end()) {
+            m_fd = it->second;
+            return;
+        }
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        m_owned = m_fd >= 0;
+    }
+    ~FolderHandle()
+    {
+        if (m_owned)
+            ::close(m_fd);
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    int fd() const noexcept { return m_fd; }
+
+private:
+    int m_fd = -1;
+    bool m_owned = false;
+};
+
+// The names in the open folder `dir`, "." and ".." left out.
+std::vector<QByteArray> namesIn(int dir)
+{
+    std::vector<QByteArray> names;
+    const int listFd = ::dup(dir);
+    if (listFd < 0)
+        return names;
+    DIR* list = ::fdopendir(listFd);
+    if (!list) {
+        ::close(listFd);
+        return names;
+    }
+    ::rewinddir(list);
+    while (const dirent* entry = ::readdir(list)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(list);
+    return names;
+}
+
+// Changes the mode of a regular file of the open folder, never through a link.
+bool chmodInFolder(int dir, const QByteArray& name, mode_t mode)
+{
+    const int fd = ::openat(dir, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      ::chmod(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), mode) == 0;
+    ::close(fd);
+    return done;
+}
+
+// Another program holds a lock on the regular file `name` of the open folder.
+bool lockedInFolder(int dir, const QByteArray& name)
+{
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// Deletes up to 20 files "*.extension" (case-insensitive, not hidden) of the open folder by
+// name: a link goes as a name, what it points at is never opened nor changed.
+bool deleteFilesOfType(int dir, const QString& extension)
+{
+    const QString suffix = QStringLiteral(".") + extension;
+    QStringList found;
+    for (const QByteArray& raw : namesIn(dir)) {
+        const QString name = QFile::decodeName(raw);
+        if (name.startsWith(u'.') || !name.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        struct stat st {};
+        if (::fstatat(dir, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            found << name;
+    }
+    found.sort(Qt::CaseInsensitive);
+    bool all = true;
+    for (const QString& name : found.mid(0, 20)) {
+        const QByteArray raw = QFile::encodeName(name);
+        all = !lockedInFolder(dir, raw) && ::unlinkat(dir, raw.constData(), 0) == 0 && all;
+        ui::DoEvents();
+    }
+    return all;
+}
+
+}  // namespace
+
+bool Clear_Temp_Folder(const QString& folder)
+{
+    const FolderHandle dir(folder);
+    if (dir.fd() < 0)
+        return false;
+    bool all = true;
+    for (const char* type : {"tif", "gif", "bmp", "jpg", "awd", "txt", "doc"})
+        all = deleteFilesOfType(dir.fd(), QString::fromLatin1(type)) && all;
+    return all;
+}
+
+bool Delete_Files_Of_Type(const QString& folder, const QString& extension)
+{
+    if (folder.isEmpty() || extension.isEmpty() || hasWildcard(extension) || extension.contains(u'/'))
+        return false;
+    const FolderHandle dir(folder);
+    return dir.fd() >= 0 && deleteFilesOfType(dir.fd(), extension);
+}
+
 bool Make_Private_Folder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -346,19 +479,78 @@ bool Make_Private_Folder(const QString& path)
     setPrivateDefaults(fd);
     bool all = true;
     if (!made)
-        for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (info.isSymLink())
-                continue;
-            all = ::fchmodat(fd, QFile::encodeName(info.fileName()).constData(), 0600, 0) == 0 && all;
+        for (const QByteArray& name : namesIn(fd)) {
+            struct stat file {};
+            if (::fstatat(fd, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
+                all = chmodInFolder(fd, name, 0600) && all;
         }
-    ::close(fd);
-    return all;
+    if (!all) {
+        ::close(fd);
+        return false;
+    }
+    holdFolder(path, fd);
+    return true;
+}
+
+QString Make_New_Private_Folder(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QByteArray pattern = QFile::encodeName(QDir::cleanPath(path)) + "-XXXXXX";
+    if (!::mkdtemp(pattern.data()))  // made 0700, under a name no one had
+        return {};
+    const int fd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ::rmdir(pattern.constData());
+        return {};
+    }
+    setPrivateDefaults(fd);
+    const QString made = QFile::decodeName(pattern);
+    holdFolder(made, fd);
+    return made;
+}
+
+bool Is_Unused_Name(const QString& folder, const QString& name)
+{
+    if (!Is_Plain_File_Name(name)) {
+        errno = EINVAL;
+        return false;
+    }
+    const FolderHandle dir(folder);
+    if (dir.fd() < 0)
+        return false;
+    // A path that no longer leads to the folder (moved away, a link in its place) is not used.
+    struct stat mine {}, seen {};
+    if (::fstat(dir.fd(), &mine) != 0 || ::stat(QFile::encodeName(folder).constData(), &seen) != 0 || !sameFile(mine, seen)) {
+        errno = ENOENT;
+        return false;
+    }
+    struct stat st {};
+    if (::fstatat(dir.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT;
 }
 
 bool Remove_Private_Folder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
+    auto& held = heldFolders();
+    if (const auto it = held.find(folderKey(path)); !path.isEmpty() && it != held.end()) {
+        const int fd = it->second;
+        held.erase(it);
+        // Emptied through what was made, wherever it is now; its name goes only while the path
+        // still names it: a folder or link put there since is not ours.
+        const bool emptied = removeContents(fd);
+        struct stat mine {};
+        bool gone = true;
+        if (::fstat(fd, &mine) == 0 && ::lstat(native.constData(), &st) == 0 && sameFile(mine, st))
+            gone = emptied && ::rmdir(native.constData()) == 0;
+        ::close(fd);
+        return gone;
+    }
     if (path.isEmpty() || ::lstat(native.constData(), &st) != 0)
         return true;
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

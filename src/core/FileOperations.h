@@ -47,14 +47,17 @@ bool List_Files(const QString& folder, const QString& pattern, QStringList& file
 bool Kill_File(const QString& path);
 
 // Deletes up to 20 of the folder's normal files of each working type (tif, gif, bmp, jpg, awd,
-// txt, doc). True when every file it tried was deleted.
+// txt, doc), by name: a link goes, what it points at is neither opened nor changed. A private
+// folder is cleared through what was made, even when its path has changed since. True when
+// every file it tried was deleted.
 bool Clear_Temp_Folder(const QString& folder);
-// Deletes up to 20 normal files "*.extension" of the folder; a file that cannot be deleted is
-// tried once and skipped. True when every file it tried was deleted.
+// Deletes up to 20 normal files "*.extension" of the folder, as above; a file that cannot be
+// deleted is tried once and skipped. True when every file it tried was deleted.
 bool Delete_Files_Of_Type(const QString& folder, const QString& extension);
 
-// Clears the read-only attribute and deletes the file. True when the file is gone or was never
-// there as a normal file; false when it is still there.
+// Clears the read-only attribute and deletes the file; a link is deleted as a name, what it
+// points at kept as it is. True when the file is gone or was never there as a normal file;
+// false when it is still there.
 bool Delete_File(const QString& path);
 
 // A normal (not hidden) file exists at the literal path.
@@ -67,8 +70,18 @@ bool Make_Folder(const QString& path);
 // it later are 0600 where the file system keeps default access lists. An existing folder is
 // taken only when it is a real folder of this user; it and the files in it are then made
 // private. False for a link, another user's folder or anything that is not a folder: such a
-// path must never be used nor removed.
+// path must never be used nor removed. The folder is held open from here until
+// Remove_Private_Folder: it is cleared and removed through what was made, and names in it are
+// given only while its path still leads to it, so a folder moved away or a link put in its place
+// is never followed.
 bool Make_Private_Folder(const QString& path);
+// A new private folder beside `path`, named after it with an ending of its own, held as above;
+// "" when none can be made.
+QString Make_New_Private_Folder(const QString& path);
+// Nothing stands at the name in the folder (not even a link), and the folder's path leads to
+// the folder (for a private folder: to the one made). False with errno EEXIST when the name is
+// taken, ENOENT when the folder is not there.
+bool Is_Unused_Name(const QString& folder, const QString& name);
 // Removes such a folder with everything in it, never following a link: a link inside is
 // removed, its target kept. A link or another user's folder at the path is left alone. True
 // when nothing of ours is left at the path.

@@ -380,3 +380,63 @@ TEST(PrivateFolder, FilesMadeInsideAreTheOwnersAlone)
     plain.close();
     EXPECT_EQ(modeOf(t.path("work/plain.txt")), QFile::ReadOwner | QFile::WriteOwner);
 }
+
+// Clearing removes a link as a name: what it points at keeps its content and its mode.
+TEST(ClearTempFolder, ALinkGoesAndWhatItPointsAtKeepsItsMode)
+{
+    TempDir t;
+    const QFile::Permissions modes[] = {QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, QFile::ReadOwner,
+                                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther};
+    ASSERT_TRUE(Make_Private_Folder(t.path("work")));
+    for (int i = 0; i < 3; ++i) {
+        touch(t.path(QString("target%1").arg(i)), modes[i]);
+        ASSERT_TRUE(QFile::link(t.path(QString("target%1").arg(i)), t.path(QString("work/link%1.tif").arg(i))));
+    }
+    EXPECT_TRUE(Clear_Temp_Folder(t.path("work")));
+    EXPECT_EQ(countFiles(t.path("work"), "*"), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QFileInfo(t.path(QString("target%1").arg(i))).permissions() & 0x7077, modes[i] & 0x7077) << i;
+    ASSERT_TRUE(QFile::link(t.path("target1"), t.path("work/one.tif")));
+    EXPECT_TRUE(Delete_File(t.path("work/one.tif")));
+    EXPECT_EQ(QFileInfo(t.path("target1")).permissions() & 0x7077, modes[1] & 0x7077);
+    EXPECT_TRUE(Remove_Private_Folder(t.path("work")));
+}
+
+// A private folder moved away and replaced by a link while in use: the link is never followed.
+// Clearing and removing work on the folder that was made, wherever it went; the link and the
+// files behind it stay.
+TEST(PrivateFolder, ALinkPutInItsPlaceIsNeverFollowed)
+{
+    TempDir t;
+    ASSERT_TRUE(Make_Private_Folder(t.path("work")));
+    touch(t.path("work/ours.tif"));
+    ASSERT_TRUE(QDir().rename(t.path("work"), t.path("moved")));
+    QDir().mkdir(t.path("other"));
+    touch(t.path("other/theirs.tif"));
+    touch(t.path("other/theirs.txt"));
+    ASSERT_TRUE(QFile::link(t.path("other"), t.path("work")));
+
+    EXPECT_FALSE(Is_Unused_Name(t.path("work"), "new.tif"));
+    EXPECT_TRUE(Clear_Temp_Folder(t.path("work")));
+    EXPECT_FALSE(QFileInfo::exists(t.path("moved/ours.tif")));
+    EXPECT_TRUE(Remove_Private_Folder(t.path("work")));
+    EXPECT_TRUE(QFileInfo(t.path("work")).isSymLink());
+    EXPECT_EQ(countFiles(t.path("other"), "*"), 2);
+}
+
+TEST(PrivateFolder, ANewOneBesideIsMadeForTheOwnerAloneAndRemoved)
+{
+    TempDir t;
+    touch(t.path("work"));  // not a folder: left alone
+    const QString made = Make_New_Private_Folder(t.path("work"));
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_TRUE(made.startsWith(t.path("work-")));
+    EXPECT_EQ(modeOf(made), OwnerFolder);
+    EXPECT_TRUE(Is_Unused_Name(made, "page.tif"));
+    touch(made + "/page.tif");
+    EXPECT_FALSE(Is_Unused_Name(made, "page.tif"));
+    EXPECT_TRUE(Remove_Private_Folder(made));
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_TRUE(QFileInfo(t.path("work")).isFile());
+    EXPECT_EQ(Make_New_Private_Folder(t.path("missing/work")), QString());
+}

@@ -1,6 +1,8 @@
 /* Preloaded by the tests of failed saves: below the folder named in VQ_FAIL_FOLDER, creating a
  * file fails with VQ_FAIL_OPEN (an errno value) and writing to one with VQ_FAIL_WRITE, as on a
- * locked or full disk. It works for root too, whom permission bits do not stop. */
+ * locked or full disk. With VQ_FAIL_WRITE_PAST (bytes) set, only a write that would take a file
+ * past that size fails, as on a disk with that much room left. It works for root too, whom
+ * permission bits do not stop. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -125,16 +127,26 @@ OPEN_LIKE(open64)
 OPENAT_LIKE(openat)
 OPENAT_LIKE(openat64)
 
-static int write_failure(int fd)
+/* `end`: where the write would end in the file. */
+static int write_failure(int fd, long long end)
 {
     const int error = configured("VQ_FAIL_WRITE");
-    return error && fd_below_folder(fd) ? error : 0;
+    if (!error || !fd_below_folder(fd))
+        return 0;
+    const char* room = getenv("VQ_FAIL_WRITE_PAST");
+    return !room || !*room || end > atoll(room) ? error : 0;
+}
+
+static long long ends_at(int fd, size_t size)
+{
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    return (at < 0 ? 0 : (long long)at) + (long long)size;
 }
 
 ssize_t write(int fd, const void* data, size_t size)
 {
     REAL(write, write_fn);
-    const int error = write_failure(fd);
+    const int error = write_failure(fd, ends_at(fd, size));
     if (error) {
         errno = error;
         return -1;
@@ -145,7 +157,7 @@ ssize_t write(int fd, const void* data, size_t size)
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset)
 {
     REAL(pwrite64, pwrite_fn);
-    const int error = write_failure(fd);
+    const int error = write_failure(fd, (long long)offset + (long long)size);
     if (error) {
         errno = error;
         return -1;
@@ -156,7 +168,7 @@ ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset)
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset)
 {
     REAL(pwrite, pwrite_fn);
-    const int error = write_failure(fd);
+    const int error = write_failure(fd, (long long)offset + (long long)size);
     if (error) {
         errno = error;
         return -1;
@@ -167,7 +179,10 @@ ssize_t pwrite(int fd, const void* data, size_t size, off_t offset)
 ssize_t writev(int fd, const struct iovec* parts, int count)
 {
     REAL(writev, writev_fn);
-    const int error = write_failure(fd);
+    size_t size = 0;
+    for (int i = 0; i < count; ++i)
+        size += parts[i].iov_len;
+    const int error = write_failure(fd, ends_at(fd, size));
     if (error) {
         errno = error;
         return -1;

@@ -17,9 +17,13 @@ bool Is_Album_Damage(int engineNumber)
 
 void Close_Damaged_Album(const QString& path, const std::function<void()>& closeAlbum)
 {
+    // Asked while the album is still open, before any close step could write to it; the close
+    // then stores nothing in the file, whatever the answer.
+    const bool repair = Msg_Box(QStringLiteral("This album is damaged and cannot be read: ") + path +
+                                    QStringLiteral("\n\nRepair it now?"),
+                                4 + 16, QStringLiteral("LOADING ALBUM"), 0, true) == msgbox::Yes;
     closeAlbum();
-    if (Msg_Box(QStringLiteral("This album is damaged and cannot be read: ") + path + QStringLiteral("\n\nRepair it now?"), 4 + 16,
-                QStringLiteral("LOADING ALBUM"), 0, true) != msgbox::Yes)
+    if (!repair)
         return;
     const QFileInfo file(path);
     Repair_Database(file.absolutePath(), file.fileName());

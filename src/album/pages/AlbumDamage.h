@@ -11,6 +11,7 @@
 // not for a refused value, a full disk or a locked file.
 bool Is_Album_Damage(int engineNumber);
 
-// Closes the album through `closeAlbum` (which frees the file), says that the album `path` is
-// damaged and repairs it when the user answers Yes.
+// Says that the album `path` is damaged and asks whether to repair it, then closes the album
+// through `closeAlbum` (which frees the file and writes nothing to it) and repairs it when the
+// user answered Yes.
 void Close_Damaged_Album(const QString& path, const std::function<void()>& closeAlbum);

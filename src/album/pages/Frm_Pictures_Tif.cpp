@@ -37,6 +37,7 @@
 #include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/ImageList.h"
+#include "core/LogFailure.h"
 #include "core/MsgBox.h"
 #include "core/Properties.h"
 #include "core/Sound.h"
@@ -68,6 +69,19 @@ const ImageList* images()
 }
 
 using ui::makeControl;
+
+// The album's working folder: the one at `path` when it is, or can be made, this user's private
+// folder; otherwise a new one beside it, leaving what stands at `path` alone. "" when neither
+// can be made.
+QString Make_Album_Temp_Folder(const QString& path)
+{
+    if (Make_Private_Folder(path))
+        return path;
+    const QString fresh = Make_New_Private_Folder(path);
+    if (!fresh.isEmpty())
+        Log_Failure("Temp folder", path + QStringLiteral(" is not this program's folder; working in ") + fresh);
+    return fresh;
+}
 
 }  // namespace
 
@@ -111,6 +125,18 @@ bool Frm_Pictures_Tif::Show_Album_Window(std::unique_ptr<AlbumSession> session, 
     MDI_Project* main = mdi();
     if (!main || !session)
         return false;
+    // The working folder comes first: when none can be had, the album is not opened and nothing
+    // of the window is built.
+    const QString tempDir = Make_Album_Temp_Folder(gstrTempFolder);
+    if (tempDir.isEmpty()) {
+        Msg_Box(QStringLiteral("The album cannot be opened: its working folder cannot be made.\n\n") + gstrTempFolder +
+                    QStringLiteral("\n\nSomething that is not this program's folder stands there, or the folder above it "
+                                   "cannot be written to. Move it away or allow writing in the folder above, then open "
+                                   "the album again."),
+                16, QStringLiteral("LOADING ALBUM"), 0, true);
+        return false;
+    }
+    session->Page().Set_Temp_Dir(tempDir);
     auto* window = new Frm_Pictures_Tif(std::move(session), options);
     QMdiSubWindow* sub = main->ShowChild(window, true);
     // No minimise button; the window stays maximised.
@@ -275,13 +301,7 @@ bool Frm_Pictures_Tif::Form_Load()
         new ui::KeyPreview(this, [this](QKeyEvent* e) { return Key_Preview(e); });
         m_pageRecords->Set_Base_Query();
 
-        m_session->Reach_Step("TempFolder");
-        // Kept only once made or taken over: the close removes what this window holds, and a
-        // refused path (a link, another user's folder) is never touched.
-        if (!Make_Private_Folder(gstrTempFolder))
-            throw std::runtime_error("temp folder");
-        Page().Set_Temp_Dir(gstrTempFolder);
-
+        m_session->Reach_Step("Arrange");
         // The frame's layouts first give the maximised window its size; the window is then
         // arranged and painted once.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -315,6 +335,12 @@ void Frm_Pictures_Tif::Close_Album_Window()
         sub->close();
     else
         close();
+}
+
+void Frm_Pictures_Tif::Close_Damaged_Album_Window()
+{
+    m_albumDamaged = true;
+    Close_Album_Window();
 }
 
 void Frm_Pictures_Tif::Timer1_Timer()
@@ -412,7 +438,7 @@ void Frm_Pictures_Tif::Form_Unload()
             main->Clear_StatusBar();
     });
     run("DirPath", [this] {
-        if (!gstrDir_Path.isEmpty() && m_session->Is_Open())
+        if (!gstrDir_Path.isEmpty() && m_session->Is_Open() && !m_albumDamaged)
             Store_Settings_Logged({{QStringLiteral("Dir_Path"), gstrDir_Path}}, m_session->Database(), "Picture folder");
     });
     run("EndTransaction", [] { End_Transaction(); });

@@ -261,6 +261,8 @@ private:
     void Form_Unload();
     void Failed_Load();
     void Close_Album_Window();
+    // Closes the window on an album found damaged: nothing more is written to its file.
+    void Close_Damaged_Album_Window();
     bool Key_Preview(QKeyEvent* event);
     bool Text_Field_Focused() const;
 
@@ -304,5 +306,6 @@ private:
     bool m_loadTried = false;
     bool m_unloaded = false;
     bool m_forceClose = false;
+    bool m_albumDamaged = false;  // known damaged: the close stores nothing in the file
     PaneLayout* m_paneLayout = nullptr;
 };

@@ -29,7 +29,7 @@ void Frm_Pictures_Tif::registerPageCommands()
     pane.FramePicDetails = FramePicDetails;
     pane.items = &Actions();
     pane.closed = [this] { return m_unloaded; };
-    pane.closeAlbumWindow = [this] { Close_Album_Window(); };
+    pane.closeAlbumWindow = [this] { Close_Damaged_Album_Window(); };
     pane.enterBrowseMode = [this] { Enter_Browse_Mode(); };
     pane.setAnnotationMenuState = [this](short state) { Set_Annotation_Menu_State(state); };
     pane.readAttachmentInfo = [this] { return Read_Attachment_Info(); };

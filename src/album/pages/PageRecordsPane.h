@@ -42,7 +42,7 @@ public:
         DetailFrame* FramePicDetails = nullptr;
         const AlbumMenuActions* items = nullptr;
         std::function<bool()> closed;                 // the window has unloaded
-        std::function<void()> closeAlbumWindow;       // after damage was reported
+        std::function<void()> closeAlbumWindow;       // after damage was reported; stores nothing
         std::function<void()> enterBrowseMode;
         std::function<void(short)> setAnnotationMenuState;
         std::function<bool()> readAttachmentInfo;

@@ -1,9 +1,15 @@
 #include "album/pictures/ModulePictureOperations.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
+#include "core/FileOperations.h"
 #include "core/Properties.h"
 #include "platform/database/Dao.h"
 
@@ -36,8 +42,16 @@ QString Get_Temp_File_Name(QString& extension, const QString& folder)
 {
     if (extension.isEmpty())
         extension = QStringLiteral("tif");
-    ++Temp_File_Counter;
-    return joined(folder, QStringLiteral("temp%1.%2").arg(Temp_File_Counter).arg(extension));
+    // A name something already stands at (a file, a link put there) is passed over.
+    for (int tries = 0; tries < 10000; ++tries) {
+        ++Temp_File_Counter;
+        const QString name = QStringLiteral("temp%1.%2").arg(Temp_File_Counter).arg(extension);
+        if (Is_Unused_Name(folder, name))
+            return joined(folder, name);
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 qint32 Increment_Counter_Property(const QString& propertyName, qint32& counter, dao::Database& db)
@@ -93,10 +107,16 @@ QString Get_Folder_Part(const QString& path) { return path.left(lastSeparator(pa
 bool Write_Field_To_File(dao::Database& db, const QString& table, const QString& column, qint64 rowid,
                          const QString& path)
 {
-    QFile file(path);
+    // Never written through a link standing at the name.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    QFile file;
     try {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             return false;
+        }
         const qint64 size = db.BlobSize(table, column, rowid);
         qint64 written = 0;
         db.ReadBlob(
@@ -114,8 +134,10 @@ bool Write_Field_To_File(dao::Database& db, const QString& table, const QString&
         if (file.error() != QFileDevice::NoError)
             throw FileError(file.errorString(), path);
     } catch (const std::exception&) {
+        const int error = errno;  // why it failed, for the caller, past the clean-up
         file.close();
-        file.remove();
+        ::unlink(QFile::encodeName(path).constData());
+        errno = error;
         return false;
     }
     return true;

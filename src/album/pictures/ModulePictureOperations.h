@@ -16,7 +16,9 @@ class Database;
 constexpr int kTransferChunk = 30000;
 
 // folder + "/temp" + N + "." + extension, N counting from 1 for the whole run (it never runs
-// out). An empty extension becomes "tif", in the caller's variable too.
+// out), at which nothing stands: a name already taken (a file, a link) is passed over. "" when
+// the folder is not there or its path no longer leads to it. An empty extension becomes "tif",
+// in the caller's variable too.
 QString Get_Temp_File_Name(QString& extension, const QString& folder);
 
 // folder + "/ScanPic" + N + ".tif", ".bmp" or ".jpg" for the file types 1, 3 and 6, N the album's
@@ -41,8 +43,9 @@ QString Get_File_Name_Part(const QString& path);
 QString Get_Folder_Part(const QString& path);
 
 // Copies the long-binary `column` of row `rowid` of `table` into the file, byte for byte, one
-// chunk at a time. True only when the file is complete; otherwise the partial file is deleted
-// and false. Reports nothing.
+// chunk at a time; a link at the path is never written through. True only when the file is
+// complete; otherwise the partial file is deleted and false, errno saying why when the system
+// did. Reports nothing.
 bool Write_Field_To_File(dao::Database& db, const QString& table, const QString& column, qint64 rowid,
                          const QString& path);
 

@@ -54,7 +54,7 @@ bool saveOrSay(const QString& path, const std::function<void(const QString& part
         try {
             write(part);
         } catch (const imaging::ImageError& e) {
-            throw std::runtime_error(e.text().toStdString());
+            throw platform::WriteError(e.text().toStdString(), e.systemError());
         }
         return true;
     });

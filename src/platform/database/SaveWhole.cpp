@@ -36,7 +36,7 @@ int createPart(const QString& target, QString& part)
 // does after the writer cleaned up.
 int probeWrite(const QString& part)
 {
-    const int fd = ::open(encoded(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(encoded(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     const QByteArray page(4096, '\0');
@@ -50,7 +50,7 @@ int probeWrite(const QString& part)
 // Makes sure what was written has reached the disk, where a late "disk full" shows.
 int syncFile(const QString& path)
 {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
     const int error = ::fsync(fd) == 0 ? 0 : errno;
@@ -95,21 +95,28 @@ QString saveWhole(const QString& target, const std::function<bool(const QString&
                error == ENOENT || error == ENOTDIR;
     };
     QString reason;
+    int error = 0;  // what the system said of the failure, kept from before any clean-up
     errno = 0;
     try {
-        if (!write(part))
-            reason = failureReason(errno);
+        if (!write(part)) {
+            error = errno;
+            reason = failureReason(error);
+        }
+    } catch (const WriteError& e) {
+        error = e.error();
+        reason = named(error) ? failureReason(error) : QString::fromLocal8Bit(e.what());
     } catch (const std::exception& e) {
-        const int error = errno;
+        error = errno;
         reason = named(error) ? failureReason(error) : QString::fromLocal8Bit(e.what());
     }
-    if (!reason.isEmpty()) {
-        if (const int error = probeWrite(part); named(error))
-            reason = failureReason(error);
+    // A writer that named no reason of the system's: a full or locked folder shows here.
+    if (!reason.isEmpty() && !named(error)) {
+        if (const int probed = probeWrite(part); named(probed))
+            reason = failureReason(probed);
     }
     if (reason.isEmpty()) {
-        if (const int error = syncFile(part))
-            reason = failureReason(error);
+        if (const int synced = syncFile(part))
+            reason = failureReason(synced);
     }
     if (reason.isEmpty() && replaces && ::chmod(encoded(part).constData(), old.st_mode & 07777) != 0)
         reason = failureReason(errno);

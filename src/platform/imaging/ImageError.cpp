@@ -15,9 +15,9 @@ QString describe(const QString& text, const QString& file, int page)
 }
 }  // namespace
 
-ImageError::ImageError(Kind kind, const QString& text, const QString& file, int page)
+ImageError::ImageError(Kind kind, const QString& text, const QString& file, int page, int systemError)
     : std::runtime_error(describe(text, file, page).toStdString()),
-      m_kind(kind), m_text(text), m_file(file), m_page(page)
+      m_kind(kind), m_text(text), m_file(file), m_page(page), m_systemError(systemError)
 {
 }
 

@@ -20,12 +20,15 @@ public:
         BadArgument   // a page number or range outside the file
     };
 
-    ImageError(Kind kind, const QString& text, const QString& file = {}, int page = 0);
+    // `systemError`: the errno a failed write or open gave, kept from before any clean-up; 0 when
+    // the system named no reason.
+    ImageError(Kind kind, const QString& text, const QString& file = {}, int page = 0, int systemError = 0);
 
     Kind kind() const noexcept { return m_kind; }
     QString text() const { return m_text; }
     QString file() const { return m_file; }
     int page() const noexcept { return m_page; }
+    int systemError() const noexcept { return m_systemError; }
     // One line for a message box: the text, then file and page.
     QString message() const;
 
@@ -34,6 +37,7 @@ private:
     QString m_text;
     QString m_file;
     int m_page;
+    int m_systemError;
 };
 
 }  // namespace imaging

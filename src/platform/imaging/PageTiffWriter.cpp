@@ -32,13 +32,16 @@ constexpr double kDefaultDpi = 72.0;
 
 struct WriteFailure {
     QString text;
+    int system;  // errno right after the failed call
 };
 
 // Every libtiff call that writes passes through here.
 void check(int ok, const char* what)
 {
-    if (!ok)
-        throw WriteFailure{QString::fromLatin1(what)};
+    if (!ok) {
+        const int system = errno;
+        throw WriteFailure{QString::fromLatin1(what), system};
+    }
 }
 
 // ---- Raw copy of one page, like tiffcp's tag list, with the strips or tiles as stored.
@@ -352,8 +355,10 @@ void writeImage(TIFF* out, const QImage& source, Encoding encoding)
 
 }  // namespace
 
-PageTiffWriter::PageTiffWriter(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
+PageTiffWriter::PageTiffWriter(const QString& target) : m_target(target.isEmpty() ? QString() : QFileInfo(target).absoluteFilePath())
 {
+    if (m_target.isEmpty())
+        return;
     const QFileInfo info(m_target);
     m_partial = info.dir().filePath(QStringLiteral(".%1.%2.part").arg(info.fileName(),
                                                                        QUuid::createUuid().toString(QUuid::Id128).left(12)));
@@ -469,9 +474,17 @@ void PageTiffWriter::commit()
 {
     if (m_pages.empty())
         throw ImageError(Kind::BadArgument, QStringLiteral("A page TIFF needs at least one picture"), m_target);
+    if (m_partial.isEmpty())
+        throw ImageError(Kind::WriteFailed, QStringLiteral("There is no file to write"), m_target);
+    // Classic TIFF offsets end at 4 GiB; a larger album page is written as BigTIFF.
+    detail::TiffHandle out;
     try {
-        // Classic TIFF offsets end at 4 GiB; a larger album page is written as BigTIFF.
-        detail::TiffHandle out(m_partial, m_estimatedBytes > (qint64(3) << 30) ? "w8" : "w");
+        out = detail::TiffHandle::createNew(m_partial, m_estimatedBytes > (qint64(3) << 30) ? "w8" : "w");
+    } catch (...) {
+        m_partial.clear();  // nothing of ours stands at that name
+        throw;
+    }
+    try {
         const int total = int(m_pages.size());
         for (int i = 0; i < total; ++i) {
             try {
@@ -479,12 +492,13 @@ void PageTiffWriter::commit()
                 check(TIFFWriteDirectory(out.get()), "directory");
             } catch (const WriteFailure& failure) {
                 const QString detail = out.lastError();
+                const int system = out.lastSystemError() ? out.lastSystemError() : failure.system;
                 throw ImageError(Kind::WriteFailed,
                                  QStringLiteral("The new file could not be written (%1)").arg(detail.isEmpty() ? failure.text : detail),
-                                 m_target, i + 1);
+                                 m_target, i + 1, system);
             } catch (const ImageError& error) {
                 throw ImageError(error.kind(), error.text(), error.file().isEmpty() ? m_target : error.file(),
-                                 error.page() ? error.page() : i + 1);
+                                 error.page() ? error.page() : i + 1, error.systemError());
             }
         }
         out.close();
@@ -498,15 +512,19 @@ void PageTiffWriter::commit()
     struct stat replaced {};
     if (::stat(QFile::encodeName(m_target).constData(), &replaced) == 0 &&
         ::chmod(QFile::encodeName(m_partial).constData(), replaced.st_mode & 07777) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const int system = errno;
         QFile::remove(m_partial);
-        throw ImageError(Kind::WriteFailed, QStringLiteral("The new file could not take the old one's permissions: ") + reason,
-                         m_target);
+        throw ImageError(Kind::WriteFailed,
+                         QStringLiteral("The new file could not take the old one's permissions: ") +
+                             QString::fromLocal8Bit(std::strerror(system)),
+                         m_target, 0, system);
     }
     if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const int system = errno;
         QFile::remove(m_partial);
-        throw ImageError(Kind::WriteFailed, QStringLiteral("The new file could not replace the old one: ") + reason, m_target);
+        throw ImageError(Kind::WriteFailed,
+                         QStringLiteral("The new file could not replace the old one: ") + QString::fromLocal8Bit(std::strerror(system)),
+                         m_target, 0, system);
     }
     m_partial.clear();
 }

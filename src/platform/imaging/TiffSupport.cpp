@@ -1,7 +1,11 @@
 #include "platform/imaging/TiffSupport.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <mutex>
 
 #include <QFile>
@@ -42,16 +46,20 @@ void registerTags()
 
 struct TiffHandle::Errors {
     QString last;
+    int lastSystem = 0;  // errno when the library reported the last error
 };
 
 namespace {
 int keepError(TIFF*, void* user, const char* module, const char* fmt, va_list ap)
 {
+    const int system = errno;  // what the failed call gave, before anything here changes it
     char buffer[1024];
     std::vsnprintf(buffer, sizeof buffer, fmt, ap);
-    auto* errors = static_cast<QString*>(user);
-    *errors = module && *module ? QString::fromLocal8Bit(module) + QStringLiteral(": ") + QString::fromLocal8Bit(buffer)
-                                : QString::fromLocal8Bit(buffer);
+    auto* errors = static_cast<TiffHandle::Errors*>(user);
+    errors->last = module && *module ? QString::fromLocal8Bit(module) + QStringLiteral(": ") + QString::fromLocal8Bit(buffer)
+                                     : QString::fromLocal8Bit(buffer);
+    errors->lastSystem = system;
+    errno = system;
     return 1;
 }
 
@@ -74,21 +82,45 @@ void checkStoredData(TIFF* tif, qint64 fileSize, const QString& file, int page)
 
 void TiffCloser::operator()(tiff* handle) const noexcept { TIFFClose(handle); }
 
-TiffHandle::TiffHandle(const QString& path, const char* mode) : m_errors(std::make_unique<Errors>()), m_path(path)
+TiffHandle::TiffHandle(const QString& path, const char* mode) : TiffHandle(path, mode, -1) {}
+
+TiffHandle::TiffHandle(const QString& path, const char* mode, int fd) : m_errors(std::make_unique<Errors>()), m_path(path)
 {
     registerTags();
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, keepError, &m_errors->last);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepError, m_errors.get());
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxStripBytes));
-    m_tif.reset(TIFFOpenExt(QFile::encodeName(path).constData(), mode, options));
+    const QByteArray name = QFile::encodeName(path);
+    m_tif.reset(fd >= 0 ? TIFFFdOpenExt(fd, name.constData(), mode, options) : TIFFOpenExt(name.constData(), mode, options));
     TIFFOpenOptionsFree(options);
     if (!m_tif) {
+        if (fd >= 0)
+            ::close(fd);
         const bool reading = mode[0] == 'r';
         QString text = m_errors->last.isEmpty() ? QStringLiteral("The file cannot be opened") : m_errors->last;
         if (reading && !QFile::exists(path))
             text = QStringLiteral("The file does not exist");
-        throw ImageError(reading ? ImageError::Kind::Unreadable : ImageError::Kind::WriteFailed, text, path);
+        throw ImageError(reading ? ImageError::Kind::Unreadable : ImageError::Kind::WriteFailed, text, path, 0,
+                         reading ? 0 : m_errors->lastSystem);
+    }
+}
+
+TiffHandle TiffHandle::createNew(const QString& path, const char* mode)
+{
+    // O_EXCL never opens an existing name, nor a link standing there.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int system = errno;
+        throw ImageError(ImageError::Kind::WriteFailed,
+                         QStringLiteral("The file cannot be made: ") + QString::fromLocal8Bit(std::strerror(system)), path, 0,
+                         system);
+    }
+    try {
+        return TiffHandle(path, mode, fd);
+    } catch (...) {
+        ::unlink(QFile::encodeName(path).constData());
+        throw;
     }
 }
 
@@ -107,11 +139,14 @@ TiffHandle& TiffHandle::operator=(TiffHandle&& other) noexcept
 TiffHandle::~TiffHandle() = default;
 
 QString TiffHandle::lastError() const { return m_errors ? m_errors->last : QString(); }
+int TiffHandle::lastSystemError() const { return m_errors ? m_errors->lastSystem : 0; }
 
 void TiffHandle::clearError()
 {
-    if (m_errors)
+    if (m_errors) {
         m_errors->last.clear();
+        m_errors->lastSystem = 0;
+    }
 }
 
 void TiffHandle::close()
@@ -124,7 +159,8 @@ void TiffHandle::close()
     TIFFClose(tif);
     if (!flushed)
         throw ImageError(ImageError::Kind::WriteFailed,
-                         lastError().isEmpty() ? QStringLiteral("The file could not be written") : lastError(), m_path);
+                         lastError().isEmpty() ? QStringLiteral("The file could not be written") : lastError(), m_path, 0,
+                         lastSystemError());
 }
 
 }  // namespace imaging::detail

@@ -34,6 +34,9 @@ public:
     TiffHandle();
     // mode as TIFFOpen's ("r", "w", "w8"); failures throw ImageError naming the file.
     TiffHandle(const QString& path, const char* mode);
+    // A new file for writing, made at `path` with O_EXCL: an existing name, a link among them, is
+    // never opened. Throws ImageError with the errno when it cannot be made.
+    static TiffHandle createNew(const QString& path, const char* mode);
     TiffHandle(TiffHandle&&) noexcept;
     TiffHandle& operator=(TiffHandle&&) noexcept;
     ~TiffHandle();
@@ -41,12 +44,17 @@ public:
     tiff* get() const noexcept { return m_tif.get(); }
     QString path() const { return m_path; }
     QString lastError() const;
+    // The errno the system gave when the library reported that error; 0 when none.
+    int lastSystemError() const;
     void clearError();
     // Closes (flushing a file being written); throws when the flush failed.
     void close();
 
-private:
     struct Errors;
+
+private:
+    TiffHandle(const QString& path, const char* mode, int fd);  // takes over fd (>= 0) or opens path
+
     std::unique_ptr<Errors> m_errors;  // must outlive the handle, which points at it
     std::unique_ptr<tiff, TiffCloser> m_tif;
     QString m_path;

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedCloseStep,
 TEST_F(AlbumWindowTest, AFailedLoadReportsAndFreesTheAlbum)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gstrTempFolder = temp.path("missing/VorliqueTemp");  // its parent does not exist
+    failStep = "Arrange";
 
     EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
     QCoreApplication::processEvents();
@@ -261,7 +262,8 @@ TEST_F(AlbumWindowTest, TheWindowStaysMaximisedWithoutAMinimiseButton)
     EXPECT_TRUE(sub->isMaximized());
 }
 
-// What may stand at the temp folder's path when an album opens: never used, never emptied.
+// What may stand at the temp folder's path when an album opens: never used, never emptied; the
+// album opens with a new private folder of its own beside it.
 struct PlantedTempFolder {
     const char* what;
     bool needsRoot;
@@ -269,8 +271,9 @@ struct PlantedTempFolder {
 
 class PlantedTemp : public AlbumWindowTest, public ::testing::WithParamInterface<PlantedTempFolder> {};
 
-TEST_P(PlantedTemp, TheAlbumDoesNotLoadAndNothingThereIsDeleted)
+TEST_P(PlantedTemp, TheAlbumOpensWithAFolderOfItsOwnAndNothingThereIsTouched)
 {
+    const QString what = GetParam().what;
     if (GetParam().needsRoot && ::geteuid() != 0)
         GTEST_SKIP() << "giving a folder to another user needs root";
     makeAlbum({{"000001", "Beach", "", "", 1}});
@@ -278,26 +281,68 @@ TEST_P(PlantedTemp, TheAlbumDoesNotLoadAndNothingThereIsDeleted)
     QDir().mkdir(other);
     for (int i = 1; i <= 5; ++i)
         QFile(other + QStringLiteral("/kept%1.tif").arg(i)).open(QIODevice::WriteOnly);
-    if (GetParam().needsRoot) {
+    if (what == "foreign") {
         QDir().rename(other, gstrTempFolder);
         ASSERT_EQ(::chown(QFile::encodeName(gstrTempFolder).constData(), ::geteuid() + 1000, ::getegid()), 0);
-    } else {
+    } else if (what == "link") {
         ASSERT_TRUE(QFile::link(other, gstrTempFolder));
+    } else if (what == "fifo") {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(gstrTempFolder).constData(), 0600), 0);
+    } else {
+        QFile plain(gstrTempFolder);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("plain");
     }
+    const auto standing = [&] {
+        const QFileInfo there(gstrTempFolder);
+        return QStringLiteral("%1 %2 %3").arg(there.isSymLink()).arg(there.isDir()).arg(there.size());
+    };
+    const QString before = standing();
 
-    EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(messages.asked.empty()) << messages.prompts().join("|").toStdString();
+    const QString folder = w->Page().Temp_Dir();
+    EXPECT_TRUE(folder.startsWith(gstrTempFolder + "-")) << folder.toStdString();
+    EXPECT_EQ(QFileInfo(folder).permissions() & QFile::Permissions(0x7077), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 1);
+    EXPECT_TRUE(w->Controls().ImgEdit1->Image().startsWith(folder + "/"));
 
-    ASSERT_EQ(messages.asked.size(), 1u);
-    EXPECT_EQ(messages.asked[0].prompt, "Error: Couldn't Load Album!!");
+    w->mnuExit_Click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
-    EXPECT_EQ(QDir(gstrTempFolder).entryList(QDir::Files).size(), 5);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(standing(), before);
+    if (what == "link" || what == "foreign")
+        EXPECT_EQ(QDir(gstrTempFolder).entryList(QDir::Files).size(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PlantedTemp,
-                         ::testing::Values(PlantedTempFolder{"link", false}, PlantedTempFolder{"foreign", true}),
+                         ::testing::Values(PlantedTempFolder{"link", false}, PlantedTempFolder{"foreign", true},
+                                           PlantedTempFolder{"fifo", false}, PlantedTempFolder{"file", false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// With no folder to be had (the folder above is missing), the album is not opened: the message
+// names the path and what to do, before any of the window is built.
+TEST_F(AlbumWindowTest, WithoutATempFolderTheMessageNamesThePathAndNoWindowIsBuilt)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    main().AlbumManager();
+    gstrTempFolder = temp.path("missing/VorliqueTemp");
+
+    EXPECT_FALSE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
+
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt,
+              "The album cannot be opened: its working folder cannot be made.\n\n" + gstrTempFolder +
+                  "\n\nSomething that is not this program's folder stands there, or the folder above it cannot be "
+                  "written to. Move it away or allow writing in the folder above, then open the album again.");
+    EXPECT_EQ(messages.asked[0].caption, "LOADING ALBUM");
+    EXPECT_EQ(Frm_Pictures_Tif::instance(), nullptr);
+    EXPECT_NE(main().LoadedAlbumManager(), nullptr);
+    EXPECT_FALSE(albumHeld());
+    EXPECT_TRUE(gstrAlbumName.isEmpty());
+}
 
 TEST_F(AlbumWindowTest, ClosingRemovesALinkInTheTempFolderButNotItsTarget)
 {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 
 #include "AlbumWindowFixture.h"
 #include "album/pictures/PageDetails.h"
@@ -582,7 +583,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Saves that fail -----------------------------------------------------------------------------
 
-enum class Target { MissingFolder, FolderIsAFile, LockedFolder, FullDisk };
+enum class Target { MissingFolder, FolderIsAFile, LockedFolder, FullDisk, NearlyFullDisk };
 
 struct FailCase {
     const char* command;  // a menu item, or a Toolbar1 key
@@ -599,7 +600,7 @@ class FailedSave : public OutputTest, public ::testing::WithParamInterface<FailC
 TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
 {
     const FailCase c = GetParam();
-    const bool needsLibrary = c.target == Target::LockedFolder || c.target == Target::FullDisk;
+    const bool needsLibrary = c.target == Target::LockedFolder || c.target == Target::FullDisk || c.target == Target::NearlyFullDisk;
     if (needsLibrary && !dlsym(RTLD_DEFAULT, "vq_write_failure_loaded")) {
         const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
         QProcess child;
@@ -617,6 +618,19 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
     }
     makeAlbum({{"000001", "Beach", "", "", 1}});
     album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    if (c.target == Target::NearlyFullDisk) {
+        // A picture that does not compress: its file takes far more than the room left.
+        QImage noisy(120, 100, QImage::Format_RGB32);
+        QRandomGenerator random(3);
+        for (int y = 0; y < noisy.height(); ++y)
+            for (int x = 0; x < noisy.width(); ++x)
+                noisy.setPixel(x, y, random.generate() | 0xFF000000u);
+        imaging::PageTiffWriter writer(temp.path("noisy.tif"));
+        writer.addImage(noisy);
+        writer.commit();
+        Read_File_To_Field(album(), "Pictures", "Picture_Tiff",
+                           album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong(), temp.path("noisy.tif"));
+    }
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page) VALUES ('     1', '000001', 1)");
@@ -640,6 +654,12 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
         ASSERT_TRUE(QDir().mkpath(folder));
         qputenv("VQ_FAIL_WRITE", QByteArray::number(ENOSPC));
         break;
+    case Target::NearlyFullDisk:  // room for a page of data, not for the file
+        folder = temp.path("nearly");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        qputenv("VQ_FAIL_WRITE", QByteArray::number(ENOSPC));
+        qputenv("VQ_FAIL_WRITE_PAST", "8192");
+        break;
     }
     qputenv("VQ_FAIL_FOLDER", QFile::encodeName(folder));
     const QString target = folder + "/saved." + c.extension;
@@ -654,6 +674,7 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
     qunsetenv("VQ_FAIL_FOLDER");
     qunsetenv("VQ_FAIL_OPEN");
     qunsetenv("VQ_FAIL_WRITE");
+    qunsetenv("VQ_FAIL_WRITE_PAST");
     EXPECT_EQ(messages.prompts(), QStringList{QString(c.message).arg(target)}) << messages.prompts().join("|").toStdString();
     EXPECT_FALSE(QFileInfo::exists(target));
     if (QFileInfo(folder).isDir()) {
@@ -671,6 +692,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"mnuSaveAs", Target::MissingFolder, "tif", kNoFolder},
         FailCase{"mnuSaveAs", Target::LockedFolder, "tif", kLocked},
         FailCase{"mnuSaveAs", Target::FullDisk, "tif", kFull},
+        FailCase{"mnuSaveAs", Target::NearlyFullDisk, "tif", kFull},
         FailCase{"mnuSavePictureOrignal", Target::FolderIsAFile, "jpg", kNoFolder},
         FailCase{"mnuSavePictureOrignal", Target::LockedFolder, "jpg", kLocked},
         FailCase{"mnuSavePictureOrignal", Target::FullDisk, "jpg", kFull},

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -63,16 +64,35 @@ QByteArray readAll(const QString& path)
 
 TEST(PictureOperations, TempNamesCountOnThroughTheRunWithoutRunningOut)
 {
+    TempDir a, b;
     QString extension;
-    const QString first = Get_Temp_File_Name(extension, "/tmp/a");
+    const QString first = Get_Temp_File_Name(extension, a.path());
     EXPECT_EQ(extension, "tif");  // an empty extension becomes tif in the caller's variable
     const int n = first.mid(first.lastIndexOf("temp") + 4).section('.', 0, 0).toInt();
-    EXPECT_EQ(first, QStringLiteral("/tmp/a/temp%1.tif").arg(n));
+    EXPECT_EQ(first, a.path(QStringLiteral("temp%1.tif").arg(n)));
     QString tif = "tif";
-    EXPECT_EQ(Get_Temp_File_Name(tif, "/tmp/b"), QStringLiteral("/tmp/b/temp%1.tif").arg(n + 1));
+    EXPECT_EQ(Get_Temp_File_Name(tif, b.path()), b.path(QStringLiteral("temp%1.tif").arg(n + 1)));
     for (int i = 0; i < 32768; ++i)
-        Get_Temp_File_Name(tif, "/tmp/b");
-    EXPECT_EQ(Get_Temp_File_Name(tif, "/tmp/b"), QStringLiteral("/tmp/b/temp%1.tif").arg(n + 32770));
+        Get_Temp_File_Name(tif, b.path());
+    EXPECT_EQ(Get_Temp_File_Name(tif, b.path()), b.path(QStringLiteral("temp%1.tif").arg(n + 32770)));
+}
+
+// A name something stands at, a link above all, is passed over; a folder that is not there, or
+// a link in its place, gives no name.
+TEST(PictureOperations, TempNamesPassOverWhatStandsThereAndNeedTheFolder)
+{
+    TempDir t;
+    QString tif = "tif";
+    const QString probe = Get_Temp_File_Name(tif, t.path());
+    const int n = probe.mid(probe.lastIndexOf("temp") + 4).section('.', 0, 0).toInt();
+    ASSERT_TRUE(QFile::link(t.path("elsewhere.tif"), t.path(QStringLiteral("temp%1.tif").arg(n + 1))));  // dangling
+    QFile(t.path(QStringLiteral("temp%1.tif").arg(n + 2))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(Get_Temp_File_Name(tif, t.path()), t.path(QStringLiteral("temp%1.tif").arg(n + 3)));
+
+    ASSERT_TRUE(QDir().mkdir(t.path("real")));
+    ASSERT_TRUE(QFile::link(t.path("real"), t.path("linked")));
+    for (const QString& folder : {t.path("missing"), t.path("linked")})
+        EXPECT_EQ(Get_Temp_File_Name(tif, folder), QString()) << folder.toStdString();
 }
 
 TEST(PictureOperations, ScanAndAttachmentNamesCountInTheAlbum)
@@ -177,6 +197,21 @@ TEST(PictureOperations, AFailedTransferIsReportedAndLeavesNoPartialFile)
     EXPECT_THROW(Read_File_To_Field(album.db, "Pictures", "Picture_Tiff", row, album.dir.path("missing.bin")),
                  std::exception);
     EXPECT_EQ(album.db.BlobSize("Pictures", "Picture_Tiff", row), 100000);
+}
+
+TEST(PictureOperations, ATransferNeverWritesThroughALink)
+{
+    Album album;
+    const qint64 row = album.addRow("Pictures", "1");
+    album.db.Execute("UPDATE Pictures SET Picture_Tiff = ? WHERE rowid = ?", {QByteArray("stored"), row});
+    QFile target(album.dir.path("theirs.txt"));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("theirs");
+    target.close();
+    ASSERT_TRUE(QFile::link(album.dir.path("theirs.txt"), album.dir.path("out.tif")));
+
+    EXPECT_FALSE(Write_Field_To_File(album.db, "Pictures", "Picture_Tiff", row, album.dir.path("out.tif")));
+    EXPECT_EQ(readAll(album.dir.path("theirs.txt")), QByteArray("theirs"));
 }
 
 TEST(PictureOperations, ExtractsAStoredPictureOnlyWhenItsRowExists)
