@@ -4,6 +4,7 @@
 #include "addressbook/Frm_AddressBook.h"
 
 #include <QAction>
+#include <QDate>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include "mainwin/MDI_Project.h"
 #include "mainwin/cMessage.h"
 #include "platform/database/Dao.h"
-#include "platform/ui/MenuCommand.h"
 #include "platform/ui/Twips.h"
 
 using namespace addressbook;
@@ -32,13 +32,11 @@ using namespace addressbook;
 
 bool Frm_AddressBook::Find_Reminders(bool* read)
 {
-    gblnRefreshReminders = true;
     const bool complete =
         Get_Reminder_List(mintReminderRowCount, mstrReminderRows, {}, QStringLiteral(" ORDER BY BirthDay,lName,fName "));
     if (read)
         *read = complete;
-    const QDate today = m_today ? m_today() : QDate::currentDate();
-    return Mark_Due_Reminders(mstrReminderRows, mintReminderRowCount, today);
+    return Mark_Due_Reminders(mstrReminderRows, mintReminderRowCount, QDate::currentDate());
 }
 
 void Frm_AddressBook::Fill_Reminder_List(QTreeWidget* list) const
@@ -97,10 +95,11 @@ void Frm_AddressBook::mnuBirthdayReminder_Click()
 void Frm_AddressBook::mnuAutoRemind_Click()
 {
     // The tick changes only when the choice is stored.
-    const QString wanted = mnuAutoRemind->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
+    QAction* tick = m_actions.mnuAutoRemind;
+    const QString wanted = tick->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
     if (Store_Setting(QStringLiteral("AutoBirthdayRemind"), wanted, gdbMain, QStringLiteral("REMINDER")))
         gstrAutoBirthdayRemind = wanted;
-    mnuAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
+    tick->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
 }
 
 void Frm_AddressBook::Timer1_Timer()
@@ -118,7 +117,7 @@ void Frm_AddressBook::Timer1_Timer()
 
 void Frm_AddressBook::Txt_Email_Click()
 {
-    if (gintDB_Mode != dbmode::Browse)
+    if (m_record.Mode() != dbmode::Browse)
         return;
     Play_Sound(QStringLiteral("start.wav"));
     Mail_Address();
@@ -141,34 +140,39 @@ void Frm_AddressBook::Mail_Address()
 
 void Frm_AddressBook::Txt_URL_Click()
 {
-    if (gintDB_Mode == dbmode::Browse)
+    if (m_record.Mode() == dbmode::Browse)
         Open_URL(Frame1->Txt_URL->text(), this);
 }
 
-void Frm_AddressBook::pickDate(QString& stored, QLabel* label)
+std::optional<QString> Frm_AddressBook::pickDate(const QString& stored, QLabel* label)
 {
-    if (gintDB_Mode != dbmode::Add && gintDB_Mode != dbmode::Modify)
-        return;
+    if (!m_record.isModified())
+        return std::nullopt;
     // The date travels as a date, never through the label's text.
     const QDate storedDate = dao::dateOfIsoText(stored);
     const QDateTime start = storedDate.isValid() ? QDateTime(storedDate, QTime(0, 0)) : Today_Date();
     const QString shownBefore = label->text();
     QDateTime picked = start;
-    Pick_Date(picked, label);
+    Pick_Date(picked, label, m_record.Mode());
     if (picked == start && label->text() == shownBefore)
-        return;  // cancelled
-    stored = picked.isValid() ? dao::toIsoText(picked.date()) : QString();
-    Frame1->ShowDates(mstrBirthDay, mstrAnniversary);
+        return std::nullopt;  // cancelled
+    return picked.isValid() ? dao::toIsoText(picked.date()) : QString();
 }
 
 void Frm_AddressBook::Lbl_BirthDay_Click()
 {
-    pickDate(mstrBirthDay, Frame1->Lbl_BirthDay);
+    if (const std::optional<QString> date = pickDate(m_record.BirthDay(), Frame1->Lbl_BirthDay)) {
+        m_record.Set_BirthDay(*date);
+        Frame1->ShowDates(m_record.BirthDay(), m_record.Anniversary());
+    }
 }
 
 void Frm_AddressBook::Lbl_Anniversary_Click()
 {
-    pickDate(mstrAnniversary, Frame1->Lbl_Anniversary);
+    if (const std::optional<QString> date = pickDate(m_record.Anniversary(), Frame1->Lbl_Anniversary)) {
+        m_record.Set_Anniversary(*date);
+        Frame1->ShowDates(m_record.BirthDay(), m_record.Anniversary());
+    }
 }
 
 // ---- Dialling ----------------------------------------------------------------------------------
@@ -176,7 +180,7 @@ void Frm_AddressBook::Lbl_Anniversary_Click()
 void Frm_AddressBook::Phone_Click(QLineEdit* box)
 {
     MDI_Project* main = MDI_Project::instance();
-    if (gintDB_Mode != dbmode::Browse || !main)
+    if (m_record.Mode() != dbmode::Browse || !main)
         return;
     struct Pair {
         QLineEdit* number;
@@ -203,9 +207,6 @@ void Frm_AddressBook::connectContactClicks()
              Frame1->Txt_Tel_Residence, Frame1->Txt_Tel_Residence_Code, Frame1->Txt_Tel_Office,
              Frame1->Txt_Tel_Office_Code, Frame1->Txt_mobile, Frame1->Txt_mobile_Code})
         w->installEventFilter(this);
-    connect(mnuBirthdayReminder, &QAction::triggered, this, &Frm_AddressBook::mnuBirthdayReminder_Click);
-    ui::Connect_Command(mnuAutoRemind, this, [this] { mnuAutoRemind_Click(); });
-    connect(&Timer1, &QTimer::timeout, this, &Frm_AddressBook::Timer1_Timer);
     ImgReminder->installEventFilter(this);
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// The address book's menus and menu items as typed members, made once by the window
+// (Frm_AddressBook::createMenus), each with the member's name as its objectName; a menu is here
+// as its own item (QAction::menu() gives the menu). The date-format items share the name
+// mnuDateFormatVal and are found by place (core/DatePicker.h).
+
+class QAction;
+
+struct AddressBookActions {
+    // File
+    QAction* mnuFile = nullptr;
+    QAction* mnuExit = nullptr;
+
+    // Options
+    QAction* mnuOptions = nullptr;
+    QAction* mnuBirthdayReminder = nullptr;
+    QAction* mnuAutoRemind = nullptr;
+    QAction* mnuDateFormat = nullptr;
+
+    // Help
+    QAction* mnuHelp = nullptr;
+    QAction* mnuHelpFile = nullptr;
+    QAction* mnuAboutMe = nullptr;
+};
