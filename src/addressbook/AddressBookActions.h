@@ -8,18 +8,8 @@
 class QAction;
 
 struct AddressBookActions {
-    // File
-    QAction* mnuFile = nullptr;
-    QAction* mnuExit = nullptr;
-
-    // Options
-    QAction* mnuOptions = nullptr;
-    QAction* mnuBirthdayReminder = nullptr;
-    QAction* mnuAutoRemind = nullptr;
-    QAction* mnuDateFormat = nullptr;
-
-    // Help
-    QAction* mnuHelp = nullptr;
-    QAction* mnuHelpFile = nullptr;
-    QAction* mnuAboutMe = nullptr;
+    // Each menu, then its items.
+    QAction *mnuFile = nullptr, *mnuExit = nullptr;
+    QAction *mnuOptions = nullptr, *mnuBirthdayReminder = nullptr, *mnuAutoRemind = nullptr, *mnuDateFormat = nullptr;
+    QAction *mnuHelp = nullptr, *mnuHelpFile = nullptr, *mnuAboutMe = nullptr;
 };

@@ -181,7 +181,8 @@ void Frm_AddressBook::connectSignals()
     ui::Connect_Command(m_actions.mnuBirthdayReminder, this, [this] { mnuBirthdayReminder_Click(); });
     ui::Connect_Command(m_actions.mnuAutoRemind, this, [this] { mnuAutoRemind_Click(); });
     connect(&Timer1, &QTimer::timeout, this, &Frm_AddressBook::Timer1_Timer);
-    connect(&m_record, &ContactRecord::saved, this, [this] { setStatus(QStringLiteral("Comments"), QStringLiteral("Saved")); });
+    connect(&m_record, &ContactRecord::saved, this,
+            [this] { setStatus(QStringLiteral("Comments"), QStringLiteral("Saved")); });
     new ui::KeyPreview(this, [this](QKeyEvent* e) { return onKey(e); });
 }
 
