@@ -48,6 +48,7 @@ Frm_AddressBook::Frm_AddressBook(QWidget* parent) : QWidget(parent), m_record(gd
     setWindowTitle(QStringLiteral("Address Book "));
     createControls();
     createMenus();
+    m_reminders = new AddressReminders(this, ImgReminder, &Timer1, m_actions.mnuAutoRemind);
     Build_Address_Toolbar();
     connectSignals();
     connectContactClicks();
@@ -178,9 +179,8 @@ void Frm_AddressBook::connectSignals()
         if (MDI_Project* main = MDI_Project::instance(); main && main->hooks().showAbout)
             main->hooks().showAbout();
     });
-    ui::Connect_Command(m_actions.mnuBirthdayReminder, this, [this] { mnuBirthdayReminder_Click(); });
-    ui::Connect_Command(m_actions.mnuAutoRemind, this, [this] { mnuAutoRemind_Click(); });
-    connect(&Timer1, &QTimer::timeout, this, &Frm_AddressBook::Timer1_Timer);
+    ui::Connect_Command(m_actions.mnuBirthdayReminder, this, [this] { m_reminders->mnuBirthdayReminder_Click(); });
+    ui::Connect_Command(m_actions.mnuAutoRemind, this, [this] { m_reminders->mnuAutoRemind_Click(); });
     connect(&m_record, &ContactRecord::saved, this,
             [this] { setStatus(QStringLiteral("Comments"), QStringLiteral("Saved")); });
     new ui::KeyPreview(this, [this](QKeyEvent* e) { return onKey(e); });
@@ -228,10 +228,7 @@ void Frm_AddressBook::Form_Load()
         const QList<QAction*> items = Date_Format_Menu_Items(this);
         for (int i = 0; i < items.size(); ++i)
             ui::Connect_Command(items[i], this, [this, i] { mnuDateFormatVal_Click(i); });
-        mblnReminderDue = Find_Reminders();
-        ImgReminder->setVisible(mblnReminderDue);
-        if (mblnReminderDue)
-            Timer1.start();
+        m_reminders->Load();
     } catch (const std::exception& e) {
         Log_Failure("Address book: load not finished", e);  // what was done stays
     }
@@ -242,16 +239,8 @@ void Frm_AddressBook::childActivated()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
         sub->showMaximized();
     Play_Sound(QStringLiteral("start.wav"));
-    m_actions.mnuAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
+    m_reminders->Activated();
     Layout_Address_Book();
-    // Shown once the activation is over, not from inside it.
-    if (m_actions.mnuAutoRemind->isChecked() && mblnReminderDue && !m_reminderQueued) {
-        m_reminderQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_reminderQueued = false;
-            Show_Reminders();
-        }, Qt::QueuedConnection);
-    }
 }
 
 void Frm_AddressBook::resizeEvent(QResizeEvent* event)
@@ -387,7 +376,7 @@ void Frm_AddressBook::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("IE")) {
         Txt_URL_Click();
     } else if (key == QLatin1String("MISC07")) {
-        mnuBirthdayReminder_Click();
+        m_reminders->mnuBirthdayReminder_Click();
     }
 }
 

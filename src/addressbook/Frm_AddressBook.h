@@ -9,7 +9,8 @@
 //
 // The window holds the controls (private; tests reach them through Controls()), its menu items
 // (AddressBookActions) and the wiring; the contact shown or edited, the record mode and the
-// writes are its ContactRecord's; the decisions are the pure functions of AddressRules.h.
+// writes are its ContactRecord's, the reminders its AddressReminders'; the decisions are the pure
+// functions of AddressRules.h.
 
 #include <functional>
 #include <optional>
@@ -21,9 +22,9 @@
 #include "addressbook/AddressBookActions.h"
 #include "addressbook/AddressFields.h"
 #include "addressbook/AddressGrid.h"
+#include "addressbook/AddressReminders.h"
 #include "addressbook/AddressStore.h"
 #include "addressbook/ContactRecord.h"
-#include "core/Reminders.h"
 #include "mainwin/MdiChild.h"
 
 class MDI_Project;
@@ -35,7 +36,6 @@ class QLineEdit;
 class QMenu;
 class QPrinter;
 class QToolBar;
-class QTreeWidget;
 
 class Frm_AddressBook : public QWidget, public MdiChild {
     Q_OBJECT
@@ -65,8 +65,6 @@ public:
     bool Print_Record();
     // Prepares the printer before each print (tests print into a PDF file).
     void setPrinterSetup(std::function<void(QPrinter&)> setup) { m_printerSetup = std::move(setup); }
-    // One step of the bell's picture cycle.
-    void Timer1_Timer();
 
     // The window's controls, for the tests that drive them; the window alone places and wires them.
     struct AddressControls {
@@ -129,15 +127,6 @@ private:
     void mnuDateFormatVal_Click(int index);
     void setStatus(const QString& key, const QString& text) const;
 
-    // Reminders: reads the rows afresh and marks the due ones (true when one is; `read` false when
-    // the address book could not be read); the list of the marked rows; the reminder dialog (the
-    // bell stops for good).
-    bool Find_Reminders(bool* read = nullptr);
-    void Fill_Reminder_List(QTreeWidget* list) const;
-    void Show_Reminders();
-    void mnuBirthdayReminder_Click();
-    void mnuAutoRemind_Click();
-
     // A contact's mail, web, dates and telephone numbers (clicks on its fields).
     void connectContactClicks();
     void Txt_Email_Click();
@@ -153,6 +142,7 @@ private:
 
     addressbook::ContactRecord m_record;
     AddressBookActions m_actions;
+    addressbook::AddressReminders* m_reminders = nullptr;
 
     QToolBar* Toolbar1 = nullptr;
     addressbook::AddressGrid* MsfG1 = nullptr;
@@ -165,15 +155,8 @@ private:
     addressbook::AddressQuery mstrLastQuery;
     bool mblnNoCriteria = true;
     bool mblnFirstLoad = false;
-    bool mblnReminderDue = false;
     int mintAddressCount = 0;
     QString mstrGotoCd;
 
     std::function<void(QPrinter&)> m_printerSetup;
-
-    QList<ReminderRow> mstrReminderRows;
-    short mintReminderRowCount = 0;
-    int m_bellStep = 0;
-    bool m_reminderQueued = false;
-    bool m_showingReminders = false;
 };

@@ -225,7 +225,7 @@ TEST_F(ContactActions, BellCyclesWhileSomethingIsDue)
     EXPECT_EQ(book->Controls().Timer1->interval(), 1000);
     QStringList shown;
     for (int i = 0; i < 8; ++i) {
-        book->Timer1_Timer();
+        QMetaObject::invokeMethod(book->Controls().Timer1, "timeout");  // one tick of the bell
         shown << book->Controls().ImgReminder->property("imageKey").toString();
     }
     EXPECT_EQ(shown, QStringList({"MISC07mid", "MISC07left", "MISC07mid", "MISC07", "MISC07mid", "MISC07left",
