@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "addressbook/AddressRules.h"
+#include "addressbook/ContactRecord.h"
 #include "core/DatePicker.h"
 #include "core/FormLook.h"
 #include "core/moduleConstants.h"
@@ -33,7 +34,7 @@ QString shownDate(const QString& stored)
 
 }  // namespace
 
-AddressFields::AddressFields(QWidget* parent) : QGroupBox(parent)
+AddressFields::AddressFields(const ContactRecord& record, QWidget* parent) : QGroupBox(parent), m_record(record)
 {
     setObjectName(QStringLiteral("Frame1"));
     Txt_Title = makeBox("Txt_Title");
@@ -269,17 +270,17 @@ void AddressFields::ApplyLayout(const FieldLayout& layout)
 
 bool AddressFields::Filter_Phone_Key(QLineEdit* box, QChar typed, bool commaAllowed) const
 {
-    return Phone_Key_Accepted(gintDB_Mode, int(box->text().size()), typed, commaAllowed);
+    return Phone_Key_Accepted(m_record.Mode(), int(box->text().size()), typed, commaAllowed);
 }
 
 void AddressFields::Select_Field_Text(QWidget* field)
 {
     // After the box's own focus handling, which may select or place the cursor itself.
     QPointer<QWidget> target(field);
-    QTimer::singleShot(0, this, [target] {
+    QTimer::singleShot(0, this, [this, target] {
         if (!target)
             return;
-        const bool editing = (gintDB_Mode == dbmode::Add || gintDB_Mode == dbmode::Modify) && target->hasFocus();
+        const bool editing = m_record.isModified() && target->hasFocus();
         if (auto* line = qobject_cast<QLineEdit*>(target)) {
             if (editing)
                 line->selectAll();

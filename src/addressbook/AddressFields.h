@@ -3,7 +3,8 @@
 // `Frame1`: the address book's contact fields, one contact at a time. It owns the captions,
 // the text boxes with their limits, the phone pairs and their key filter, the two date labels,
 // the reminder-days list and the memo; it reads a contact from the boxes, shows one in them
-// and lays them out in two columns. Which contact it shows is the window's business.
+// and lays them out in two columns. Which contact it shows is the window's business; the record
+// mode it follows (phone keys, selecting a field's text) is the window's ContactRecord's.
 
 #include <QGroupBox>
 
@@ -17,12 +18,13 @@ class QPlainTextEdit;
 namespace addressbook {
 
 struct FieldLayout;
+class ContactRecord;
 
 class AddressFields : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit AddressFields(QWidget* parent = nullptr);
+    explicit AddressFields(const ContactRecord& record, QWidget* parent = nullptr);
 
     // Empties every box and date label; the reminder list shows 1.
     void Clear();
@@ -63,6 +65,7 @@ protected:
 private:
     QLineEdit* makeBox(const char* name);
 
+    const ContactRecord& m_record;
     // Reminder days shown that the list does not hold (none: -1); kept unless a choice is made.
     int m_shownDays = -1;
 };

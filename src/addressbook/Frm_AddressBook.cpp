@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -41,12 +42,13 @@ const QString kMenuSound = QStringLiteral("Zevode_Menu_Command.WAV");
 
 }  // namespace
 
-Frm_AddressBook::Frm_AddressBook(QWidget* parent) : QWidget(parent)
+Frm_AddressBook::Frm_AddressBook(QWidget* parent) : QWidget(parent), m_record(gdbMain)
 {
     setObjectName(QStringLiteral("Frm_AddressBook"));
     setWindowTitle(QStringLiteral("Address Book "));
     createControls();
     createMenus();
+    m_reminders = new AddressReminders(this, ImgReminder, &Timer1, m_actions.mnuAutoRemind);
     Build_Address_Toolbar();
     connectSignals();
     connectContactClicks();
@@ -93,7 +95,7 @@ void Frm_AddressBook::createControls()
 
     picLogo = New_Logo_Surface(this);
 
-    Frame1 = new AddressFields(this);
+    Frame1 = new AddressFields(m_record, this);
 
     MsfG1 = new AddressGrid(this);
 
@@ -105,34 +107,41 @@ void Frm_AddressBook::createControls()
     Timer1.setInterval(1000);
 }
 
+// A menu item's member and its name, spelt once.
+#define ITEM(member) m_actions.member, #member
+
 void Frm_AddressBook::createMenus()
 {
-    mnuFile = new QMenu(QStringLiteral("&File"), this);
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    auto menu = [this](QAction*& item, const char* name, const QString& caption, QMenu* parent = nullptr) {
+        auto* m = parent ? parent->addMenu(caption) : new QMenu(caption, this);
+        m->setObjectName(QLatin1String(name));
+        item = m->menuAction();
+        item->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto add = [](QMenu* m, QAction*& item, const char* name, const QString& caption) {
+        item = m->addAction(caption);
+        item->setObjectName(QLatin1String(name));
+    };
+    QMenu* file = menu(ITEM(mnuFile), QStringLiteral("&File"));
+    add(file, ITEM(mnuExit), QStringLiteral("E&xit"));
 
-    mnuOptions = new QMenu(QStringLiteral("&Options"), this);
-    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuBirthdayReminder = mnuOptions->addAction(QStringLiteral("&Birthday Reminder"));
-    mnuBirthdayReminder->setObjectName(QStringLiteral("mnuBirthdayReminder"));
-    mnuAutoRemind = mnuOptions->addAction(QStringLiteral("&Auto Remind On Start"));
-    mnuAutoRemind->setObjectName(QStringLiteral("mnuAutoRemind"));
-    mnuAutoRemind->setCheckable(true);
-    mnuOptions->addSeparator();
-    mnuDateFormat = mnuOptions->addMenu(QStringLiteral("&Date Format"));
-    mnuDateFormat->setObjectName(QStringLiteral("mnuDateFormat"));
+    QMenu* options = menu(ITEM(mnuOptions), QStringLiteral("&Options"));
+    add(options, ITEM(mnuBirthdayReminder), QStringLiteral("&Birthday Reminder"));
+    add(options, ITEM(mnuAutoRemind), QStringLiteral("&Auto Remind On Start"));
+    m_actions.mnuAutoRemind->setCheckable(true);
+    options->addSeparator();
+    QMenu* dateFormat = menu(ITEM(mnuDateFormat), QStringLiteral("&Date Format"), options);
     auto* first = new QAction(QStringLiteral("mm/dd/yyyy"), this);
     first->setObjectName(QStringLiteral("mnuDateFormatVal"));
-    mnuDateFormat->addAction(first);
+    dateFormat->addAction(first);
 
-    mnuHelp = new QMenu(QStringLiteral("&Help"), this);
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpFile = mnuHelp->addAction(QStringLiteral("&Help"));
-    mnuHelpFile->setObjectName(QStringLiteral("mnuHelpFile"));
-    mnuAboutMe = mnuHelp->addAction(QStringLiteral("&About Me"));
-    mnuAboutMe->setObjectName(QStringLiteral("mnuAboutMe"));
+    QMenu* help = menu(ITEM(mnuHelp), QStringLiteral("&Help"));
+    add(help, ITEM(mnuHelpFile), QStringLiteral("&Help"));
+    add(help, ITEM(mnuAboutMe), QStringLiteral("&About Me"));
 }
+
+#undef ITEM
 
 void Frm_AddressBook::Build_Address_Toolbar()
 {
@@ -150,7 +159,7 @@ void Frm_AddressBook::Build_Address_Toolbar()
         a->setText(QLatin1String(b.tooltip));
         if (main && main->ImageList_Toolbar().Contains(key))
             a->setIcon(main->ImageList_Toolbar().Icon(key));
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        ui::Connect_Command(a, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
     // The print button exists but is not offered.
     button(QStringLiteral("kvx_print2"))->setVisible(false);
@@ -158,18 +167,22 @@ void Frm_AddressBook::Build_Address_Toolbar()
 
 void Frm_AddressBook::connectSignals()
 {
-    connect(mnuExit, &QAction::triggered, this, [this] {
+    ui::Connect_Command(m_actions.mnuExit, this, [this] {
         Change_Address_Mode(3);
         Play_Sound(kMenuSound);
     });
-    connect(mnuHelpFile, &QAction::triggered, this, [] {
+    ui::Connect_Command(m_actions.mnuHelpFile, this, [] {
         if (MDI_Project* main = MDI_Project::instance())
             main->OpenHelp();
     });
-    connect(mnuAboutMe, &QAction::triggered, this, [] {
+    ui::Connect_Command(m_actions.mnuAboutMe, this, [] {
         if (MDI_Project* main = MDI_Project::instance(); main && main->hooks().showAbout)
             main->hooks().showAbout();
     });
+    ui::Connect_Command(m_actions.mnuBirthdayReminder, this, [this] { m_reminders->mnuBirthdayReminder_Click(); });
+    ui::Connect_Command(m_actions.mnuAutoRemind, this, [this] { m_reminders->mnuAutoRemind_Click(); });
+    connect(&m_record, &ContactRecord::saved, this,
+            [this] { setStatus(QStringLiteral("Comments"), QStringLiteral("Saved")); });
     new ui::KeyPreview(this, [this](QKeyEvent* e) { return onKey(e); });
 }
 
@@ -183,7 +196,12 @@ QAction* Frm_AddressBook::button(const QString& key) const
 
 QList<QMenu*> Frm_AddressBook::childMenus() const
 {
-    return {mnuFile, mnuOptions, mnuHelp};
+    return {m_actions.mnuFile->menu(), m_actions.mnuOptions->menu(), m_actions.mnuHelp->menu()};
+}
+
+Frm_AddressBook::AddressControls Frm_AddressBook::Controls()
+{
+    return {Toolbar1, MsfG1, Frame1, ImgReminder, &Timer1};
 }
 
 // ---- Load, activate, close ------------------------------------------------------------------
@@ -210,12 +228,9 @@ void Frm_AddressBook::Form_Load()
         const QList<QAction*> items = Date_Format_Menu_Items(this);
         for (int i = 0; i < items.size(); ++i)
             ui::Connect_Command(items[i], this, [this, i] { mnuDateFormatVal_Click(i); });
-        mblnReminderDue = Find_Reminders();
-        ImgReminder->setVisible(mblnReminderDue);
-        if (mblnReminderDue)
-            Timer1.start();
-    } catch (const std::exception&) {
-        // A failing step ends the load; what was done stays.
+        m_reminders->Load();
+    } catch (const std::exception& e) {
+        Log_Failure("Address book: load not finished", e);  // what was done stays
     }
 }
 
@@ -224,16 +239,8 @@ void Frm_AddressBook::childActivated()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
         sub->showMaximized();
     Play_Sound(QStringLiteral("start.wav"));
-    mnuAutoRemind->setChecked(gstrAutoBirthdayRemind.toLower() == QLatin1String("true"));
+    m_reminders->Activated();
     Layout_Address_Book();
-    // Shown once the activation is over, not from inside it.
-    if (mnuAutoRemind->isChecked() && mblnReminderDue && !m_reminderQueued) {
-        m_reminderQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_reminderQueued = false;
-            Show_Reminders();
-        }, Qt::QueuedConnection);
-    }
 }
 
 void Frm_AddressBook::resizeEvent(QResizeEvent* event)
@@ -251,7 +258,7 @@ void Frm_AddressBook::resizeEvent(QResizeEvent* event)
 
 void Frm_AddressBook::closeEvent(QCloseEvent* event)
 {
-    if (!gblnEndingProgram && gintDB_Mode != dbmode::Browse) {
+    if (!gblnEndingProgram && m_record.Mode() != dbmode::Browse) {
         event->ignore();
         return;
     }
@@ -282,7 +289,7 @@ void Frm_AddressBook::Form_Unload()
 
 void Frm_AddressBook::Browse_Record()
 {
-    gintDB_Mode = dbmode::Browse;
+    m_record.Set_Mode(dbmode::Browse);
     // The browse look disables frames for a moment; the focus stays where it was.
     const QPointer<QWidget> focused = focusWidget();
     Set_Form_Mode(this, dbmode::Browse);
@@ -307,7 +314,7 @@ void Frm_AddressBook::Edit_Record()
 
 void Frm_AddressBook::Query_Record()
 {
-    gintDB_Mode = dbmode::Search;
+    m_record.Set_Mode(dbmode::Search);
     Set_Form_Mode(this, dbmode::Search);
     Set_Toolbar_Mode(this, dbmode::Search, false);
     applyOwnButtons(dbmode::Search);
@@ -328,7 +335,7 @@ void Frm_AddressBook::applyOwnButtons(short mode)
 void Frm_AddressBook::Toolbar1_ButtonClick(const QString& key)
 {
     if (key == QLatin1String("Close1")) {
-        mnuExit->trigger();
+        m_actions.mnuExit->trigger();
     } else if (key == QLatin1String("kvx_print2")) {
         setStatus(QStringLiteral("Comments"), QStringLiteral("Print Record"));
         Print_Record();
@@ -369,7 +376,7 @@ void Frm_AddressBook::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("IE")) {
         Txt_URL_Click();
     } else if (key == QLatin1String("MISC07")) {
-        mnuBirthdayReminder_Click();
+        m_reminders->mnuBirthdayReminder_Click();
     }
 }
 
@@ -394,7 +401,7 @@ bool Frm_AddressBook::onKey(QKeyEvent* event)
     case Qt::Key_Home: {
         // The grid's key handler: one step of navigation while browsing, with no modifier held.
         const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-        if (!plain || gintDB_Mode != dbmode::Browse)
+        if (!plain || m_record.Mode() != dbmode::Browse)
             return false;
         Toolbar1_ButtonClick(key == Qt::Key_PageUp     ? QStringLiteral("Prev7")
                              : key == Qt::Key_PageDown ? QStringLiteral("Next7")
@@ -403,9 +410,9 @@ bool Frm_AddressBook::onKey(QKeyEvent* event)
         return true;
     }
     case Qt::Key_Delete:
-        return gintDB_Mode == dbmode::Browse;
+        return m_record.Mode() == dbmode::Browse;
     case Qt::Key_Escape:
-        if (gintDB_Mode != dbmode::Search)
+        if (m_record.Mode() != dbmode::Search)
             return false;
         Cancel_Address_Search();
         return true;
@@ -426,7 +433,7 @@ void Frm_AddressBook::mnuDateFormatVal_Click(int index)
     }
     gstrDate_Format = format;
     gintDate_Width = Get_Date_Width(gstrDate_Format);
-    Frame1->ShowDates(mstrBirthDay, mstrAnniversary);
+    Frame1->ShowDates(m_record.BirthDay(), m_record.Anniversary());
     Check_Date_Format_Menu(this, gstrDate_Format);
     Layout_Address_Book();
 }
@@ -439,35 +446,22 @@ void Frm_AddressBook::setStatus(const QString& key, const QString& text) const
 
 // ---- Records ------------------------------------------------------------------------------------
 
-Contact Frm_AddressBook::FieldsContact() const
-{
-    Contact c = Frame1->Read();
-    c.Cd = mstrCurrentCd;
-    c.BirthDay = mstrBirthDay;
-    c.Anniversary = mstrAnniversary;
-    return c;
-}
-
 void Frm_AddressBook::ShowContact(const Contact& c)
 {
-    mstrCurrentCd = c.Cd;
-    mstrBirthDay = c.BirthDay;
-    mstrAnniversary = c.Anniversary;
+    m_record.Show(c);
     Frame1->Show(c);
-    Frame1->ShowDates(mstrBirthDay, mstrAnniversary);
+    Frame1->ShowDates(m_record.BirthDay(), m_record.Anniversary());
 }
 
 void Frm_AddressBook::Clear_Address_Fields()
 {
     Frame1->Clear();
-    mstrCurrentCd.clear();
-    mstrBirthDay.clear();
-    mstrAnniversary.clear();
+    m_record.Clear();
 }
 
 void Frm_AddressBook::Show_Address_Row()
 {
-    gintDB_Mode = dbmode::Browse;
+    m_record.Set_Mode(dbmode::Browse);
     Clear_Address_Fields();
     setStatus(QStringLiteral("Records"), QString());
     setStatus(QStringLiteral("Files"), QString());
@@ -495,33 +489,18 @@ bool Frm_AddressBook::Validate_Address()
 
 bool Frm_AddressBook::Save_Address()
 {
-    Contact contact = FieldsContact();
-    QString error;
-    if (gintDB_Mode != dbmode::Add) {
-        contact.Cd = m_modifyCd;
-        mstrCurrentCd = m_modifyCd;
-        if (!Committed_At_Once([&contact] { Update_Address(gdbMain, contact); }, &error)) {
-            Msg_Box(QStringLiteral("The address could not be saved.\r\n") + error, 16, QStringLiteral("SAVING ADDRESS"), 0,
-                    true);
-            return false;
-        }
+    const bool adding = m_record.Mode() == dbmode::Add;
+    Contact contact = m_record.With_Record(Frame1->Read());
+    if (const Outcome saved = m_record.save(contact); !saved) {
+        Msg_Box(QStringLiteral("The address could not be saved.\r\n") + saved.reason(), 16,
+                QStringLiteral("SAVING ADDRESS"), 0, true);
+        return false;
+    }
+    if (!adding) {
         if (const int row = MsfG1->FindKey(contact.Cd))
             MsfG1->WriteContact(row, contact);
         return true;
     }
-
-    // The code is found and used inside one transaction, so a failure stores nothing.
-    if (!Committed_At_Once(
-            [&contact] {
-                contact.Cd = Next_Address_Code(gdbMain);
-                Insert_Address(gdbMain, contact);
-            },
-            &error)) {
-        Msg_Box(QStringLiteral("The address could not be saved.\r\n") + error, 16, QStringLiteral("SAVING ADDRESS"), 0,
-                true);
-        return false;
-    }
-    mstrCurrentCd = contact.Cd;
     const bool emptyList = MsfG1->DataRows() == 1 && MsfG1->ContactAt(1).Cd.isEmpty();
     const int row = emptyList ? 1 : MsfG1->AppendRow();
     MsfG1->SetRow(row);
@@ -536,17 +515,14 @@ void Frm_AddressBook::Save_Or_Cancel_Address(short action)
     if (action == 0) {
         if (!Validate_Address() || !Save_Address())
             return;  // still editing, nothing lost
-        setStatus(QStringLiteral("Comments"), QStringLiteral("Saved"));
-        gblnRefreshReminders = true;
     } else if (action == 1) {
-        const QString back = gintDB_Mode == dbmode::Modify ? m_modifyCd : m_shownBeforeEdit;
+        const QString back = m_record.Cancel_Target();
         if (const int row = back.isEmpty() ? 0 : MsfG1->FindKey(back))
             MsfG1->SetRow(row);
         Show_Address_Row();
         setStatus(QStringLiteral("Comments"), QStringLiteral("Cancelled"));
     }
-    m_modifyCd.clear();
-    m_shownBeforeEdit.clear();
+    m_record.End_Edit();
     Browse_Record();
 }
 
@@ -554,19 +530,15 @@ void Frm_AddressBook::Change_Address_Mode(short action)
 {
     switch (action) {
     case 0:
-        m_shownBeforeEdit = mstrCurrentCd;
-        Clear_Address_Fields();
-        gintDB_Mode = dbmode::Add;
+        m_record.Begin_Add();
+        Frame1->Clear();
         Edit_Record();
         Frame1->Txt_Title->setFocus();
         setStatus(QStringLiteral("Comments"), QStringLiteral("Add An Address"));
         break;
     case 1:
-        if (mstrCurrentCd.isEmpty())
+        if (!m_record.Begin_Modify())
             return;
-        m_modifyCd = mstrCurrentCd;
-        m_shownBeforeEdit = mstrCurrentCd;
-        gintDB_Mode = dbmode::Modify;
         Edit_Record();
         Frame1->Txt_Title->setFocus();
         setStatus(QStringLiteral("Comments"), QStringLiteral("Edit Address"));
@@ -587,15 +559,14 @@ void Frm_AddressBook::Change_Address_Mode(short action)
 
 void Frm_AddressBook::deleteAddress()
 {
-    if (mstrCurrentCd.isEmpty())
+    if (m_record.Cd().isEmpty())
         return;
     if (Msg_Box(QStringLiteral("Are you sure?"), 4, QStringLiteral("Deleting Address"), 2, true) != msgbox::Yes)
         return;
-    const QString cd = mstrCurrentCd;
-    QString error;
-    if (!Committed_At_Once([&cd] { Delete_Address(gdbMain, cd); }, &error)) {
-        Msg_Box(QStringLiteral("The address could not be deleted.\r\n") + error, 16, QStringLiteral("Deleting Address"),
-                0, true);
+    const QString cd = m_record.Cd();
+    if (const Outcome removed = m_record.remove(); !removed) {
+        Msg_Box(QStringLiteral("The address could not be deleted.\r\n") + removed.reason(), 16,
+                QStringLiteral("Deleting Address"), 0, true);
         return;
     }
     MsfG1->Remove_Address_Grid_Row(cd);
@@ -608,7 +579,6 @@ void Frm_AddressBook::deleteAddress()
     } else
         Move_To_Address(4);
     setStatus(QStringLiteral("Comments"), QStringLiteral("Address Deleted!"));
-    gblnRefreshReminders = true;
 }
 
 // ---- Navigation ------------------------------------------------------------------------------------
@@ -737,8 +707,8 @@ void Frm_AddressBook::Layout_Address_Book()
         ImgReminder->setGeometry(frame.right() - margin - bell, top + margin, bell, bell);
         ImgReminder->raise();
         Toolbar1->raise();
-    } catch (const std::exception&) {
-        // The controls keep the places reached.
+    } catch (const std::exception& e) {
+        Log_Failure("Address book: layout not finished", e);  // the controls keep the places reached
     }
 }
 

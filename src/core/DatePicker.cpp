@@ -127,11 +127,16 @@ QDateTime Today_Date()
 
 void Pick_Date(QDateTime& dtDate, QLabel* lblDate)
 {
-    if (gintDB_Mode != 0 && gintDB_Mode != 1)
+    Pick_Date(dtDate, lblDate, gintDB_Mode);
+}
+
+void Pick_Date(QDateTime& dtDate, QLabel* lblDate, short mode)
+{
+    if (mode != 0 && mode != 1)
         return;
     try {
         // While adding the calendar opens at today, whatever the label shows.
-        Frm_Get_Date picker(lblDate ? lblDate->window() : nullptr, gintDB_Mode == 1 ? dtDate : Today_Date());
+        Frm_Get_Date picker(lblDate ? lblDate->window() : nullptr, mode == 1 ? dtDate : Today_Date());
         picker.Lbl_Date = lblDate ? lblDate->text() : QString();
         picker.exec();
         if (picker.Answer() != Frm_Get_Date::Cancelled) {

@@ -32,10 +32,11 @@ QString Format_Date(const QDateTime& dtDate);
 // A stored date (ISO text) in the desktop's short date form; other text as it is.
 QString Short_Date_Text(const QString& stored);
 
-// While `gintDB_Mode` is 0 (adding) or 1 (modifying) opens the calendar: at today when adding,
+// While the record mode is 0 (adding) or 1 (modifying) opens the calendar: at today when adding,
 // at the given date when modifying. OK gives the chosen date, Clear no date; the label then
 // shows it in the album format (empty for no date). Cancel leaves the label and the date as they
-// were. In other modes nothing opens.
+// were. In other modes nothing opens. Without a mode, `gintDB_Mode` is the mode.
+void Pick_Date(QDateTime& dtDate, QLabel* lblDate, short mode);
 void Pick_Date(QDateTime& dtDate, QLabel* lblDate);
 
 // Today at midnight.

@@ -75,7 +75,6 @@ bool Get_Reminder_List(dao::Database& db, short& intRowCount, QList<ReminderRow>
             rs.MoveNext();
         }
         rs.Close();
-        gblnRefreshReminders = false;
         return true;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reminder list not read:" << e.what();

@@ -29,8 +29,8 @@ struct ReminderRow : std::array<QString, 15> {
 // Reads the contacts (never the reserved rows "KVX" and "Blank") of `gdbMain` afresh for every
 // caller: `Rows` gets rows 0 to count + 1, rows 1 to count holding the contacts in the order
 // asked and rows 0 and count + 1 empty. `strCondition` (starting " AND ...") and `strOrderBy`
-// are fixed SQL text; values go in `params`, bound to the condition's "?" marks. A complete
-// read clears `gblnRefreshReminders`; no row or a failure leaves it set, with the rows read so far.
+// are fixed SQL text; values go in `params`, bound to the condition's "?" marks. A failure
+// leaves the rows read so far.
 // False when the address book could not be read (the reason is logged); the caller tells the user.
 bool Get_Reminder_List(short& intRowCount, QList<ReminderRow>& Rows, const QString& strCondition = {},
                        const QString& strOrderBy = {}, const QVariantList& params = {});

@@ -27,7 +27,6 @@ QString gstrPicture_Cd;
 
 short gintDB_Mode = 0;
 bool gblnEndingProgram = false;
-bool gblnRefreshReminders = false;
 
 cFrmMsgBox* gcFrmMsgBox = nullptr;
 cFrmInput* gcFrmInput = nullptr;

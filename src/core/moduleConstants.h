@@ -34,7 +34,6 @@ extern QString gstrPicture_Cd;
 // Program and window state
 extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching; the record windows set it
 extern bool gblnEndingProgram;
-extern bool gblnRefreshReminders;
 
 // Shared dialogs and pickers
 extern cFrmMsgBox* gcFrmMsgBox;

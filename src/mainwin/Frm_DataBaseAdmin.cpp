@@ -19,6 +19,7 @@
 #include "core/DrawLogo.h"
 #include "core/FormLook.h"
 #include "core/Helpers.h"
+#include "core/LogFailure.h"
 #include "core/MsgBox.h"
 #include "core/Properties.h"
 #include "core/Sound.h"
@@ -337,8 +338,8 @@ void Frm_DataBaseAdmin::Load_Album_Tree()
             Add_Album_Node(root, name);
         root->setExpanded(true);
         imageOf(root, QStringLiteral("OpenAlbum"));
-    } catch (const std::exception&) {
-        // The tree keeps what was added so far.
+    } catch (const std::exception& e) {
+        Log_Failure("Album manager: album list not filled", e);  // the tree keeps what was added so far
     }
 }
 

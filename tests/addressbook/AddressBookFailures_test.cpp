@@ -38,8 +38,8 @@ TEST_F(WriteFailure, AFailedInsertRollsBackReportsAndKeepsEditing)
 {
     ScriptedMessages messages;
     click("Add3");
-    type(book->Frame1->Txt_fName, "Boom");
-    type(book->Frame1->Txt_City, "Oslo");
+    type(fields()->Txt_fName, "Boom");
+    type(fields()->Txt_City, "Oslo");
     click("ThumsUp");
 
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -47,19 +47,19 @@ TEST_F(WriteFailure, AFailedInsertRollsBackReportsAndKeepsEditing)
     EXPECT_TRUE(messages.asked[0].prompt.contains("refused"));
     EXPECT_EQ(gintDB_Mode, 0);
     EXPECT_TRUE(enabled("ThumsUp"));
-    EXPECT_EQ(book->Frame1->Txt_City->text(), "Oslo");
+    EXPECT_EQ(fields()->Txt_City->text(), "Oslo");
     EXPECT_NE(status("Comments"), "Saved");
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(book->MsfG1->DataRows(), 2);
+    EXPECT_EQ(grid()->DataRows(), 2);
     expectNothingPending();
 
     // Mended, the same edit is saved under the next code.
-    book->Frame1->Txt_fName->clear();
-    type(book->Frame1->Txt_fName, "Cleo");
+    fields()->Txt_fName->clear();
+    type(fields()->Txt_fName, "Cleo");
     click("ThumsUp");
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(stored("3", "City").toString(), "Oslo");
-    EXPECT_EQ(book->MsfG1->DataRows(), 3);
+    EXPECT_EQ(grid()->DataRows(), 3);
     expectNothingPending();
 }
 
@@ -67,8 +67,8 @@ TEST_F(WriteFailure, AFailedUpdateLeavesTheStoredRowAndTheGridAsTheyWere)
 {
     ScriptedMessages messages;
     click("PenTip");
-    book->Frame1->Txt_fName->clear();
-    type(book->Frame1->Txt_fName, "Boom");
+    fields()->Txt_fName->clear();
+    type(fields()->Txt_fName, "Boom");
     click("ThumsUp");
 
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(WriteFailure, AFailedUpdateLeavesTheStoredRowAndTheGridAsTheyWere)
     expectNothingPending();
 
     click("ThumsDn");
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
+    EXPECT_EQ(fields()->Txt_fName->text(), "Ann");
 }
 
 TEST_F(WriteFailure, AFailedDeleteKeepsTheContactShownAndListed)
@@ -92,7 +92,7 @@ TEST_F(WriteFailure, AFailedDeleteKeepsTheContactShownAndListed)
     EXPECT_EQ(messages.asked[1].buttonOption, 16);
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(gridColumn(22), QStringList({"1", "2"}));
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Bob");
+    EXPECT_EQ(fields()->Txt_fName->text(), "Bob");
     EXPECT_NE(status("Comments"), "Address Deleted!");
     expectNothingPending();
 
@@ -135,7 +135,7 @@ TEST_F(AddressBookTest, PrintingAsksAndPrintsTheWindowOnYesOnly)
     EXPECT_EQ(messages.asked[0].caption, "PRINT FORM");
     EXPECT_EQ(messages.asked[0].buttonOption, 4);
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_FALSE(book->Toolbar1->isHidden());
+    EXPECT_FALSE(book->Controls().Toolbar1->isHidden());
     EXPECT_EQ(gintDB_Mode, 4);
 
     messages.then(6);
@@ -156,8 +156,8 @@ TEST_F(AddressBookTest, PrintingAsksAndPrintsTheWindowOnYesOnly)
         for (int x = 0; x < page.width(); ++x)
             dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 20);
-    EXPECT_FALSE(book->Toolbar1->isHidden());
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
+    EXPECT_FALSE(book->Controls().Toolbar1->isHidden());
+    EXPECT_EQ(fields()->Txt_fName->text(), "Ann");
 }
 
 TEST_F(AddressBookTest, AFailedPrintIsReportedAndTheWindowComesBack)
@@ -172,7 +172,7 @@ TEST_F(AddressBookTest, AFailedPrintIsReportedAndTheWindowComesBack)
     EXPECT_FALSE(book->Print_Record());
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(messages.asked[1].buttonOption, 16);
-    EXPECT_FALSE(book->Toolbar1->isHidden());
+    EXPECT_FALSE(book->Controls().Toolbar1->isHidden());
     EXPECT_EQ(gintDB_Mode, 4);
 }
 
@@ -181,7 +181,7 @@ TEST_F(AddressBookTest, ADateFormatChosenHereIsTheApplicationsAndReshowsTheDates
     seed("1", "Ann", "Adams", {QVariant(), "1970-03-09"});
     gstrDate_Format = "mm/dd/yyyy";
     open();
-    EXPECT_EQ(book->Frame1->Lbl_BirthDay->text(), "03/09/1970");
+    EXPECT_EQ(fields()->Lbl_BirthDay->text(), "03/09/1970");
     const QString before = gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'Date_Format'").toString();
     ASSERT_EQ(before, "mm/dd/yyyy");
 
@@ -192,10 +192,10 @@ TEST_F(AddressBookTest, ADateFormatChosenHereIsTheApplicationsAndReshowsTheDates
     EXPECT_TRUE(items[3]->isChecked());
     EXPECT_FALSE(items[0]->isChecked());
     EXPECT_EQ(gstrDate_Format, "dd mmm, yyyy");
-    EXPECT_EQ(book->Frame1->Lbl_BirthDay->text(), "09 Mar, 1970");
+    EXPECT_EQ(fields()->Lbl_BirthDay->text(), "09 Mar, 1970");
     EXPECT_EQ(gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'Date_Format'").toString(),
               "dd mmm, yyyy");
-    EXPECT_EQ(book->BirthDay(), "1970-03-09");  // the stored form is kept for the next save
+    EXPECT_EQ(book->Record().BirthDay(), "1970-03-09");  // the stored form is kept for the next save
 }
 
 TEST_F(AddressBookTest, AValueOverItsColumnsRuleIsNamedInPlainWords)
@@ -203,8 +203,8 @@ TEST_F(AddressBookTest, AValueOverItsColumnsRuleIsNamedInPlainWords)
     open();
     ScriptedMessages messages;
     click("Add3");
-    book->Frame1->Txt_fName->setMaxLength(100);  // a value the box let through
-    type(book->Frame1->Txt_fName, QString(51, 'x'));
+    fields()->Txt_fName->setMaxLength(100);  // a value the box let through
+    type(fields()->Txt_fName, QString(51, 'x'));
     click("ThumsUp");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "The address could not be saved.\r\nFirst Name is too long or not a valid value.");

@@ -94,11 +94,15 @@ protected:
 
     qlonglong rows() { return gdbMain.Scalar("SELECT COUNT(*) FROM AddressBook").toLongLong(); }
 
+    // The book's controls.
+    addressbook::AddressFields* fields() { return book->Controls().Frame1; }
+    addressbook::AddressGrid* grid() { return book->Controls().MsfG1; }
+
     void click(const QString& key)
     {
         QAction* a = book->button(key);
         ASSERT_NE(a, nullptr) << key.toStdString();
-        QWidget* w = book->Toolbar1->widgetForAction(a);
+        QWidget* w = book->Controls().Toolbar1->widgetForAction(a);
         ASSERT_NE(w, nullptr) << key.toStdString();
         QTest::mouseClick(w, Qt::LeftButton);
     }
@@ -114,12 +118,12 @@ protected:
     QString status(const QString& key) { return main->PanelText(key); }
 
     // The grid's cell as shown, data rows counted from 1.
-    QString cell(int row, int column) { return book->MsfG1->Text(row, column); }
+    QString cell(int row, int column) { return grid()->Text(row, column); }
 
     QStringList gridColumn(int column)
     {
         QStringList out;
-        for (int row = 1; row <= book->MsfG1->DataRows(); ++row)
+        for (int row = 1; row <= grid()->DataRows(); ++row)
             out << cell(row, column);
         return out;
     }

@@ -34,7 +34,7 @@ protected:
 TEST_F(AddressSearch, ListsTheWholeBookByLastName)
 {
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "Neilson", "O'Neil", "Smith"}));
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
+    EXPECT_EQ(fields()->Txt_fName->text(), "Ann");
 }
 
 TEST_F(AddressSearch, FindsTheTypedTextAnywhereWithStarAndQuestionMarkAsWildcards)
@@ -45,12 +45,12 @@ TEST_F(AddressSearch, FindsTheTypedTextAnywhereWithStarAndQuestionMarkAsWildcard
         QString typed;
         QStringList found;
     } cases[] = {
-        {book->Frame1->Txt_lName, "O'Neil", {"O'Neil"}},
-        {book->Frame1->Txt_lName, "neil", {"Neilson", "O'Neil"}},
-        {book->Frame1->Txt_fName, "J?hn", {"Smith"}},
-        {book->Frame1->Txt_fName, "J*n", {"Neilson", "Smith"}},
-        {book->Frame1->Txt_City, "Cork", {"Adams", "O'Neil"}},
-        {book->Frame1->Txt_Tel_Residence, "21", {"Neilson", "O'Neil"}},  // the area code is searched too
+        {fields()->Txt_lName, "O'Neil", {"O'Neil"}},
+        {fields()->Txt_lName, "neil", {"Neilson", "O'Neil"}},
+        {fields()->Txt_fName, "J?hn", {"Smith"}},
+        {fields()->Txt_fName, "J*n", {"Neilson", "Smith"}},
+        {fields()->Txt_City, "Cork", {"Adams", "O'Neil"}},
+        {fields()->Txt_Tel_Residence, "21", {"Neilson", "O'Neil"}},  // the area code is searched too
     };
     for (const auto& c : cases) {
         EXPECT_EQ(search(c.field, c.typed), c.found) << c.typed.toStdString();
@@ -63,23 +63,23 @@ TEST_F(AddressSearch, FindsTheTypedTextAnywhereWithStarAndQuestionMarkAsWildcard
 TEST_F(AddressSearch, SeveralFieldsMustAllMatchAndBlankFieldsAddNoCondition)
 {
     click("Binoculr");
-    type(book->Frame1->Txt_City, "cork");
-    type(book->Frame1->Txt_fName, "a");
-    type(book->Frame1->Txt_Country, "   ");
+    type(fields()->Txt_City, "cork");
+    type(fields()->Txt_fName, "a");
+    type(fields()->Txt_Country, "   ");
     click("Binoculr_Start1");
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "O'Neil"}));
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");  // the first found is shown
+    EXPECT_EQ(fields()->Txt_fName->text(), "Ann");  // the first found is shown
 }
 
 TEST_F(AddressSearch, TypedQuotesPercentAndUnderscoreAreSearchedAsText)
 {
     click("Binoculr");
-    book->Frame1->Txt_Remarks->setPlainText("50%");
+    fields()->Txt_Remarks->setPlainText("50%");
     click("Binoculr_Start1");
     EXPECT_EQ(gridColumn(3), QStringList({"Smith"}));
 
     ScriptedMessages messages;
-    search(book->Frame1->Txt_lName, "x' OR ''='");
+    search(fields()->Txt_lName, "x' OR ''='");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, kNoResults);
     EXPECT_EQ(rows(), 4);
@@ -88,36 +88,36 @@ TEST_F(AddressSearch, TypedQuotesPercentAndUnderscoreAreSearchedAsText)
 TEST_F(AddressSearch, NoResultsIsReportedAndCancelRunsTheSameSearchAgain)
 {
     ScriptedMessages messages;
-    search(book->Frame1->Txt_lName, "Zz_");
+    search(fields()->Txt_lName, "Zz_");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, kNoResults);
     EXPECT_EQ(messages.asked[0].caption, "SEARCHING");
     EXPECT_EQ(messages.asked[0].buttonOption, 48);
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_EQ(book->MsfG1->DataRows(), 1);
+    EXPECT_EQ(grid()->DataRows(), 1);
     EXPECT_EQ(cell(1, 22), "");
-    EXPECT_EQ(book->Frame1->Txt_lName->text(), "Zz_");  // the typed criteria stay
+    EXPECT_EQ(fields()->Txt_lName->text(), "Zz_");  // the typed criteria stay
 
     click("Binoculr");
     click("Binoculr_Cancel1");
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(messages.asked[1].prompt, kNoResults);
-    EXPECT_TRUE(book->Frame1->Txt_lName->text().isEmpty());
+    EXPECT_TRUE(fields()->Txt_lName->text().isEmpty());
 }
 
 TEST_F(AddressSearch, CancelAndEscGoBackToTheLastList)
 {
-    search(book->Frame1->Txt_City, "Cork");
+    search(fields()->Txt_City, "Cork");
     click("Binoculr");
-    type(book->Frame1->Txt_lName, "Smith");
+    type(fields()->Txt_lName, "Smith");
     click("Binoculr_Cancel1");
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "O'Neil"}));
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
+    EXPECT_EQ(fields()->Txt_fName->text(), "Ann");
 
     click("Binoculr");
-    type(book->Frame1->Txt_lName, "Smith");
-    QTest::keyClick(book->Frame1->Txt_Tel_Residence, Qt::Key_Escape);  // from a box with a key filter too
+    type(fields()->Txt_lName, "Smith");
+    QTest::keyClick(fields()->Txt_Tel_Residence, Qt::Key_Escape);  // from a box with a key filter too
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(gridColumn(3), QStringList({"Adams", "O'Neil"}));
 }
@@ -125,10 +125,10 @@ TEST_F(AddressSearch, CancelAndEscGoBackToTheLastList)
 TEST_F(AddressSearch, EmptyCriteriaListTheWholeBookAndAnEmptyBookIsSaidSo)
 {
     ScriptedMessages messages;
-    search(book->Frame1->Txt_lName, "");
-    EXPECT_EQ(book->MsfG1->DataRows(), 4);
+    search(fields()->Txt_lName, "");
+    EXPECT_EQ(grid()->DataRows(), 4);
     gdbMain.Execute("DELETE FROM AddressBook");
-    search(book->Frame1->Txt_lName, "");
+    search(fields()->Txt_lName, "");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "The Address Book Is Empty!");
     EXPECT_EQ(messages.asked[0].caption, "ADDRESS BOOK");
@@ -139,7 +139,7 @@ TEST_F(AddressSearch, AQueryThatCannotRunIsAnErrorNotAnEmptyResult)
     ScriptedMessages messages;
     gdbMain.Execute("ALTER TABLE AddressBook RENAME TO AddressBookGone");
     click("Binoculr");
-    type(book->Frame1->Txt_lName, "Smith");
+    type(fields()->Txt_lName, "Smith");
     click("Binoculr_Start1");
 
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(AddressSearch, AQueryThatCannotRunIsAnErrorNotAnEmptyResult)
     EXPECT_EQ(messages.asked[0].caption, "SEARCHING");
     // Still searching with the criteria typed; the last list stays in the grid.
     EXPECT_EQ(gintDB_Mode, 5);
-    EXPECT_EQ(book->Frame1->Txt_lName->text(), "Smith");
-    EXPECT_EQ(book->MsfG1->DataRows(), 4);
+    EXPECT_EQ(fields()->Txt_lName->text(), "Smith");
+    EXPECT_EQ(grid()->DataRows(), 4);
     EXPECT_NE(status("Comments"), "Query Executed");
 }

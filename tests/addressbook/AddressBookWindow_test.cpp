@@ -16,20 +16,20 @@ TEST_F(AddressBookTest, OpeningAnEmptyBookShowsNoBoxAndTheFirstEmptyRow)
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(status("Comments"), "1st Address");
     EXPECT_EQ(status("Records"), "Record : 1/1 ");
-    EXPECT_EQ(book->MsfG1->DataRows(), 1);
+    EXPECT_EQ(grid()->DataRows(), 1);
     EXPECT_EQ(cell(1, 0), "1");
     EXPECT_EQ(cell(1, 2), "");
-    EXPECT_TRUE(book->MsfG1->selectedItems().isEmpty());  // no blank row marked as a contact
-    EXPECT_TRUE(book->CurrentCd().isEmpty());
+    EXPECT_TRUE(grid()->selectedItems().isEmpty());  // no blank row marked as a contact
+    EXPECT_TRUE(book->Record().Cd().isEmpty());
     EXPECT_FALSE(enabled("First7"));
     EXPECT_FALSE(enabled("Prev7"));
     EXPECT_TRUE(enabled("Next7"));
     EXPECT_TRUE(enabled("Last7"));
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(book->windowTitle(), "Address Book ");
-    EXPECT_EQ(book->MsfG1->columnCount(), 23);
-    EXPECT_TRUE(book->MsfG1->isColumnHidden(21));
-    EXPECT_TRUE(book->MsfG1->isColumnHidden(22));
+    EXPECT_EQ(grid()->columnCount(), 23);
+    EXPECT_TRUE(grid()->isColumnHidden(21));
+    EXPECT_TRUE(grid()->isColumnHidden(22));
     EXPECT_FALSE(book->button("kvx_print2")->isVisible());
 }
 
@@ -81,7 +81,7 @@ TEST_F(AddressBookTest, ItRefusesToCloseWhileAddingModifyingOrSearching)
     for (const char* key : {"Add3", "PenTip", "Binoculr"}) {
         click(key);
         const short mode = gintDB_Mode;
-        book->mnuExit->trigger();
+        book->Actions().mnuExit->trigger();
         qobject_cast<QMdiSubWindow*>(book->parentWidget())->close();
         QApplication::processEvents();
         ASSERT_EQ(Frm_AddressBook::instance(), book) << key;
@@ -120,9 +120,9 @@ TEST_F(AddressBookTest, ModesEnableTheirOwnCommands)
             EXPECT_TRUE(enabled(key)) << c.mode << " " << key.toStdString();
         for (const QString& key : c.off)
             EXPECT_FALSE(enabled(key)) << c.mode << " " << key.toStdString();
-        EXPECT_EQ(book->Frame1->Txt_City->isReadOnly(), c.readOnly) << c.mode;
-        EXPECT_EQ(book->Frame1->CboReminderDays->isEnabled(), c.comboEnabled) << c.mode;
-        EXPECT_TRUE(book->Frame1->isEnabled()) << c.mode;
+        EXPECT_EQ(fields()->Txt_City->isReadOnly(), c.readOnly) << c.mode;
+        EXPECT_EQ(fields()->CboReminderDays->isEnabled(), c.comboEnabled) << c.mode;
+        EXPECT_TRUE(fields()->isEnabled()) << c.mode;
     }
     EXPECT_EQ(status("Comments"), "Enter Query");
 }
@@ -130,22 +130,22 @@ TEST_F(AddressBookTest, ModesEnableTheirOwnCommands)
 TEST_F(AddressBookTest, FieldPointersAndTipsFollowTheMode)
 {
     open();
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->toolTip(), "Click to dial number");
-    EXPECT_EQ(book->Frame1->Txt_mobile_Code->toolTip(), "Click to dial with area code");
-    EXPECT_EQ(book->Frame1->Txt_Email->toolTip(), "Click to send email");
-    EXPECT_EQ(book->Frame1->Txt_URL->toolTip(), "Click to browse");
-    EXPECT_EQ(book->Frame1->Lbl_BirthDay->toolTip(), "");
+    EXPECT_EQ(fields()->Txt_Tel_Residence->toolTip(), "Click to dial number");
+    EXPECT_EQ(fields()->Txt_mobile_Code->toolTip(), "Click to dial with area code");
+    EXPECT_EQ(fields()->Txt_Email->toolTip(), "Click to send email");
+    EXPECT_EQ(fields()->Txt_URL->toolTip(), "Click to browse");
+    EXPECT_EQ(fields()->Lbl_BirthDay->toolTip(), "");
     click("Add3");
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->toolTip(), "Muliple numbers seperated by comma");
-    EXPECT_EQ(book->Frame1->Txt_Fax_Office->toolTip(), "Muliple numbers seperated by comma");
-    EXPECT_EQ(book->Frame1->Txt_Fax_Office_Code->toolTip(), "Numeric");
-    EXPECT_EQ(book->Frame1->Txt_Email->toolTip(), "");
-    EXPECT_EQ(book->Frame1->Lbl_BirthDay->toolTip(), "Click to modify");
+    EXPECT_EQ(fields()->Txt_Tel_Residence->toolTip(), "Muliple numbers seperated by comma");
+    EXPECT_EQ(fields()->Txt_Fax_Office->toolTip(), "Muliple numbers seperated by comma");
+    EXPECT_EQ(fields()->Txt_Fax_Office_Code->toolTip(), "Numeric");
+    EXPECT_EQ(fields()->Txt_Email->toolTip(), "");
+    EXPECT_EQ(fields()->Lbl_BirthDay->toolTip(), "Click to modify");
     click("ThumsDn");
     click("Binoculr");
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->toolTip(), "");
-    EXPECT_EQ(book->Frame1->Txt_Fax_Residence_Code->toolTip(), "");
-    EXPECT_EQ(book->Frame1->Lbl_Anniversary->toolTip(), "");
+    EXPECT_EQ(fields()->Txt_Tel_Residence->toolTip(), "");
+    EXPECT_EQ(fields()->Txt_Fax_Residence_Code->toolTip(), "");
+    EXPECT_EQ(fields()->Lbl_Anniversary->toolTip(), "");
 }
 
 TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGrid)
@@ -157,25 +157,24 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     ScriptedMessages messages;
     click("Add3");
     EXPECT_EQ(status("Comments"), "Add An Address");
-    EXPECT_TRUE(book->Frame1->Txt_fName->text().isEmpty());
-    type(book->Frame1->Txt_Title, "Ms");
-    type(book->Frame1->Txt_fName, "Mary");
-    type(book->Frame1->Txt_lName, "O'Neil");
-    type(book->Frame1->Txt_City, "Cork");
-    type(book->Frame1->Txt_Tel_Residence_Code, "021");
-    type(book->Frame1->Txt_Tel_Residence, "4567,4568");
-    type(book->Frame1->Txt_mobile, "0871234");
-    book->Frame1->Txt_Remarks->setPlainText("Met at the \"fair\"; 50% off");
-    book->Frame1->CboReminderDays->setCurrentIndex(3);
+    EXPECT_TRUE(fields()->Txt_fName->text().isEmpty());
+    type(fields()->Txt_Title, "Ms");
+    type(fields()->Txt_fName, "Mary");
+    type(fields()->Txt_lName, "O'Neil");
+    type(fields()->Txt_City, "Cork");
+    type(fields()->Txt_Tel_Residence_Code, "021");
+    type(fields()->Txt_Tel_Residence, "4567,4568");
+    type(fields()->Txt_mobile, "0871234");
+    fields()->Txt_Remarks->setPlainText("Met at the \"fair\"; 50% off");
+    fields()->CboReminderDays->setCurrentIndex(3);
     click("ThumsUp");
 
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(status("Comments"), "Saved");
-    EXPECT_TRUE(gblnRefreshReminders);
     EXPECT_FALSE(gblnInTransaction);
     EXPECT_FALSE(gwsMain->InTransaction());
-    EXPECT_EQ(book->CurrentCd(), "11");  // numeric order of the codes, "KVX" counting 0
+    EXPECT_EQ(book->Record().Cd(), "11");  // numeric order of the codes, "KVX" counting 0
     EXPECT_EQ(stored("11", "lName").toString(), "O'Neil");
     EXPECT_EQ(stored("11", "tel_residence").toString(), "021-4567,4568");
     EXPECT_EQ(stored("11", "Mobile").toString(), "-0871234");
@@ -187,8 +186,8 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     EXPECT_TRUE(stored("11", "BirthDay").isNull());
 
     // Appended last, whatever the order, and current.
-    EXPECT_EQ(book->MsfG1->DataRows(), 4);
-    EXPECT_EQ(book->MsfG1->Row(), 4);
+    EXPECT_EQ(grid()->DataRows(), 4);
+    EXPECT_EQ(grid()->Row(), 4);
     EXPECT_EQ(gridColumn(0), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(cell(4, 3), "O'Neil");
     EXPECT_EQ(cell(4, 16), "021-4567,4568");
@@ -197,12 +196,12 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     // Shown again, the stored values split back into their boxes.
     click("First7");
     click("Last7");
-    EXPECT_EQ(book->Frame1->Txt_lName->text(), "O'Neil");
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence_Code->text(), "021");
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->text(), "4567,4568");
-    EXPECT_EQ(book->Frame1->Txt_mobile_Code->text(), "");
-    EXPECT_EQ(book->Frame1->Txt_mobile->text(), "0871234");
-    EXPECT_EQ(book->Frame1->CboReminderDays->currentText(), "3");
+    EXPECT_EQ(fields()->Txt_lName->text(), "O'Neil");
+    EXPECT_EQ(fields()->Txt_Tel_Residence_Code->text(), "021");
+    EXPECT_EQ(fields()->Txt_Tel_Residence->text(), "4567,4568");
+    EXPECT_EQ(fields()->Txt_mobile_Code->text(), "");
+    EXPECT_EQ(fields()->Txt_mobile->text(), "0871234");
+    EXPECT_EQ(fields()->CboReminderDays->currentText(), "3");
 }
 
 TEST_F(AddressBookTest, TheRecordCounterCountsANewContactAtOnce)
@@ -212,7 +211,7 @@ TEST_F(AddressBookTest, TheRecordCounterCountsANewContactAtOnce)
     ASSERT_EQ(status("Records"), "Record : 1/1 ");
     ScriptedMessages messages;
     click("Add3");
-    type(book->Frame1->Txt_fName, "Bob");
+    type(fields()->Txt_fName, "Bob");
     click("ThumsUp");
     EXPECT_EQ(status("Records"), "Record : 2/2 ");
 }
@@ -220,12 +219,12 @@ TEST_F(AddressBookTest, TheRecordCounterCountsANewContactAtOnce)
 TEST_F(AddressBookTest, EveryGridCaptionFitsItsColumn)
 {
     open();
-    QHeaderView* header = book->MsfG1->horizontalHeader();
-    for (int col = 0; col < book->MsfG1->columnCount(); ++col) {
-        if (book->MsfG1->isColumnHidden(col))
+    QHeaderView* header = grid()->horizontalHeader();
+    for (int col = 0; col < grid()->columnCount(); ++col) {
+        if (grid()->isColumnHidden(col))
             continue;
-        const QString caption = book->MsfG1->horizontalHeaderItem(col)->text();
-        EXPECT_GE(book->MsfG1->columnWidth(col), header->fontMetrics().horizontalAdvance(caption) + 8)
+        const QString caption = grid()->horizontalHeaderItem(col)->text();
+        EXPECT_GE(grid()->columnWidth(col), header->fontMetrics().horizontalAdvance(caption) + 8)
             << caption.toStdString();
     }
 }
@@ -234,11 +233,11 @@ TEST_F(AddressBookTest, TheFirstContactOfAnEmptyBookTakesCodeOneAndTheEmptyRow)
 {
     open();
     click("Add3");
-    type(book->Frame1->Txt_fName, "  ");  // blanks pass the validation
+    type(fields()->Txt_fName, "  ");  // blanks pass the validation
     click("ThumsUp");
-    EXPECT_EQ(book->CurrentCd(), "1");
+    EXPECT_EQ(book->Record().Cd(), "1");
     EXPECT_EQ(stored("1", "fName").toString(), "  ");
-    EXPECT_EQ(book->MsfG1->DataRows(), 1);
+    EXPECT_EQ(grid()->DataRows(), 1);
     EXPECT_EQ(cell(1, 0), "1");
     EXPECT_EQ(cell(1, 22), "1");
 }
@@ -248,14 +247,14 @@ TEST_F(AddressBookTest, AnEmptyFirstNameIsRefusedAndEditingGoesOn)
     open();
     ScriptedMessages messages;
     click("Add3");
-    type(book->Frame1->Txt_lName, "Nobody");
+    type(fields()->Txt_lName, "Nobody");
     click("ThumsUp");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "First Name cannot be zero length!");
     EXPECT_EQ(messages.asked[0].caption, "VALIDATION");
     EXPECT_EQ(messages.asked[0].buttonOption, 48);
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_EQ(book->Frame1->Txt_lName->text(), "Nobody");
+    EXPECT_EQ(fields()->Txt_lName->text(), "Nobody");
     EXPECT_EQ(rows(), 0);
 }
 
@@ -266,17 +265,17 @@ TEST_F(AddressBookTest, CancelShowsAgainWhatWasShownAndDiscardsTheEdits)
     open();
     click("Next7");
     click("Add3");
-    type(book->Frame1->Txt_fName, "Temp");
+    type(fields()->Txt_fName, "Temp");
     click("ThumsDn");
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Bob");
+    EXPECT_EQ(fields()->Txt_fName->text(), "Bob");
     EXPECT_EQ(status("Comments"), "Cancelled");
     EXPECT_EQ(rows(), 2);
 
     click("PenTip");
-    book->Frame1->Txt_City->selectAll();
-    type(book->Frame1->Txt_City, "Milan");
+    fields()->Txt_City->selectAll();
+    type(fields()->Txt_City, "Milan");
     click("ThumsDn");
-    EXPECT_EQ(book->Frame1->Txt_City->text(), "Rome");
+    EXPECT_EQ(fields()->Txt_City->text(), "Rome");
     EXPECT_EQ(stored("2", "City").toString(), "Rome");
     EXPECT_EQ(gintDB_Mode, 4);
 }
@@ -288,17 +287,17 @@ TEST_F(AddressBookTest, AModificationWritesTheContactBeingModifiedWhicheverGridR
     open();
     click("PenTip");
     EXPECT_EQ(status("Comments"), "Edit Address");
-    book->Frame1->Txt_City->clear();
-    type(book->Frame1->Txt_City, "Lyon");
-    book->MsfG1->SetRow(2);  // the grid moves under the edit
+    fields()->Txt_City->clear();
+    type(fields()->Txt_City, "Lyon");
+    grid()->SetRow(2);  // the grid moves under the edit
     click("ThumsUp");
 
     EXPECT_EQ(stored("1", "City").toString(), "Lyon");
     EXPECT_EQ(stored("2", "City").toString(), "Rome");
     EXPECT_EQ(cell(1, 12), "Lyon");
     EXPECT_EQ(cell(2, 12), "Rome");
-    EXPECT_EQ(book->CurrentCd(), "1");
-    EXPECT_EQ(book->Frame1->Txt_City->text(), "Lyon");
+    EXPECT_EQ(book->Record().Cd(), "1");
+    EXPECT_EQ(fields()->Txt_City->text(), "Lyon");
     EXPECT_FALSE(gwsMain->InTransaction());
 }
 
@@ -319,7 +318,7 @@ TEST_F(AddressBookTest, OnlyYesDeletesAndTheGridClosesTheGap)
     seed("3", "Cy", "Cole");
     open();
     click("Next7");
-    ASSERT_EQ(book->CurrentCd(), "2");
+    ASSERT_EQ(book->Record().Cd(), "2");
 
     for (int answer : {0, 7}) {  // closing the box counts as No
         ScriptedMessages messages;
@@ -330,7 +329,7 @@ TEST_F(AddressBookTest, OnlyYesDeletesAndTheGridClosesTheGap)
         EXPECT_EQ(messages.asked[0].caption, "Deleting Address");
         EXPECT_EQ(messages.asked[0].buttonOption, 4);
         EXPECT_EQ(rows(), 3);
-        EXPECT_EQ(book->CurrentCd(), "2");
+        EXPECT_EQ(book->Record().Cd(), "2");
     }
 
     ScriptedMessages messages;
@@ -341,12 +340,11 @@ TEST_F(AddressBookTest, OnlyYesDeletesAndTheGridClosesTheGap)
     EXPECT_EQ(gridColumn(22), QStringList({"1", "3"}));
     EXPECT_EQ(gridColumn(0), QStringList({"1", "2"}));
     // The neighbour the grid marks is the contact shown.
-    EXPECT_EQ(book->CurrentCd(), "3");
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
-    EXPECT_EQ(book->MsfG1->Row(), 2);
+    EXPECT_EQ(book->Record().Cd(), "3");
+    EXPECT_EQ(fields()->Txt_fName->text(), "Cy");
+    EXPECT_EQ(grid()->Row(), 2);
     EXPECT_EQ(status("Comments"), "Address Deleted!");
     EXPECT_EQ(status("Records"), "Record : 2/2 ");
-    EXPECT_TRUE(gblnRefreshReminders);
     EXPECT_FALSE(gwsMain->InTransaction());
 }
 
@@ -358,18 +356,18 @@ TEST_F(AddressBookTest, DeletingTheOnlyContactLeavesTheSingleEmptyRow)
     messages.then(6);
     click("Delete");
     EXPECT_EQ(rows(), 0);
-    EXPECT_EQ(book->MsfG1->DataRows(), 1);
+    EXPECT_EQ(grid()->DataRows(), 1);
     EXPECT_EQ(cell(1, 0), "1");
     EXPECT_EQ(cell(1, 22), "");
     EXPECT_EQ(status("Comments"), "Address Deleted!");
-    EXPECT_TRUE(book->MsfG1->selectedItems().isEmpty());
+    EXPECT_TRUE(grid()->selectedItems().isEmpty());
 
     // The next contact takes the freed code again.
     click("Add3");
-    type(book->Frame1->Txt_fName, "Eve");
+    type(fields()->Txt_fName, "Eve");
     click("ThumsUp");
-    EXPECT_EQ(book->CurrentCd(), "1");
-    EXPECT_EQ(book->MsfG1->DataRows(), 1);
+    EXPECT_EQ(book->Record().Cd(), "1");
+    EXPECT_EQ(grid()->DataRows(), 1);
 }
 
 TEST_F(AddressBookTest, NavigationStepsWithoutWrappingAndFollowsTheKeys)
@@ -395,7 +393,7 @@ TEST_F(AddressBookTest, NavigationStepsWithoutWrappingAndFollowsTheKeys)
             click(s.key);
         else
             book->Toolbar1_ButtonClick(s.key);
-        EXPECT_EQ(book->Frame1->Txt_fName->text(), s.shown) << s.key;
+        EXPECT_EQ(fields()->Txt_fName->text(), s.shown) << s.key;
         EXPECT_EQ(status("Comments"), s.status) << s.key;
         EXPECT_EQ(status("Records"), s.records) << s.key;
         EXPECT_EQ(enabled("First7"), s.first) << s.key;
@@ -410,18 +408,18 @@ TEST_F(AddressBookTest, NavigationStepsWithoutWrappingAndFollowsTheKeys)
         QString shown;
     } keys[] = {{Qt::Key_Home, "Ann"}, {Qt::Key_PageDown, "Bob"}, {Qt::Key_End, "Cy"}, {Qt::Key_PageUp, "Bob"}};
     for (const Key& k : keys) {
-        QTest::keyClick(book->MsfG1, k.key);
-        EXPECT_EQ(book->Frame1->Txt_fName->text(), k.shown) << k.key;
+        QTest::keyClick(grid(), k.key);
+        EXPECT_EQ(fields()->Txt_fName->text(), k.shown) << k.key;
     }
-    QTest::keyClick(book->Frame1->Txt_City, Qt::Key_PageDown);
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
-    QTest::keyClick(book->MsfG1, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
+    QTest::keyClick(fields()->Txt_City, Qt::Key_PageDown);
+    EXPECT_EQ(fields()->Txt_fName->text(), "Cy");
+    QTest::keyClick(grid(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(fields()->Txt_fName->text(), "Cy");
 
     // While editing the keys have no special meaning.
     click("PenTip");
-    QTest::keyClick(book->Frame1->Txt_City, Qt::Key_Home);
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Cy");
+    QTest::keyClick(fields()->Txt_City, Qt::Key_Home);
+    EXPECT_EQ(fields()->Txt_fName->text(), "Cy");
     EXPECT_EQ(gintDB_Mode, 1);
 }
 
@@ -430,31 +428,31 @@ TEST_F(AddressBookTest, AClickOnTheGridDoesNotChangeTheShownContact)
     seed("1", "Ann", "Adams");
     seed("2", "Bob", "Brown");
     open();
-    book->MsfG1->setCurrentCell(1, 2);
+    grid()->setCurrentCell(1, 2);
     QApplication::processEvents();
-    EXPECT_EQ(book->Frame1->Txt_fName->text(), "Ann");
+    EXPECT_EQ(fields()->Txt_fName->text(), "Ann");
 }
 
 TEST_F(AddressBookTest, PhoneBoxesTakeOnlyDigitsAndCommasWhileEditingOrSearching)
 {
     seed("1", "Ann", "Adams", {QVariant(), QVariant(), "01-555"});
     open();
-    type(book->Frame1->Txt_Tel_Residence, "9");
-    QTest::keyClick(book->Frame1->Txt_Tel_Residence, Qt::Key_Backspace);
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->text(), "555");
+    type(fields()->Txt_Tel_Residence, "9");
+    QTest::keyClick(fields()->Txt_Tel_Residence, Qt::Key_Backspace);
+    EXPECT_EQ(fields()->Txt_Tel_Residence->text(), "555");
 
     click("PenTip");
-    book->Frame1->Txt_Tel_Residence->clear();
-    type(book->Frame1->Txt_Tel_Residence, "12-3 a+4,5");
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence->text(), "1234,5");
-    book->Frame1->Txt_Tel_Residence_Code->clear();
-    type(book->Frame1->Txt_Tel_Residence_Code, "0,2x1");
-    EXPECT_EQ(book->Frame1->Txt_Tel_Residence_Code->text(), "021");
+    fields()->Txt_Tel_Residence->clear();
+    type(fields()->Txt_Tel_Residence, "12-3 a+4,5");
+    EXPECT_EQ(fields()->Txt_Tel_Residence->text(), "1234,5");
+    fields()->Txt_Tel_Residence_Code->clear();
+    type(fields()->Txt_Tel_Residence_Code, "0,2x1");
+    EXPECT_EQ(fields()->Txt_Tel_Residence_Code->text(), "021");
     click("ThumsDn");
 
     click("Binoculr");
-    type(book->Frame1->Txt_mobile, "8,7b");
-    EXPECT_EQ(book->Frame1->Txt_mobile->text(), "8,7");
+    type(fields()->Txt_mobile, "8,7b");
+    EXPECT_EQ(fields()->Txt_mobile->text(), "8,7");
 }
 
 TEST_F(AddressBookTest, EnteringAFieldSelectsItsTextOnlyWhileEditing)
@@ -462,15 +460,15 @@ TEST_F(AddressBookTest, EnteringAFieldSelectsItsTextOnlyWhileEditing)
     seed("1", "Ann", "Adams");
     open();
     click("PenTip");
-    book->Frame1->Txt_lName->setFocus(Qt::MouseFocusReason);
+    fields()->Txt_lName->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(book->Frame1->Txt_lName->selectedText(), "Adams");
+    EXPECT_EQ(fields()->Txt_lName->selectedText(), "Adams");
     click("ThumsDn");
     click("Binoculr");
-    book->Frame1->Txt_City->setText("Rome");
-    book->Frame1->Txt_City->setFocus(Qt::TabFocusReason);
+    fields()->Txt_City->setText("Rome");
+    fields()->Txt_City->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(book->Frame1->Txt_City->selectedText().isEmpty());
+    EXPECT_TRUE(fields()->Txt_City->selectedText().isEmpty());
 }
 
 TEST_F(AddressBookTest, TabRunsDownTheLeftColumnThenThePhoneBoxesThenReminderAndMemo)
@@ -481,12 +479,12 @@ TEST_F(AddressBookTest, TabRunsDownTheLeftColumnThenThePhoneBoxesThenReminderAnd
         QWidget* from;
         QWidget* to;
     } steps[] = {
-        {book->Frame1->Txt_Title, book->Frame1->Txt_fName},
-        {book->Frame1->Txt_Country, book->Frame1->Txt_Tel_Residence_Code},
-        {book->Frame1->Txt_Tel_Residence_Code, book->Frame1->Txt_Tel_Residence},
-        {book->Frame1->Txt_Tel_Residence, book->Frame1->Txt_mobile_Code},
-        {book->Frame1->Txt_Fax_Office, book->Frame1->CboReminderDays},
-        {book->Frame1->CboReminderDays, book->Frame1->Txt_Remarks},
+        {fields()->Txt_Title, fields()->Txt_fName},
+        {fields()->Txt_Country, fields()->Txt_Tel_Residence_Code},
+        {fields()->Txt_Tel_Residence_Code, fields()->Txt_Tel_Residence},
+        {fields()->Txt_Tel_Residence, fields()->Txt_mobile_Code},
+        {fields()->Txt_Fax_Office, fields()->CboReminderDays},
+        {fields()->CboReminderDays, fields()->Txt_Remarks},
     };
     for (const Step& s : steps) {
         s.from->setFocus(Qt::TabFocusReason);
@@ -501,7 +499,7 @@ TEST_F(AddressBookTest, AutoRemindIsTickedFromTheSettingEachTimeTheWindowBecomes
         gstrAutoBirthdayRemind = setting;
         open();
         book->childActivated();
-        EXPECT_EQ(book->mnuAutoRemind->isChecked(), QString(setting).toLower() == "true") << setting;
+        EXPECT_EQ(book->Actions().mnuAutoRemind->isChecked(), QString(setting).toLower() == "true") << setting;
     }
 }
 
@@ -514,7 +512,7 @@ TEST_F(AddressBookTest, AModificationKeepsReminderDaysThatWereNotTouched)
     for (const char* next : {"First7", "Last7"}) {
         click(next);
         click("PenTip");
-        type(book->Frame1->Txt_City, "X");
+        type(fields()->Txt_City, "X");
         click("ThumsUp");
     }
     EXPECT_TRUE(stored("1", "ReminderDays").isNull());

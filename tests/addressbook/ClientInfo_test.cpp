@@ -103,7 +103,7 @@ TEST_F(ClientInfo, SavedInformationIsReadAtStartAndSignsTheNextMail)
     main->SetMailService(std::move(recording));
     gdbMain.Execute("INSERT INTO AddressBook (Cd, fName, lName, Email) VALUES ('000001', 'Ann', 'Lee', 'a@b.org')");
     ASSERT_TRUE(open());
-    QTest::mouseClick(book->Frame1->Txt_Email, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(fields()->Txt_Email, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(mail->sent.size(), 1);
     EXPECT_EQ(mail->sent[0].body, "Ann Lee\r\n\r\n\r\n\r\nPat Doe\r\nLyon\r\n69001-123456\r\nEmail: pat@example.org");
 }

@@ -92,8 +92,8 @@ TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
     contact("000002", "Mr", "Bo", "Berg", "", QVariant(), iso(today.addDays(1).addYears(-5)), 1);
     contact("000003", "", "Cy", "Cole", "cy@example.org", iso(today.addDays(20).addYears(-20)), QVariant(), 7);
     ASSERT_TRUE(open());
-    EXPECT_TRUE(book->ImgReminder->isVisible());
-    EXPECT_TRUE(book->Timer1.isActive());
+    EXPECT_TRUE(book->Controls().ImgReminder->isVisible());
+    EXPECT_TRUE(book->Controls().Timer1->isActive());
 
     QStringList names, which;
     bool firstSelected = false;
@@ -127,8 +127,8 @@ TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
     EXPECT_EQ(sent.subject, "Happy Birthday");
     EXPECT_EQ(sent.body, "To: Ann Lee\r\n\r\n\r\n\r\n" + signature());
     EXPECT_EQ(mail->calls, QStringList({"SignOn", "Send", "SignOff"}));
-    EXPECT_FALSE(book->ImgReminder->isVisible());
-    EXPECT_FALSE(book->Timer1.isActive());
+    EXPECT_FALSE(book->Controls().ImgReminder->isVisible());
+    EXPECT_FALSE(book->Controls().Timer1->isActive());
     EXPECT_EQ(status("Comments"), "Reminder...");
 }
 
@@ -206,11 +206,11 @@ TEST_F(ContactActions, NothingDueSaysSoAndShowsNoBell)
     const QDate today = QDate::currentDate();
     contact("000001", "", "Cy", "Cole", "cy@example.org", iso(today.addDays(20).addYears(-20)), QVariant(), 7);
     ASSERT_TRUE(open());
-    EXPECT_FALSE(book->ImgReminder->isVisible());
-    EXPECT_FALSE(book->Timer1.isActive());
+    EXPECT_FALSE(book->Controls().ImgReminder->isVisible());
+    EXPECT_FALSE(book->Controls().Timer1->isActive());
     ScriptedMessages boxes;
     click("MISC07");
-    book->mnuBirthdayReminder->trigger();
+    book->Actions().mnuBirthdayReminder->trigger();
     ASSERT_EQ(boxes.asked.size(), 2u);
     for (const MessageRequest& r : boxes.asked) {
         EXPECT_EQ(r.prompt, "Nothing to remind today !!!");
@@ -223,12 +223,12 @@ TEST_F(ContactActions, BellCyclesWhileSomethingIsDue)
 {
     contact("000001", "", "Ann", "Lee", "", iso(QDate::currentDate()), QVariant(), 0);
     ASSERT_TRUE(open());
-    ASSERT_TRUE(book->Timer1.isActive());
-    EXPECT_EQ(book->Timer1.interval(), 1000);
+    ASSERT_TRUE(book->Controls().Timer1->isActive());
+    EXPECT_EQ(book->Controls().Timer1->interval(), 1000);
     QStringList shown;
     for (int i = 0; i < 8; ++i) {
-        book->Timer1_Timer();
-        shown << book->ImgReminder->property("imageKey").toString();
+        QMetaObject::invokeMethod(book->Controls().Timer1, "timeout");  // one tick of the bell
+        shown << book->Controls().ImgReminder->property("imageKey").toString();
     }
     EXPECT_EQ(shown, QStringList({"MISC07mid", "MISC07left", "MISC07mid", "MISC07", "MISC07mid", "MISC07left",
                                   "MISC07mid", "MISC07"}));
@@ -241,7 +241,7 @@ TEST_F(ContactActions, RemindersThatCannotBeReadSaySoInsteadOfNothingDue)
     gdbMain.Execute("ALTER TABLE AddressBook RENAME TO AddressBookAway");
     ScriptedMessages boxes;
     LogCapture log;
-    book->mnuBirthdayReminder->trigger();
+    book->Actions().mnuBirthdayReminder->trigger();
     gdbMain.Execute("ALTER TABLE AddressBookAway RENAME TO AddressBook");
     EXPECT_EQ(boxes.prompts(), QStringList{"The reminders could not be read from the address book."});
     EXPECT_TRUE(log.logged("Reminder list not read:")) << log.lines.join('\n').toStdString();
@@ -257,13 +257,13 @@ TEST_F(ContactActions, AutoRemindOpensTheListOnceWhenTheBookOpens)
         static_cast<QDialog*>(w)->reject();
     });
     ASSERT_TRUE(open());
-    EXPECT_TRUE(book->mnuAutoRemind->isChecked());
+    EXPECT_TRUE(book->Actions().mnuAutoRemind->isChecked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 120000));
     QTest::qWait(200);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // Switching it off is stored.
-    book->mnuAutoRemind->trigger();
+    book->Actions().mnuAutoRemind->trigger();
     EXPECT_EQ(gstrAutoBirthdayRemind, "false");
     EXPECT_EQ(gdbMain.Scalar("SELECT value_string FROM application_property WHERE property_name = 'AutoBirthdayRemind'")
                   .toString(),
@@ -276,8 +276,8 @@ TEST_F(ContactActions, AnAutoRemindChoiceThatCannotBeStoredSaysSoAndKeepsTickAnd
     ASSERT_TRUE(open());
     gdbMain.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     ScriptedMessages boxes;
-    book->mnuAutoRemind->trigger();
-    EXPECT_TRUE(book->mnuAutoRemind->isChecked());
+    book->Actions().mnuAutoRemind->trigger();
+    EXPECT_TRUE(book->Actions().mnuAutoRemind->isChecked());
     EXPECT_EQ(gstrAutoBirthdayRemind, "true");
 
     frm_Dlg_BirthDay dialog;
@@ -297,7 +297,7 @@ TEST_F(ContactActions, MailToTheShownContact)
 {
     contact("000001", "Dr", "Ann", "", "ann@example.org", QVariant(), QVariant(), 1);
     ASSERT_TRUE(open());
-    clickOn(book->Frame1->Txt_Email);
+    clickOn(fields()->Txt_Email);
     click("MAIL01B");
     ASSERT_EQ(mail->sent.size(), 2);
     for (const MailMessage& sent : mail->sent) {
@@ -310,7 +310,7 @@ TEST_F(ContactActions, MailToTheShownContact)
 
     // Not while modifying.
     click("PenTip");
-    clickOn(book->Frame1->Txt_Email);
+    clickOn(fields()->Txt_Email);
     EXPECT_EQ(mail->sent.size(), 2);
 }
 
@@ -320,7 +320,7 @@ TEST_F(ContactActions, RefusedMailSaysTheMailProgramCouldNotStart)
     ASSERT_TRUE(open());
     mail->failSend = true;
     ScriptedMessages boxes;
-    clickOn(book->Frame1->Txt_Email);
+    clickOn(fields()->Txt_Email);
     ASSERT_EQ(boxes.prompts().size(), 1);
     EXPECT_TRUE(boxes.prompts()[0].startsWith("Could not start the mail program !! "));
     EXPECT_EQ(mail->calls.last(), "SignOff");
@@ -336,7 +336,7 @@ TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByN
     ASSERT_TRUE(open());
     ScriptedMessages boxes;
     // Berg comes first by name; the mail program takes that mail.
-    clickOn(book->Frame1->Txt_Email);
+    clickOn(fields()->Txt_Email);
     QTest::qWaitFor([&] { return status("Comments") == "Email .."; }, 120000);
     EXPECT_EQ(status("Comments"), "Email ..");
     EXPECT_TRUE(boxes.asked.empty());
@@ -344,7 +344,7 @@ TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByN
     EXPECT_EQ(RecordedMail::fromUrl(desktop.urls()[0]).to, QStringList{"Bo Berg <bo@example.org>"});
 
     click("Next7");
-    clickOn(book->Frame1->Txt_Email);
+    clickOn(fields()->Txt_Email);
     ASSERT_EQ(boxes.prompts().size(), 1);
     EXPECT_TRUE(boxes.prompts()[0].contains("\"Ann O'Brien\"")) << boxes.prompts()[0].toStdString();
     EXPECT_NE(status("Comments"), "Email ..");
@@ -358,7 +358,7 @@ TEST_F(ContactActions, WebAddressOpensInTheBrowserAndSaysWhenThereIsNone)
     {
         RecordingDesktopHandler browser("http");
         ScriptedMessages boxes;
-        clickOn(book->Frame1->Txt_URL);
+        clickOn(fields()->Txt_URL);
         click("IE");
         QTest::qWaitFor([&] { return browser.urls().size() == 2 || !boxes.asked.empty(); }, 120000);
         EXPECT_EQ(browser.urls(), QStringList({"http://www.example.org/ann", "http://www.example.org/ann"}));
@@ -370,7 +370,7 @@ TEST_F(ContactActions, WebAddressOpensInTheBrowserAndSaysWhenThereIsNone)
     QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 120000);
     EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
     click("PenTip");  // while modifying the link is text to edit
-    clickOn(book->Frame1->Txt_URL);
+    clickOn(fields()->Txt_URL);
     ASSERT_TRUE(waitForChildPrograms());
     EXPECT_EQ(boxes.asked.size(), 1u);
 }
@@ -379,8 +379,8 @@ TEST_F(ContactActions, DatePickedWhileModifying)
 {
     contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1);
     ASSERT_TRUE(open());
-    clickOn(book->Frame1->Lbl_BirthDay);  // browsing: no picker
-    EXPECT_EQ(book->BirthDay(), "");
+    clickOn(fields()->Lbl_BirthDay);  // browsing: no picker
+    EXPECT_EQ(book->Record().BirthDay(), "");
 
     click("PenTip");
     onNextModal([](QWidget* w) {
@@ -388,9 +388,9 @@ TEST_F(ContactActions, DatePickedWhileModifying)
         ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    clickOn(book->Frame1->Lbl_BirthDay);
-    EXPECT_EQ(book->BirthDay(), iso(QDate::currentDate()));  // opened on today, no date before
-    EXPECT_FALSE(book->Frame1->Lbl_BirthDay->text().isEmpty());
+    clickOn(fields()->Lbl_BirthDay);
+    EXPECT_EQ(book->Record().BirthDay(), iso(QDate::currentDate()));  // opened on today, no date before
+    EXPECT_FALSE(fields()->Lbl_BirthDay->text().isEmpty());
     click("ThumsUp");
     EXPECT_EQ(stored("000001", "BirthDay").toString(), iso(QDate::currentDate()));
 }
@@ -403,10 +403,10 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
     ScriptedMessages boxes;
     boxes.then(msgbox::OK).then(msgbox::OK).then(msgbox::Cancel).then(msgbox::None).then(msgbox::OK);
 
-    clickOn(book->Frame1->Txt_Tel_Residence_Code);  // area code joined: 212 and the one candidate
-    clickOn(book->Frame1->Txt_Tel_Residence);
-    clickOn(book->Frame1->Txt_Tel_Residence);  // Cancel
-    clickOn(book->Frame1->Txt_Tel_Residence);  // closed: Cancel too
+    clickOn(fields()->Txt_Tel_Residence_Code);  // area code joined: 212 and the one candidate
+    clickOn(fields()->Txt_Tel_Residence);
+    clickOn(fields()->Txt_Tel_Residence);  // Cancel
+    clickOn(fields()->Txt_Tel_Residence);  // closed: Cancel too
     onNextPopup([](QMenu* menu) {
         const QList<QAction*> items = menu->actions();
         ASSERT_EQ(items.size(), 3);
@@ -414,7 +414,7 @@ TEST_F(ContactActions, DialsThroughTheTelephoneService)
         items[2]->trigger();
         menu->hide();
     });
-    clickOn(book->Frame1->Txt_mobile);
+    clickOn(fields()->Txt_mobile);
 
     QTest::qWaitFor([&] { return phone.urls().size() == 3; }, 120000);
     QStringList dialled = phone.urls();  // the calls run side by side
@@ -436,7 +436,7 @@ TEST_F(ContactActions, ACallWithNoTelephoneProgramSaysWhatIsMissing)
     RecordingDesktopHandler phone("tel", /*installed=*/false);
     ScriptedMessages boxes;
     boxes.then(msgbox::OK);
-    clickOn(book->Frame1->Txt_Tel_Residence);
+    clickOn(fields()->Txt_Tel_Residence);
     QTest::qWaitFor([&] { return boxes.asked.size() == 2; }, 120000);
     ASSERT_EQ(boxes.asked.size(), 2u);
     EXPECT_EQ(boxes.asked[1].prompt, "Error dialing number : No dialing application of the telephone service is "
@@ -450,9 +450,9 @@ TEST_F(ContactActions, NumbersThatCannotBeDialled)
     ASSERT_TRUE(open());
     RecordingDesktopHandler phone("tel");
     ScriptedMessages boxes;
-    clickOn(book->Frame1->Txt_Tel_Residence);  // no run of 4 digits
-    clickOn(book->Frame1->Txt_mobile);         // too short to try
-    clickOn(book->Frame1->Txt_Tel_Office);     // empty
+    clickOn(fields()->Txt_Tel_Residence);  // no run of 4 digits
+    clickOn(fields()->Txt_mobile);         // too short to try
+    clickOn(fields()->Txt_Tel_Office);     // empty
     ASSERT_TRUE(waitForChildPrograms());
     EXPECT_EQ(boxes.prompts(), QStringList{"InCorrect Number"});
     EXPECT_EQ(boxes.asked[0].caption, "DIALER");
@@ -464,13 +464,13 @@ TEST_F(ContactActions, TheBellStandsInTheRecordFrameClearOfTheButtonsAndTheField
     contact("000001", "", "Ann", "Lee", "ann@example.org", iso(QDate::currentDate().addYears(-30)), QVariant(), 1);
     ASSERT_TRUE(open());
     QCoreApplication::processEvents();
-    ASSERT_TRUE(book->ImgReminder->isVisible());
-    const QRect bell = book->ImgReminder->geometry();
-    EXPECT_TRUE(book->Frame1->geometry().contains(bell));
-    EXPECT_FALSE(bell.intersects(book->Toolbar1->geometry()));
+    ASSERT_TRUE(book->Controls().ImgReminder->isVisible());
+    const QRect bell = book->Controls().ImgReminder->geometry();
+    EXPECT_TRUE(fields()->geometry().contains(bell));
+    EXPECT_FALSE(bell.intersects(book->Controls().Toolbar1->geometry()));
     EXPECT_GE(bell.width(), 16);
     QStringList covered;
-    for (QWidget* field : book->Frame1->findChildren<QWidget*>())
+    for (QWidget* field : fields()->findChildren<QWidget*>())
         if (field->isVisible() && !field->inherits("QLabel")
             && bell.intersects(QRect(field->mapTo(book, QPoint(0, 0)), field->size())))
             covered << field->objectName();
@@ -546,7 +546,7 @@ TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
     };
     // Everything offered while browsing is in the table.
     QStringList left;
-    for (QAction* a : book->Toolbar1->actions())
+    for (QAction* a : book->Controls().Toolbar1->actions())
         if (!a->isSeparator() && a->isVisible() && a->isEnabled()
             && std::none_of(table.begin(), table.end(), [a](const Command& c) {
                    return c.reach == Reach::Button && a->objectName() == QLatin1String(c.name);
@@ -570,24 +570,24 @@ TEST_F(ContactActions, EveryOfferedCommandDoesWhatItIsFor)
             continue;
         }
         if (c.effect == Effect::Record && qstrcmp(c.name, "Erase03") == 0)
-            type(book->Frame1->Txt_fName, "Dee");
+            type(fields()->Txt_fName, "Dee");
         const int before = seenSoFar();
         const short mode = gintDB_Mode;
         const bool tick = a && a->isChecked();
-        const QString record = book->Frame1->Txt_fName->text();
+        const QString record = fields()->Txt_fName->text();
         if (c.reach == Reach::Button)
             click(QLatin1String(c.name));
         else if (c.reach == Reach::Menu)
             a->trigger();
         else
-            QTest::keyClick(book->MsfG1, c.key);
+            QTest::keyClick(grid(), c.key);
         const auto happened = [&] {
             switch (c.effect) {
             case Effect::Tick: return a->isChecked() != tick;
             case Effect::Choice: return !tick && a->isChecked();
             case Effect::Dialog: return seenSoFar() > before;
             case Effect::Mode: return gintDB_Mode != mode;
-            case Effect::Record: return book->Frame1->Txt_fName->text() != record;
+            case Effect::Record: return fields()->Txt_fName->text() != record;
             case Effect::Closes: return !window || !window->isVisible();
             }
             return false;
@@ -606,6 +606,6 @@ TEST_F(ContactActions, TheExitItemClosesTheBook)
 {
     ASSERT_TRUE(open());
     QPointer<Frm_AddressBook> window = book;
-    book->mnuExit->trigger();
+    book->Actions().mnuExit->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 120000));
 }

@@ -232,6 +232,6 @@ TEST_F(SecurityWindows, AboutOpensFromTheMainWindowInAnyModeAndFromTheAddressBoo
     Frm_AddressBook* book = Frm_AddressBook::Show_Address_Book(*mdi);
     ASSERT_NE(book, nullptr);
     expectAbout();
-    book->mnuAboutMe->trigger();
+    book->Actions().mnuAboutMe->trigger();
     EXPECT_EQ(shown, 3);
 }

@@ -29,7 +29,6 @@ protected:
                    " BirthDay DATE, Anniversary DATE, ReminderDays INTEGER)");
         add("KVX", "", "Reserved", "", "", {}, {}, {});
         add("Blank", "", "", "ZZZZ", "", {}, {}, {});
-        gblnRefreshReminders = true;
     }
 
     void add(const QString& cd, const QString& title, const QString& first, const QString& last,
@@ -67,7 +66,6 @@ TEST_F(ReminderList, FillsOneRowPerContactBetweenTwoEmptyRows)
     EXPECT_EQ(rows[2], john);
     const ReminderRow ann = {"2", "", "Ann", "Adams", "Ann Adams", "", "false", "", "", "", "", "", "", "", "2"};
     EXPECT_EQ(rows[1], ann);  // ordered by last name
-    EXPECT_FALSE(gblnRefreshReminders);
 }
 
 TEST_F(ReminderList, DisplayNameLosesOnlyLeadingBlanks)
@@ -91,13 +89,12 @@ TEST_F(ReminderList, DisplayNameLosesOnlyLeadingBlanks)
         EXPECT_EQ(rows[i + 1][4], cases[i].shown) << i;
 }
 
-TEST_F(ReminderList, OnlyReservedRowsGiveNoContactAndKeepTheFlag)
+TEST_F(ReminderList, OnlyReservedRowsGiveNoContact)
 {
     short count = -1;
     const QList<ReminderRow> rows = read(count);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(rows.size(), 2);
-    EXPECT_TRUE(gblnRefreshReminders);
 }
 
 TEST_F(ReminderList, ConditionTakesBoundValues)
@@ -116,27 +113,26 @@ TEST_F(ReminderList, EveryCallerGetsTheCurrentContacts)
     short bookCount = 0, albumCount = 0;
     QList<ReminderRow> book, album;
     Get_Reminder_List(db, bookCount, book, {}, kByName);
-    ASSERT_FALSE(gblnRefreshReminders);
+    ASSERT_EQ(bookCount, 1);
 
     // The album window asks after the address book read: it still gets the list.
     Get_Reminder_List(db, albumCount, album, {}, kByName);
     EXPECT_EQ(albumCount, 1);
 
-    // A contact added without the flag being set still reaches the next caller.
+    // A contact added after a read still reaches the next caller.
     add("2", "", "Ann", "Adams", "", {}, {}, {});
     Get_Reminder_List(db, albumCount, album, {}, kByName);
     EXPECT_EQ(albumCount, 2);
     EXPECT_EQ(album[1][0], "2");
 }
 
-TEST_F(ReminderList, AFailedStatementIsLoggedAndReportedAndLeavesTheFlagSet)
+TEST_F(ReminderList, AFailedStatementIsLoggedAndReported)
 {
     short count = -1;
     QList<ReminderRow> rows;
     LogCapture log;
     EXPECT_FALSE(Get_Reminder_List(db, count, rows, " AND NoSuchColumn = 1"));
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(gblnRefreshReminders);
     EXPECT_TRUE(log.logged("Reminder list not read:")) << log.lines.join('\n').toStdString();
     EXPECT_TRUE(Get_Reminder_List(db, count, rows));  // no contact is no failure
 }

@@ -294,7 +294,6 @@ bool Frm_Pictures_Tif::Form_Load()
         ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
         Set_Form_Fonts(this);
         Build_Album_Toolbars();
-        gblnRefreshReminders = true;
         if (glngLayout < 1)
             glngLayout = 2;
         Set_Form_Colors_MDI(this);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "core/LogFailure.h"
 #include "platform/database/Dao.h"
 #include "platform/imaging/ImageEditView.h"
 
@@ -43,8 +44,8 @@ void Populate_pageDetails(PageDetails& details, dao::Database& album, const QStr
         }
     } catch (const dao::Error&) {
         throw;  // the album's own failure: its caller offers the repair
-    } catch (const std::exception&) {
-        // keeps the rows read so far
+    } catch (const std::exception& e) {
+        Log_Failure("Page details: picture rows not read", e);  // keeps the rows read so far
     }
 }
 

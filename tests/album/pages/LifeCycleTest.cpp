@@ -23,7 +23,6 @@ TEST_F(AlbumWindowTest, OpensTheAlbumInBrowseModeWithItsFirstPage)
     EXPECT_TRUE(w->windowTitle().startsWith("The 'Holiday' Album"));
     EXPECT_FALSE(main().Toolbar1()->isVisible());
     EXPECT_EQ(main().LoadedAlbumManager(), nullptr);
-    EXPECT_TRUE(gblnRefreshReminders);
     EXPECT_TRUE(QDir(gstrTempFolder).exists());
     EXPECT_EQ(gstrPicture_Cd, "000001");
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
