@@ -24,6 +24,7 @@
 
 #include "platform/database/DaoPrivate.h"
 #include "platform/database/FileKey.h"
+#include "platform/database/PageCheckVfs.h"
 #include "platform/database/FileRename.h"
 
 // How an open tells its failures apart (SQLCipher cannot separate a wrong key from a damaged first
@@ -117,8 +118,8 @@ int keyRounds()
 }
 
 // The text a connection is keyed with. For an existing file (its first bytes `head` given) that is
-// the raw key derived here from the password and the file's salt: the same key the library would
-// derive, at a fraction of the cost. The caller wipes it.
+// the raw key derived here from the password and the file's salt: the key the library would
+// derive, derived once for every connection of the open. The caller wipes it.
 QByteArray keyText(const QString& password, const QByteArray& head)
 {
     QByteArray key = password.toUtf8();
@@ -787,7 +788,7 @@ struct Workspace::Impl {
     quint64 transactionNumber = 0;
 };
 
-Workspace::Workspace() : d(std::make_unique<Impl>()) {}
+Workspace::Workspace() : d(std::make_unique<Impl>()) { useCheckedPages(); }
 
 Workspace::~Workspace()
 {

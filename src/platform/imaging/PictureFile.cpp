@@ -319,9 +319,9 @@ void TiffDocument::checkPage(int page) const
     // first, and the whole stream only when they do not hold it.
     constexpr uint64_t headBytes = 64 * 1024;
     for (uint32_t i = 0; i < n; ++i) {
-        if (TIFFGetStrileByteCount(tif, i) > headBytes) {
+        if (const uint64_t whole = TIFFGetStrileByteCount(tif, i); whole > headBytes) {
             try {
-                decoder.checkHeader(d->rawPart(page, i, headBytes));
+                decoder.checkHeader(d->rawPart(page, i, headBytes), qint64(whole));
                 continue;
             } catch (const ImageError&) {
             }
