@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 #include <tiffio.h>
 
@@ -214,10 +216,40 @@ TEST(PictureFile, ReadsJpegsOfFourInksInTheirColours)
     }
 }
 
-// A JPEG whose header declares far more pixels than its data could hold is refused from its
+namespace {
+
+// The PNG chunk checksum (CRC-32 of the chunk's type and data).
+quint32 pngCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The PNG with its header declaring `width` x `height`.
+QByteArray pngDeclaring(QByteArray png, quint32 width, quint32 height)
+{
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char(v >> (24 - 8 * i));
+    };
+    put32(16, width);
+    put32(20, height);
+    put32(29, pngCrc(png.mid(12, 17)));
+    return png;
+}
+
+}  // namespace
+
+// A picture whose header declares far more pixels than its data could hold is refused from its
 // header, before memory is taken for the picture: the refusal names the sizes, where a decode
-// would have stopped at the data's end with another message. As a file and as a page's strip.
-TEST(PictureFile, AJpegWhoseDataCannotHoldItsDeclaredSizeIsRefusedFromItsHeader)
+// would have stopped at the data's end with another message. A JPEG as a file and as a page's
+// strip, and a PNG.
+TEST(PictureFile, APictureWhoseDataCannotHoldItsDeclaredSizeIsRefusedFromItsHeader)
 {
     TempDir dir;
     QByteArray jpeg = fixtures::jpegBytes(fixtures::solid(Qt::blue, {64, 48}));
@@ -253,7 +285,11 @@ TEST(PictureFile, AJpegWhoseDataCannotHoldItsDeclaredSizeIsRefusedFromItsHeader)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(qint64(offset)));
         file.write(bomb.left(sof + 9));
     }
-    for (const char* name : {"bomb.jpg", "bomb.tif"}) {
+    QBuffer pngBuffer;
+    ASSERT_TRUE(fixtures::solid(Qt::blue, {64, 48}).save(&pngBuffer, "PNG"));
+    fixtures::writeFile(dir.path("bomb.png"), pngDeclaring(pngBuffer.data(), 65500, 2290));
+    ASSERT_EQ(QImageReader(dir.path("bomb.png")).size(), QSize(65500, 2290));
+    for (const char* name : {"bomb.jpg", "bomb.tif", "bomb.png"}) {
         SCOPED_TRACE(name);
         try {
             const PictureFile file(dir.path(name));
@@ -266,7 +302,9 @@ TEST(PictureFile, AJpegWhoseDataCannotHoldItsDeclaredSizeIsRefusedFromItsHeader)
                 << qPrintable(error.message());
         }
     }
-    // The same stream declaring its own size reads.
+    // The same data declaring its own size reads.
     fixtures::writeFile(dir.path("sound.jpg"), declare(jpeg, 64, 48));
     EXPECT_EQ(PictureFile(dir.path("sound.jpg")).readPage(1).size(), QSize(64, 48));
+    fixtures::writeFile(dir.path("sound.png"), pngDeclaring(pngBuffer.data(), 64, 48));
+    EXPECT_EQ(PictureFile(dir.path("sound.png")).readPage(1).size(), QSize(64, 48));
 }
