@@ -24,8 +24,8 @@
 
 #include "platform/database/DaoPrivate.h"
 #include "platform/database/FileKey.h"
-#include "platform/database/PageCheckVfs.h"
 #include "platform/database/FileRename.h"
+#include "platform/database/PageCheckVfs.h"
 
 // How an open tells its failures apart (SQLCipher cannot separate a wrong key from a damaged first
 // page: the first page's authentication code is the only test of the key):
@@ -125,7 +125,13 @@ QByteArray keyText(const QString& password, const QByteArray& head)
     QByteArray key = password.toUtf8();
     if (key.isEmpty() || head.size() < 16)
         return key;
-    QByteArray raw = rawFileKey(key, head, keyRounds());
+    QByteArray raw;
+    try {
+        raw = rawFileKey(key, head, keyRounds());
+    } catch (...) {
+        wipe(key);
+        throw;
+    }
     wipe(key);
     return raw;
 }
