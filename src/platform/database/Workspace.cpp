@@ -571,6 +571,8 @@ void copyRows(sqlite3* src, sqlite3* dst, const QString& table, CopyTally& tally
             from = 0;  // row numbers the engine gives start at 1
             continue;
         }
+        if (skip > std::numeric_limits<qint64>::max() / 2)
+            break;  // the steps have passed every row number there can be
         skip = skip ? skip * 2 : 1;
         if (from > std::numeric_limits<qint64>::max() - skip)
             break;
