@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer) and runs each for a bounded
-# time, at most FUZZ_JOBS (2) at once, under nice. Not part of the normal build or CI.
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer stopping
+# at its first report) and runs each for a bounded time, at most FUZZ_JOBS (2) at once, under nice.
+# Not part of the normal build or CI.
 #   fuzz/run.sh [seconds per target, 600] [target...]     targets: picture insert marks
 # Output under FUZZ_DIR (build-fuzz): corpus/<target>, crashes/, <target>.log. A crash, leak,
 # timeout or allocation over the limit is saved in crashes/ and makes the script fail; such an
@@ -21,20 +22,21 @@ mkdir -p "$out/obj" "$out/crashes"
 cxx="${CXX_FUZZ:-clang++}"
 read -r -a qt <<<"$(pkg-config --cflags Qt6Gui libtiff-4 libjpeg libturbojpeg)"
 read -r -a libs <<<"$(pkg-config --libs Qt6Gui libtiff-4 libjpeg libturbojpeg)"
-common=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer "${qt[@]}" -I"$root/src" -I"$root/tests/platform/imaging")
+common=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer -fno-sanitize-recover=undefined "${qt[@]}" -I"$root/src"
+        -I"$root/tests/platform/imaging")
 
 objects=()
 for src in ImageError JpegCodec JpegTransform TiffSupport PictureFile PictureTurn AnnotationMarks PageTiffWriter PageOperations; do
     obj="$out/obj/$src.o"
     if [ ! -f "$obj" ] || [ "$root/src/platform/imaging/$src.cpp" -nt "$obj" ]; then
-        nice -n 10 "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link,address -c "$root/src/platform/imaging/$src.cpp" -o "$obj"
+        nice -n 10 "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$root/src/platform/imaging/$src.cpp" -o "$obj"
     fi
     objects+=("$obj")
 done
 for t in "${targets[@]}"; do
-    nice -n 10 "$cxx" "${common[@]}" -fsanitize=fuzzer,address "$here/fuzz_$t.cpp" "${objects[@]}" "${libs[@]}" -o "$out/fuzz_$t"
+    nice -n 10 "$cxx" "${common[@]}" -fsanitize=fuzzer,address,undefined "$here/fuzz_$t.cpp" "${objects[@]}" "${libs[@]}" -o "$out/fuzz_$t"
 done
-nice -n 10 "$cxx" "${common[@]}" -fsanitize=address "$here/make_seeds.cpp" "$root/tests/platform/imaging/TiffFixtures.cpp" \
+nice -n 10 "$cxx" "${common[@]}" -fsanitize=address,undefined "$here/make_seeds.cpp" "$root/tests/platform/imaging/TiffFixtures.cpp" \
     "${objects[@]}" "${libs[@]}" -fsanitize=fuzzer-no-link -o "$out/make_seeds"
 rm -rf "$out/seeds"
 QT_QPA_PLATFORM=offscreen "$out/make_seeds" "$out/seeds"

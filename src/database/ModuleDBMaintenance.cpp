@@ -1,5 +1,8 @@
 #include "database/ModuleDBMaintenance.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,25 +52,33 @@ bool renameWithJournal(const QString& from, const QString& to)
     return true;
 }
 
-// What a repair recovered, for its message (short: the box shows 150 characters): for an album its
-// pages, pictures and attachments kept and lost, else the records kept.
+// What a repair kept and lost, for its message (short: the box shows 150 characters): for an
+// album its pages, pictures and attachments, else the records; "Nothing lost." when all was kept.
 QString recoveredText(const dao::RepairReport& report, dao::Database& repaired, const RestoredRows& restored)
 {
-    if (report.complete && restored.properties == 0 && restored.pages == 0)
-        return {};
     struct Kind { const char* table; const char* key; const char* many; qint64 kept = 0, lost = 0, partial = 0; };
     Kind kinds[] = {{"Pictures", "Cd", "pages"}, {"Pictures_Orignal", "Cd", "pictures"}, {"WriteUp", "Picture_cd", "attachments"}};
     qint64 others = 0;  // lost rows of the tables besides those and the settings
+    qint64 lostRows = 0;
     for (const dao::TableRepair& t : report.tables) {
+        const qint64 lost = std::max<qint64>(0, t.known - t.recovered);
+        lostRows += lost;
         bool counted = t.table.compare(QLatin1String("Application_Property"), Qt::CaseInsensitive) == 0;
         for (const Kind& kind : kinds)
             counted = counted || t.table.compare(QLatin1String(kind.table), Qt::CaseInsensitive) == 0;
         if (!counted)
-            others += std::max<qint64>(0, t.known - t.recovered);
+            others += lost;
+    }
+    const bool album = std::all_of(std::begin(kinds), std::end(kinds),
+                                   [&](const Kind& kind) { return repaired.TableExists(QLatin1String(kind.table)); });
+    if (!album) {
+        if (lostRows > 0)
+            return QStringLiteral("\n\nRecords %1 kept, %2 lost.").arg(report.rowsRecovered).arg(lostRows);
+        if (!report.complete)
+            return QStringLiteral("\n\nOnly %1 records could be recovered.").arg(report.rowsRecovered);
+        return QStringLiteral("\n\nRecords %1 kept. Nothing lost.").arg(report.rowsRecovered);
     }
     for (Kind& kind : kinds) {
-        if (!repaired.TableExists(QLatin1String(kind.table)))
-            return QStringLiteral("\n\nOnly %1 records could be recovered.").arg(report.rowsRecovered);
         kind.kept = repaired.Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <> 'Blank'")
                                         .arg(QLatin1String(kind.table), QLatin1String(kind.key)))
                         .toLongLong();
@@ -81,10 +92,12 @@ QString recoveredText(const dao::RepairReport& report, dao::Database& repaired, 
     // pictures has none.
     if (kinds[0].partial > 0 || restored.pages > 0)
         kinds[0].partial = std::min(kinds[0].kept, kinds[0].partial + restored.pages);
-    // Pages 3 kept (1 without picture), 1 lost. Pictures 5 kept. ...: a kind with nothing is left out.
+    // Pages 3 kept (1 without picture), 1 lost. Pictures 5 kept. ...: pictures and attachments
+    // are left out when there are none.
     QString text;
+    bool anyLost = others > 0 || restored.properties > 0;
     for (const Kind& kind : kinds) {
-        if (kind.kept == 0 && kind.lost == 0)
+        if (kind.kept == 0 && kind.lost == 0 && kind.table != kinds[0].table)
             continue;
         QString part = QStringLiteral("%1 %2 kept").arg(QLatin1String(kind.many)).arg(kind.kept);
         part[0] = part[0].toUpper();
@@ -93,14 +106,16 @@ QString recoveredText(const dao::RepairReport& report, dao::Database& repaired, 
                         .arg(kind.partial);
         if (kind.lost > 0)
             part += QStringLiteral(", %1 lost").arg(kind.lost);
+        anyLost = anyLost || kind.lost > 0 || kind.partial > 0;
         text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + part + u'.';
     }
     if (others > 0)
         text += QStringLiteral(" Other records lost: %1.").arg(others);
-    if (text.isEmpty())
-        text = QStringLiteral("Only %1 records could be recovered.").arg(report.rowsRecovered);
     if (restored.properties > 0)
         text += QStringLiteral(" Settings reset.");
+    if (!anyLost)
+        text += report.complete ? QStringLiteral(" Nothing lost.")
+                                : QStringLiteral(" Only %1 records could be recovered.").arg(report.rowsRecovered);
     return QStringLiteral("\n\n") + text;
 }
 

@@ -144,7 +144,7 @@ TEST_F(OpenDatabase, ADamagedFileIsRepairedOnlyWhenTheUserAgrees)
     messages.then(msgbox::Yes).then(1).then(1);
     EXPECT_FALSE(Open_Database(folder(), "Holidays.mdb", Password, db));  // not tried again
     EXPECT_EQ(messages.prompts(), QStringList({messages.asked[0].prompt, "Repairing Database: " + file("Holidays.mdb"),
-                                               file("Holidays.mdb") + " Repaired !"}));
+                                               file("Holidays.mdb") + " Repaired !\n\nPages 0 kept. Nothing lost."}));
     EXPECT_EQ(bytesOf("Holidays.mdb.bak"), damaged);
     EXPECT_TRUE(Open_Database(folder(), "Holidays.mdb", Password, db));
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM Application_Property").toInt(), 73);
@@ -160,7 +160,7 @@ TEST_F(OpenDatabase, RepairingASoundFileShowsTwoMessagesAndKeepsTheOriginal)
     EXPECT_TRUE(Repair_Database(folder(), "Holidays.mdb", Password));
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(messages.asked[0].prompt, "Repairing Database: " + file("Holidays.mdb"));
-    EXPECT_EQ(messages.asked[1].prompt, file("Holidays.mdb") + " Repaired !");
+    EXPECT_EQ(messages.asked[1].prompt, file("Holidays.mdb") + " Repaired !\n\nPages 0 kept. Nothing lost.");
     for (const auto& m : messages.asked) {
         EXPECT_EQ(m.buttonOption, 64);
         EXPECT_EQ(m.caption, "REPAIR DATABASE");
@@ -228,9 +228,10 @@ TEST_F(OpenDatabase, RepairOfATruncatedAlbumKeepsWhatCanBeReadAndSaysSo)
                          db.Scalar("SELECT count(*) FROM Application_Property").toInt();
         EXPECT_GT(kept, 0);
         EXPECT_TRUE(said.startsWith(file("Holidays.mdb") + " Repaired !")) << said.toStdString();
-        if (kept < 400 + 73) {
+        if (kept < 400 + 73)
             EXPECT_TRUE(said.contains(QStringLiteral("Only ")) || said.contains(QStringLiteral(" lost"))) << said.toStdString();
-        }
+        else
+            EXPECT_TRUE(said.endsWith(QStringLiteral(" Nothing lost."))) << said.toStdString();
         EXPECT_EQ(bytesOf("Holidays.mdb.bak"), whole.left(cut.size));
     }
 }
@@ -530,5 +531,8 @@ INSTANTIATE_TEST_SUITE_P(
     Roots, DamagedAlbumRepair,
     ::testing::Values(AlbumDamage{"properties", "Application_Property", "Pages 4 kept. Pictures 2 kept. Attachments 1 kept. Settings reset.", 4},
                       AlbumDamage{"pages", "Pictures", "Pages 4 kept (4 without picture). Pictures 2 kept. Attachments 1 kept.", 4},
-                      AlbumDamage{"pictures", "Pictures_Orignal", "Pages 4 kept. Pictures 2 kept (2 incomplete). Attachments 1 kept.", 4}),
+                      AlbumDamage{"pictures", "Pictures_Orignal", "Pages 4 kept. Pictures 2 kept (2 incomplete). Attachments 1 kept.", 4},
+                      AlbumDamage{"pageKeys", "sqlite_autoindex_Pictures_1", "Pages 4 kept. Pictures 2 kept. Attachments 1 kept. Nothing lost.", 4},
+                      AlbumDamage{"pictureKeys", "sqlite_autoindex_Pictures_Orignal_1",
+                                  "Pages 4 kept. Pictures 2 kept. Attachments 1 kept. Nothing lost.", 4}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -552,6 +552,12 @@ void Database::ReadBlob(const QString& table, const QString& column, qint64 rowi
         sink(buffer.data(), n);
         offset += n;
     }
+    // A page of the value that fails its check is handed back as zeros the first time, and only
+    // the next read through it fails: the last byte is read once more to find out.
+    char last = 0;
+    if (sqlite3_blob_read(blob.get(), &last, 1, size - 1) != SQLITE_OK)
+        throw Error(err::Corrupt, QStringLiteral("The database is damaged: a page of a stored value failed its check."),
+                    blobWhere(table, column, rowid));
 }
 
 void Database::WriteBlob(const QString& table, const QString& column, qint64 rowid, qint64 size,

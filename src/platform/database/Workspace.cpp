@@ -25,6 +25,7 @@
 #include "platform/database/DaoPrivate.h"
 #include "platform/database/FileKey.h"
 #include "platform/database/FileRename.h"
+#include "platform/database/PageCheckVfs.h"
 
 // How an open tells its failures apart (SQLCipher cannot separate a wrong key from a damaged first
 // page: the first page's authentication code is the only test of the key):
@@ -117,14 +118,20 @@ int keyRounds()
 }
 
 // The text a connection is keyed with. For an existing file (its first bytes `head` given) that is
-// the raw key derived here from the password and the file's salt: the same key the library would
-// derive, at a fraction of the cost. The caller wipes it.
+// the raw key derived here from the password and the file's salt: the key the library would
+// derive, derived once for every connection of the open. The caller wipes it.
 QByteArray keyText(const QString& password, const QByteArray& head)
 {
     QByteArray key = password.toUtf8();
     if (key.isEmpty() || head.size() < 16)
         return key;
-    QByteArray raw = rawFileKey(key, head, keyRounds());
+    QByteArray raw;
+    try {
+        raw = rawFileKey(key, head, keyRounds());
+    } catch (...) {
+        wipe(key);
+        throw;
+    }
     wipe(key);
     return raw;
 }
@@ -564,6 +571,8 @@ void copyRows(sqlite3* src, sqlite3* dst, const QString& table, CopyTally& tally
             from = 0;  // row numbers the engine gives start at 1
             continue;
         }
+        if (skip > std::numeric_limits<qint64>::max() / 2)
+            break;  // the steps have passed every row number there can be
         skip = skip ? skip * 2 : 1;
         if (from > std::numeric_limits<qint64>::max() - skip)
             break;
@@ -787,7 +796,7 @@ struct Workspace::Impl {
     quint64 transactionNumber = 0;
 };
 
-Workspace::Workspace() : d(std::make_unique<Impl>()) {}
+Workspace::Workspace() : d(std::make_unique<Impl>()) { useCheckedPages(); }
 
 Workspace::~Workspace()
 {

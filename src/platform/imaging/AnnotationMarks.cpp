@@ -28,6 +28,14 @@ QCborArray pointsToCbor(const QList<QPoint>& points)
 
 constexpr qint64 kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
 
+// Coordinates, sizes and pen widths a stored mark may hold: far beyond any picture, and small
+// enough that every end, sum and margin computed from them fits an int.
+constexpr qint64 kMarkReach = qint64(1) << 24;
+// Points in one mark, and marks in one list.
+constexpr qsizetype kMaxMarkPoints = qsizetype(1) << 20, kMaxMarks = qsizetype(1) << 16;
+
+int clampToInt(qint64 v) { return int(qBound(kIntMin, v, kIntMax)); }
+
 // The value as an integer within [lo, hi]; a missing value gives `fallback`. Empty for anything
 // else: a stored number beyond the range is never converted (that would be undefined).
 std::optional<qint64> integerIn(const QCborValue& v, qint64 lo, qint64 hi, std::optional<qint64> fallback = {})
@@ -48,8 +56,11 @@ std::optional<qint64> integerIn(const QCborValue& v, qint64 lo, qint64 hi, std::
 
 bool pointsFromCbor(const QCborArray& array, QList<QPoint>& out)
 {
+    if (array.size() / 2 > kMaxMarkPoints)
+        return false;
     for (qsizetype i = 0; i + 1 < array.size(); i += 2) {
-        const auto x = integerIn(array.at(i), kIntMin, kIntMax), y = integerIn(array.at(i + 1), kIntMin, kIntMax);
+        const auto x = integerIn(array.at(i), -kMarkReach, kMarkReach);
+        const auto y = integerIn(array.at(i + 1), -kMarkReach, kMarkReach);
         if (!x || !y)
             return false;
         out.append(QPoint(int(*x), int(*y)));
@@ -72,7 +83,8 @@ QByteArray encodeMarks(const MarkList& marks)
         if (!m.points.isEmpty())
             map.insert(QStringLiteral("points"), pointsToCbor(m.points));
         if (!m.rect.isNull())
-            map.insert(QStringLiteral("rect"), QCborArray{m.rect.x(), m.rect.y(), m.rect.width(), m.rect.height()});
+            map.insert(QStringLiteral("rect"), QCborArray{m.rect.x(), m.rect.y(), qint64(m.rect.right()) - m.rect.left() + 1,
+                                                          qint64(m.rect.bottom()) - m.rect.top() + 1});
         map.insert(QStringLiteral("color"), qint64(m.color.rgba()));
         map.insert(QStringLiteral("width"), m.lineWidth);
         if (!m.text.isEmpty())
@@ -101,8 +113,11 @@ bool decodeMarks(const QByteArray& bytes, MarkList& out)
     const auto version = integerIn(root.value(QStringLiteral("version")), 1, kMarksFormatVersion);
     if (!version)
         return false;
+    const QCborArray items = root.value(QStringLiteral("marks")).toArray();
+    if (items.size() > kMaxMarks)
+        return false;
     MarkList marks;
-    for (const QCborValue& item : root.value(QStringLiteral("marks")).toArray()) {
+    for (const QCborValue& item : items) {
         const QCborMap map = item.toMap();
         const auto kind = integerIn(map.value(QStringLiteral("kind")), kIntMin, kIntMax);
         if (!kind || !knownKind(*kind))
@@ -113,14 +128,17 @@ bool decodeMarks(const QByteArray& bytes, MarkList& out)
             return false;
         const QCborArray r = map.value(QStringLiteral("rect")).toArray();
         if (r.size() == 4) {
+            // Each corner and both ends within reach, so the box's far edges are ints too.
             std::optional<qint64> v[4];
             for (int i = 0; i < 4; ++i)
-                if (!(v[i] = integerIn(r.at(i), kIntMin, kIntMax)))
+                if (!(v[i] = integerIn(r.at(i), -kMarkReach, kMarkReach)))
                     return false;
+            if (qAbs(*v[0] + *v[2]) > kMarkReach || qAbs(*v[1] + *v[3]) > kMarkReach)
+                return false;
             m.rect = QRect(int(*v[0]), int(*v[1]), int(*v[2]), int(*v[3]));
         }
         const auto color = integerIn(map.value(QStringLiteral("color")), 0, 0xFFFFFFFFLL, qint64(m.color.rgba()));
-        const auto width = integerIn(map.value(QStringLiteral("width")), kIntMin, kIntMax, m.lineWidth);
+        const auto width = integerIn(map.value(QStringLiteral("width")), 0, kMarkReach, m.lineWidth);
         const auto size = integerIn(map.value(QStringLiteral("size")), kIntMin, kIntMax, m.fontPointSize);
         if (!color || !width || !size)
             return false;
@@ -160,9 +178,11 @@ QRect markGeometry(const AnnotationMark& mark)
 
 QRect markPaintBounds(const AnnotationMark& mark)
 {
-    const int pen = mark.kind == MarkKind::HighlightLine ? qMax(mark.lineWidth, 8) : mark.lineWidth;
-    const int grow = pen / 2 + 2;
-    return markGeometry(mark).adjusted(-grow, -grow, grow, grow);
+    const qint64 pen = mark.kind == MarkKind::HighlightLine ? qMax(mark.lineWidth, 8) : mark.lineWidth;
+    const qint64 grow = qAbs(pen) / 2 + 2;
+    const QRect g = markGeometry(mark);
+    return QRect(QPoint(clampToInt(g.left() - grow), clampToInt(g.top() - grow)),
+                 QPoint(clampToInt(g.right() + grow), clampToInt(g.bottom() + grow)));
 }
 
 namespace {

@@ -131,6 +131,43 @@ qsizetype endOfStream(const QByteArray& data, qsizetype from)
     return at >= from ? at + 2 : 0;
 }
 
+// Huffman coding spends at least one bit on each block of each component: a stream whose data
+// after its header is shorter than that cannot hold the picture its header declares, and is
+// refused before any memory is taken for the picture. (Arithmetic coding has no such floor.)
+void checkDataSuffices(const jpeg_decompress_struct& cinfo, qint64 available, const QString& file, int page)
+{
+    if (cinfo.arith_code)
+        return;
+    qint64 blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += qint64(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    if (available < blocks / 8)
+        throw ImageError(Kind::Unreadable,
+                         QStringLiteral("The picture data is incomplete: %1 bytes cannot hold a picture of %2 x %3 pixels")
+                             .arg(available)
+                             .arg(cinfo.image_width)
+                             .arg(cinfo.image_height),
+                         file, page);
+}
+
+// Four ink bytes a pixel become one RGB32 pixel in place: each colour is what its ink and the
+// black leave of the paper's white.
+void inkToRgb(unsigned char* row, int width, bool inverted)
+{
+    auto* out = reinterpret_cast<QRgb*>(row);
+    for (int x = 0; x < width; ++x) {
+        const unsigned char* p = row + 4 * x;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
+    }
+}
+
 J_COLOR_SPACE storedSpace(Stored stored, J_COLOR_SPACE guessed)
 {
     switch (stored) {
@@ -175,6 +212,7 @@ StreamInfo inspect(const QByteArray& data, const QString& file)
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         throw ImageError(Kind::Unreadable, QStringLiteral("The file holds no JPEG picture"), file);
     throwIfDamaged(err);
+    checkDataSuffices(cinfo, qint64(cinfo.src->bytes_in_buffer), file, 0);
 
     StreamInfo info;
     info.width = int(cinfo.image_width);
@@ -216,13 +254,18 @@ struct Decoder::Impl {
     QSize limit;
     bool created = false;
 
+    // Ink values come out (CMYK and YCCK streams) and become RGB here, row by row.
+    bool ink = false;
+    bool inverted = false;  // Adobe's CMYK, stored as 255 minus the ink
+
     // Reads the header and starts decompressing at the decoder's scale; true for a gray picture.
     bool start(const QByteArray& stream);
     // The next `height` rows of output, `width` pixels each.
     QImage rows(bool gray, int width, int height);
 
-    // Reads the stream's header into cinfo and checks its size against the limit.
-    void readHeader(const QByteArray& stream)
+    // Reads the stream's header into cinfo and checks its size against the limit and against the
+    // data that follows it (`whole` bytes in all, when `stream` holds only its first part).
+    void readHeader(const QByteArray& stream, qint64 whole = -1)
     {
         jpeg_mem_src(&cinfo, bytes(stream), static_cast<unsigned long>(stream.size()));
         if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
@@ -235,6 +278,8 @@ struct Decoder::Impl {
                                  .arg(limit.width())
                                  .arg(limit.height()),
                              err.file, err.page);
+        const qint64 after = qint64(cinfo.src->bytes_in_buffer);
+        checkDataSuffices(cinfo, whole < 0 ? after : whole - (stream.size() - after), err.file, err.page);
     }
 };
 
@@ -270,11 +315,11 @@ Decoder::~Decoder()
 
 void Decoder::setLimit(QSize size) { d->limit = size; }
 
-void Decoder::checkHeader(const QByteArray& stream)
+void Decoder::checkHeader(const QByteArray& stream, qint64 whole)
 {
     d->err.damaged = false;
     try {
-        d->readHeader(stream);
+        d->readHeader(stream, whole);
         throwIfDamaged(d->err);
     } catch (...) {
         jpeg_abort_decompress(&d->cinfo);
@@ -288,10 +333,12 @@ bool Decoder::Impl::start(const QByteArray& stream)
     readHeader(stream);
     cinfo.jpeg_color_space = storedSpace(stored, cinfo.jpeg_color_space);
     const bool gray = cinfo.num_components == 1;
-    if (!gray && cinfo.num_components != 3)
+    ink = cinfo.num_components == 4 && (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK);
+    inverted = ink && cinfo.saw_Adobe_marker;
+    if (!gray && cinfo.num_components != 3 && !ink)
         throw ImageError(Kind::Unsupported, QStringLiteral("JPEG pictures of %1 components cannot be shown").arg(cinfo.num_components),
                          err.file, err.page);
-    cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+    cinfo.out_color_space = gray ? JCS_GRAYSCALE : ink ? JCS_CMYK : JCS_EXT_BGRX;
     cinfo.scale_num = unsigned(scaleNum);
     cinfo.scale_denom = 8;
     if (scaleNum < 8) {
@@ -318,8 +365,12 @@ QImage Decoder::Impl::rows(bool gray, int width, int height)
         int n = 0;
         for (; n < 4 && cinfo.output_scanline + unsigned(n) < end; ++n)
             rows[n] = image.scanLine(int(cinfo.output_scanline - first) + n);
-        if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)) == 0)
+        const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n));
+        if (got == 0)
             throw ImageError(Kind::Unreadable, QStringLiteral("The picture data is damaged"), err.file, err.page);
+        if (ink)
+            for (JDIMENSION r = 0; r < got; ++r)
+                inkToRgb(rows[r], int(cinfo.output_width), inverted);
     }
     return image;
 }

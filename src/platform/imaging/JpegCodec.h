@@ -56,8 +56,9 @@ public:
 
     // A stream larger than `size` (the strip or tile its tags declare) is refused before decoding.
     void setLimit(QSize size);
-    // Reads the stream's header alone: throws as decode() does, a stream over the limit included.
-    void checkHeader(const QByteArray& stream);
+    // Reads the stream's header alone: throws as decode() does, a stream over the limit included,
+    // or one too short for its size. `stream` may be the first part of a stream of `whole` bytes.
+    void checkHeader(const QByteArray& stream, qint64 whole = -1);
     QImage decode(const QByteArray& stream);
     // Only the pixels of `area` (at the decoder's scale); `area` becomes the part's place, a few
     // columns wider where blocks begin. The rows below it are not decoded, so damage there goes

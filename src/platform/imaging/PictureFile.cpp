@@ -44,6 +44,21 @@ void checkSize(QSize size, const QString& file, int page)
                          file, page);
 }
 
+// Every row of a PNG is deflated, and deflate gives at most 1032 bytes from one, each of up to 8
+// pixels: a PNG too short for the size its header declares is refused before memory is taken for
+// it. (A BMP's run-length codes and a GIF's canvas can cover any number of pixels: no such floor.)
+void checkDataSuffices(FileType type, QSize size, qint64 fileSize, const QString& file)
+{
+    const qint64 perByte = type == FileType::Png ? 1032 * 8 : 0;
+    if (perByte > 0 && qint64(size.width()) * size.height() > fileSize * perByte)
+        throw ImageError(Kind::Unreadable,
+                         QStringLiteral("The picture data is incomplete: %1 bytes cannot hold a picture of %2 x %3 pixels")
+                             .arg(fileSize)
+                             .arg(size.width())
+                             .arg(size.height()),
+                         file, 1);
+}
+
 // Copies `part` into `out` at (x, y), clipped; a part of another format is converted first.
 void blit(QImage& out, const QImage& source, int x, int y)
 {
@@ -319,9 +334,9 @@ void TiffDocument::checkPage(int page) const
     // first, and the whole stream only when they do not hold it.
     constexpr uint64_t headBytes = 64 * 1024;
     for (uint32_t i = 0; i < n; ++i) {
-        if (TIFFGetStrileByteCount(tif, i) > headBytes) {
+        if (const uint64_t whole = TIFFGetStrileByteCount(tif, i); whole > headBytes) {
             try {
-                decoder.checkHeader(d->rawPart(page, i, headBytes));
+                decoder.checkHeader(d->rawPart(page, i, headBytes), qint64(whole));
                 continue;
             } catch (const ImageError&) {
             }
@@ -552,6 +567,7 @@ PictureFile::PictureFile(const QString& path) : d(std::make_unique<Impl>())
             throw ImageError(Kind::Unreadable, QStringLiteral("The picture cannot be read: ") + reader.errorString(), path);
         d->single.size = reader.size();
         checkSize(d->single.size, path, 1);
+        checkDataSuffices(d->type, d->single.size, QFileInfo(path).size(), path);
         const QImage::Format format = reader.imageFormat();
         d->single.bitsPerSample = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ? 1 : 8;
         d->single.samplesPerPixel = d->single.bitsPerSample == 1 || format == QImage::Format_Grayscale8 ? 1 : 3;

@@ -13,13 +13,13 @@
 
 namespace {
 
-// Overwrites the middle of page `page` (from 1) of the album file.
-void damagePage(const QString& path, qint64 page)
+// Overwrites the middle of page `page` (from 1) of the album file, or the whole page with zeros.
+void damagePage(const QString& path, qint64 page, bool zeroed = false)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek((page - 1) * 4096 + 1000));
-    f.write(QByteArray(200, 'x'));
+    ASSERT_TRUE(f.seek((page - 1) * 4096 + (zeroed ? 0 : 1000)));
+    f.write(zeroed ? QByteArray(4096, '\0') : QByteArray(200, 'x'));
 }
 
 // The database key the program opens albums with, for one test.
@@ -32,11 +32,13 @@ struct KeyInUse {
 }  // namespace
 
 // Where the damage lies: a long value of the page, in the middle of its pages (the engine fails
-// reading it) or on its last page (the engine hands back zeros without an error).
+// reading it) or on its last page (the engine hands back zeros without an error), garbled or
+// zeroed.
 struct DamagedValue {
     const char* name;
     const char* table;
     bool lastPage;
+    bool zeroed = false;
 };
 
 class DamagedPictureTest : public AlbumWindowTest, public ::testing::WithParamInterface<DamagedValue> {
@@ -70,7 +72,7 @@ protected:
             if (!roots.contains(p) && after.mid((p - 1) * 4096, 4096) != before.mid((p - 1) * 4096, 4096))
                 written.push_back(p);
         ASSERT_GT(written.size(), 4u);
-        damagePage(path, GetParam().lastPage ? written.back() : written[written.size() / 2]);
+        damagePage(path, GetParam().lastPage ? written.back() : written[written.size() / 2], GetParam().zeroed);
         made = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
     }
 
@@ -140,6 +142,8 @@ TEST_P(DamagedPictureTest, LeftUnrepairedTheAlbumIsOnlyClosed)
 INSTANTIATE_TEST_SUITE_P(Values, DamagedPictureTest,
                          ::testing::Values(DamagedValue{"pagePicture", "Pictures", false},
                                            DamagedValue{"pagePictureEnd", "Pictures", true},
+                                           DamagedValue{"pagePictureEndZeroed", "Pictures", true, true},
+                                           DamagedValue{"pagePictureZeroed", "Pictures", false, true},
                                            DamagedValue{"pictureDetails", "Pictures_Orignal", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

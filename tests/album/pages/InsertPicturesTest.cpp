@@ -8,6 +8,7 @@
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/PictureFile.h"
 #include "platform/imaging/ThumbnailStrip.h"
+#include "platform/imaging/TiffFixtures.h"
 #include "support/Modal.h"
 #include "support/SaneTestBackend.h"
 
@@ -190,6 +191,46 @@ TEST_F(InsertPicturesTest, UnreadableFileOnAModifiedPageKeepsItsPictures)
     EXPECT_EQ(imaging::PictureFile(before).pageCount(), 2);
     EXPECT_EQ(w->Controls().ImgEdit1->Image(), before);
     EXPECT_EQ(gintDB_Mode, 1);
+}
+
+// A JPEG of four inks, as print programs write it, goes in like any photo: it shows in its
+// colours, prints so, turns, and is saved with the page (as a JPEG page of three components:
+// a page TIFF cannot hold its own data).
+TEST_F(InsertPicturesTest, AJpegOfFourInksIsShownTurnedAndSavedLikeAnyPhoto)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QColor orange(220, 120, 40);
+    const QString print = temp.path("print.jpg");
+    fixtures::writeFile(print, fixtures::inkJpegBytes(fixtures::solid(orange, {64, 48}), false));
+    OpenAnswers answers({print});
+
+    clickPage(w, "PenTip");
+    clickPicture(w, "Add3");
+    clickPicture(w, "OPENFOLD1");
+
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked.front().prompt.toStdString();
+    ASSERT_EQ(w->Page().Picture_Count(), 3);
+    ASSERT_EQ(w->Controls().ImgEdit1->Page(), 3);
+    const QImage shown = w->Controls().ImgEdit1->RenderPicture(false);
+    EXPECT_EQ(shown.size(), QSize(64, 48));
+    EXPECT_TRUE(fixtures::near(fixtures::centre(shown), orange, 16)) << fixtures::centre(shown).name().toStdString();
+    clickPicture(w, "RotateRight");
+    EXPECT_EQ(w->Controls().ImgEdit1->ImageWidth(), 48);
+    clickPage(w, "ThumsUp");
+    EXPECT_EQ(main().PanelText("Comments"), "Saved");
+
+    const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = '000001'").toLongLong();
+    const QString stored = temp.path("stored.tif");
+    ASSERT_TRUE(Write_Field_To_File(album(), "Pictures", "Picture_Tiff", rowid, stored));
+    const imaging::PictureFile page(stored);
+    ASSERT_EQ(page.pageCount(), 3);
+    EXPECT_EQ(page.pageInfo(3).compression, 7);
+    const QImage saved = page.readPage(3);
+    EXPECT_EQ(saved.size(), QSize(48, 64));
+    EXPECT_TRUE(fixtures::near(fixtures::centre(saved), orange, 16)) << fixtures::centre(saved).name().toStdString();
+    EXPECT_LT(qGray(saved.pixel(45, 2)), 60);  // the dark corner went from top left to top right
 }
 
 TEST_F(InsertPicturesTest, ScanFromTheToolbarBecomesTheNewPagesPicture)

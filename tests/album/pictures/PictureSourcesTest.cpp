@@ -224,6 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
                     return d + "/cut.jpg";
                 },
                 "Error: Not a valid format !!!"},
+        BadCase{"DeclaredFarLargerThanItsData",
+                [](const QString& d) {
+                    QByteArray jpeg = fixtures::jpegBytes(fixtures::solid(Qt::yellow, {64, 48}));
+                    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+                    jpeg.replace(sof + 5, 4, QByteArray("\x08\xF2\xFF\xDC", 4));  // 2290 rows of 65500
+                    fixtures::writeFile(d + "/huge.jpg", jpeg);
+                    return d + "/huge.jpg";
+                },
+                "Error: Not a valid format !!!\n\nThe picture data is incomplete: "},
         BadCase{"EmptyTiff",
                 [](const QString& d) {
                     fixtures::writeFile(d + "/empty.tif", QByteArray("II*\0\0\0\0\0", 8));

@@ -101,3 +101,45 @@ TEST_F(BlobTest, MissingRowIsNoCurrentRecord)
     EXPECT_EQ(errorOf([&] { db.WriteBlob("Pictures", "Picture_Tiff", 99, 1, [](char*, int n) { return n; }); }),
               err::NoCurrentRecord);
 }
+
+// A page of a long value damaged in the file: the read fails as damage, wherever the page lies in
+// the value and whether its bytes are garbled or zeroed (the engine hands a zeroed page back as
+// zeros without a word, and a garbled last page as zeros the first time it is read). The file
+// opens: its tree pages are whole.
+TEST_F(BlobTest, ADamagedPageOfAValueFailsItsRead)
+{
+    const struct {
+        const char* name;
+        bool lastPage;
+        bool zeroed;
+    } cases[] = {{"garbledLast", true, false}, {"zeroedLast", true, true}, {"garbledMiddle", false, false}, {"zeroedMiddle", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.Close();
+        QFile::remove(path("b.mdb"));
+        SetUp();
+        db.Execute("INSERT INTO Pictures (Cd) VALUES ('000002')");  // a later row, on the tree page
+        db.Close();
+        const auto contents = [&] {
+            QFile f(path("b.mdb"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        db = open("b.mdb");
+        write(40000);
+        db.Close();
+        const QByteArray after = contents();
+        std::vector<qint64> valuePages;  // pages the value was written to, besides the tree's
+        for (qint64 p = 3; p <= after.size() / 4096; ++p)
+            if (after.mid((p - 1) * 4096, 4096) != before.mid((p - 1) * 4096, 4096))
+                valuePages.push_back(p);
+        ASSERT_GE(valuePages.size(), 8u);
+        const qint64 page = c.lastPage ? valuePages.back() : valuePages[valuePages.size() / 2];
+        if (c.zeroed)
+            patchFile(path("b.mdb"), (page - 1) * 4096, QByteArray(4096, '\0'));
+        else
+            patchFile(path("b.mdb"), (page - 1) * 4096 + 1000, QByteArray(200, 'x'));
+        db = open("b.mdb");
+        EXPECT_EQ(errorOf([&] { db.ReadBlob("Pictures", "Picture_Tiff", row, [](const char*, int) {}); }), err::Corrupt);
+    }
+}

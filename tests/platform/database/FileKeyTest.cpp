@@ -1,7 +1,9 @@
 #include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include "DaoFixture.h"
 #include "platform/database/FileKey.h"
+#include "support/TestCrypto.h"
 
 using namespace dao;
 
@@ -60,4 +62,47 @@ TEST_F(DaoTest, APasswordInTheRawKeyFormStaysTheKeyItself)
     const QByteArray derived = detail::rawFileKey("Test-Pass-1", head, 1);
     EXPECT_TRUE(derived.startsWith("x'") && derived.endsWith('\'') && derived.size() == 67) << derived.constData();
     EXPECT_NE(derived, detail::rawFileKey("Test-Pass-1", QByteArray(16, 'z'), 1));
+}
+
+// Every password opens a file that the engine keyed with it, as the engine itself reads it: the
+// raw-key forms by the engine's rule (its last character is not looked at), all else derived.
+TEST_F(DaoTest, EveryPasswordOpensAFileTheEngineKeyedWithIt)
+{
+    const ProgramCrypto programCost;
+    const QByteArray hex64 = QByteArray(32, '\x5a').toHex(), hex96 = QByteArray(48, '\xc3').toHex();
+    const struct {
+        const char* name;
+        QByteArray password;
+    } cases[] = {
+        {"plain", "Test-Pass-1"},
+        {"accented", "p\xc3\xa4ssw\xc3\xb6rd \xe2\x82\xac"},
+        {"long", QByteArray(100, 'p')},
+        {"rawKey", "x'" + hex64 + "'"},
+        {"rawKeyCapitals", "X'" + hex64.toUpper() + "'"},
+        {"rawKeyWithoutClosingQuote", "x'" + hex64 + "Z"},
+        {"rawKeyAndSalt", "x'" + hex96 + "'"},
+        {"rawKeyAndSaltWithoutClosingQuote", "x'" + hex96 + "-"},
+        {"tooShortForRaw", "x'" + hex64},
+        {"tooLongForRaw", "x'" + hex64 + "''"},
+        {"notHex", "x'" + hex64.left(63) + "g'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".mdb"));
+        sqlite3* plain = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_key(plain, c.password.constData(), int(c.password.size())), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(plain, "PRAGMA cipher_page_size = 4096; CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(plain);
+        dao::Workspace own;
+        int tables = 0;
+        EXPECT_EQ(errorOf([&] {
+                      tables = own.OpenDatabase(file, true, false, QString::fromUtf8(c.password))
+                                   .Scalar("SELECT count(*) FROM sqlite_master")
+                                   .toInt();
+                  }),
+                  0);
+        EXPECT_EQ(tables, 1);
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 #include <QCborArray>
@@ -291,6 +292,45 @@ TEST(PageOperations, MarksWithNumbersOutOfRangeAreRefused)
         MarkList back;
         EXPECT_FALSE(decodeMarks(root.toCborValue().toCbor(), back));
     }
+}
+
+// A box whose numbers each fit an int but whose far edges, or margins, would not: the list is
+// refused before any edge is computed. A box far off the picture within reach is kept.
+TEST(PageOperations, MarksWithBoxesBeyondReachAreRefused)
+{
+    constexpr qint64 kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        qint64 x, y, width, height;
+        bool kept;
+    } cases[] = {
+        {kMax, 0, 2, 2, false},           {0, kMax, 2, 2, false},         {kMin, 0, -2, 2, false},
+        {0, 0, kMax, 2, false},           {-5, 0, kMax, 2, false},        {10, 10, kMin, kMin, false},
+        {16'000'000, 0, 1'000'000, 2, false}, {0, 0, 1 << 25, 1, false},  {1 << 23, -(1 << 23), 100, -100, true},
+        {-3, -3, 6, 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.width << ", " << c.height);
+        QCborMap mark{{QStringLiteral("kind"), int(MarkKind::HollowRectangle)},
+                      {QStringLiteral("rect"), QCborArray{c.x, c.y, c.width, c.height}}};
+        QCborMap root{{QStringLiteral("version"), 1}, {QStringLiteral("marks"), QCborArray{mark}}};
+        MarkList back;
+        ASSERT_EQ(decodeMarks(root.toCborValue().toCbor(), back), c.kept);
+        if (!c.kept)
+            continue;
+        const QRect bounds = markPaintBounds(back.at(0));
+        EXPECT_TRUE(bounds.contains(back.at(0).rect.normalized()));
+        MarkList again;
+        ASSERT_TRUE(decodeMarks(encodeMarks(back), again));
+        EXPECT_EQ(again, back);
+    }
+    // A wide pen at the edge of the int range: the margins stop at its ends, they never wrap.
+    AnnotationMark wide;
+    wide.kind = MarkKind::HighlightLine;
+    wide.points = {{int(kMax) - 1, int(kMin) + 1}};
+    wide.lineWidth = int(kMax);
+    const QRect bounds = markPaintBounds(wide);
+    EXPECT_EQ(bounds.right(), kMax);
+    EXPECT_EQ(bounds.top(), kMin);
 }
 
 // A JPEG stream cut short copies cleanly as stored, but the reader refuses it: so does the insert,

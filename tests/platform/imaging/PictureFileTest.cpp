@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 #include <tiffio.h>
 
@@ -189,4 +191,120 @@ TEST(PictureFile, RefusesDamagedAndAbsurdFilesWithAClearError)
             EXPECT_TRUE(error.message().contains(c.name)) << qPrintable(error.message());
         }
     }
+}
+
+// JPEGs of four inks show in their colours: CMYK and YCCK as print programs store them (inverted,
+// under an Adobe marker) and plain CMYK, whole and at a reduced scale.
+TEST(PictureFile, ReadsJpegsOfFourInksInTheirColours)
+{
+    TempDir dir;
+    const QImage picture = fixtures::solid(QColor(220, 120, 40), {64, 48});
+    const struct {
+        const char* name;
+        bool ycck, adobe;
+    } cases[] = {{"cmyk", false, true}, {"ycck", true, true}, {"plainCmyk", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.path(QString::fromLatin1(c.name) + ".jpg");
+        fixtures::writeFile(path, fixtures::inkJpegBytes(picture, c.ycck, c.adobe));
+        const PictureFile file(path);
+        const QImage image = file.readPage(1);
+        ASSERT_EQ(image.size(), QSize(64, 48));
+        EXPECT_TRUE(fixtures::near(fixtures::centre(image), QColor(220, 120, 40), 16)) << qPrintable(fixtures::centre(image).name());
+        EXPECT_LT(qGray(image.pixel(2, 2)), 60);  // the dark corner
+        EXPECT_TRUE(fixtures::near(file.readPage(1, 0.5).pixelColor(16, 12), QColor(220, 120, 40), 16));
+    }
+}
+
+namespace {
+
+// The PNG chunk checksum (CRC-32 of the chunk's type and data).
+quint32 pngCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The PNG with its header declaring `width` x `height`.
+QByteArray pngDeclaring(QByteArray png, quint32 width, quint32 height)
+{
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char(v >> (24 - 8 * i));
+    };
+    put32(16, width);
+    put32(20, height);
+    put32(29, pngCrc(png.mid(12, 17)));
+    return png;
+}
+
+}  // namespace
+
+// A picture whose header declares far more pixels than its data could hold is refused from its
+// header, before memory is taken for the picture: the refusal names the sizes, where a decode
+// would have stopped at the data's end with another message. A JPEG as a file and as a page's
+// strip, and a PNG.
+TEST(PictureFile, APictureWhoseDataCannotHoldItsDeclaredSizeIsRefusedFromItsHeader)
+{
+    TempDir dir;
+    QByteArray jpeg = fixtures::jpegBytes(fixtures::solid(Qt::blue, {64, 48}));
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    const auto declare = [&](QByteArray stream, int width, int height) {
+        stream[sof + 5] = char(height >> 8);
+        stream[sof + 6] = char(height);
+        stream[sof + 7] = char(width >> 8);
+        stream[sof + 8] = char(width);
+        return stream;
+    };
+    const QByteArray bomb = declare(jpeg, 65500, 2290);
+    ASSERT_LT(bomb.size(), 1000);
+    fixtures::writeFile(dir.path("bomb.jpg"), bomb);
+    fixtures::writeJpegPages(dir.path("bomb.tif"), {jpeg});
+    {
+        // The page and its strip both declare the size; the strip's data stays that of 64 x 48.
+        TIFF* tif = TIFFOpen(QFile::encodeName(dir.path("bomb.tif")).constData(), "r+");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 65500);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2290);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2290);
+        TIFFRewriteDirectory(tif);
+        TIFFClose(tif);
+        const uint64_t offset = [&] {
+            TIFF* t = TIFFOpen(QFile::encodeName(dir.path("bomb.tif")).constData(), "r");
+            const uint64_t o = TIFFGetStrileOffset(t, 0);
+            TIFFClose(t);
+            return o;
+        }();
+        QFile file(dir.path("bomb.tif"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(qint64(offset)));
+        file.write(bomb.left(sof + 9));
+    }
+    QBuffer pngBuffer;
+    ASSERT_TRUE(fixtures::solid(Qt::blue, {64, 48}).save(&pngBuffer, "PNG"));
+    fixtures::writeFile(dir.path("bomb.png"), pngDeclaring(pngBuffer.data(), 65500, 2290));
+    ASSERT_EQ(QImageReader(dir.path("bomb.png")).size(), QSize(65500, 2290));
+    for (const char* name : {"bomb.jpg", "bomb.tif", "bomb.png"}) {
+        SCOPED_TRACE(name);
+        try {
+            const PictureFile file(dir.path(name));
+            file.readPage(1);
+            ADD_FAILURE() << "no error";
+        } catch (const ImageError& error) {
+            EXPECT_EQ(error.kind(), ImageError::Kind::Unreadable);
+            EXPECT_TRUE(error.text().startsWith(QStringLiteral("The picture data is incomplete: "))) << qPrintable(error.message());
+            EXPECT_TRUE(error.text().endsWith(QStringLiteral(" bytes cannot hold a picture of 65500 x 2290 pixels")))
+                << qPrintable(error.message());
+        }
+    }
+    // The same data declaring its own size reads.
+    fixtures::writeFile(dir.path("sound.jpg"), declare(jpeg, 64, 48));
+    EXPECT_EQ(PictureFile(dir.path("sound.jpg")).readPage(1).size(), QSize(64, 48));
+    fixtures::writeFile(dir.path("sound.png"), pngDeclaring(pngBuffer.data(), 64, 48));
+    EXPECT_EQ(PictureFile(dir.path("sound.png")).readPage(1).size(), QSize(64, 48));
 }

@@ -1,6 +1,8 @@
 #include "TiffFixtures.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <QFile>
 
@@ -173,6 +175,48 @@ QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    free(buffer);
+    return out;
+}
+
+QByteArray inkJpegBytes(const QImage& source, bool ycck, bool adobe)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(size_t(image.width()) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uchar* rgb = image.constScanLine(int(cinfo.next_scanline));
+        for (int x = 0; x < image.width(); ++x) {
+            // Black takes what the three colours share; the inks make the rest.
+            const int r = rgb[3 * x], g = rgb[3 * x + 1], b = rgb[3 * x + 2];
+            const int k = 255 - std::max({r, g, b});
+            const int white = 255 - k;
+            const int ink[4] = {white ? (white - r) * 255 / white : 0, white ? (white - g) * 255 / white : 0,
+                                white ? (white - b) * 255 / white : 0, k};
+            for (int i = 0; i < 4; ++i)
+                row[size_t(4 * x + i)] = static_cast<unsigned char>(adobe ? 255 - ink[i] : ink[i]);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);

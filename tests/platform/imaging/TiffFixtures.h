@@ -42,6 +42,9 @@ void writeJpegPages(const QString& path, const std::vector<QByteArray>& streams)
 
 // Encodes with libjpeg: quality, progressive or baseline.
 QByteArray jpegBytes(const QImage& image, int quality = 90, bool progressive = false);
+// A JPEG of four ink components: CMYK, or YCCK when `ycck`. With `adobe` the inks are stored
+// inverted under an Adobe marker, as print programs write them; without it, as plain ink values.
+QByteArray inkJpegBytes(const QImage& image, bool ycck, bool adobe = true);
 // A GIF of one colour, written by hand (Qt writes no GIF).
 QByteArray gifBytes(const QColor& color, QSize size);
 // Puts an EXIF block with the given orientation after the JPEG's SOI marker.
