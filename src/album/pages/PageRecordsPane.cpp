@@ -150,7 +150,12 @@ bool PageRecordsPane::Run_Page_Search(bool repeat, bool firstRun)
                 Pages().Close();
             const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
             Set_Search_Order();
-            Pages().Open(Session().Database(), query);
+            ListAhead ahead = std::exchange(m_listAhead, {});
+            if (firstRun && ahead.rows && ahead.sql == query.Sql() + Pages().mstrOrderBy && query.Params().isEmpty() &&
+                ahead.stamp == Session().Database().ContentStamp())
+                Pages().mrsPages = std::move(ahead.rows);  // the list opened while the start step waited
+            else
+                Pages().Open(Session().Database(), query);
             if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
                 Pages().mstrQuery = query;
                 Page().Set_Loaded_Page_Cd({});
@@ -399,6 +404,12 @@ void PageRecordsPane::Read_Ahead_Page()
                     Read_Ahead_Page();
             });
             return;
+        }
+        if (!Pages().mrsPages && !m_listAhead.rows) {
+            // Before the start step, its page picture on its way: the list it opens.
+            const PageQuery all;
+            const QString order = Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy);
+            m_listAhead = {Open_Page_List(album, all, order), all.Sql() + order, stamp};
         }
     } catch (const std::exception& e) {
         Drop_Read_Ahead();  // nothing read ahead; showing the page reads it as always

@@ -6,6 +6,7 @@
 // PageSearch. The window owns one instance and wires it; the page commands (PageCommands.h) use it.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QObject>
@@ -72,7 +73,8 @@ public:
     bool Read_Page_Details();
     // While a page is on show, the pages Next and Previous would show are copied from the album
     // and their pictures decoded on another thread (before the start step: the album's first
-    // page), so that showing them does not wait for the decode; the page just left is kept as it
+    // page, then the page list the start step opens), so that showing them does not wait for the
+    // decode; the page just left is kept as it
     // was shown. Used only while nothing was written to the album since. Runs once the view has
     // painted a page just shown (connected here), and at the window's load.
     void Read_Ahead_Page();
@@ -110,6 +112,13 @@ private:
     short mintPageCommand = 0;
     bool mblnReloadImage = true;
     std::vector<PageAhead> m_pagesAhead;  // at most two, the older first
+    // Before the start step: the whole page list, opened while the start step waits.
+    struct ListAhead {
+        std::optional<dao::Recordset> rows;
+        QString sql;        // its statement, order included
+        quint64 stamp = 0;  // the album's content stamp when opened
+    };
+    ListAhead m_listAhead;
     PageAhead m_shown;                     // the page whose copy is on show
     bool m_readAheadDue = false;  // a page was shown: read ahead once it is painted
     int m_busy = 0;               // a step of this pane is running
