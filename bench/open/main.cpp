@@ -5,7 +5,9 @@
 // length alone, so values of one to two pages give rows as large as those of real pictures while
 // the file stays small. PRAGMA quick_check, which reads everything, is timed once for comparison.
 // A second row opens as the album manager does for the album window, the page tables' check left
-// to a thread of its own, against the same baseline.
+// to a thread of its own, against the same baseline; a third as the album manager's click reads an
+// album's details (open, settings, close), target 100 ms. The album is kept beside this program
+// (build/bench/open/fixture-N) between runs.
 // Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
 //   build/bench/open/bench_open [--pages N] [--pairs N]
 
