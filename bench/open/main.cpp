@@ -5,10 +5,13 @@
 // length alone, so values of one to two pages give rows as large as those of real pictures while
 // the file stays small. PRAGMA quick_check, which reads everything, is timed once for comparison.
 // A second row opens as the album manager does for the album window, the page tables' check left
-// to a thread of its own, against the same baseline.
+// to a thread of its own, against the same baseline; a third as the album manager's click reads an
+// album's details (open, settings, close), target 100 ms. The album is kept beside this program
+// (build/bench/open/fixture-N) between runs.
 // Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
 //   build/bench/open/bench_open [--pages N] [--pairs N]
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -24,6 +27,7 @@
 
 #include "common/Pairs.h"
 #include "core/MsgBox.h"
+#include "core/Properties.h"
 #include "database/ModuleMakeTables.h"
 #include "platform/database/Dao.h"
 
@@ -89,9 +93,16 @@ int main(int argc, char* argv[])
         return at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
     };
     const int pages = option("--pages", 10000);
-    QTemporaryDir dir;
-    makeAlbum(dir.path(), pages);
-    const QString album = QDir(dir.path()).filePath(QStringLiteral("Bench.mdb"));
+    // The album is kept beside this program between runs: a large one takes a while to make.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/fixture-%1").arg(pages);
+    const QString album = QDir(dir).filePath(QStringLiteral("Bench.mdb"));
+    const QString made = QDir(dir).filePath(QStringLiteral("made"));
+    if (!QFileInfo::exists(made)) {
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        makeAlbum(dir, pages);
+        QFile(made).open(QIODevice::WriteOnly);
+    }
     std::printf("album of %d pages, %lld MB\n", pages, QFileInfo(album).size() >> 20);
 
     dao::Workspace ws;
@@ -122,6 +133,26 @@ int main(int argc, char* argv[])
     const bench::PairResult l = bench::runTimedPairs(option("--pairs", 11), later, [&] { return bench::msOf(base); });
     bench::report("open with the page tables checked after it returns", l, 1.2);
     std::printf("    until that check has ended: median %.1f ms\n", bench::PairResult::medianOf(checked));
+
+    // As the album manager's click reads an album's details: opened with the page tables left for
+    // later, the settings read, closed again (the check stopped). Target: at most 100 ms.
+    std::vector<double> clicks;
+    const bench::PairResult c = bench::runTimedPairs(
+        option("--pairs", 11),
+        [&] {
+            const double ms = bench::msOf([&] {
+                dao::Database db = ws.OpenDatabase(album, true, false, kPassword, Album_Page_Tables());
+                if (!Load_Album_Properties(db))
+                    std::abort();
+            });
+            clicks.push_back(ms);
+            return ms;
+        },
+        [&] { return bench::msOf(base); });
+    bench::report("the album manager's click (open, settings, close), against the engine's open", c, 99);
+    std::sort(clicks.begin(), clicks.end());
+    std::printf("    the click: min %.1f ms / median %.1f ms (target <= 100 ms) %s\n", clicks.front(),
+                bench::PairResult::medianOf(clicks), bench::PairResult::medianOf(clicks) <= 100 ? "met" : "NOT MET");
 
     const double quick = bench::msOf([&] {
         dao::Database db = ws.OpenDatabase(album, true, false, kPassword);

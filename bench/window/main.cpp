@@ -1,20 +1,23 @@
-// Benchmark of the album window as the user sees it, on an album of 10,000 pages (--pages N) whose
-// first pages hold one camera-like photo each (quality 92, 4:2:0; --mp 12 or 2). The time ends
-// when the picture view has painted the new picture: a hook on its viewport runs the paint and
-// notes the time after it. Every row runs at best fit and at 100 % (--zoom fit|100 for one).
+// Benchmark of the album window as the user sees it, on an album of 10,000 pages (--pages N, e.g.
+// 100000) whose first pages hold one camera-like photo each (quality 92, 4:2:0; --mp 12 or 2).
+// The album is kept in the build folder (beside this program) between runs. The time ends when
+// the picture view has painted the new picture: a hook on its viewport runs the paint and notes
+// the time after it. Every row runs at best fit and at 100 % (--zoom fit|100 for one).
 //  (a) Next: the window's Next command (its toolbar action) until the next page is painted,
 //      against the same work done bare: the page's field read from the album and its JPEG
-//      decoded by libjpeg-turbo (tjDecompress2) at the scale the program picks, into a buffer
-//      that already exists. Target: ratio <= 1.2 at best fit, and <= 30 ms at 12 MP. Each Next
-//      comes 150 ms after the page before was painted, as a user looks at a page; the row after
-//      it presses Next again as soon as the page is painted, before anything could be read ahead.
+//      decoded by libjpeg-turbo at the scale the program picks (tjDecompress2), or at 100 % the
+//      part in view alone (libjpeg's cropped and skipped scanlines), into a buffer that already
+//      exists. Target: ratio <= 1.2, and <= 30 ms at 12 MP. Each Next comes 150 ms after the page
+//      before was painted, as a user looks at a page. Then Next pressed again as soon as the page
+//      before is painted, against the same floor (ratio <= 1.2); Previous after a pause (<= 30 ms
+//      at 12 MP, ratio <= 1.2); and Previous pressed as soon as a Next has painted.
 //  (b) open, the start step run at once: the album file opened and the window shown until page 1
-//      is painted, against opening the album file, reading page 1's field and decoding it as in (a).
-//      Target: ratio <= 1.2 at best fit. With the start step run at once, page 1's picture has
-//      no time to be read ahead.
+//      is painted, against opening the album file as the program does (the page tables' check
+//      left for later), reading page 1's field and decoding it as in (a). Target: ratio <= 1.2.
+//      With the start step run at once, page 1's picture has no time to be read ahead.
 //  (c) open as the user waits for it, the window's start timer running: each open in a fresh
 //      process, from the open command to page 1 painted. Target: the start timer + 60 ms, and
-//      the time past the timer against the floor of (b): ratio <= 1.2 at best fit.
+//      the time past the timer against the floor of (b): ratio <= 1.2.
 // Pairs alternate which side runs first; min and median of the per-pair ratio are printed.
 //      With --baseline PATH (this benchmark built from another tree, e.g. main), (c) also runs
 //      pairs alternating between this build's opens and that build's, in the same run.
@@ -31,11 +34,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <jpeglib.h>
 #include <turbojpeg.h>
 
 #include "common/Pairs.h"
@@ -59,7 +63,7 @@
 
 namespace {
 
-constexpr int kRealPages = 40;  // pages holding a photo; the rest hold a small filler
+constexpr int kRealPages = 100;  // pages holding a photo; the rest hold a small filler
 constexpr int kPhotos = 3;      // distinct photos, page p holds photo p % 3
 const QString kPassword = QStringLiteral("bench-pass");
 
@@ -185,6 +189,15 @@ struct Program {
         return hook.waitFromNow([w] { w->Toolbars().Page_Button(QStringLiteral("Next7"))->trigger(); });
     }
 
+    // The Previous command until the page before is painted.
+    double previous()
+    {
+        Frm_Pictures_Tif* w = window();
+        const QString key = pageKey(gstrPicture_Cd.toInt() - 1);
+        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->Controls().ImgEdit1->ImageDisplayed(); };
+        return hook.waitFromNow([w] { w->Toolbars().Page_Button(QStringLiteral("Prev7"))->trigger(); });
+    }
+
     void closeWindow()
     {
         if (Frm_Pictures_Tif* w = window()) {
@@ -219,13 +232,42 @@ struct Floor {
             std::abort();
     }
 
+    // The rows and columns of `area` alone, through libjpeg's cropping and skipping.
+    void decodePart(const QByteArray& jpeg, const QRect& area)
+    {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()), (unsigned long)jpeg.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        JDIMENSION x = JDIMENSION(area.x()), width = JDIMENSION(area.width());
+        jpeg_crop_scanline(&cinfo, &x, &width);
+        if (area.y() > 0)
+            jpeg_skip_scanlines(&cinfo, JDIMENSION(area.y()));
+        buffer.resize(size_t(cinfo.output_width) * 4 * size_t(area.height()));
+        for (int row = 0; row < area.height();) {
+            JSAMPROW at = buffer.data() + size_t(row) * cinfo.output_width * 4;
+            row += int(jpeg_read_scanlines(&cinfo, &at, 1));
+        }
+        jpeg_abort_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+    }
+
+    QRect part;  // at 100 %: the part of the picture in view; empty: the whole picture
+
     void readAndDecode(dao::Database& db, int page)
     {
         const QByteArray field =
             db.Scalar(QStringLiteral("SELECT Picture_Tiff FROM Pictures WHERE Cd = ?"), {pageKey(page)}).toByteArray();
         if (field.size() < 1000)
             std::abort();
-        decode(jpegs[size_t(page % kPhotos)]);
+        if (part.isEmpty())
+            decode(jpegs[size_t(page % kPhotos)]);
+        else
+            decodePart(jpegs[size_t(page % kPhotos)], part);
     }
 };
 
@@ -260,14 +302,16 @@ double childMs(const QString& dir, int zoomType, const QString& program = QCoreA
     return out.mid(at + 3).trimmed().toDouble();
 }
 
-void printTimes(const char* what, const std::vector<double>& ms, double target)
+bool printTimes(const char* what, const std::vector<double>& ms, double target)
 {
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     const double median = bench::PairResult::medianOf(sorted);
+    const bool met = sorted.front() <= target && median <= target;
     std::printf("%s: min %.1f ms / median %.1f ms (target <= %.0f ms) %s\n", what, sorted.front(), median, target,
-                sorted.front() <= target && median <= target ? "met" : "NOT MET");
+                met ? "met" : "NOT MET");
     std::fflush(stdout);
+    return met;
 }
 
 }  // namespace
@@ -294,10 +338,14 @@ int main(int argc, char* argv[])
     const int width = megapixels >= 12 ? 4032 : 1632, height = megapixels >= 12 ? 3024 : 1224;
 
     // --dir DIR: the album is made in DIR, and photos left there by an earlier run are used again.
-    QTemporaryDir temp;
-    const QString dir = option("--dir", temp.path());
+    // The album is kept between runs (a large one takes a while to make), by its size, beside
+    // this program unless --dir says where.
+    const QString dir = option("--dir", QCoreApplication::applicationDirPath() + QStringLiteral("/fixture-%1-%2").arg(pages).arg(megapixels));
     QDir().mkpath(dir);
-    QFile::remove(QDir(dir).filePath(QStringLiteral("Bench.mdb")));
+    const QString madeMark = QDir(dir).filePath(QStringLiteral("made"));
+    const bool albumKept = QFileInfo::exists(madeMark) && QFileInfo::exists(QDir(dir).filePath(QStringLiteral("Bench.mdb")));
+    if (!albumKept)
+        QFile::remove(QDir(dir).filePath(QStringLiteral("Bench.mdb")));
     std::printf("%s\n", bench::mallocSetting());
     std::printf("Making %d camera-like %d x %d photos...\n", kPhotos, width, height);
     Floor floor;
@@ -325,22 +373,28 @@ int main(int argc, char* argv[])
         std::printf("    photo %d: JPEG %.2f MB\n", i + 1, floor.jpegs.back().size() / 1e6);
     }
 
-    std::printf("Making an album of %d pages (%d with a photo)...\n", pages, kRealPages);
     gwsMain = &dao::DefaultWorkspace();
+    if (!albumKept) {
+    std::printf("Making an album of %d pages (%d with a photo)...\n", pages, kRealPages);
     if (!Create_Database(QStringLiteral("Bench"), QStringLiteral("mdb"), dir, kPassword))
         return 1;
     dao::Database made = gwsMain->OpenDatabase(QDir(dir).filePath(QStringLiteral("Bench.mdb")), true, false, kPassword);
-    const QByteArray filler(64 * 1024, '\0');
+    // A filler of one to two pages: its row keeps as much of it in the table as a photo's does.
+    const auto filler = [](int p) { return QByteArray(4100 + (p * 37) % 4000, '\0'); };
     Begin_Transaction();
     for (int p = 1; p <= pages; ++p) {
         made.Execute(QStringLiteral("INSERT INTO Pictures (Cd, Name, Picture_Tiff) VALUES (?, ?, ?)"),
-                     {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffs[size_t(p % kPhotos)] : filler});
+                     {pageKey(p), QStringLiteral("Page %1").arg(p), p <= kRealPages ? tiffs[size_t(p % kPhotos)] : filler(p)});
         made.Execute(QStringLiteral("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, Title, Remarks) VALUES (?, ?, 1, ?, ?)"),
                      {QString::number(p), pageKey(p), QStringLiteral("Picture %1").arg(p), QStringLiteral("remarks of %1").arg(p)});
     }
     Commit_Transaction();
     Ensure_Page_List_Index(made);
     made.Close();
+    QFile(madeMark).open(QIODevice::WriteOnly);
+    } else {
+        std::printf("The album of %d pages (%d with a photo) kept in %s\n", pages, kRealPages, qPrintable(dir));
+    }
     QDir().mkpath(QDir(dir).filePath(QStringLiteral("WindowTemp")));
 
     bool allMet = true;
@@ -355,9 +409,15 @@ int main(int argc, char* argv[])
         settle();
         imaging::ImageEditView& view = *program.window()->Controls().ImgEdit1;
         floor.scaleNum = imaging::jpeg::scaleNumerator(std::min(view.DisplayScale(), 1.0));
-        const double target = zoomType == 0 ? 1.2 : 99;  // at 100 % the program decodes only the part in view
-        std::printf("    view %d x %d, zoom %.1f %%, decoded at %d/8\n", view.viewport()->width(), view.viewport()->height(),
-                    view.Zoom(), floor.scaleNum);
+        // At full size the floor decodes the part in view alone, as the program can.
+        floor.part = view.DisplayScale() >= 1.0
+                         ? QRect(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value(), view.viewport()->width(),
+                                 view.viewport()->height())
+                               .intersected(QRect(0, 0, width, height))
+                         : QRect();
+        const double target = 1.2;
+        std::printf("    view %d x %d, zoom %.1f %%, decoded at %d/8%s\n", view.viewport()->width(), view.viewport()->height(),
+                    view.Zoom(), floor.scaleNum, floor.part.isEmpty() ? "" : ", the floor decodes the part in view");
 
         // (a) Next, page 1 to 2, 2 to 3...; the floor reads pages from the last one down.
         if (rows.contains(QLatin1Char('a'))) {
@@ -375,16 +435,43 @@ int main(int argc, char* argv[])
             [&] { return bench::msOf([&] { floor.readAndDecode(program.window()->Session().Database(), unread--); }); });
         if (gstrPicture_Cd.toInt() >= unread)
             std::abort();
-        allMet &= bench::report("(a) Next until painted, against reading the field and tjDecompress2", next, target) ||
-                  zoomType != 0;
+        allMet &= bench::report("(a) Next until painted, against reading the field and decoding it", next, target);
         std::printf("    of which the command itself: median %.1f ms\n", bench::PairResult::medianOf(stepMs));
         if (megapixels >= 12)
-            printTimes("(a) Next until painted", nextMs, 30);
-        std::vector<double> hurried;
-        for (int i = 0; i < std::max(pairs, 5) && gstrPicture_Cd.toInt() + 1 < unread; ++i)
-            hurried.push_back(program.next());
-        printTimes("(a) Next pressed again as soon as the page before is painted", hurried, 9999);
+            allMet &= printTimes("(a) Next until painted", nextMs, 30);
+        // Next pressed again as soon as the page before is painted: nothing paused for.
+        const bench::PairResult hurried = bench::runTimedPairs(
+            pairs, [&] { return program.next(); },
+            [&] { return bench::msOf([&] { floor.readAndDecode(program.window()->Session().Database(), unread--); }); });
+        allMet &= bench::report("(a) Next pressed as soon as the page before is painted, against the same floor", hurried, target);
         settle();
+        // Previous after a pause, down from the page shown.
+        std::vector<double> previousMs;
+        const bench::PairResult previous = bench::runTimedPairs(
+            pairs,
+            [&] {
+                const double ms = program.previous();
+                settle();
+                previousMs.push_back(ms);
+                return ms;
+            },
+            [&] { return bench::msOf([&] { floor.readAndDecode(program.window()->Session().Database(), unread--); }); });
+        allMet &= bench::report("(a) Previous until painted, against the same floor", previous, target);
+        if (megapixels >= 12)
+            allMet &= printTimes("(a) Previous until painted", previousMs, 30);
+        // Previous pressed as soon as a Next has painted.
+        const bench::PairResult back = bench::runTimedPairs(
+            pairs,
+            [&] {
+                program.next();
+                const double ms = program.previous();
+                settle();
+                return ms;
+            },
+            [&] { return bench::msOf([&] { floor.readAndDecode(program.window()->Session().Database(), unread--); }); });
+        allMet &= bench::report("(a) Previous pressed as soon as a Next has painted, against the same floor", back, target);
+        if (gstrPicture_Cd.toInt() >= unread)
+            std::abort();
         }
         program.closeWindow();
 
@@ -399,12 +486,11 @@ int main(int argc, char* argv[])
             },
             [&] {
                 return bench::msOf([&] {
-                    dao::Database db = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
+                    dao::Database db = gwsMain->OpenDatabase(program.album(), true, false, kPassword, Album_Page_Tables());
                     floor.readAndDecode(db, 1);
                 });
             });
-        allMet &= bench::report("(b) re-open until page 1 painted (start step at once), against the same floor", open, target) ||
-                  zoomType != 0;
+        allMet &= bench::report("(b) re-open until page 1 painted (start step at once), against the same floor", open, target);
         }
         if (!rows.contains(QLatin1Char('c')))
             continue;
@@ -421,13 +507,12 @@ int main(int argc, char* argv[])
             },
             [&] {
                 return bench::msOf([&] {
-                    dao::Database db = gwsMain->OpenDatabase(program.album(), true, false, kPassword);
+                    dao::Database db = gwsMain->OpenDatabase(program.album(), true, false, kPassword, Album_Page_Tables());
                     floor.readAndDecode(db, 1);
                 });
             });
-        allMet &= bench::report("(c) first open, time past the start timer, against the same floor", first, target) ||
-                  zoomType != 0;
-        printTimes("(c) first open in a fresh process until page 1 painted", firstMs, timer + 60);
+        allMet &= bench::report("(c) first open, time past the start timer, against the same floor", first, target);
+        allMet &= printTimes("(c) first open in a fresh process until page 1 painted", firstMs, timer + 60);
         if (baseline.isEmpty())
             continue;
         // The same opens, pairs alternating between this build and the baseline build.

@@ -386,7 +386,8 @@ bool Frm_DataBaseAdmin::Show_Album_Properties()
     try {
         dao::Database album;
         bool reported = false;
-        if (!openAlbumFile(name, QStringLiteral("ALBUM PROPERTIES"), reported, album)) {
+        // Only the settings are read: the page tables' check is left for later, and stops at the close.
+        if (!openAlbumFile(name, QStringLiteral("ALBUM PROPERTIES"), reported, album, Album_Page_Tables())) {
             m_selectedUnreadable = true;
             return false;
         }
@@ -751,6 +752,9 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
         }
         if (Msg_Box(QStringLiteral("Open '") + name + QStringLiteral("' ?"), 1, caption) != msgbox::OK)
             return false;
+        // The box leaves the screen, and what it covered is painted again, before the album is read.
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         dao::Database album;
         bool reported = false;

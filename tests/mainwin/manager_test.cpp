@@ -733,6 +733,28 @@ TEST_F(ManagerTest, ADamagedAlbumIsRepairedOnAClickOnlyOnYesAndTheTreeStaysAsItW
     EXPECT_EQ(comments(), "Album repaired: Trip");
 }
 
+// A click shows an album's details without waiting for its page tables to be checked: damage
+// there is left to the open, which offers the repair.
+TEST_F(ManagerTest, AClickShowsTheDetailsOfAnAlbumWithoutCheckingItsPageTables)
+{
+    makeAlbum("Trip", {}, "Summer");
+    {
+        dao::Database db = dao::DefaultWorkspace().OpenDatabase(albumFile("Trip"), true, false, Password);
+        const qint64 root = db.Scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Pictures_Orignal'").toLongLong();
+        db.Close();
+        QFile f(albumFile("Trip"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * 4096 + 1000));
+        f.write(QByteArray(200, 'x'));
+    }
+    start();
+    ScriptedMessages boxes;
+    click("PTrip");
+    EXPECT_TRUE(boxes.asked.empty()) << boxes.prompts().join('|').toStdString();
+    EXPECT_EQ(property("Title"), "Summer");
+    EXPECT_FALSE(albumHeld("Trip"));
+}
+
 TEST_F(ManagerTest, AnAlbumWindowThatFailsToLoadLeavesTheAlbumClosedAndSaysSo)
 {
     makeAlbum("Trip");

@@ -4,7 +4,9 @@
 #include "album/pages/PageRecordsPane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,38 @@ QString textOf(const dao::Recordset& rs, const char* field)
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
+// Counts a running step for as long as it runs.
+class Busy {
+public:
+    explicit Busy(int& count) : m_count(count) { ++m_count; }
+    ~Busy() { --m_count; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    int& m_count;
+};
+
+// Puts a recordset's cursor back on the row it was on, however the code between ends.
+class CursorKept {
+public:
+    explicit CursorKept(dao::Recordset& rows) : m_rows(rows), m_here(rows.Bookmark()) {}
+    ~CursorKept()
+    {
+        try {
+            m_rows.SetBookmark(m_here);
+        } catch (const std::exception& e) {
+            Log_Failure("CursorKept", QString::fromLocal8Bit(e.what()));
+        }
+    }
+    CursorKept(const CursorKept&) = delete;
+    CursorKept& operator=(const CursorKept&) = delete;
+
+private:
+    dao::Recordset& m_rows;
+    const QByteArray m_here;
+};
+
 }  // namespace
 
 PageRecordsPane::PageRecordsPane(Window window, QObject* parent) : QObject(parent), w(std::move(window))
@@ -70,7 +104,30 @@ void PageRecordsPane::Set_Base_Query()
 bool PageRecordsPane::Load_All_Pages()
 {
     Pages().mstrQuery = PageQuery();
+    // The page tables' check left by the open goes on while pages are shown: damage it finds
+    // closes the album then. (The database stops the check before this pane can go.)
+    Session().Database().WhenChecked([this] { QMetaObject::invokeMethod(this, &PageRecordsPane::Check_Ended, Qt::QueuedConnection); });
     return Run_Page_Search(true, true);
+}
+
+void PageRecordsPane::Check_Ended()
+{
+    if (w.closed() || !w.session || !w.session->Is_Open())
+        return;
+    // Not from inside a step of this window, nor under a box or dialog: when they are done.
+    if (m_busy > 0 || QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &PageRecordsPane::Check_Ended);
+        return;
+    }
+    try {
+        Session().Database().FinishCheck();
+    } catch (const dao::Error& e) {
+        if (!Is_Album_Damage(e.number())) {
+            Log_Failure("Check_Ended", e.text());
+            return;
+        }
+        Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+    }
 }
 
 PageSearchCriteria PageRecordsPane::Search_Criteria() const
@@ -86,14 +143,19 @@ void PageRecordsPane::Set_Search_Order()
 bool PageRecordsPane::Run_Page_Search(bool repeat, bool firstRun)
 {
     // Album damage closes the album; any other fault is logged and the search fails.
+    const Busy busy(m_busy);
     return Trap("Run_Page_Search", [&] {
         try {
-            Session().Database().FinishCheck();  // the page tables' check left by the open
             if (!firstRun)
                 Pages().Close();
             const PageQuery query = repeat ? Pages().mstrQuery : Build_Search_Query(Search_Criteria());
             Set_Search_Order();
-            Pages().Open(Session().Database(), query);
+            ListAhead ahead = std::exchange(m_listAhead, {});
+            if (firstRun && ahead.rows && ahead.sql == query.Sql() + Pages().mstrOrderBy && query.Params().isEmpty() &&
+                ahead.stamp == Session().Database().ContentStamp())
+                Pages().mrsPages = std::move(ahead.rows);  // the list opened while the start step waited
+            else
+                Pages().Open(Session().Database(), query);
             if (Pages().mrsPages->RecordCount() > 0 || firstRun) {
                 Pages().mstrQuery = query;
                 Page().Set_Loaded_Page_Cd({});
@@ -148,6 +210,7 @@ void PageRecordsPane::Move_To_Page(short direction)
 
 void PageRecordsPane::Show_Page_Record(bool forceReload)
 {
+    const Busy busy(m_busy);
     Guard("Show_Page_Record", [&] {
         // A page row the engine cannot read means a damaged album, as a failed page list does.
         try {
@@ -221,34 +284,54 @@ bool PageRecordsPane::Read_Page_Details()
 void PageRecordsPane::Get_Record_Picture()
 {
     HourglassPointer hourglass;
-    QString file;
-    const PageImageCopy copy = Take_Read_Ahead(Page().Key(), file)
-                                   ? PageImageCopy::Copied
-                                   : Copy_Page_Image(Session().Database(), Page().Key(), Page().Temp_Dir(), file);
-    if (copy == PageImageCopy::NoRow)
+    dao::Database& album = Session().Database();
+    PageAhead copy{Page().Key(), {}, album.ContentStamp()};
+    const PageImageCopy copied = Take_Read_Ahead(copy.key, copy) ? PageImageCopy::Copied
+                                                                   : Copy_Page_Image(album, copy.key, Page().Temp_Dir(), copy.file);
+    if (copied == PageImageCopy::NoRow)
         return;
-    if (copy == PageImageCopy::Damaged) {
-        Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+    if (copied == PageImageCopy::Damaged) {
+        Close_Damaged_Album(album.Name(), w.closeAlbumWindow);
         return;
     }
     // The picture pane shows unless the view is thumbnails alone.
     if (!w.items->mnuThumbnail->isChecked())
         w.ImgEdit1->setVisible(true);
     const QString old = Page().Temp_Tiff_File();
+    // The page left, shown from its copy as it is in the album, is kept for a move back to it,
+    // under a new name: the name shown goes with the picture shown.
+    PageAhead left = m_shown;
+    bool keepLeft = gintDB_Mode == 4 && !left.key.isEmpty() && left.key != copy.key && left.file == old &&
+                    left.stamp == copy.stamp && copy.stamp == album.ContentStamp() &&
+                    !w.ImgEdit1->ImageModified() && QFileInfo::exists(old);
+    if (keepLeft) {
+        QString extension = QStringLiteral("tif");
+        left.file = Get_Temp_File_Name(extension, Page().Temp_Dir());
+        keepLeft = QFile::rename(old, left.file);  // never over a file already there
+        if (keepLeft)
+            w.ImgEdit1->KeepShownAsReadAhead(left.file);
+    }
+    m_shown = {};
     QString reason;
-    bool shown = copy == PageImageCopy::Copied && w.displayImageFile(false, file, &reason);
-    if (copy == PageImageCopy::Copied && !shown) {
+    bool shown = copied == PageImageCopy::Copied && w.displayImageFile(false, copy.file, &reason);
+    if (copied == PageImageCopy::Copied && !shown) {
         // The engine can hand back a damaged page of the file as zeros without an error: the
         // album is asked again before the picture is called one the reader refuses.
-        Kill_File(file);
-        if (Page_Image_Damaged(Session().Database(), Page().Key())) {
-            Close_Damaged_Album(Session().Database().Name(), w.closeAlbumWindow);
+        Kill_File(copy.file);
+        if (Page_Image_Damaged(album, Page().Key())) {
+            Close_Damaged_Album(album.Name(), w.closeAlbumWindow);
             return;
         }
         Msg_Box(Reason_Message(QStringLiteral("This page's picture cannot be shown."), reason), 48,
                 QStringLiteral("LOADING PAGE"), 0, true);
     }
     Page().Set_Image_Missing(!shown);
+    const auto letGo = [&] {
+        if (keepLeft)
+            Keep_Read_Ahead(left);
+        else
+            Kill_File(old);
+    };
     if (!shown) {
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
@@ -260,11 +343,12 @@ void PageRecordsPane::Get_Record_Picture()
             w.ImgAdmin1->SetImage({});
         });
         Page().Set_Picture_Count(0);
-        Kill_File(old);
+        letGo();
         return;
     }
-    Page().Set_Temp_Tiff_File(file);
-    Kill_File(old);
+    Page().Set_Temp_Tiff_File(copy.file);
+    m_shown = copy;
+    letGo();
     w.showPictureSummary();
 }
 
@@ -274,56 +358,96 @@ void PageRecordsPane::Read_Ahead_Page()
     // Only while browsing (or before the start step lists the pages), with the picture pane shown.
     if (w.closed() || !w.session || !w.session->Is_Open() || (Pages().mrsPages && gintDB_Mode != 4) || !w.ImgEdit1->isVisible())
         return;
+    const Busy busy(m_busy);
     try {
         dao::Database& album = Session().Database();
-        QString key;
+        QStringList wanted;  // Next's page first, then Previous's
         if (!Pages().mrsPages) {
             // Before the start step: the first page of the whole album, as it will list them.
             const PageQuery all;
-            key = album.Scalar(all.Sql() + Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy) + QStringLiteral(" LIMIT 1"),
-                               all.Params())
-                      .toString();
+            wanted << album.Scalar(all.Sql() + Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy) + QStringLiteral(" LIMIT 1"),
+                                   all.Params())
+                          .toString();
         } else if (dao::Recordset& rows = *Pages().mrsPages; !rows.EOF() && !rows.BOF()) {
+            const CursorKept kept(rows);
             const QByteArray here = rows.Bookmark();
             rows.MoveNext();
-            if (!rows.EOF())
-                key = textOf(rows, "cd");
+            Session().Reach_Step("ReadAhead");
+            wanted << (rows.EOF() ? QString() : textOf(rows, "cd"));
             rows.SetBookmark(here);
+            rows.MovePrevious();
+            wanted << (rows.BOF() ? QString() : textOf(rows, "cd"));
         }
-        if (Page_Key_Value(key) < 1 || (key == m_pageAhead.key && m_pageAhead.stamp == album.ContentStamp()))
-            return;
-        Drop_Read_Ahead();
         const quint64 stamp = album.ContentStamp();
-        QString file;
-        if (Copy_Page_Image(album, key, Page().Temp_Dir(), file) != PageImageCopy::Copied)
-            return;  // showing that page reads it again and says what is wrong
-        m_pageAhead = {key, file, stamp};
-        const bool fit = gintStart_Zoom_Type >= 0 && gintStart_Zoom_Type <= 3;
-        w.ImgEdit1->ReadAhead(file, 1, fit ? gintStart_Zoom_Type : -1, Start_Zoom_Percent(gintStart_Zoom_Val));
+        // What is no longer wanted, or was copied before the album changed, goes.
+        for (auto it = m_pagesAhead.begin(); it != m_pagesAhead.end();) {
+            if (it->stamp == stamp && wanted.contains(it->key) && QFileInfo::exists(it->file)) {
+                ++it;
+                continue;
+            }
+            Kill_File(it->file);
+            it = m_pagesAhead.erase(it);
+        }
+        for (const QString& key : std::as_const(wanted)) {
+            if (Page_Key_Value(key) < 1 || key == Page().Key() ||
+                std::any_of(m_pagesAhead.begin(), m_pagesAhead.end(), [&](const PageAhead& a) { return a.key == key; }))
+                continue;
+            PageAhead ahead{key, {}, stamp};
+            if (Copy_Page_Image(album, key, Page().Temp_Dir(), ahead.file) != PageImageCopy::Copied)
+                return;  // showing that page reads it again and says what is wrong
+            Keep_Read_Ahead(ahead);
+            const bool fit = gintStart_Zoom_Type >= 0 && gintStart_Zoom_Type <= 3;
+            w.ImgEdit1->ReadAhead(ahead.file, 1, fit ? gintStart_Zoom_Type : -1, Start_Zoom_Percent(gintStart_Zoom_Val));
+            // The other page in a later turn, after a key pressed meanwhile.
+            QTimer::singleShot(0, this, [this, shown = Page().Key()] {
+                if (shown == Page().Key())
+                    Read_Ahead_Page();
+            });
+            return;
+        }
+        if (!Pages().mrsPages && !m_listAhead.rows) {
+            // Before the start step, its page picture on its way: the list it opens.
+            const PageQuery all;
+            const QString order = Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy);
+            m_listAhead = {Open_Page_List(album, all, order), all.Sql() + order, stamp};
+        }
     } catch (const std::exception& e) {
         Drop_Read_Ahead();  // nothing read ahead; showing the page reads it as always
         Log_Failure("Read_Ahead_Page", e);
     }
 }
 
-bool PageRecordsPane::Take_Read_Ahead(const QString& pageKey, QString& file)
+bool PageRecordsPane::Take_Read_Ahead(const QString& pageKey, PageAhead& taken)
 {
-    const bool same = !m_pageAhead.key.isEmpty() && m_pageAhead.key == pageKey && w.session && w.session->Is_Open() &&
-                      m_pageAhead.stamp == Session().Database().ContentStamp() && QFileInfo::exists(m_pageAhead.file);
-    if (!same) {
-        Drop_Read_Ahead();
+    const auto found =
+        std::find_if(m_pagesAhead.begin(), m_pagesAhead.end(), [&](const PageAhead& a) { return a.key == pageKey; });
+    if (found == m_pagesAhead.end())
+        return false;
+    PageAhead ahead = std::move(*found);
+    m_pagesAhead.erase(found);
+    if (pageKey.isEmpty() || !w.session || !w.session->Is_Open() || ahead.stamp != Session().Database().ContentStamp() ||
+        !QFileInfo::exists(ahead.file)) {
+        Kill_File(ahead.file);
         return false;
     }
-    file = m_pageAhead.file;
-    m_pageAhead = {};
+    taken = std::move(ahead);
     return true;
+}
+
+void PageRecordsPane::Keep_Read_Ahead(PageAhead ahead)
+{
+    if (m_pagesAhead.size() >= 2) {
+        Kill_File(m_pagesAhead.front().file);
+        m_pagesAhead.erase(m_pagesAhead.begin());
+    }
+    m_pagesAhead.push_back(std::move(ahead));
 }
 
 void PageRecordsPane::Drop_Read_Ahead()
 {
-    if (!m_pageAhead.file.isEmpty())
-        Kill_File(m_pageAhead.file);
-    m_pageAhead = {};
+    for (const PageAhead& ahead : m_pagesAhead)
+        Kill_File(ahead.file);
+    m_pagesAhead.clear();
 }
 
 void PageRecordsPane::Clear_Page_Display()

@@ -6,6 +6,8 @@
 // PageSearch. The window owns one instance and wires it; the page commands (PageCommands.h) use it.
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -69,18 +71,28 @@ public:
     void Show_Page_Summary();
     // The page's picture rows into its details; false when the album proved damaged (it has closed).
     bool Read_Page_Details();
-    // While a page is on show, the page Next would show is copied from the album and its picture
-    // decoded on another thread (before the start step: the album's first page), so that showing
-    // it does not wait for the decode. Used only while nothing was written to the album since.
-    // Runs once the view has painted a page just shown (connected here), and at the window's load.
+    // While a page is on show, the pages Next and Previous would show are copied from the album
+    // and their pictures decoded on another thread (before the start step: the album's first
+    // page, then the page list the start step opens), so that showing them does not wait for the
+    // decode; the page just left is kept as it
+    // was shown. Used only while nothing was written to the album since. Runs once the view has
+    // painted a page just shown (connected here), and at the window's load.
     void Read_Ahead_Page();
 
 private:
     void Set_Page_Caption();
     // Copies the shown page's TIFF into a new temp file and shows it.
     void Get_Record_Picture();
-    bool Take_Read_Ahead(const QString& pageKey, QString& file);
+    struct PageAhead {
+        QString key;       // the page copied
+        QString file;      // its picture's copy
+        quint64 stamp = 0; // the album's content stamp when copied
+    };
+    bool Take_Read_Ahead(const QString& pageKey, PageAhead& taken);
+    void Keep_Read_Ahead(PageAhead ahead);
     void Drop_Read_Ahead();
+    // The page tables' check left by the open has ended: damage it met closes the album.
+    void Check_Ended();
     PageSearchCriteria Search_Criteria() const;
     void Set_Search_Order();
 
@@ -99,11 +111,15 @@ private:
     QString mstrBaseCaption;
     short mintPageCommand = 0;
     bool mblnReloadImage = true;
-    struct PageAhead {
-        QString key;       // the page copied
-        QString file;      // its picture's copy
-        quint64 stamp = 0; // the album's content stamp when copied
+    std::vector<PageAhead> m_pagesAhead;  // at most two, the older first
+    // Before the start step: the whole page list, opened while the start step waits.
+    struct ListAhead {
+        std::optional<dao::Recordset> rows;
+        QString sql;        // its statement, order included
+        quint64 stamp = 0;  // the album's content stamp when opened
     };
-    PageAhead m_pageAhead;
+    ListAhead m_listAhead;
+    PageAhead m_shown;                     // the page whose copy is on show
     bool m_readAheadDue = false;  // a page was shown: read ahead once it is painted
+    int m_busy = 0;               // a step of this pane is running
 };

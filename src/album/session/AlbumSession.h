@@ -48,7 +48,7 @@ public:
     // Points at which a test makes the album's open, close or page commit fail; each may throw.
     // The program passes none.
     struct Faults {
-        std::function<void(const char* step)> step;  // each named step of the window's open and close
+        std::function<void(const char* step)> step;  // each named step of the window's open and close, and its read-ahead
         std::function<void()> beforeCommit;          // just before each page commit
     };
 

@@ -358,6 +358,14 @@ void Database::FinishCheck()
     d->later.reset();
 }
 
+void Database::WhenChecked(std::function<void()> notify)
+{
+    if (d && d->later)
+        d->later->whenEnded(std::move(notify));
+    else if (notify)
+        notify();
+}
+
 namespace {
 
 sqlite3* live(const std::unique_ptr<DatabaseImpl>& d)
@@ -567,6 +575,9 @@ void Database::WriteBlob(const QString& table, const QString& column, qint64 row
     const QString where = blobWhere(table, column, rowid);
     if (size < 0 || size > std::numeric_limits<int>::max() || chunk <= 0)
         throw Error(err::InvalidArgument, QStringLiteral("Invalid argument."), where);
+    // A blob write passes no authorizer: it waits for the check left for later itself.
+    if (d->later && !d->later->awaitForWrite())
+        throw refusedFor(db).value_or(Error(err::Corrupt, QStringLiteral("The database is damaged."), where));
     // The zero-filled value is made first and its pages then overwritten: while they stay in the
     // page cache that costs nothing extra, once they spill every page is written twice and read
     // back. So the cache grows to hold the value for the write, within its bound, and shrinks again

@@ -149,6 +149,9 @@ public:
     // throws what it met: Corrupt for damage, on every call once it has. Returns at once when no
     // check is left.
     void FinishCheck();
+    // Runs `notify` once that check has ended, on a thread of the check (at once, here, when no
+    // check is left); never once the database has closed. FinishCheck then says what it met.
+    void WhenChecked(std::function<void()> notify);
 
 private:
     friend class Workspace;

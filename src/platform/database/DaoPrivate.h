@@ -3,6 +3,8 @@
 // Internals shared by the database layer's sources: statement wrapper, value binding and the one
 // mapping from SQLite result codes to engine error numbers. Not for callers outside this folder.
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,12 +76,19 @@ struct LaterCheck {
     std::vector<std::thread> threads;
     std::vector<sqlite3*> readers;   // one for each thread, closed by join()
     sqlite3* owner = nullptr;        // the database's connection
-    std::mutex mutex;                // guards `failure` while the threads run
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;                // guards `failure`, `running` and `onEnded` while the threads run
     std::optional<Error> failure;    // what the walk met first; read only after join()
+    int running = 0;                 // threads still walking
+    std::function<void()> onEnded;   // run by the last thread to end, unless stopped
 
     ~LaterCheck();
     void join() noexcept;            // waits for the walk (at once when it has ended)
-    void stop() noexcept;            // cuts the walk short and waits for it
+    void stop() noexcept;            // cuts the walk short, between walks or inside one, and waits for it
+    // For a write: waits for the walk; false (the refusal noted for the connection) when it met damage.
+    bool awaitForWrite() noexcept;
+    // Runs `notify` once the walk has ended: on the last thread to end, or here when it has.
+    void whenEnded(std::function<void()> notify);
 };
 
 // The failure of a database's walk, once a write was refused for it: the refused statement

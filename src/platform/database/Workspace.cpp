@@ -700,6 +700,29 @@ QString backupName(const QString& path)
     return candidate;
 }
 
+// A pragma that only reads, whatever its argument: an argument names a table or index, a count,
+// or a setting of this connection alone.
+bool readingPragma(const char* name, const char* value)
+{
+    static const QStringList reading{QStringLiteral("table_info"),      QStringLiteral("table_xinfo"),
+                                     QStringLiteral("index_info"),      QStringLiteral("index_xinfo"),
+                                     QStringLiteral("index_list"),      QStringLiteral("foreign_key_list"),
+                                     QStringLiteral("foreign_key_check"), QStringLiteral("integrity_check"),
+                                     QStringLiteral("quick_check"),     QStringLiteral("cache_size"),
+                                     QStringLiteral("foreign_keys")};
+    // Settings and counts asked for without a value: they act only when given one.
+    static const QStringList asking{QStringLiteral("data_version"),  QStringLiteral("page_count"),
+                                    QStringLiteral("page_size"),     QStringLiteral("user_version"),
+                                    QStringLiteral("application_id"), QStringLiteral("schema_version"),
+                                    QStringLiteral("journal_mode"),  QStringLiteral("locking_mode"),
+                                    QStringLiteral("synchronous"),   QStringLiteral("freelist_count"),
+                                    QStringLiteral("encoding"),      QStringLiteral("auto_vacuum"),
+                                    QStringLiteral("database_list"), QStringLiteral("cipher_version"),
+                                    QStringLiteral("max_page_count")};
+    const QString pragma = QString::fromUtf8(name);
+    return reading.contains(pragma, Qt::CaseInsensitive) || (!value && asking.contains(pragma, Qt::CaseInsensitive));
+}
+
 // Until the walk left for later has ended, a statement that writes (or may) waits for it, and
 // is refused when it met damage. Reading statements and pragmas go on at once.
 int guardWrites(void* arg, int action, const char* first, const char* second, const char*, const char*)
@@ -712,23 +735,13 @@ int guardWrites(void* arg, int action, const char* first, const char* second, co
     case SQLITE_SAVEPOINT:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
-    case SQLITE_PRAGMA: {
-        static const QStringList reading{QStringLiteral("table_info"), QStringLiteral("index_info"),
-                                         QStringLiteral("index_list"), QStringLiteral("foreign_key_list"),
-                                         QStringLiteral("cache_size"), QStringLiteral("foreign_keys")};
-        if (!second || reading.contains(QString::fromUtf8(first), Qt::CaseInsensitive))
+    case SQLITE_PRAGMA:
+        if (readingPragma(first, second))
             return SQLITE_OK;
         break;
-    }
     default: break;
     }
-    auto* later = static_cast<LaterCheck*>(arg);
-    later->join();
-    if (!later->failure)
-        return SQLITE_OK;
-    const std::lock_guard<std::mutex> lock(gRefusedMutex);
-    gRefused.insert_or_assign(later->owner, *later->failure);
-    return SQLITE_DENY;
+    return static_cast<LaterCheck*>(arg)->awaitForWrite() ? SQLITE_OK : SQLITE_DENY;
 }
 
 // A connection of the walk: read-only and without locks, which is sound because the file does
@@ -767,10 +780,32 @@ void LaterCheck::join() noexcept
 
 void LaterCheck::stop() noexcept
 {
-    if (!threads.empty())
-        for (sqlite3* reader : readers)
-            sqlite3_interrupt(reader);
+    // Seen by each thread between walks, and by the engine inside a walk (its progress handler).
+    stopping = true;
     join();
+}
+
+bool LaterCheck::awaitForWrite() noexcept
+{
+    join();
+    if (!failure)
+        return true;
+    const std::lock_guard<std::mutex> lock(gRefusedMutex);
+    gRefused.insert_or_assign(owner, *failure);
+    return false;
+}
+
+void LaterCheck::whenEnded(std::function<void()> notify)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (running > 0) {
+            onEnded = std::move(notify);
+            return;
+        }
+    }
+    if (notify)
+        notify();
 }
 
 std::optional<Error> refusedFor(sqlite3* db)
@@ -820,6 +855,10 @@ Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readO
     const QString path = absolutePath(name);
     if (Holds(path))
         throwOpen(err::InUse, QStringLiteral("The file is already in use."), path);
+    // The check's own connections read the file without locks: only an exclusive open keeps it
+    // as it is meanwhile.
+    if (!checkLater.isEmpty() && !exclusive)
+        throw Error(err::InvalidArgument, QStringLiteral("A check left for later needs an exclusive open."), path);
     LaterWalks later{checkLater, {}, {}};
     Connection db = connect(path, password, exclusive, readOnly, OpenMode::Existing, &later);
     if (d->inTransaction)
@@ -830,29 +869,43 @@ Database Workspace::OpenDatabase(const QString& name, bool exclusive, bool readO
         // of the time, and go side by side.
         auto check = std::make_unique<LaterCheck>();
         const int threads = int(std::min<qsizetype>(3, later.walks.size()));
-        for (int i = 0; i < threads; ++i)
+        for (int i = 0; i < threads; ++i) {
             check->readers.push_back(openReader(path, later.key));
+            // A walk being stopped ends within a few thousand steps of the engine.
+            sqlite3_progress_handler(
+                check->readers.back(), 1000, [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; },
+                &check->stopping);
+        }
         wipe(later.key);
         check->owner = db.get();
+        check->running = threads;
         sqlite3_set_authorizer(db.get(), &guardWrites, check.get());
         auto next = std::make_shared<std::atomic<int>>(0);
         for (sqlite3* reader : check->readers)
             check->threads.emplace_back([state = check.get(), reader, next, walks = later.walks, path] {
-                for (int i; (i = next->fetch_add(1)) < walks.size();) {
+                for (int i; !state->stopping && (i = next->fetch_add(1)) < walks.size();) {
                     try {
                         walkTrees(reader, {walks.at(i)}, path);
                         continue;
                     } catch (const Error& e) {
                         const std::lock_guard<std::mutex> lock(state->mutex);
-                        if (!state->failure)
+                        if (!state->failure && !state->stopping)
                             state->failure = e;
                     } catch (const std::exception& e) {
                         const std::lock_guard<std::mutex> lock(state->mutex);
-                        if (!state->failure)
+                        if (!state->failure && !state->stopping)
                             state->failure = Error(err::Unknown, QString::fromLocal8Bit(e.what()), path);
                     }
                     next->store(int(walks.size()));  // the rest need not be walked
                 }
+                std::function<void()> notify;
+                {
+                    const std::lock_guard<std::mutex> lock(state->mutex);
+                    if (--state->running == 0 && !state->stopping)
+                        notify = std::move(state->onEnded);
+                }
+                if (notify)
+                    notify();
             });
         impl->later = std::move(check);
     }

@@ -1,5 +1,6 @@
 #include "platform/imaging/ImageEditView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -268,9 +269,31 @@ double ImageEditView::fitZoom(QSize picture, int fit) const
     return zoom;
 }
 
+void ImageEditView::keepAhead(PictureAhead ahead)
+{
+    std::erase_if(m_ahead, [&](const PictureAhead& a) { return a.path == ahead.path; });
+    if (m_ahead.size() >= 2)
+        m_ahead.erase(m_ahead.begin());
+    m_ahead.push_back(std::move(ahead));
+}
+
+void ImageEditView::KeepShownAsReadAhead(const QString& movedTo)
+{
+    if (!m_displayed || !m_file || m_page != 1 || m_decoded.isNull() || !m_part.isEmpty() || !m_state.pixels.isNull() ||
+        !m_state.turn.isNone() || !m_undo->isClean())
+        return;
+    const double need = std::min(DisplayScale(), 1.0);
+    if (m_decodedScale + 1e-9 < need || m_decodedScale > need * 4)
+        return;  // not what showing it at this scale would take
+    const QFileInfo info(movedTo);
+    std::promise<QImage> pixels;
+    pixels.set_value(m_decoded);
+    keepAhead({movedTo, m_page, need, info.size(), info.lastModified(), pixels.get_future()});
+}
+
 void ImageEditView::ReadAhead(const QString& path, int page, int fit, double percent)
 {
-    m_ahead.reset();
+    std::erase_if(m_ahead, [&](const PictureAhead& a) { return a.path == path; });
     try {
         const PictureFile file(path);
         if (page < 1 || page > file.pageCount())
@@ -287,7 +310,7 @@ void ImageEditView::ReadAhead(const QString& path, int page, int fit, double per
             [path, page, scale = ahead.scale] { return PictureFile(path).readPage(page, scale); });
         ahead.pixels = task->get_future();
         QThreadPool::globalInstance()->start([task] { (*task)(); });
-        m_ahead = std::move(ahead);
+        keepAhead(std::move(ahead));
     } catch (const ImageError&) {
         // nothing read ahead: the picture is read when shown, and says then what is wrong
     }
@@ -302,10 +325,11 @@ QImage ImageEditView::DecodedPicture() const
 
 QImage ImageEditView::takeReadAhead(double scale)
 {
-    if (!m_ahead || m_ahead->path != m_path)
-        return {};  // read ahead for another file: kept for it
-    PictureAhead ahead = std::move(*m_ahead);
-    m_ahead.reset();
+    const auto found = std::find_if(m_ahead.begin(), m_ahead.end(), [&](const PictureAhead& a) { return a.path == m_path; });
+    if (found == m_ahead.end())
+        return {};  // read ahead for other files: kept for them
+    PictureAhead ahead = std::move(*found);
+    m_ahead.erase(found);
     const QFileInfo info(m_path);
     if (ahead.page != m_page || ahead.scale != scale || info.size() != ahead.size || info.lastModified() != ahead.modified)
         return {};

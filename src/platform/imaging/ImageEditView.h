@@ -62,8 +62,14 @@ public:
     // Starts decoding picture `page` of the file at `path` on another thread, at the scale this
     // view would show it at `fit` (a Fit code), or at `percent` when `fit` is -1. Showing that
     // picture of that file next, unchanged and at that scale, takes the decoded pixels instead of
-    // decoding it again. Failures are left to that showing. Another read-ahead replaces this one.
+    // decoding it again. Failures are left to that showing. Two files are read ahead at most: a
+    // third replaces the older one, another of the same file replaces it.
     void ReadAhead(const QString& path, int page, int fit, double percent);
+    // Keeps the picture on show, decoded as it is, as read ahead for its file, which the caller
+    // has moved to `movedTo`: showing that file next, unchanged and at the same scale, takes it.
+    // Nothing is kept for a picture that is edited or turned, not wholly decoded, or not the
+    // file's first.
+    void KeepShownAsReadAhead(const QString& movedTo);
 
     // The file shown; "" releases it. Setting it opens the file and reads its picture count
     // (it sees pictures added or removed in the file only when set again).
@@ -228,6 +234,7 @@ private:
     double fitZoom(QSize picture, int fit) const;  // the zoom of FitTo for a picture of that size
     // The read-ahead pixels of the shown picture at `scale`, as readPage gives them; null for none.
     QImage takeReadAhead(double scale);
+    void keepAhead(PictureAhead ahead);
     QSize displaySize() const;   // at the zoom
     double pictureDpi() const;
     void render();
@@ -277,7 +284,7 @@ private:
     int m_scrollBarsHeld = 0;
     bool m_scrollBarsStale = false;  // cleared while held: the bars still fit the picture before
     QImage m_shown;            // m_decoded scaled to the display size, when zoomed out
-    std::optional<PictureAhead> m_ahead;
+    std::vector<PictureAhead> m_ahead;  // at most two, the older first
     EditState m_state;
     QUndoStack* m_undo = nullptr;
     bool m_lastSaveLossless = false;

@@ -166,18 +166,19 @@ TEST_F(AlbumWindowTest, APagePictureTheReaderRefusesIsReportedNotShown)
     EXPECT_TRUE(QDir(gstrTempFolder).entryList(QDir::Files).isEmpty());
 }
 
-// An album opened as the album manager opens it has its page tables checked while the window is
-// made: damage found there closes the window before any page is shown, with the same message and
-// offer, and nothing is written to the file.
+// An album opened as the album manager opens it has its page tables checked while its first page
+// is shown: damage found there closes the window with the same message and offer, when the page
+// list meets it or else once the check has ended, and nothing is written to the file.
 struct DamagedTree {
     const char* name;
     const char* object;  // whose root page is damaged
     int answer;
+    bool pageShown;      // page 1 is shown before the check ends
 };
 
 class DamagedPageTableTest : public AlbumWindowTest, public ::testing::WithParamInterface<DamagedTree> {};
 
-TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown)
+TEST_P(DamagedPageTableTest, FoundWhileTheFirstPageIsShownClosesTheWindowBeforeAnyWrite)
 {
     makeAlbum({});
     const QString path = made.Name();
@@ -201,7 +202,11 @@ TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown
     const KeyInUse key(Password);
     messages.then(GetParam().answer).then(1).then(1);
     EXPECT_TRUE(Frm_Pictures_Tif::Show_Album_Window(session(), kAtOnce));
+    QStringList shown;
+    ASSERT_NE(Frm_Pictures_Tif::instance(), nullptr);
+    QObject::connect(&Frm_Pictures_Tif::instance()->Page(), &PageEdit::keyChanged, [&](const QString& k) { shown << k; });
     EXPECT_TRUE(QTest::qWaitFor([] { return Frm_Pictures_Tif::instance() == nullptr; }, 120000));
+    EXPECT_EQ(shown.contains("000001"), GetParam().pageShown) << shown.join(',').toStdString();
     ASSERT_GE(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "This album is damaged and cannot be read: " + path + "\n\nRepair it now?");
     EXPECT_FALSE(albumHeld());
@@ -215,8 +220,8 @@ TEST_P(DamagedPageTableTest, FoundWhileTheWindowIsMadeClosesItBeforeAPageIsShown
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, DamagedPageTableTest,
-                         ::testing::Values(DamagedTree{"pageTableLeftAlone", "Pictures", msgbox::No},
-                                           DamagedTree{"pageListIndexRepaired", "idx_Pictures_List", msgbox::Yes},
+                         ::testing::Values(DamagedTree{"pageTableLeftAlone", "Pictures", msgbox::No, true},
+                                           DamagedTree{"pageListIndexRepaired", "idx_Pictures_List", msgbox::Yes, false},
                                            // not read to show page 1: only the check finds it
-                                           DamagedTree{"pictureTableLeftAlone", "Pictures_Orignal", msgbox::No}),
+                                           DamagedTree{"pictureTableLeftAlone", "Pictures_Orignal", msgbox::No, true}),
                          [](const auto& info) { return std::string(info.param.name); });

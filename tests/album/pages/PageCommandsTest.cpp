@@ -7,6 +7,7 @@
 #include "core/MsgBox.h"
 #include "core/Transactions.h"
 #include "mainwin/CommonDialog.h"
+#include "support/LogCapture.h"
 #include "support/Modal.h"
 #include <QCalendarWidget>
 #include <QPushButton>
@@ -127,11 +128,83 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
         EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), c.change ? 3 : 2);
         EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()),
                   value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray());
-        // The copy read ahead is shown when nothing was written since, else dropped.
+        // The copy read ahead is shown when nothing was written since, else dropped; so is page 1's
+        // copy, kept for Previous while nothing was written.
         EXPECT_EQ(before.contains(QFileInfo(w->Controls().ImgEdit1->Image()).fileName()), !c.change);
-        EXPECT_EQ(temp.entryList(QDir::Files).size(), 1);
+        EXPECT_EQ(temp.entryList(QDir::Files).size(), c.change ? 1 : 2);
         TearDown();
     }
+}
+
+// The pages in the temp folder, by the page each file is a copy of.
+QStringList copiesIn(Frm_Pictures_Tif* w, const QStringList& keys, const std::function<QByteArray(const QString&)>& stored)
+{
+    QStringList copies;
+    const QDir temp(w->Page().Temp_Dir());
+    for (const QString& file : temp.entryList(QDir::Files, QDir::Name)) {
+        QFile f(temp.filePath(file));
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        for (const QString& key : keys)
+            if (bytes == stored(key))
+                copies << key;
+    }
+    copies.sort();
+    return copies;
+}
+
+// Once a page has painted, the pages on either side of it are at hand: the page just left as it
+// was shown, the other read ahead. Previous shows them as Next does.
+TEST_F(PageCommands, PreviousAndNextShowThePagesReadAheadOnEitherSide)
+{
+    makeAlbum({{"000001", "One", "", "", 1}, {"000002", "Two", "", "", 2}, {"000003", "Three", "", "", 3}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QStringList keys{"000001", "000002", "000003"};
+    const auto stored = [this](const QString& key) {
+        return value("SELECT Picture_Tiff FROM Pictures WHERE Cd = ?", {key}).toByteArray();
+    };
+    const QDir temp(w->Page().Temp_Dir());
+    const struct {
+        const char* button;
+        QString shown;
+        bool wasAtHand;
+        QStringList atHand;  // copies in the temp folder once the page shown has painted
+    } moves[] = {
+        {nullptr, "000001", false, {"000001", "000002"}},
+        {"Next7", "000002", true, {"000001", "000002", "000003"}},
+        {"Prev7", "000001", true, {"000001", "000002"}},
+        {"Last7", "000003", false, {"000002", "000003"}},
+        {"Prev7", "000002", true, {"000001", "000002", "000003"}},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.button ? move.button : "open");
+        const QStringList before = temp.entryList(QDir::Files);
+        if (move.button) {
+            clickPage(w, move.button);
+            // Shown from what was at hand, not read again.
+            EXPECT_EQ(before.contains(QFileInfo(w->Controls().ImgEdit1->Image()).fileName()), move.wasAtHand);
+        }
+        EXPECT_EQ(gstrPicture_Cd, move.shown);
+        EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()), stored(move.shown));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copiesIn(w, keys, stored) == move.atHand; }, 5000))
+            << copiesIn(w, keys, stored).join(',').toStdString();
+    }
+}
+
+// A fault while the pages on either side are read ahead leaves the page list where it was: Next
+// shows the next page.
+TEST_F(PageCommands, AFaultInTheReadAheadLeavesThePageListOnThePageShown)
+{
+    makeAlbum({{"000001", "One", "", "", 1}, {"000002", "Two", "", "", 1}, {"000003", "Three", "", "", 1}});
+    LogCapture log;
+    failStep = "ReadAhead";
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.logged("Read_Ahead_Page"); }, 5000));
+
+    clickPage(w, "Next7");
+    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(panel("Records"), "Page: 2/3 ");
 }
 
 TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDeleted)
