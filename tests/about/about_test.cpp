@@ -142,7 +142,10 @@ TEST_F(AboutWindow, TheLinkAndThePictureOpenTheWebAddressAndNothingButWebAddress
     }
     QTest::qWait(200);
     EXPECT_EQ(browser.urls(), QStringList({"https://vorlique.example.org/", "https://vorlique.example.org/"}));
-    EXPECT_TRUE(boxes.asked.empty());
+    // What is not a web page is refused in words; a blank address does nothing.
+    const QString refused = "This web address cannot be opened: only the complete address of a web page "
+                            "(http:// or https://) is opened.";
+    EXPECT_EQ(boxes.prompts(), QStringList({refused, refused}));
 }
 
 TEST_F(AboutWindow, TheLinkSaysWhenNoBrowserIsSetUp)
