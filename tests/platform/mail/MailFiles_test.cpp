@@ -249,8 +249,10 @@ TEST(MailProgramLife, AMailProgramThatWritesAfterItsCallerEndedLivesOn)
     ASSERT_TRUE(caller.waitForFinished(kPatientMs));
     ASSERT_EQ(caller.exitCode(), 0) << caller.readAll().toStdString();
     // The caller may have ended before xdg-email found the mail program: it goes on alone.
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.calls().size(), 1, kPatientMs);
+    QTest::qWaitFor([&] { return desktop.calls().size() == 1; }, kPatientMs);
+    ASSERT_EQ(desktop.calls().size(), 1);
 
     QFile(QFile::decodeName(go)).open(QIODevice::WriteOnly);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QFile::decodeName(lived)), kPatientMs);
+    QTest::qWaitFor([&] { return QFile::exists(QFile::decodeName(lived)); }, kPatientMs);
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(lived)));
 }
