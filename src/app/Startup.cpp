@@ -18,6 +18,7 @@
 #include "core/moduleConstants.h"
 #include "database/ModuleDBMaintenance.h"
 #include "mainwin/MDI_Project.h"
+#include "platform/mail/MailFiles.h"
 #include "security/frmSecuritySettings.h"
 #include "security/frmSecuritySettingsAlbum.h"
 
@@ -116,6 +117,8 @@ bool Main(const QString& exeFolder, const QString& dataFolder)
 {
     try {
         gwsMain = &dao::DefaultWorkspace();
+        // Files handed to a mail program by earlier runs, once it has long had them.
+        mailfiles::Clear_Older_Than();
 
         const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         gstrAppPath = resolveProgramFolder(

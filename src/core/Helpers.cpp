@@ -81,26 +81,33 @@ QString Web_Address(const QString& address)
     if (trimmed.isEmpty())
         return {};
     for (const QChar c : trimmed)
-        if (c.unicode() < 0x21 || c.unicode() == 0x7f)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return {};
     const int colon = trimmed.indexOf(u':');
     const int slash = trimmed.indexOf(u'/');
     const bool hasScheme = colon > 0 && (slash < 0 || colon < slash) && !trimmed.mid(colon + 1).isEmpty()
                            && !trimmed.mid(colon + 1).front().isDigit();
-    const QUrl url(hasScheme ? trimmed : QStringLiteral("http://") + trimmed, QUrl::StrictMode);
+    // Blanks and other characters an address may not hold as they stand are percent-encoded
+    // (a blank in the path becomes %20); a blank in the host leaves no valid address.
+    const QUrl url(hasScheme ? trimmed : QStringLiteral("http://") + trimmed, QUrl::TolerantMode);
     if (!url.isValid())
         return {};
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https")
-        return url.host().isEmpty() ? QString() : url.toString();
+        return url.host().isEmpty() ? QString() : url.toString(QUrl::FullyEncoded);
     return {};
 }
 
 bool Open_URL(const QString& address, QObject* context)
 {
     const QString url = Web_Address(address);
-    if (url.isEmpty())
+    if (url.isEmpty()) {
+        if (!address.trimmed().isEmpty())
+            Msg_Box(QStringLiteral("This web address cannot be opened: only the complete address of a web page "
+                                   "(http:// or https://) is opened."),
+                    48, QStringLiteral("WEB PAGE"));
         return false;
+    }
     Play_Sound(QStringLiteral("start.wav"));
     // The browser's answer comes later; the window goes on meanwhile.
     handoff::OpenUrl(QUrl(url), context, [](const handoff::Result& r) {

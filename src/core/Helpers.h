@@ -45,11 +45,12 @@ QString SQL_Value(const QString& value, short form);
 void Filter_KeyAscii(const QLineEdit* box, short& keyAscii, short maximum, const QStringList& allowed);
 
 // The address as it is opened: http and https addresses as given, a bare host with "http://"
-// in front; "" for anything else (other schemes, blanks).
+// in front, blanks and the like inside percent-encoded; "" for anything else (other schemes,
+// a blank in the host, control characters).
 QString Web_Address(const QString& address);
 // Plays "start.wav" and hands a web address to the desktop's browser without waiting; says in a
-// box when no browser took it. Other addresses do nothing and give false. No box once `context`
-// is gone.
+// box when no browser took it. Any other address that is not blank is refused in a box; false.
+// No box once `context` is gone.
 bool Open_URL(const QString& address, QObject* context);
 
 // Moves the selected items (key in column 0's user data, text, sub-items 1..columns-1) from one

@@ -38,8 +38,6 @@ void cMessage::SetMessageText(const QString& value)
 
 void cMessage::SetMessageSubject(const QString& value)
 {
-    if (value.size() > 75)
-        return;
     m_messageSubject = value;
     if (m_messages)
         m_messages->SetSubject(value);
@@ -138,7 +136,7 @@ void cMessage::SendEmail(QObject* context, MailDone done)
 {
     if (!m_messages) {
         if (done)
-            done(false, QStringLiteral("The mail was not composed."));
+            done(false, QStringLiteral("The mail was not handed over.\r\n\r\nThe mail was not composed."));
         return;
     }
     m_messages->Start(context, std::move(done));
@@ -173,10 +171,9 @@ bool Send_Mail_Draft(MailService& session, MailMessages& messages, const MailDra
     auto answered = std::make_shared<std::optional<bool>>();
     message.SendEmail(context, [answered, done](bool taken, const QString& problem) {
         *answered = taken;
-        if (!taken) {
-            const QString why = problem.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + problem;
-            Msg_Box(QStringLiteral("Could not start the mail program !! ") + why, 16, QStringLiteral("EMAIL"), 0, true);
-        }
+        if (!taken)
+            Msg_Box(problem.isEmpty() ? QStringLiteral("Could not start the mail program !! ") : problem, 16,
+                    QStringLiteral("EMAIL"), 0, true);
         if (done)
             done(taken);
     });

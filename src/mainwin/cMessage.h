@@ -31,7 +31,7 @@ public:
     QString FileMsgText() const { return m_fileMsgText; }
     void SetMessageText(const QString& value);
     QString MessageText() const { return m_messageText; }
-    // A subject of more than 75 characters is ignored.
+    // Taken whole, whatever its length.
     void SetMessageSubject(const QString& value);
     QString MessageSubject() const { return m_messageSubject; }
     void SetNewSession(bool value) { m_newSession = value; }

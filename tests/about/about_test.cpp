@@ -143,7 +143,10 @@ TEST_F(AboutWindow, TheLinkAndThePictureOpenTheWebAddressAndNothingButWebAddress
     }
     ASSERT_TRUE(waitForChildPrograms());
     EXPECT_EQ(browser.urls(), QStringList({"https://vorlique.example.org/", "https://vorlique.example.org/"}));
-    EXPECT_TRUE(boxes.asked.empty());
+    // What is not a web page is refused in words; a blank address does nothing.
+    const QString refused = "This web address cannot be opened: only the complete address of a web page "
+                            "(http:// or https://) is opened.";
+    EXPECT_EQ(boxes.prompts(), QStringList({refused, refused}));
 }
 
 TEST_F(AboutWindow, TheLinkSaysWhenNoBrowserIsSetUp)

@@ -23,6 +23,7 @@
 #include "support/DesktopHandler.h"
 #include "support/ModalWatch.h"
 #include "support/RecordingMail.h"
+#include "support/WholeText.h"
 
 namespace {
 
@@ -346,9 +347,70 @@ TEST_F(ContactActions, AContactAddressTheMailProgramCannotTakeSafelyIsRefusedByN
     click("Next7");
     clickOn(fields()->Txt_Email);
     ASSERT_EQ(boxes.prompts().size(), 1);
-    EXPECT_TRUE(boxes.prompts()[0].contains("\"Ann O'Brien\"")) << boxes.prompts()[0].toStdString();
+    // No mail program was tried: the box says what happened, and shows it whole.
+    EXPECT_EQ(boxes.prompts()[0], "The mail was not handed over.\r\n\r\n"
+                                  "The e-mail address of \"Ann O'Brien\" is not one address of the form name@example.org.");
+    EXPECT_EQ(Text_Cut_In_Box(boxes.prompts()[0]), "");
     EXPECT_NE(status("Comments"), "Email ..");
     EXPECT_EQ(desktop.urls().size(), 1);
+}
+
+// With no mail program, the contact's mail and the greeting each say why in a box that shows
+// the cause whole, headed by what was tried; nothing of the mail reaches the log.
+TEST_F(ContactActions, AMailWithNoMailProgramSaysWhyAndLogsNothingOfTheMail)
+{
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(QDate::currentDate().addYears(-30)), QVariant(), 1);
+    gstrClient_Address1 = "12 Hidden Lane";
+    RecordingDesktopHandler noMailProgram("mailto", false);
+    main->SetMailService(std::make_unique<XdgEmailService>(QStringLiteral("xdg-email"), 120000));
+    ASSERT_TRUE(open());
+    ScriptedMessages boxes;
+    LogCapture log;
+    clickOn(book->Frame1->Txt_Email);
+    QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 60000);
+    ASSERT_EQ(boxes.asked.size(), 1u);
+
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<frm_Dlg_BirthDay*>(w);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QTreeWidget* list = dialog->ListViewSelectFrom;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::qWaitFor([&] { return boxes.asked.size() == 2; }, 60000);
+        QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
+    });
+    click("MISC07");
+
+    const QString why = "Could not start the mail program !! \r\n\r\nNo mail program is set up on this computer.";
+    EXPECT_EQ(boxes.prompts(), QStringList({why, why}));
+    EXPECT_EQ(boxes.asked[0].caption, "EMAIL");
+    EXPECT_EQ(Text_Cut_In_Box(why), "");
+    EXPECT_TRUE(log.logged("xdg-email ended with code 3"));
+    for (const char* secret : {"ann@example.org", "ann%40example.org", "Hidden", "Pat Doe", "Pat%20Doe", "Happy"})
+        EXPECT_FALSE(log.logged(secret)) << secret;
+    EXPECT_NE(status("Comments"), "Email ..");
+}
+
+// A web address with a blank opens with the blank encoded; one that cannot be opened says why.
+TEST_F(ContactActions, AWebAddressWithABlankOpensEncodedOrSaysWhyItCannot)
+{
+    contact("000001", "", "Ann", "Lee", "", QVariant(), QVariant(), 1, "https://example.org/x y");
+    contact("000002", "", "Bo", "Berg", "", QVariant(), QVariant(), 1, "exa mple.org");
+    RecordingDesktopHandler browser("https");
+    ASSERT_TRUE(open());
+    ScriptedMessages boxes;
+    // Berg comes first by name: a blank in the host leaves no address to open.
+    clickOn(book->Frame1->Txt_URL);
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_EQ(boxes.prompts()[0], "This web address cannot be opened: only the complete address of a web page "
+                                  "(http:// or https://) is opened.");
+    EXPECT_EQ(Text_Cut_In_Box(boxes.prompts()[0], 48), "");
+
+    click("Next7");
+    click("IE");
+    QTest::qWaitFor([&] { return !browser.urls().isEmpty() || boxes.asked.size() > 1; }, 60000);
+    EXPECT_EQ(browser.urls(), QStringList{"https://example.org/x%20y"});
+    EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(ContactActions, WebAddressOpensInTheBrowserAndSaysWhenThereIsNone)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +11,7 @@
 #include "core/EndProgram.h"
 #include "core/moduleConstants.h"
 #include "database/MainDatabase.h"
+#include "platform/mail/MailFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -89,4 +93,35 @@ TEST(Main, AMissingSettingsPasswordIsReportedBeforeAnythingIsOpened)
     EXPECT_FALSE(startup::Main(p.folder, p.t.path("data")));
     ASSERT_EQ(boxes.asked.size(), 1u);
     EXPECT_TRUE(boxes.asked[0].prompt.contains("vorlique.conf"));
+}
+
+// Files handed to a mail program by earlier runs go once they are more than a week old,
+// whatever else the start meets; newer ones stay for the mail program.
+TEST(Main, AStartClearsMailedFilesOlderThanAWeek)
+{
+    ProgramFolder p;
+    QFile::remove(p.folder + "/vorlique.conf");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(p.t.path("cache")));
+    QFile picture(p.t.path("Pic1.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    QStringList folders;
+    for (const int days : {8, 1}) {
+        const std::optional<QStringList> copies = mailfiles::Keep({picture.fileName()});
+        ASSERT_TRUE(copies);
+        folders << QFileInfo(copies->at(0)).path();
+        const QDateTime when = QDateTime::currentDateTime().addDays(-days);
+        for (const QString& path : {copies->at(0), folders.last()}) {
+            const timeval times[2] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+            ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+        }
+    }
+    ScriptedMessages boxes;
+    EndRecorder end;
+
+    EXPECT_FALSE(startup::Main(p.folder, p.t.path("data")));
+    EXPECT_FALSE(QFileInfo::exists(folders[0]));
+    EXPECT_TRUE(QFileInfo::exists(folders[1]));
+    qputenv("XDG_CACHE_HOME", savedCache);
 }

@@ -100,6 +100,9 @@ TEST(WebAddress, OnlyWebAddressesAreOpened)
         {"ftp://example.com/f", ""},
         {"http://", ""},
         {"exa mple.com", ""},
+        {"https://example.org/x y", "https://example.org/x%20y"},
+        {" www.example.org/a b?c d#e f ", "http://www.example.org/a%20b?c%20d#e%20f"},
+        {"https://example.org/\x01", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Web_Address(c.given), QString(c.opened)) << c.given;
@@ -138,14 +141,17 @@ TEST(OpenUrl, HandsWebAddressesToTheDesktopBrowserAndSaysWhenThereIsNone)
         EXPECT_FALSE(Open_URL("file:///etc/passwd", &window));
         EXPECT_FALSE(Open_URL("", &window));
         EXPECT_TRUE(Open_URL("www.example.com", &window));
-        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || !boxes.asked.empty(); }, 120000);
+        QTest::qWaitFor([&] { return !browser.urls().isEmpty() || boxes.asked.size() > 1; }, 120000);
         ASSERT_TRUE(waitForChildPrograms());
         EXPECT_EQ(sounds.played, QStringList({"start.wav"}));
+        const QString refused = "This web address cannot be opened: only the complete address of a web page "
+                                "(http:// or https://) is opened.";
         if (installed) {
             EXPECT_EQ(browser.urls(), QStringList({"http://www.example.com"}));
-            EXPECT_TRUE(boxes.asked.empty());
+            EXPECT_EQ(boxes.prompts(), QStringList{refused});
         } else {
-            EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
+            EXPECT_EQ(boxes.prompts(),
+                      QStringList({refused, "The web page could not be shown: no web browser is set up on this computer."}));
         }
     }
 }

@@ -84,24 +84,22 @@ TEST_F(MailFixture, StateTable)
     }
 }
 
-TEST_F(MailFixture, SubjectOfMoreThan75CharactersIsIgnored)
+// No length cut: a page title of up to 80 characters is mailed as it stands.
+TEST_F(MailFixture, ASubjectOfAnyLengthIsTakenWhole)
 {
-    cMessage m;
-    given(m);
-    m.SetMessageSubject(QString(75, 'a'));
-    EXPECT_EQ(messages.Message().subject, QString(75, 'a'));
-    m.SetMessageSubject(QString(76, 'b'));
-    EXPECT_EQ(m.MessageSubject(), QString(75, 'a'));
-    EXPECT_EQ(messages.Message().subject, QString(75, 'a'));
-
-    cMessage fresh;
-    given(fresh);
-    fresh.SignOn();
-    fresh.Associate();
-    fresh.Compose();
-    fresh.SetMessageSubject(QString(76, 'b'));
-    ASSERT_TRUE(fresh.SendEmail());
-    EXPECT_EQ(session.sent.last().subject, QString());
+    for (const int length : {75, 76, 80, 500}) {
+        const QString subject = QString(length - 1, 'a') + 'z';
+        cMessage m;
+        given(m);
+        m.SignOn();
+        m.Associate();
+        m.Compose();
+        m.SetMessageSubject(subject);
+        EXPECT_EQ(m.MessageSubject(), subject);
+        ASSERT_TRUE(m.SendEmail());
+        EXPECT_EQ(session.sent.last().subject, subject) << length;
+        m.SignOff();
+    }
 }
 
 TEST_F(MailFixture, RecipientAndAttachmentIndexesAreBounded)

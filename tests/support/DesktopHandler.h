@@ -10,7 +10,7 @@
 #include <QUrlQuery>
 
 // A temporary desktop: a folder with bin/, config/ and data/applications/, put first on PATH and
-// named by the XDG variables, with no desktop session, browser or mail variable to fall back on.
+// named by the XDG variables (and cache/, for XDG_CACHE_HOME), with no desktop session, browser or mail variable to fall back on.
 // Every variable it sets is restored when it goes.
 class TemporaryDesktop {
 public:
@@ -24,6 +24,7 @@ public:
         set("XDG_CONFIG_DIRS", root.toUtf8() + "/config");
         set("XDG_DATA_HOME", root.toUtf8() + "/data");
         set("XDG_DATA_DIRS", root.toUtf8() + "/data");
+        set("XDG_CACHE_HOME", root.toUtf8() + "/cache");  // where mailed files are kept
         set("WAYLAND_DISPLAY", "vq-test");  // the tools only look for handlers with a display
         set("BROWSER", "false");            // no browser fallback
         set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root.toUtf8() + "/no-bus");  // no desktop session to ask

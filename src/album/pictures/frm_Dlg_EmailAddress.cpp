@@ -78,16 +78,32 @@ QTreeWidget* list(QWidget* parent, const char* name, const QStringList& headers,
 }
 
 // `Set_Up_Address_List` and `Set_Up_Picture_List`: the visible columns share the width by the
-// given parts; the others are hidden.
+// given parts, each at least as wide as its heading (the others give up what that takes); the
+// rest are hidden.
 void Set_Up_List(QTreeWidget* l, const QList<double>& parts)
 {
     l->clear();
-    const int width = l->viewport()->width();
-    for (int c = 0; c < l->columnCount(); ++c) {
-        if (c < parts.size())
-            l->setColumnWidth(c, int(width * parts[c]));
+    // The list's inner width: its viewport is laid out only once the dialog shows.
+    const int width = l->contentsRect().width();
+    double total = 0, shared = 0;
+    int least = 0;
+    QList<int> widths;
+    for (qsizetype c = 0; c < parts.size(); ++c) {
+        total += parts[c];
+        const int heading = l->header()->sectionSizeHint(int(c));
+        widths << (width * parts[c] < heading ? heading : -1);
+        if (widths.last() > 0)
+            least += heading;
         else
+            shared += parts[c];
+    }
+    for (int c = 0; c < l->columnCount(); ++c) {
+        if (c >= parts.size()) {
             l->setColumnHidden(c, true);
+            continue;
+        }
+        const int w = widths[c] > 0 ? widths[c] : int((width * total - least) * parts[c] / shared);
+        l->setColumnWidth(c, std::max(w, l->header()->sectionSizeHint(c)));
     }
 }
 

@@ -57,14 +57,15 @@ void MailService::Start(const MailMessage& message, QObject* /*context*/, MailDo
 {
     const bool taken = Send(message);
     if (done)
-        done(taken, taken ? QString() : QStringLiteral("The mail program could not be started."));
+        done(taken, taken ? QString()
+                          : QStringLiteral("Could not start the mail program !! \r\n\r\nThe mail program could not be started."));
 }
 
 void MailMessages::Start(QObject* context, MailDone done)
 {
     if (!sessionLive()) {
         if (done)
-            done(false, QStringLiteral("The mail was not composed: no mail session is signed on."));
+            done(false, QStringLiteral("The mail was not handed over.\r\n\r\nNo mail session is signed on."));
         return;
     }
     m_session->Start(m_message, context, std::move(done));

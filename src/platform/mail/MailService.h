@@ -19,7 +19,8 @@ struct MailRecipient {
 // the line parses (commas, angle brackets, quotes) is quoted, and line breaks are dropped.
 QString MailboxText(const MailRecipient& recipient);
 
-// What became of a mail handed over: taken by the mail program, or why not, in words for the user.
+// What became of a mail handed over: taken by the mail program, or why not: the whole text for
+// the user, headed by what was tried.
 using MailDone = std::function<void(bool taken, const QString& problem)>;
 
 class QObject;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/mail/MailFiles.h"
 #include "platform/ui/HandOff.h"
 
 namespace {
@@ -49,10 +50,40 @@ bool isPlainName(const QString& name)
     return true;
 }
 
+// Headings of the box: nothing was started, or the mail program was tried.
+const char* const kNotHandedOver = "The mail was not handed over.";
+const char* const kNotStarted = "Could not start the mail program !! ";
+
+QString boxText(const char* heading, const QString& reason)
+{
+    return QString::fromLatin1(heading) + QStringLiteral("\r\n\r\n") + reason;
+}
+
+// A name or file name as a message shows it: long ones lose their middle, so the box stays whole.
+QString shown(const QString& text)
+{
+    return text.size() <= 30 ? text : text.left(14) + QChar(0x2026) + text.right(15);
+}
+
 QString contactName(const MailRecipient& r)
 {
     const QString name = oneLine(r.displayName);
-    return name.isEmpty() ? QStringLiteral("a recipient") : QLatin1Char('"') + name + QLatin1Char('"');
+    return name.isEmpty() ? QStringLiteral("a recipient") : QLatin1Char('"') + shown(name) + QLatin1Char('"');
+}
+
+// Why xdg-email did not hand the mail over, from its exit code, in words for the user.
+QString handOffProblem(const handoff::Result& r)
+{
+    if (r.outcome == handoff::Outcome::NoProgram)
+        return r.exitCode == 3 ? QStringLiteral("No mail program is set up on this computer.")
+                               : QStringLiteral("xdg-email, which hands mails to the mail program, is not installed.");
+    switch (r.exitCode) {
+    case -1: return QStringLiteral("The hand-over to the mail program was stopped before it ended.");
+    case 1: return QStringLiteral("xdg-email did not take the mail as it was given.");
+    case 2: return QStringLiteral("A file to attach could not be found.");
+    case 5: return QStringLiteral("A file to attach could not be read.");
+    default: return QStringLiteral("The mail program was found but did not take the mail (code %1).").arg(r.exitCode);
+    }
 }
 
 bool isSafePath(const QString& path)
@@ -80,9 +111,8 @@ QString XdgEmailService::RecipientProblem(const MailRecipient& recipient)
     if (address.isEmpty())
         return QStringLiteral("%1 has no e-mail address.").arg(contactName(recipient));
     if (!IsPlainAddress(address))
-        return QStringLiteral("The e-mail address of %1 cannot be handed to the mail program: \"%2\". "
-                              "Only one address of the form name@example.org is taken.")
-            .arg(contactName(recipient), oneLine(address));
+        return QStringLiteral("The e-mail address of %1 is not one address of the form name@example.org.")
+            .arg(contactName(recipient));
     return {};
 }
 
@@ -112,11 +142,11 @@ QString XdgEmailService::MailtoUrl(const MailMessage& message, QString* problem)
     for (const QString& file : message.attachments) {
         const QFileInfo info(file);
         if (!info.isFile())
-            return refuse(QStringLiteral("The file to attach is missing: %1").arg(file));
+            return refuse(QStringLiteral("The file to attach, %1, is missing.").arg(shown(info.fileName())));
         const QString path = info.absoluteFilePath();
         if (!isSafePath(path))
-            return refuse(QStringLiteral("The file %1 cannot be handed to the mail program: "
-                                         "its path holds a quote, a comma or a control character.").arg(path));
+            return refuse(QStringLiteral("The file %1 cannot be attached: its path holds a quote, a comma or a "
+                                         "control character.").arg(shown(info.fileName())));
         fields << QStringLiteral("attach=") + encode(path);
     }
     const QString url = QStringLiteral("mailto:?") + fields.join(QLatin1Char('&'));
@@ -136,26 +166,29 @@ QStringList XdgEmailService::Arguments(const MailMessage& message)
 
 void XdgEmailService::Start(const MailMessage& message, QObject* context, MailDone done)
 {
-    QString problem;
-    const QString url = MailtoUrl(message, &problem);
-    if (url.isEmpty()) {
+    auto refuse = [&done](const QString& problem) {
         if (done)
-            done(false, problem);
-        return;
+            done(false, boxText(kNotHandedOver, problem));
+    };
+    QString problem;
+    if (MailtoUrl(message, &problem).isEmpty())
+        return refuse(problem);
+    // The mail program reads the files when the user sends: it gets copies that outlive us.
+    MailMessage handed = message;
+    const std::optional<QStringList> copies = mailfiles::Keep(message.attachments, &problem);
+    if (!copies)
+        return refuse(problem);
+    handed.attachments = *copies;
+    const QString url = MailtoUrl(handed, &problem);
+    if (url.isEmpty()) {
+        mailfiles::Discard(*copies);
+        return refuse(problem);
     }
-    handoff::Start(m_program, {url}, context, [program = m_program, done](const handoff::Result& r) {
-        if (!done)
-            return;
-        switch (r.outcome) {
-        case handoff::Outcome::Done: done(true, QString()); break;
-        case handoff::Outcome::NoProgram:
-            done(false, QStringLiteral("No mail program is set up on this computer, so the mail could not be handed over (%1).")
-                            .arg(r.detail));
-            break;
-        case handoff::Outcome::Failed:
-            done(false, QStringLiteral("The mail program did not take the mail (%1).").arg(r.detail));
-            break;
-        }
+    handoff::Start(m_program, {url}, context, [copies = *copies, done](const handoff::Result& r) {
+        if (!r.ok())
+            mailfiles::Discard(copies);
+        if (done)
+            done(r.ok(), r.ok() ? QString() : boxText(kNotStarted, handOffProblem(r)));
     }, m_settleMs);
 }
 

@@ -3,6 +3,10 @@
 // Hands work to another program of the desktop (xdg-open, xdg-email) without waiting on the
 // window: the program is started with an argument list and its result is followed through
 // QProcess signals. Knows nothing of our windows; the caller turns the result into a message.
+//
+// What is started is on its own: a session of its own, input and output on the null device,
+// its error output in an unnamed file of ours that only the tool's own last word is read from.
+// No pipe ties it, or the program it starts in turn, to us, so it lives on when we close.
 
 #include <functional>
 
@@ -23,7 +27,10 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::Failed;
-    QString detail;  // the tool's own words, for the log
+    int exitCode = -1;  // the tool's exit code; -1 when it did not start or was stopped by a signal
+    // The tool's own last line about its failure ("xdg-email: no method available for opening
+    // '…'"), with every quoted part elided: those carry what was handed over.
+    QString said;
     bool ok() const { return outcome == Outcome::Done; }
 };
 

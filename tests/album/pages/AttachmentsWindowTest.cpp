@@ -249,3 +249,55 @@ TEST_F(AttachmentsWindow, APageIsMailedThroughXdgEmail)
     gstrClient_lname.clear();
     main().SetMailService(std::make_unique<XdgEmailService>());
 }
+
+// The mail program reads its files when the user sends: after the album window has closed they
+// are still there, byte for byte. A title of 80 characters goes whole as the subject.
+TEST_F(AttachmentsWindow, AMailedPageKeepsItsWholeTitleAndItsFilesOutliveTheWindow)
+{
+    main().SetMailService(std::make_unique<XdgEmailService>(QStringLiteral("xdg-email"), 120000));
+    gdbMain = dao::DefaultWorkspace().CreateDatabase(temp.path("Album.mdb"), Password);
+    Make_Main_Database_Tables(gdbMain);
+    const QString title = "A long summer afternoon at the lake, with all the family and all the neighbours!";
+    ASSERT_EQ(title.size(), 80);
+    makeAlbum({{"000001", title, "", "We swam.", 2}});
+    album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_TRUE(w);
+    const QByteArray page = bytesOf(w->Page().Temp_Tiff_File());
+    const QString tempFolder = w->Page().Temp_Dir();
+    const auto mailPage = [&](const std::function<bool()>& answered) {
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<frm_Dlg_EmailAddress*>(modal);
+            ASSERT_TRUE(dialog);
+            dialog->CheckAttachWriteUp->setChecked(true);
+            dialog->CheckAttachTiff->setChecked(true);
+            QTest::mouseClick(dialog->cmdSend, Qt::LeftButton);
+            QTest::qWaitFor(answered, 60000);
+            QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
+        }, 20000);
+        clickPage(w, "MAIL01B");
+    };
+
+    // With no mail program the box names that cause, headed by what was tried.
+    {
+        RecordingDesktopHandler noMailProgram("mailto", false);
+        mailPage([&] { return !messages.asked.empty(); });
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{"Could not start the mail program !! \r\n\r\nNo mail program is set up on this computer."});
+    }
+
+    RecordingDesktopHandler desktop("mailto");
+    mailPage([&] { return !desktop.urls().isEmpty(); });
+    ASSERT_EQ(desktop.urls().size(), 1);
+    const RecordedMail got = RecordedMail::fromUrl(desktop.urls()[0]);
+    EXPECT_EQ(got.subject, title);
+    ASSERT_EQ(got.attachments.size(), 2);
+
+    menuItem(w, "mnuExit")->trigger();
+    QTest::qWaitFor([&] { return !Frm_Pictures_Tif::instance() && !QFileInfo::exists(tempFolder); }, 60000);
+    ASSERT_FALSE(QFileInfo::exists(tempFolder));
+    EXPECT_EQ(bytesOf(got.attachments[0]), "notes");
+    EXPECT_EQ(bytesOf(got.attachments[1]), page);
+    gdbMain.Close();
+    main().SetMailService(std::make_unique<XdgEmailService>());
+}

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -366,4 +367,26 @@ TEST(PageMailFiles, MailFileNamesKeepWhatAMailCanCarry)
                  {"..", ""}, {"Grüße ☀", "Grüße ☀"}, {" x\ty ", "x_y"}};
     for (const auto& c : cases)
         EXPECT_EQ(Mail_File_Name(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Every heading of the four lists shows whole, and the columns stay within their list.
+TEST_F(PageMail, EveryListHeadingShowsWhole)
+{
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    for (QTreeWidget* list : {dialog->ListViewSelectFrom, dialog->ListViewSelected, dialog->ListViewPicFrom,
+                              dialog->ListViewPicSelected}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        const QHeaderView* header = list->header();
+        int used = 0;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (list->isColumnHidden(c))
+                continue;
+            const QString heading = list->headerItem()->text(c);
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(heading) + 8) << heading.toStdString();
+            used += header->sectionSize(c);
+        }
+        EXPECT_LE(used, list->viewport()->width());
+    }
+    dialog->hide();
 }

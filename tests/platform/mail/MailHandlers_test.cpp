@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QFileInfo>
+#include <QTimer>
 
 #include "MailDesktop.h"
+#include "platform/mail/MailFiles.h"
 #include "platform/mail/XdgEmail.h"
 #include "support/TempDir.h"
 
@@ -25,6 +28,12 @@ struct Received {
     QString body;
     QStringList attachments;
 };
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 QString decoded(const QString& text)
 {
@@ -212,7 +221,11 @@ TEST_P(MailHandlers, SubjectsBodiesAndAttachmentsArriveIntact)
         EXPECT_EQ(got.to, QStringList({"Ann Lee <ann@example.org>", "Bo <bo@example.org>"}));
         EXPECT_EQ(got.subject, m.subject.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed());
         EXPECT_EQ(got.body, c.bodyReceived ? QString::fromUtf8(c.bodyReceived) : m.body);
-        EXPECT_EQ(got.attachments, QStringList{picture});
+        // A copy of its own, kept for the mail program.
+        ASSERT_EQ(got.attachments.size(), 1);
+        EXPECT_TRUE(got.attachments[0].startsWith(mailfiles::Folder() + "/")) << got.attachments[0].toStdString();
+        EXPECT_EQ(QFileInfo(got.attachments[0]).fileName(), QFileInfo(picture).fileName());
+        EXPECT_EQ(readAll(got.attachments[0]), readAll(picture));
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/vq-mail-pwned")));
 }
@@ -229,7 +242,7 @@ TEST_P(MailHandlers, AnAttachmentPathTheMailProgramWouldSplitIsRefused)
         m.recipients = {{"Ann", "ann@example.org"}};
         m.attachments = {path};
         EXPECT_FALSE(service.Send(m));
-        EXPECT_TRUE(service.LastProblem().contains(path));
+        EXPECT_TRUE(service.LastProblem().contains(QString::fromUtf8(name)));
     }
     EXPECT_TRUE(desktop.calls().isEmpty());
 }
@@ -249,10 +262,10 @@ TEST(MailHandOff, NoMailProgramIsReportedAsMissing)
     m.recipients = {{"Ann", "ann@example.org"}};
     XdgEmailService service(QStringLiteral("xdg-email"), kPatientMs);
     EXPECT_FALSE(service.Send(m));
-    EXPECT_TRUE(service.LastProblem().startsWith("No mail program is set up")) << service.LastProblem().toStdString();
+    EXPECT_TRUE(service.LastProblem().endsWith("No mail program is set up on this computer.")) << service.LastProblem().toStdString();
     XdgEmailService missing(QStringLiteral("vq-no-such-mail-tool"));
     EXPECT_FALSE(missing.Send(m));
-    EXPECT_TRUE(missing.LastProblem().startsWith("No mail program is set up"));
+    EXPECT_TRUE(missing.LastProblem().endsWith("is not installed."));
 }
 
 TEST(MailHandOff, AMailProgramThatStaysOpenDoesNotHoldTheCaller)
