@@ -44,7 +44,6 @@ public:
         std::function<bool()> closed;                 // the window has unloaded
         std::function<void()> closeAlbumWindow;       // after damage was reported
         std::function<void()> enterBrowseMode;
-        std::function<void(short)> setAnnotationMenuState;
         std::function<bool()> readAttachmentInfo;
         std::function<void()> showPictureDetails;
         std::function<void()> showPictureSummary;

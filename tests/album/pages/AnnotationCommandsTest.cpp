@@ -303,3 +303,39 @@ TEST_F(AnnotationWindowTest, HideScaleToGrayAndConvert)
     EXPECT_FALSE(gray->isChecked());
     EXPECT_EQ(w->Controls().ImgEdit1->DisplayScaleAlgorithm(), 0);
 }
+
+TEST_F(AnnotationWindowTest, HideAnnotationIsOfferedOnEveryPageShownAndBurnInOnlyWhileEditingMarksInView)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}, {"000003", "Lake", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QAction* hide = w->Actions().mnuHideAnnotation;
+    QAction* burnIn = w->Actions().mnuBurnIn;
+    imaging::ImageEditView* view = w->Controls().ImgEdit1;
+    imaging::AnnotationMark mark;
+    mark.kind = imaging::MarkKind::HollowRectangle;
+    mark.rect = QRect(3, 3, 10, 8);
+
+    // From a picture without marks to pictures with them, both ways.
+    for (const char* move : {"Next7", "Next7", "Prev7"}) {
+        clickPage(w, move);
+        view->AddMark(mark);
+        EXPECT_TRUE(hide->isEnabled()) << move;
+        hide->trigger();
+        EXPECT_TRUE(hide->isChecked()) << move;
+        EXPECT_FALSE(view->AnnotationsShown()) << move;
+        EXPECT_FALSE(burnIn->isEnabled()) << move;
+        hide->trigger();
+        EXPECT_TRUE(view->AnnotationsShown()) << move;
+        EXPECT_FALSE(burnIn->isEnabled()) << move;
+    }
+
+    // Marks hidden while browsing stay hidden into Modify: Burn in waits until they show.
+    hide->trigger();
+    clickPage(w, "PenTip");
+    ASSERT_EQ(gintDB_Mode, 1);
+    EXPECT_FALSE(burnIn->isEnabled());
+    hide->trigger();
+    EXPECT_TRUE(view->AnnotationsShown());
+    EXPECT_TRUE(burnIn->isEnabled());
+}
