@@ -57,14 +57,29 @@ QRect spanned(const QPoint& a, const QPoint& b)
     return QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())), QSize(qAbs(b.x() - a.x()), qAbs(b.y() - a.y())));
 }
 
+// Text reads across whatever the turn: a text's box keeps its size and moves with its centre;
+// lines and rectangles turn with the picture.
+bool isTextMark(MarkKind kind)
+{
+    return kind == MarkKind::TypedText || kind == MarkKind::AttachNote || kind == MarkKind::TextFromFile ||
+           kind == MarkKind::RubberStamp;
+}
+
 MarkList transformed(const MarkList& marks, const QTransform& t)
 {
     MarkList out = marks;
     for (AnnotationMark& m : out) {
         for (QPoint& p : m.points)
             p = t.map(p);
-        if (!m.rect.isNull())
+        if (m.rect.isNull())
+            continue;
+        if (isTextMark(m.kind)) {
+            QRect box(QPoint(), m.rect.size());
+            box.moveCenter(t.map(QRectF(m.rect).center()).toPoint());
+            m.rect = box;
+        } else {
             m.rect = t.mapRect(m.rect);
+        }
     }
     return out;
 }
