@@ -30,7 +30,8 @@ void place(QWidget* w, const QRect& twips) { w->setGeometry(ui::twipsToPixels(tw
 
 }  // namespace
 
-BigPictureLayout Big_Picture_Layout(QSize inner, int outerHeight, int logoRight, int moveButtonWidth)
+BigPictureLayout Big_Picture_Layout(QSize inner, int outerHeight, int logoRight, int moveButtonWidth,
+                                    int exitButtonWidth)
 {
     BigPictureLayout l;
     const QSize moveButton(std::max(kMoveButton.width(), moveButtonWidth), kMoveButton.height());
@@ -44,8 +45,9 @@ BigPictureLayout Big_Picture_Layout(QSize inner, int outerHeight, int logoRight,
     l.position = QRect(QPoint(l.previous.left() + moveButton.width(), bottom - kPosition.height()), kPosition);
     l.next = QRect(QPoint(l.position.left() + kPosition.width(), bottom - moveButton.height()), moveButton);
     // Exit stands above the position text, between the two move buttons.
-    l.exit = QRect(QPoint(l.position.left() + (kPosition.width() - kExitButton.width()) / 2, l.previous.top()),
-                   kExitButton);
+    const QSize exitButton(std::max(kExitButton.width(), exitButtonWidth), kExitButton.height());
+    l.exit = QRect(QPoint(l.position.left() + (kPosition.width() - exitButton.width()) / 2, l.previous.top()),
+                   exitButton);
     return l;
 }
 
@@ -152,10 +154,11 @@ void frm_Dlg_BigPicture::Arrange_Big_Picture()
         const QSize inner(ui::pixelsToTwipsX(width()), ui::pixelsToTwipsY(height()));
         const int outerHeight = ui::pixelsToTwipsY(frameGeometry().height());
         const int logoRight = ui::pixelsToTwipsX(picLogo->geometry().right() + 1);
-        // The move buttons are as wide as their picture and caption need.
+        // The buttons are as wide as their picture and caption need.
         const int moveWidth =
             ui::pixelsToTwipsX(std::max(CmdPrevious->sizeHint().width(), CmdNext->sizeHint().width()));
-        const BigPictureLayout l = Big_Picture_Layout(inner, outerHeight, logoRight, moveWidth);
+        const BigPictureLayout l = Big_Picture_Layout(inner, outerHeight, logoRight, moveWidth,
+                                                      ui::pixelsToTwipsX(CmdExit->sizeHint().width()));
         place(Rich_PicDetails, l.details);
         place(ImgEdit1, l.picture);
         ImgEdit1->raise();
