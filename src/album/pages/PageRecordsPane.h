@@ -66,6 +66,8 @@ public:
     void Clear_Page_Display();
     void Show_Album_Title();
     void Show_Page_Summary();
+    // The window's caption: the album's, with the page's date when the page has one.
+    void Set_Page_Caption();
     // The page's picture rows into its details; false when the album proved damaged (it has closed).
     bool Read_Page_Details();
     // While a page is on show, the page Next would show is copied from the album and its picture
@@ -75,7 +77,6 @@ public:
     void Read_Ahead_Page();
 
 private:
-    void Set_Page_Caption();
     // Copies the shown page's TIFF into a new temp file and shows it.
     void Get_Record_Picture();
     bool Take_Read_Ahead(const QString& pageKey, QString& file);

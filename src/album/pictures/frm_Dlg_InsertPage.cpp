@@ -122,11 +122,10 @@ void frm_Dlg_InsertPage::createControls()
     place(cmdOKbutton, kOK);
     place(cmdCancelButton, kCancel);
     setFixedSize(ui::twipsToPixels(kClient));
-    // Every control in reading order; the focus starts on the choice of pictures.
+    // Every control in reading order.
     QWidget* const order[] = {OptionRange[0], OptionRange[1], VS_From, VS_To, cmdOKbutton, cmdCancelButton};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    OptionRange[0]->setFocus();
 }
 
 void frm_Dlg_InsertPage::connectSignals()
@@ -155,6 +154,7 @@ void frm_Dlg_InsertPage::showEvent(QShowEvent* event)
     if (!m_arranged) {
         m_arranged = true;
         Arrange_Insert_Dialog();
+        OptionRange[0]->setFocus();  // the keyboard starts on the choice of pictures
         Center_Form(this);
         Play_Sound(QStringLiteral("start.wav"));
     }

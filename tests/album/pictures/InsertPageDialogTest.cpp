@@ -141,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Completed from the keyboard alone: the choice, Tab to each bar, Return.
         RangeCase{"EveryControlIsReachedWithTab", 5,
                   [](frm_Dlg_InsertPage& d) {
-                      EXPECT_EQ(QApplication::focusWidget(), d.OptionRange[0]);
+                      // The dialog takes the keyboard as it opens, on its first choice.
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                      QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), d.OptionRange[0], 5000);
                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
                       EXPECT_TRUE(d.OptionRange[1]->isChecked());
                       QStringList walked;
