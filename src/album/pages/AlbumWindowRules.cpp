@@ -248,11 +248,13 @@ MenuStates noPictureMenuState()
     return out;
 }
 
-MenuStates annotationMenuState(short state)
+MenuStates annotationMenuState(short state, bool marksShown)
 {
     const bool edit = state == cmdstate::Edit;
-    MenuStates out{{&A::mnuAnnotation, true}, {&A::mnuHideAnnotation, edit || state == cmdstate::Browse}};
-    append(out, menus({&A::mnuBurnIn, &A::mnuNoTool, &A::mnuSelectPointer, &A::mnuFreehand, &A::mnuHilight,
+    MenuStates out{{&A::mnuAnnotation, true},
+                   {&A::mnuHideAnnotation, edit || state == cmdstate::Browse},
+                   {&A::mnuBurnIn, edit && marksShown}};
+    append(out, menus({&A::mnuNoTool, &A::mnuSelectPointer, &A::mnuFreehand, &A::mnuHilight,
                        &A::mnuStraightLine, &A::mnuHollowRect, &A::mnuFillRect, &A::mnuTypedText, &A::mnuAttachNote,
                        &A::mnuTextFromFile, &A::mnuStamp, &A::mnuShowTools},
                       edit));
@@ -377,6 +379,20 @@ MenuStates optionMenuTicks(const AlbumSettings& s)
 bool closeAllowed(bool endingProgram, short mode)
 {
     return endingProgram || mode == 4;
+}
+
+QString closeRefusal(short mode)
+{
+    switch (mode) {
+    case 0:
+        return QStringLiteral("A new page is being added. Save it or cancel it, then close the album.");
+    case 1:
+        return QStringLiteral("This page is being modified. Save or cancel the changes, then close the album.");
+    case 5:
+        return QStringLiteral("A search is in progress. Cancel the search, then close the album.");
+    default:
+        return {};
+    }
 }
 
 KeyCommand keyCommand(int keyCode, int shift, short mode, bool textFocused)

@@ -84,7 +84,8 @@ EmptyBrowseState emptyBrowseState(bool hasPage, bool hasPicture);
 // picture is placed (the picture toolbar has its own state for this).
 MenuStates noPictureMenuState();
 
-MenuStates annotationMenuState(short state);
+// `marksShown`: the picture's marks are in view (Burn in is offered only then).
+MenuStates annotationMenuState(short state, bool marksShown = true);
 MenuStates fileMenuState(short state);
 MenuStates viewMenuState(short state);
 MenuStates editMenuState(short state);
@@ -110,6 +111,8 @@ MenuStates optionMenuTicks(const AlbumSettings& settings);
 
 // Whether a close request may close the window.
 bool closeAllowed(bool endingProgram, short mode);
+// Why a close request in this record mode waits, and what ends the wait.
+QString closeRefusal(short mode);
 
 // What a key pressed anywhere in the window runs.
 struct KeyCommand {

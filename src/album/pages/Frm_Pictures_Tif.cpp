@@ -394,6 +394,10 @@ bool Frm_Pictures_Tif::Form_QueryUnload()
     Guard("Form_QueryUnload", [this] {
         if (gintDB_Mode != 0 && ImgEdit1->PageCount() > 0)
             ImgEdit1->Refresh();
+        // The close waits for the page or the search; the user is told what ends it.
+        const QString why = albumwin::closeRefusal(gintDB_Mode);
+        if (!why.isEmpty())
+            Msg_Box(why, 64, QStringLiteral("CLOSE ALBUM"), 0, true);
     });
     return false;
 }

@@ -221,8 +221,8 @@ private:
     // ---- Dispatch ----------------------------------------------------------------------
     void Toolbar2_ButtonClick(const QString& key);
     // Key codes and shift state as the window's key handler gets them (33 Page Up ... 46 Delete;
-    // shift 1 Shift, 2 Ctrl, 4 Alt).
-    void Form_KeyDown(int keyCode, int shift);
+    // shift 1 Shift, 2 Ctrl, 4 Alt). True when the key moved a page or picture: it goes no further.
+    bool Form_KeyDown(int keyCode, int shift);
 
     // ---- Layout (Frm_Pictures_Tif_Layout.cpp) -------------------------------------------
     // The album's date format from the Options menu (items 1..5).

@@ -83,7 +83,7 @@ void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
 
 void Frm_Pictures_Tif::Set_Annotation_Menu_State(short state)
 {
-    applyMenuStates(annotationMenuState(state));
+    applyMenuStates(annotationMenuState(state, ImgEdit1->AnnotationsShown()));
 }
 
 void Frm_Pictures_Tif::Set_File_Menu_State(short state)
@@ -338,10 +338,10 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
     });
 }
 
-void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
+bool Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
 {
+    const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
     Guard("Form_KeyDown", [&] {
-        const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
         switch (command.kind) {
         case KeyCommand::PictureCommand:
             Run_Menu_Command(Actions().*command.item);
@@ -357,6 +357,9 @@ void Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
             break;
         }
     });
+    // A page or picture move is the key's whole work: the focused control (the zoom box, a list)
+    // does not step as well.
+    return command.kind == KeyCommand::PictureCommand || command.kind == KeyCommand::PageButton;
 }
 
 bool Frm_Pictures_Tif::Text_Field_Focused() const
@@ -388,7 +391,5 @@ bool Frm_Pictures_Tif::Key_Preview(QKeyEvent* event)
         shift |= 2;
     if (event->modifiers() & Qt::AltModifier)
         shift |= 4;
-    Form_KeyDown(code, shift);
-    // The key goes on to the control that has the focus.
-    return false;
+    return Form_KeyDown(code, shift);
 }

@@ -31,7 +31,6 @@ void Frm_Pictures_Tif::registerPageCommands()
     pane.closed = [this] { return m_unloaded; };
     pane.closeAlbumWindow = [this] { Close_Damaged_Album_Window(); };
     pane.enterBrowseMode = [this] { Enter_Browse_Mode(); };
-    pane.setAnnotationMenuState = [this](short state) { Set_Annotation_Menu_State(state); };
     pane.readAttachmentInfo = [this] { return Read_Attachment_Info(); };
     pane.showPictureDetails = [this] { Show_Picture_Details(); };
     pane.showPictureSummary = [this] { Show_Picture_Summary(); };

@@ -182,6 +182,7 @@ void PageCommands::Save_Or_Cancel_Page(short action)
             Page().Set_Loaded_Page_Cd(Page().Key());
             if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
+            w.pages->Set_Page_Caption();  // the saved page stays on show: its caption follows its date
         }
         w.readAttachmentInfo();
         if (!w.pages->Read_Page_Details())

@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include "album/pages/AlbumDamage.h"
-#include "album/pages/AlbumWindowRules.h"
 #include "album/pages/PageRecords.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/Zoom.h"
@@ -257,7 +256,6 @@ void PageRecordsPane::Show_Page_Record(bool forceReload)
             Populate_pageDetails(Page().Details(), Session().Database(), Page().Key());
             w.showPictureDetails();
             w.enterBrowseMode();
-            w.setAnnotationMenuState(albumwin::cmdstate::NewPage);
             w.ImgEdit1->setEnabled(true);
             m_readAheadDue = true;
         } catch (const dao::Error& e) {
@@ -461,8 +459,10 @@ void PageRecordsPane::Clear_Page_Display()
         w.ImgEdit1->SetImage(QString());
         w.ImgThumbnail1->SetImage(QString());
     });
-    for (const char* panel : {"Comments", "Records", "Others", "Files"})
+    // No page is shown: nothing of the last one stays in the status bar or the caption.
+    for (const char* panel : {"Comments", "Records", "Others", "Files", "Cords", "WriteUp"})
         setPanel(panel, QString());
+    Set_Page_Caption();
     Txt_PicTitle()->clear();
     Txt_PicRemarks()->clear();
     Lbl_PicDate()->clear();

@@ -46,7 +46,6 @@ public:
         std::function<bool()> closed;                 // the window has unloaded
         std::function<void()> closeAlbumWindow;       // after damage was reported; stores nothing
         std::function<void()> enterBrowseMode;
-        std::function<void(short)> setAnnotationMenuState;
         std::function<bool()> readAttachmentInfo;
         std::function<void()> showPictureDetails;
         std::function<void()> showPictureSummary;
@@ -69,6 +68,8 @@ public:
     void Clear_Page_Display();
     void Show_Album_Title();
     void Show_Page_Summary();
+    // The window's caption: the album's, with the page's date when the page has one.
+    void Set_Page_Caption();
     // The page's picture rows into its details; false when the album proved damaged (it has closed).
     bool Read_Page_Details();
     // While a page is on show, the pages Next and Previous would show are copied from the album
@@ -80,7 +81,6 @@ public:
     void Read_Ahead_Page();
 
 private:
-    void Set_Page_Caption();
     // Copies the shown page's TIFF into a new temp file and shows it.
     void Get_Record_Picture();
     struct PageAhead {

@@ -28,7 +28,7 @@
 namespace {
 
 // A turn made while browsing is a view: it is kept only through Modify and a save.
-const QString kViewOnlyTurn = QStringLiteral("Turned for viewing only: Modify the page to keep the turn.");
+const QString kViewOnlyTurn = QStringLiteral("Turned for viewing only; Modify to keep it");
 
 void setPanel(const char* key, const QString& text)
 {

@@ -138,8 +138,9 @@ void AnnotationCommands::mnuHideAnnotation_Click()
         w.ImgEdit1().Refresh();
         if (hide)
             hide->setChecked(!w.ImgEdit1().AnnotationsShown());
+        // Burning in is an edit: offered only while the page is edited, and only marks in view.
         if (burnIn)
-            burnIn->setEnabled(w.ImgEdit1().AnnotationsShown());
+            burnIn->setEnabled(editing() && w.ImgEdit1().AnnotationsShown());
     });
 }
 

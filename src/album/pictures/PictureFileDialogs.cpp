@@ -26,13 +26,12 @@ std::optional<QString> filterFor(const QString& file, std::initializer_list<std:
     return std::nullopt;
 }
 
-// The filter (from 1) a file name's extension belongs to, when the dialog named none; a single
-// filter is the one chosen. 0 when none fits.
-int filterOfName(const QString& classicFilter, const QString& name)
+int filterCount(const QString& classicFilter) { return int(classicFilter.split(QLatin1Char('|')).size() / 2); }
+
+// The filter (from 1) whose extension a file name has; 0 when it has none of them.
+int filterOfExtension(const QString& classicFilter, const QString& name)
 {
-    const int count = int(classicFilter.split(QLatin1Char('|')).size() / 2);
-    if (count == 1)
-        return 1;
+    const int count = filterCount(classicFilter);
     const QString fileName = Get_File_Name_Part(name);
     if (!fileName.contains(u'.'))
         return 0;
@@ -45,6 +44,13 @@ int filterOfName(const QString& classicFilter, const QString& name)
         if (CommonDialog::filterExtension(classicFilter, i).toLower() == ext)
             return i;
     return 0;
+}
+
+// The filter (from 1) a file name's extension belongs to, when the dialog named none; a single
+// filter is the one chosen. 0 when none fits.
+int filterOfName(const QString& classicFilter, const QString& name)
+{
+    return filterCount(classicFilter) == 1 ? 1 : filterOfExtension(classicFilter, name);
 }
 
 }  // namespace
@@ -147,9 +153,19 @@ QString PictureFileDialogs::run(const Steps& steps, QString& folder, short* chos
         if (chosen.size() <= 4)
             return {};
         const bool saving = steps.kind == CommonDialog::Kind::Save;
-        const int filter = m_dialog.FilterIndex > 0 ? m_dialog.FilterIndex : filterOfName(m_dialog.Filter, chosen);
-        // A name typed without an extension gets the chosen filter's, as desktop programs do.
-        if (saving && !Get_File_Name_Part(chosen).contains(u'.')) {
+        int filter = m_dialog.FilterIndex > 0 ? m_dialog.FilterIndex : filterOfName(m_dialog.Filter, chosen);
+        const int typed = filterOfExtension(m_dialog.Filter, chosen);
+        if (saving && steps.imageKind != 0) {
+            // The image is written in the type chosen, so name and type agree: a name with the
+            // extension of one of the types saves as that type, whichever was chosen; any other
+            // name gets the chosen type's extension added ("x.png" saved as JPEG is "x.png.jpg").
+            if (typed > 0 && filter >= 1 && filter <= filterCount(m_dialog.Filter))
+                filter = typed;
+            else if (const QString extension = CommonDialog::filterExtension(m_dialog.Filter, filter);
+                     typed == 0 && !extension.isEmpty())
+                chosen += QLatin1Char('.') + extension;
+        } else if (saving && !Get_File_Name_Part(chosen).contains(u'.')) {
+            // A name typed without an extension gets the chosen filter's, as desktop programs do.
             const QString extension = CommonDialog::filterExtension(m_dialog.Filter, filter);
             if (!extension.isEmpty())
                 chosen += QLatin1Char('.') + extension;

@@ -248,8 +248,11 @@ bool PictureSources::Insert_Chosen_Pictures(const QString& source)
             Show_Page_Again();
             frm_Dlg_InsertPage dialog(source, pictures, w.Window());
             const std::optional<InsertRange> chosen = dialog.Ask();
-            if (!chosen)
+            if (!chosen) {
+                // Nothing was inserted: the status bar shows the page's picture again.
+                w.Show_Picture_Details();
                 return false;
+            }
             range = *chosen;
         } else {
             Show_Page_Again();

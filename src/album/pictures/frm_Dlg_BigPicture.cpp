@@ -30,22 +30,24 @@ void place(QWidget* w, const QRect& twips) { w->setGeometry(ui::twipsToPixels(tw
 
 }  // namespace
 
-BigPictureLayout Big_Picture_Layout(QSize inner, int outerHeight, int logoRight)
+BigPictureLayout Big_Picture_Layout(QSize inner, int outerHeight, int logoRight, int moveButtonWidth,
+                                    int exitButtonWidth)
 {
     BigPictureLayout l;
+    const QSize moveButton(std::max(kMoveButton.width(), moveButtonWidth), kMoveButton.height());
     const int left = logoRight + kGap;
-    const int width =
-        std::max(0, inner.width() - left - 2 * kMoveButton.width() - kPosition.width() - 2 * kGap);
+    const int width = std::max(0, inner.width() - left - 2 * moveButton.width() - kPosition.width() - 2 * kGap);
     l.details = QRect(left, 0, width, std::max(outerHeight / 9, kMoveButton.height()));
     const int bottom = l.details.top() + l.details.height();
     const int pictureTop = bottom + kGap;
     l.picture = QRect(left, pictureTop, std::max(0, inner.width() - left), std::max(0, inner.height() - pictureTop));
-    l.previous = QRect(QPoint(left + width + kGap, bottom - kMoveButton.height()), kMoveButton);
-    l.position = QRect(QPoint(l.previous.left() + kMoveButton.width(), bottom - kPosition.height()), kPosition);
-    l.next = QRect(QPoint(l.position.left() + kPosition.width(), bottom - kMoveButton.height()), kMoveButton);
+    l.previous = QRect(QPoint(left + width + kGap, bottom - moveButton.height()), moveButton);
+    l.position = QRect(QPoint(l.previous.left() + moveButton.width(), bottom - kPosition.height()), kPosition);
+    l.next = QRect(QPoint(l.position.left() + kPosition.width(), bottom - moveButton.height()), moveButton);
     // Exit stands above the position text, between the two move buttons.
-    l.exit = QRect(QPoint(l.position.left() + (kPosition.width() - kExitButton.width()) / 2, l.previous.top()),
-                   kExitButton);
+    const QSize exitButton(std::max(kExitButton.width(), exitButtonWidth), kExitButton.height());
+    l.exit = QRect(QPoint(l.position.left() + (kPosition.width() - exitButton.width()) / 2, l.previous.top()),
+                   exitButton);
     return l;
 }
 
@@ -152,7 +154,11 @@ void frm_Dlg_BigPicture::Arrange_Big_Picture()
         const QSize inner(ui::pixelsToTwipsX(width()), ui::pixelsToTwipsY(height()));
         const int outerHeight = ui::pixelsToTwipsY(frameGeometry().height());
         const int logoRight = ui::pixelsToTwipsX(picLogo->geometry().right() + 1);
-        const BigPictureLayout l = Big_Picture_Layout(inner, outerHeight, logoRight);
+        // The buttons are as wide as their picture and caption need.
+        const int moveWidth =
+            ui::pixelsToTwipsX(std::max(CmdPrevious->sizeHint().width(), CmdNext->sizeHint().width()));
+        const BigPictureLayout l = Big_Picture_Layout(inner, outerHeight, logoRight, moveWidth,
+                                                      ui::pixelsToTwipsX(CmdExit->sizeHint().width()));
         place(Rich_PicDetails, l.details);
         place(ImgEdit1, l.picture);
         ImgEdit1->raise();

@@ -35,11 +35,13 @@ struct BigPictureOwner {
 };
 
 // Places of the controls, in twips, for a window of inner size `inner` and outer height
-// `outerHeight` whose logo strip ends at `logoRight`.
+// `outerHeight` whose logo strip ends at `logoRight`. The move buttons are `moveButtonWidth`
+// wide and Exit `exitButtonWidth`, or their standard widths when those are more.
 struct BigPictureLayout {
     QRect details, picture, previous, position, next, exit;
 };
-BigPictureLayout Big_Picture_Layout(QSize inner, int outerHeight, int logoRight);
+BigPictureLayout Big_Picture_Layout(QSize inner, int outerHeight, int logoRight, int moveButtonWidth = 0,
+                                    int exitButtonWidth = 0);
 
 class frm_Dlg_BigPicture : public QDialog {
     Q_OBJECT

@@ -1,5 +1,9 @@
 #include "album/pictures/frm_Dlg_InsertPage.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +25,8 @@ const QRect kLogo(0, 0, 255, 3465);
 const QRect kFrame(360, 60, 6720, 2760);
 const QRect kLabel4(120, 300, 6400, 255);
 const QRect kLabelImg(120, 660, 1920, 255);
-const QRect kImage(2040, 660, 4560, 300);
+const QRect kImage(2040, 660, 4560, 300);  // its left follows the label before it
+constexpr int kLabelGap = 90;
 const QRect kAll(120, 1140, 2400, 255);
 const QRect kSelect(120, 1740, 2400, 255);
 const QRect kLabelFrom(2640, 1740, 600, 255);
@@ -42,12 +47,18 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+// The range bars count upward, as a spin control does: their value is the negated picture
+// number, so the up arrow, Up and the wheel turned up all raise the number.
 QScrollBar* scrollBar(QWidget* parent, const char* name)
 {
     auto* s = new QScrollBar(Qt::Vertical, parent);
     s->setObjectName(QString::fromLatin1(name));
+    s->setFocusPolicy(Qt::StrongFocus);
     return s;
 }
+
+int pictureOf(const QScrollBar* bar) { return -bar->value(); }
+void setPicture(QScrollBar* bar, int picture) { bar->setValue(-picture); }
 
 }  // namespace
 
@@ -60,6 +71,7 @@ frm_Dlg_InsertPage::frm_Dlg_InsertPage(const QString& sourceFile, short pageCoun
     createControls();
     connectSignals();
     // Load
+    m_sourceFile = sourceFile;
     Lbl_Image->setText(sourceFile);
     Set_Form_Fonts(this);
     QFont font = Lbl_Image->font();
@@ -110,6 +122,10 @@ void frm_Dlg_InsertPage::createControls()
     place(cmdOKbutton, kOK);
     place(cmdCancelButton, kCancel);
     setFixedSize(ui::twipsToPixels(kClient));
+    // Every control in reading order.
+    QWidget* const order[] = {OptionRange[0], OptionRange[1], VS_From, VS_To, cmdOKbutton, cmdCancelButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void frm_Dlg_InsertPage::connectSignals()
@@ -117,17 +133,17 @@ void frm_Dlg_InsertPage::connectSignals()
     for (QRadioButton* option : OptionRange)
         connect(option, &QRadioButton::clicked, this, [this]() { Enable_Page_Range(!OptionRange[0]->isChecked()); });
     connect(VS_From, &QScrollBar::valueChanged, this, [this]() {
-        const int from = VS_From->value();
-        const int to = std::max(VS_To->value(), from);
+        const int from = pictureOf(VS_From);
+        const int to = std::max(pictureOf(VS_To), from);
         Show_Page_Range(from, to);
     });
     connect(VS_To, &QScrollBar::valueChanged, this, [this]() {
-        const int to = VS_To->value();
-        const int from = std::min(VS_From->value(), to);
+        const int to = pictureOf(VS_To);
+        const int from = std::min(pictureOf(VS_From), to);
         Show_Page_Range(from, to);
     });
     connect(cmdOKbutton, &QPushButton::clicked, this, [this]() {
-        m_range = InsertRange{short(VS_From->value()), short(VS_To->value())};
+        m_range = InsertRange{short(pictureOf(VS_From)), short(pictureOf(VS_To))};
         accept();
     });
     connect(cmdCancelButton, &QPushButton::clicked, this, &frm_Dlg_InsertPage::reject);
@@ -138,6 +154,7 @@ void frm_Dlg_InsertPage::showEvent(QShowEvent* event)
     if (!m_arranged) {
         m_arranged = true;
         Arrange_Insert_Dialog();
+        OptionRange[0]->setFocus();  // the keyboard starts on the choice of pictures
         Center_Form(this);
         Play_Sound(QStringLiteral("start.wav"));
     }
@@ -164,13 +181,26 @@ void frm_Dlg_InsertPage::Arrange_Insert_Dialog()
     setWindowTitle(QStringLiteral("INSERTING PICTURES FROM A TIFF FILE"));
     Draw_Logo(this, QStringLiteral("Inserting Pictures"), picLogo);
     const int count = std::max<int>(1, m_pageCount);
-    VS_To->setRange(1, count);
-    VS_To->setValue(count);
+    VS_To->setRange(-count, -1);
+    setPicture(VS_To, count);
     VS_From->setRange(VS_To->minimum(), VS_To->maximum());
-    VS_From->setValue(VS_From->minimum());
-    Lbl_From->setText(QString::number(VS_From->value()));
-    Lbl_To->setText(QString::number(VS_To->value()));
+    setPicture(VS_From, 1);
+    Lbl_From->setText(QString::number(pictureOf(VS_From)));
+    Lbl_To->setText(QString::number(pictureOf(VS_To)));
     Enable_Page_Range(!OptionRange[0]->isChecked());
+    Show_Source_File();
+}
+
+void frm_Dlg_InsertPage::Show_Source_File()
+{
+    // The label is as wide as its text; the path follows it after a gap and, when longer than
+    // the room left, keeps its start and its file name.
+    Label_img->resize(Label_img->sizeHint().width(), Label_img->height());
+    const int left = Label_img->geometry().right() + 1 + ui::twipsToPixelsX(kLabelGap);
+    const int right = ui::twipsToPixels(kImage).right();
+    Lbl_Image->setGeometry(left, Lbl_Image->y(), std::max(0, right - left + 1), Lbl_Image->height());
+    Lbl_Image->setText(QFontMetrics(Lbl_Image->font()).elidedText(m_sourceFile, Qt::ElideMiddle, Lbl_Image->width()));
+    Lbl_Image->setToolTip(m_sourceFile);
 }
 
 void frm_Dlg_InsertPage::Enable_Page_Range(bool enabled)
@@ -179,8 +209,8 @@ void frm_Dlg_InsertPage::Enable_Page_Range(bool enabled)
                        static_cast<QWidget*>(Lbl_To)})
         w->setEnabled(enabled);
     if (!enabled) {
-        VS_From->setValue(VS_From->minimum());
-        VS_To->setValue(VS_To->maximum());
+        setPicture(VS_From, 1);
+        setPicture(VS_To, std::max<int>(1, m_pageCount));
     }
 }
 
@@ -188,6 +218,6 @@ void frm_Dlg_InsertPage::Show_Page_Range(int from, int to)
 {
     Lbl_To->setText(QString::number(to));
     Lbl_From->setText(QString::number(from));
-    VS_From->setValue(from);
-    VS_To->setValue(to);
+    setPicture(VS_From, from);
+    setPicture(VS_To, to);
 }

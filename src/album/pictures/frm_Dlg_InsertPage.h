@@ -2,7 +2,8 @@
 
 // `frm_Dlg_InsertPage` ("INSERTING PICTURES FROM A TIFF FILE"): asks which pictures of a
 // multi-picture file go into the page, all or a range From..To. It is made for the file's path
-// and picture count; `Ask` answers the range, 1 <= From <= To <= count always.
+// and picture count; `Ask` answers the range, 1 <= From <= To <= count always. The range's scroll
+// bars hold the negated picture numbers, so that they count upward.
 
 #include <optional>
 
@@ -55,7 +56,9 @@ private:
     void Arrange_Insert_Dialog();
     void Enable_Page_Range(bool enabled);
     void Show_Page_Range(int from, int to);
+    void Show_Source_File();
 
+    QString m_sourceFile;
     short m_pageCount = 1;
     std::optional<InsertRange> m_range;
     bool m_arranged = false;

@@ -92,6 +92,8 @@ QByteArray encodeMarks(const MarkList& marks)
         map.insert(QStringLiteral("font"), m.fontFamily);
         map.insert(QStringLiteral("size"), m.fontPointSize);
         map.insert(QStringLiteral("group"), m.group);
+        if (m.quarterTurns != 0)
+            map.insert(QStringLiteral("turns"), m.quarterTurns);
         list.append(map);
     }
     QCborMap root;
@@ -140,8 +142,10 @@ bool decodeMarks(const QByteArray& bytes, MarkList& out)
         const auto color = integerIn(map.value(QStringLiteral("color")), 0, 0xFFFFFFFFLL, qint64(m.color.rgba()));
         const auto width = integerIn(map.value(QStringLiteral("width")), 0, kMarkReach, m.lineWidth);
         const auto size = integerIn(map.value(QStringLiteral("size")), kIntMin, kIntMax, m.fontPointSize);
-        if (!color || !width || !size)
+        const auto turns = integerIn(map.value(QStringLiteral("turns")), 0, 3, 0);
+        if (!color || !width || !size || !turns)
             return false;
+        m.quarterTurns = int(*turns);
         m.color = QColor::fromRgba(QRgb(*color));
         m.lineWidth = int(*width);
         m.text = map.value(QStringLiteral("text")).toString();
@@ -282,7 +286,19 @@ void paintMarks(QPainter& painter, const MarkList& marks)
             painter.setFont(font);
             if (m.kind != MarkKind::AttachNote)
                 painter.setPen(m.color);
-            painter.drawText(m.rect, Qt::TextWordWrap, m.text);
+            if (m.quarterTurns % 4 == 0) {
+                painter.drawText(m.rect, Qt::TextWordWrap, m.text);
+                break;
+            }
+            // Laid out in the box it had before the turns, then turned with the picture.
+            painter.save();
+            const QRectF box(m.rect);
+            painter.translate(box.center());
+            painter.rotate(90.0 * (m.quarterTurns % 4));
+            const QSizeF upright = m.quarterTurns % 2 ? box.size().transposed() : box.size();
+            painter.drawText(QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright), Qt::TextWordWrap,
+                             m.text);
+            painter.restore();
             break;
         }
         }

@@ -38,6 +38,8 @@ struct AnnotationMark {
     QString fontFamily = QStringLiteral("Liberation Sans");
     int fontPointSize = 12;
     QString group = QStringLiteral("[Untitled]");
+    // A text turned with its picture: quarter turns clockwise, 0 to 3. Its `rect` is the turned box.
+    int quarterTurns = 0;
 
     friend bool operator==(const AnnotationMark&, const AnnotationMark&) = default;
 };

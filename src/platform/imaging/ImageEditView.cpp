@@ -58,14 +58,25 @@ QRect spanned(const QPoint& a, const QPoint& b)
     return QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())), QSize(qAbs(b.x() - a.x()), qAbs(b.y() - a.y())));
 }
 
+bool isTextMark(MarkKind kind)
+{
+    return kind == MarkKind::TypedText || kind == MarkKind::AttachNote || kind == MarkKind::TextFromFile ||
+           kind == MarkKind::RubberStamp;
+}
+
+// Marks move with the picture. A text turns with it as a whole: its lines stay as they were
+// laid out, so two texts side by side never run into each other; a flip only moves it.
 MarkList transformed(const MarkList& marks, const QTransform& t)
 {
+    const int quarterTurns = t.m12() > 0 ? 1 : t.m12() < 0 ? 3 : 0;
     MarkList out = marks;
     for (AnnotationMark& m : out) {
         for (QPoint& p : m.points)
             p = t.map(p);
         if (!m.rect.isNull())
             m.rect = t.mapRect(m.rect);
+        if (isTextMark(m.kind))
+            m.quarterTurns = (m.quarterTurns + quarterTurns) % 4;
     }
     return out;
 }

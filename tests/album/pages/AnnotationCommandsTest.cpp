@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "AlbumWindowFixture.h"
 #include "album/pictures/AnnotationCommands.h"
+#include "album/pictures/frm_Dlg_BigPicture.h"
 #include "platform/imaging/AnnotationDialogs.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/PictureFile.h"
@@ -298,4 +300,93 @@ TEST_F(AnnotationWindowTest, HideScaleToGrayAndConvert)
     clickPage(w, "PenTip");
     EXPECT_FALSE(gray->isChecked());
     EXPECT_EQ(w->Controls().ImgEdit1->DisplayScaleAlgorithm(), 0);
+}
+
+TEST_F(AnnotationWindowTest, HideAnnotationIsOfferedOnEveryPageShownAndBurnInOnlyWhileEditingMarksInView)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}, {"000003", "Lake", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QAction* hide = w->Actions().mnuHideAnnotation;
+    QAction* burnIn = w->Actions().mnuBurnIn;
+    imaging::ImageEditView* view = w->Controls().ImgEdit1;
+    imaging::AnnotationMark mark;
+    mark.kind = imaging::MarkKind::HollowRectangle;
+    mark.rect = QRect(3, 3, 10, 8);
+
+    // From a picture without marks to pictures with them, both ways.
+    for (const char* move : {"Next7", "Next7", "Prev7"}) {
+        clickPage(w, move);
+        view->AddMark(mark);
+        EXPECT_TRUE(hide->isEnabled()) << move;
+        hide->trigger();
+        EXPECT_TRUE(hide->isChecked()) << move;
+        EXPECT_FALSE(view->AnnotationsShown()) << move;
+        EXPECT_FALSE(burnIn->isEnabled()) << move;
+        hide->trigger();
+        EXPECT_TRUE(view->AnnotationsShown()) << move;
+        EXPECT_FALSE(burnIn->isEnabled()) << move;
+    }
+
+    // Marks hidden while browsing stay hidden into Modify: Burn in waits until they show.
+    hide->trigger();
+    clickPage(w, "PenTip");
+    ASSERT_EQ(gintDB_Mode, 1);
+    EXPECT_FALSE(burnIn->isEnabled());
+    hide->trigger();
+    EXPECT_TRUE(view->AnnotationsShown());
+    EXPECT_TRUE(burnIn->isEnabled());
+}
+
+// Two lines of text, one above the other, turned with their picture and saved: in the Large View
+// each is still drawn inside its own box, and the view's buttons show their whole captions.
+TEST_F(AnnotationWindowTest, TextsTurnedWithTheirPictureStayApartInTheLargeView)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    clickPage(w, "PenTip");
+    for (const int top : {2, 14}) {
+        imaging::AnnotationMark text;
+        text.kind = imaging::MarkKind::TypedText;
+        text.rect = QRect(4, top, 32, 10);
+        text.text = QStringLiteral("Hello there");
+        text.fontPointSize = 4;
+        w->Controls().ImgEdit1->AddMark(text);
+    }
+    w->Actions().mnuRight->trigger();
+    clickPage(w, "ThumsUp");
+    ASSERT_EQ(main().PanelText("Comments"), "Saved");
+
+    imaging::MarkList shown;
+    QStringList cut;
+    onNextModal([&](QWidget* dialog) {
+        auto* view = qobject_cast<frm_Dlg_BigPicture*>(dialog);
+        ASSERT_NE(view, nullptr);
+        shown = view->ImgEdit1->Marks();
+        for (const QPushButton* b : {view->CmdPrevious, view->CmdNext, view->CmdExit})
+            if (b->width() < b->sizeHint().width())
+                cut << b->text();
+        view->reject();
+    });
+    clickPicture(w, "Expand");
+
+    EXPECT_EQ(cut, QStringList());
+    ASSERT_EQ(shown.size(), 2);
+    for (const imaging::AnnotationMark& mark : shown) {
+        QImage alone(30, 40, QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        QPainter paint(&alone);
+        imaging::paintMarks(paint, {mark});
+        paint.end();
+        QRect ink;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (qAlpha(alone.pixel(x, y)) > 0)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(mark.rect.adjusted(-1, -1, 1, 1).contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+    EXPECT_FALSE(shown[0].rect.intersects(shown[1].rect));
 }

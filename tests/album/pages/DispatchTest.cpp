@@ -4,6 +4,7 @@
 #include "core/Sound.h"
 #include "mainwin/CommonDialog.h"
 #include "platform/imaging/ImageEditView.h"
+#include "platform/imaging/ThumbnailStrip.h"
 #include "platform/ui/SoundBackend.h"
 
 namespace {
@@ -65,6 +66,40 @@ TEST_F(KeyDispatchTest, PageKeysFromAFocusedFieldMovePagesWhileBrowsing)
     QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown, Qt::ControlModifier);
     QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown, Qt::AltModifier);
     EXPECT_EQ(gstrPicture_Cd, "000001");
+}
+
+TEST_F(KeyDispatchTest, PageKeysMoveOnePageWhateverControlHasTheFocusAndNothingElse)
+{
+    makeAlbum({{"000001", "Beach", "", "", 1}, {"000002", "Hills", "", "", 1}, {"000003", "Lake", "", "", 1}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QComboBox* zoomBox = w->Controls().cboZoom;
+    // The focus as the window opens it first; then each kind of control the user can click.
+    const std::vector<std::pair<const char*, QWidget*>> focused = {
+        {"as opened", nullptr},
+        {"zoom box", zoomBox},
+        {"thumbnails", w->Controls().ImgThumbnail1},
+        {"picture", w->Controls().ImgEdit1},
+        {"remarks", w->Txt_Remarks()},
+    };
+    for (const auto& [name, control] : focused) {
+        if (control)
+            control->setFocus();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        const QString zoomShown = zoomBox->currentText();
+        const double zoom = w->Controls().ImgEdit1->Zoom();
+
+        QTest::keyClick(target, Qt::Key_PageDown);
+        EXPECT_EQ(gstrPicture_Cd, "000002") << name;
+        QTest::keyClick(target, Qt::Key_PageDown);
+        EXPECT_EQ(gstrPicture_Cd, "000003") << name;
+        QTest::keyClick(target, Qt::Key_PageUp);
+        EXPECT_EQ(gstrPicture_Cd, "000002") << name;
+        QTest::keyClick(target, Qt::Key_PageUp);
+        EXPECT_EQ(gstrPicture_Cd, "000001") << name;
+        EXPECT_EQ(zoomBox->currentText(), zoomShown) << name;
+        EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), zoom) << name;
+    }
 }
 
 TEST_F(KeyDispatchTest, ShiftPageKeysMoveBetweenThePicturesOfThePage)

@@ -406,3 +406,38 @@ TEST_F(InsertPicturesTest, PictureMovesFollowThePictureCountWhileAdding)
     ASSERT_EQ(w->Controls().ImgEdit1->PageCount(), 1);
     EXPECT_EQ(itemsOn(w, moves), QStringList());
 }
+
+// Esc in the range dialog of a file of several pictures: nothing is inserted and nothing says so.
+TEST_F(InsertPicturesTest, EscapeInThePictureRangeDialogInsertsNothingAndReportsNoSuccess)
+{
+    makeAlbum({{"000001", "Beach", "", "", 2}});
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString three = makeTiff(3, "three.tif");
+    for (const char* start : {"PenTip", "Add3"}) {
+        OpenAnswers answers({three});
+        clickPage(w, start);
+        if (QString(start) == "PenTip")
+            clickPicture(w, "Add3");
+        const QString before = w->Page().Temp_Tiff_File();
+        const int pictures = before.isEmpty() ? 0 : imaging::PictureFile(before).pageCount();
+        bool asked = false;
+        onNextModal([&](QWidget* dialog) {
+            asked = dialog->objectName() == "frm_Dlg_InsertPage";
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+
+        clickPicture(w, "OPENFOLD1");
+
+        EXPECT_TRUE(asked) << start;
+        EXPECT_FALSE(main().PanelText("Others").contains("success", Qt::CaseInsensitive)) << start;
+        if (QString(start) == "PenTip") {
+            EXPECT_EQ(imaging::PictureFile(before).pageCount(), pictures);
+            EXPECT_EQ(gintDB_Mode, 1);
+            clickPage(w, "ThumsDn");
+        } else {
+            EXPECT_EQ(gintDB_Mode, 4);
+            EXPECT_EQ(main().PanelText("Comments"), "Operation Cancelled!");
+        }
+    }
+}

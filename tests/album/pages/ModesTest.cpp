@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QMdiSubWindow>
 
 #include "AlbumWindowFixture.h"
@@ -179,12 +180,42 @@ TEST_F(AlbumWindowTest, CloseIsRefusedOutsideBrowsing)
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_NE(sub, nullptr);
 
-    for (const char* start : {"Add3", "PenTip", "Binoculr"}) {
-        clickPage(w, start);
-        EXPECT_FALSE(sub->close()) << start;
-        EXPECT_EQ(Frm_Pictures_Tif::instance(), w);
-        EXPECT_TRUE(albumHeld());
-        clickPage(w, QString(start) == "Binoculr" ? "Binoculr_Cancel1" : "ThumsDn");
+    // Each refusal says why, in words that tell what ends it; the close box, the window's close
+    // keys and the window manager's close all ask the same.
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Add3", "ThumsDn", "A new page is being added. Save it or cancel it, then close the album."},
+        {"PenTip", "ThumsDn", "This page is being modified. Save or cancel the changes, then close the album."},
+        {"Binoculr", "Binoculr_Cancel1", "A search is in progress. Cancel the search, then close the album."},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> closes = {
+        {"close box", [sub] { EXPECT_FALSE(sub->close()); }},
+        {"Ctrl+W", [w] { QTest::keyClick(w->Txt_Title(), Qt::Key_W, Qt::ControlModifier); }},
+        {"Ctrl+F4", [w] { QTest::keyClick(w->Txt_Title(), Qt::Key_F4, Qt::ControlModifier); }},
+        {"window manager", [sub] {
+             QCloseEvent request;
+             QCoreApplication::sendEvent(sub, &request);
+             EXPECT_FALSE(request.isAccepted());
+         }},
+    };
+    for (const Case& c : cases) {
+        clickPage(w, c.start);
+        for (const auto& [way, close] : closes) {
+            messages.asked.clear();
+            close();
+            EXPECT_EQ(Frm_Pictures_Tif::instance(), w) << c.start << " " << way;
+            EXPECT_TRUE(albumHeld());
+            EXPECT_EQ(messages.prompts(), QStringList{c.said}) << c.start << " " << way;
+        }
+        clickPage(w, c.end);
     }
+    // Browsing, it closes without a word.
+    messages.asked.clear();
+    EXPECT_TRUE(sub->close());
+    QTRY_VERIFY_WITH_TIMEOUT(Frm_Pictures_Tif::instance() == nullptr, 5000);
     EXPECT_TRUE(messages.asked.empty());
 }

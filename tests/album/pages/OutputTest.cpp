@@ -533,7 +533,7 @@ struct SaveFormatCase {
 
 class SaveFormat : public OutputTest, public ::testing::WithParamInterface<SaveFormatCase> {};
 
-TEST_P(SaveFormat, IsTheFilterChosenWithItsExtensionAddedAndTheReplacedFilesPermissionsKept)
+TEST_P(SaveFormat, NameAndTypeAgreeAndTheReplacedFilesPermissionsAreKept)
 {
     const SaveFormatCase c = GetParam();
     Frm_Pictures_Tif* w = openPage(2);
@@ -579,7 +579,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFormatCase{"mnuSavePictureOrignal", 0, "shown", "shown.bmp", "424d", false},
                       SaveFormatCase{"mnuSavePictureOrignal", 1, "shown", "shown.jpg", "ffd8ff", false},
                       SaveFormatCase{"mnuSavePictureOrignal", 1, "kept.jpg", "kept.jpg", "ffd8ff", true},
-                      SaveFormatCase{"mnuSavePictureOrignal", 1, "named.bmp", "named.bmp", "ffd8ff", false}));
+                      // A name with the other type's extension is saved as that type; a name with
+                      // any other extension gets the chosen type's added.
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "named.bmp", "named.bmp", "424d", false},
+                      SaveFormatCase{"mnuSavePictureOrignal", 0, "named.jpeg", "named.jpeg", "ffd8ff", false},
+                      SaveFormatCase{"mnuSavePictureOrignal", 1, "x.png", "x.png.jpg", "ffd8ff", false},
+                      SaveFormatCase{"mnuSavePictureOrignal", 0, "x.png", "x.png.bmp", "424d", false},
+                      SaveFormatCase{"mnuSaveAs", 0, "page.png", "page.png.tif", "49492a00", false}));
 
 // ---- Saves that fail -----------------------------------------------------------------------------
 

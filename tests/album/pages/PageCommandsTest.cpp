@@ -858,4 +858,37 @@ TEST_F(PageCommands, TheDefaultZoomDialogStoresTheChoiceForTheNextPicture)
     gdbMain.Close();
 }
 
+// Whatever stops showing a page also stops showing its details: the status bar and the caption.
+TEST_F(PageCommands, NothingOfAPageStaysInTheStatusBarOrCaptionOnceItIsGone)
+{
+    makeAlbum({{"000001", "Beach", "2026-12-17", "", 1}, {"000002", "Hills", "2026-12-16", "", 1}});
+    album().Execute("INSERT INTO Pictures_Orignal (Cd, Picture_Cd, Page, SourceFile) VALUES (' 1', '000002', 1, '/pics/b.jpg')");
+    gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 12/17/2026");
+
+    // The page's date cleared in the date picker and saved: the caption names no date.
+    clickPage(w, "PenTip");
+    onNextModal([](QWidget* picker) { picker->findChild<QPushButton*>("Cmd_Clear")->click(); });
+    QTest::mouseClick(w->Lbl_Date(), Qt::LeftButton);
+    clickPage(w, "ThumsUp");
+    ASSERT_EQ(panel("Comments"), "Saved");
+    EXPECT_TRUE(value("SELECT picture_Date FROM Pictures WHERE Cd = '000001'").isNull());
+    EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album");
+
+    // That page deleted, then the dated one left alone: nothing of either stays.
+    messages.then(msgbox::Yes);
+    clickPage(w, "Delete");
+    ASSERT_EQ(gstrPicture_Cd, "000002");
+    ASSERT_EQ(panel("Cords"), "Src=b.jpg ");
+    ASSERT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 12/16/2026");
+    messages.then(msgbox::Yes);
+    clickPage(w, "Delete");
+    ASSERT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd <> 'Blank'"), 0);
+    for (const char* key : {"Cords", "Files", "Others", "Records", "WriteUp"})
+        EXPECT_EQ(panel(key), "") << key;
+    EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album");
+}
+
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(UserPathsTest, ATurnWhileBrowsingIsNamedAViewAndGoesWithTheNextPicture)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(panel("Others"), "W=30 : H=40 ");
-    EXPECT_EQ(panel("Comments"), "Turned for viewing only: Modify the page to keep the turn.");
+    EXPECT_EQ(panel("Comments"), "Turned for viewing only; Modify to keep it");
     w->Actions().mnuNext->trigger();
     EXPECT_EQ(panel("Comments"), "");
     EXPECT_EQ(panel("Others"), "W=40 : H=30 ");
@@ -139,7 +139,7 @@ TEST_F(UserPathsTest, ATurnWhileBrowsingIsKeptByModifyingAndSaving)
     clickPicture(w, "RotateLeft");
     QCoreApplication::processEvents();
     clickPage(w, "PenTip");
-    EXPECT_NE(panel("Comments"), "Turned for viewing only: Modify the page to keep the turn.");
+    EXPECT_NE(panel("Comments"), "Turned for viewing only; Modify to keep it");
     EXPECT_GT(w->Controls().ImgThumbnail1->Thumbnail(1).height(), w->Controls().ImgThumbnail1->Thumbnail(1).width());
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -252,4 +252,25 @@ TEST_F(UserPathsTest, ALongAlbumTitleIsShownAfterItsSave)
     const QTextCursor shown = w->Controls().Txt_AlbumTitle->cursorForPosition(QPoint(w->Controls().Txt_AlbumTitle->viewport()->width() / 2, 6));
     const QTextLine firstLine = w->Controls().Txt_AlbumTitle->document()->firstBlock().layout()->lineAt(0);
     EXPECT_LT(shown.position(), firstLine.textStart() + firstLine.textLength());
+}
+
+TEST_F(UserPathsTest, TheViewOnlyTurnIsReadWholeInTheStatusBarOfTheDefaultWindow)
+{
+    struct DefaultSize {
+        DefaultSize() { main().resize(896, 768); }
+        ~DefaultSize() { main().resize(1000, 750); }
+    } defaultSize;
+    makeAlbum({{"000001", "Beach", "2024-05-01", "", 2}});
+    gintWrite_Up_Format = 0;
+    Frm_Pictures_Tif* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(main().width() == 896, 5000);
+
+    clickPicture(w, "RotateRight");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel("Comments").isEmpty(), 5000);
+
+    const QLabel* comments = main().Panel("Comments");
+    QTRY_VERIFY_WITH_TIMEOUT(comments->width() >= comments->fontMetrics().horizontalAdvance(comments->text()) +
+                                                       2 * comments->frameWidth(),
+                             5000);
 }

@@ -34,6 +34,7 @@ struct Dialogs {
         QDir().mkpath(temp);
         QDir().mkpath(user);
         QFile(user + "/exists.jpg").open(QIODevice::WriteOnly);
+        QFile(user + "/exists.tif").open(QIODevice::WriteOnly);
         album.Execute("CREATE TABLE application_property (property_cd INTEGER PRIMARY KEY, property_name TEXT, "
                       "value_long INTEGER, value_string TEXT)");
         album.Execute("INSERT INTO application_property VALUES (60, 'Dir_Path', 0, 'c:\\')");
@@ -94,7 +95,7 @@ TEST(PictureFileDialogs, RefusedFoldersAndTheReplaceQuestion)
         {Op::ImagePicture, "program", "a.bmp", 0, false, refusal, "SAVE THIS TO DISK", false},
         // The image dialog stores the folder before it asks.
         {Op::ImagePicture, "user", "exists.jpg", msgbox::No, false, replace, "SAVE THIS IMAGE TO DISK", true},
-        {Op::ImagePage, "user", "exists.jpg", msgbox::Yes, true, replace, "SAVE THIS IMAGE TO DISK", true},
+        {Op::ImagePage, "user", "exists.tif", msgbox::Yes, true, replace, "SAVE THIS IMAGE TO DISK", true},
         // Attaching reads a file: any folder, no question.
         {Op::Attach, "program", "notes.txt", 0, true, "", "", true},
         {Op::Attach, "user", "exists.jpg", 0, true, "", "", true},
@@ -163,7 +164,7 @@ TEST(PictureFileDialogs, FiltersNamesAndTypes)
     d.answer = CommonDialog::Choice(d.user + "/pic.bmp", 2);
     EXPECT_EQ(d.dialogs.Save_Image_Dialog(-1, type, folder), d.user + "/pic.bmp");
     EXPECT_EQ(d.asked.back().filter, "BMP files (*.bmp)|*.bmp|JPG files (*.jpg)|*.jpg|");
-    EXPECT_EQ(type, 6);  // the JPG filter, whatever the typed name says
+    EXPECT_EQ(type, 3);  // the typed extension's type, whichever filter was chosen
     EXPECT_TRUE(d.common.Filter.isEmpty() && d.common.FileName.isEmpty() && d.common.FilterIndex == 0);
     d.dialogs.Save_Original_Picture_Dialog("/photos/old.gif", folder);
     EXPECT_EQ(d.asked.back().filter, "GIF files(*.gif)|*.gif|");

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
@@ -39,8 +40,14 @@ void answerRange(int from, int to, std::function<void(frm_Dlg_InsertPage*)> befo
             return;
         }
         QTest::mouseClick(dialog->OptionRange[1], Qt::LeftButton);
-        dialog->VS_To->setValue(to);
-        dialog->VS_From->setValue(from);
+        // The bars step as the user steps them: Down lowers To from the picture count, Up
+        // raises From from 1.
+        dialog->VS_To->setFocus();
+        for (int n = dialog->Lbl_To->text().toInt(); n > to; --n)
+            QTest::keyClick(dialog->VS_To, Qt::Key_Down);
+        dialog->VS_From->setFocus();
+        for (int n = 1; n < from; ++n)
+            QTest::keyClick(dialog->VS_From, Qt::Key_Up);
         QTest::mouseClick(dialog->cmdOKbutton, Qt::LeftButton);
     });
 }
@@ -153,7 +160,7 @@ TEST_F(SourcesTest, RangeTwoToFourOfAFivePictureTiffIsAppendedInOrder)
                                {.color = Qt::magenta}, {.color = Qt::black}});
     window.answers.push_back(tiff);
     int offered = 0;
-    answerRange(2, 4, [&offered](frm_Dlg_InsertPage* dialog) { offered = dialog->VS_To->maximum(); });
+    answerRange(2, 4, [&offered](frm_Dlg_InsertPage* dialog) { offered = dialog->Lbl_To->text().toInt(); });
     sources.mnuAppendPicture_Click();
     sources.mnuLoadPicture_Click();
     EXPECT_EQ(offered, 5);

@@ -254,6 +254,10 @@ TEST(PageOperations, MarksListsRoundTripAndRefuseALaterVersion)
     MarkList back;
     ASSERT_TRUE(decodeMarks(encodeMarks(someMarks("x")), back));
     EXPECT_EQ(back, someMarks("x"));
+    MarkList turned = someMarks("x");
+    turned[1].quarterTurns = 3;  // a text turned with its picture
+    ASSERT_TRUE(decodeMarks(encodeMarks(turned), back));
+    EXPECT_EQ(back, turned);
     EXPECT_TRUE(decodeMarks({}, back));
     EXPECT_TRUE(back.isEmpty());
     QByteArray later = encodeMarks(someMarks("x"));
@@ -270,7 +274,7 @@ TEST(PageOperations, MarksWithNumbersOutOfRangeAreRefused)
     const QByteArray hugeNegative("\x3b\xff\xff\xff\xff\xff\xff\xff\xfe", 9);
     const QByteArray bigDouble("\xfb\x7f\xef\xff\xff\xff\xff\xff\xff", 9);  // the largest double
     const QByteArray pastInt("\x1a\x80\x00\x00\x00", 5);                    // 2^31
-    const char* fields[] = {"kind", "width", "size", "color"};
+    const char* fields[] = {"kind", "width", "size", "color", "turns"};
     for (const QByteArray& number : {huge, hugeNegative, bigDouble, pastInt}) {
         for (const char* field : fields) {
             QCborMap mark = QCborValue::fromCbor(encodeMarks(someMarks("x"))).toMap()[QStringLiteral("marks")].toArray().at(0).toMap();
