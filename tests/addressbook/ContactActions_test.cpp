@@ -366,7 +366,7 @@ TEST_F(ContactActions, AMailWithNoMailProgramSaysWhyAndLogsNothingOfTheMail)
     ASSERT_TRUE(open());
     ScriptedMessages boxes;
     LogCapture log;
-    clickOn(book->Frame1->Txt_Email);
+    clickOn(fields()->Txt_Email);
     QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 60000);
     ASSERT_EQ(boxes.asked.size(), 1u);
 
@@ -400,7 +400,7 @@ TEST_F(ContactActions, AWebAddressWithABlankOpensEncodedOrSaysWhyItCannot)
     ASSERT_TRUE(open());
     ScriptedMessages boxes;
     // Berg comes first by name: a blank in the host leaves no address to open.
-    clickOn(book->Frame1->Txt_URL);
+    clickOn(fields()->Txt_URL);
     ASSERT_EQ(boxes.prompts().size(), 1);
     EXPECT_EQ(boxes.prompts()[0], "This web address cannot be opened: only the complete address of a web page "
                                   "(http:// or https://) is opened.");
