@@ -43,7 +43,9 @@ bool Frm_AddressBook::Find_Reminders(bool* read)
 
 void Frm_AddressBook::Fill_Reminder_List(QTreeWidget* list) const
 {
-    auto shown = [](const QDate& date) { return date.isValid() ? Format_Date(QDateTime(date, QTime(0, 0))) : QString(); };
+    // In the desktop's own order with the whole year: the application's format may put the month
+    // first where the desktop reads the day first.
+    const auto shown = [](const QDate& date) { return Short_Date_Text(date); };
     for (int i = 1; i <= mintReminderRowCount && i < mstrReminderRows.size(); ++i) {
         const ReminderRow& row = mstrReminderRows[i];
         if (row[6] != QLatin1String("true"))

@@ -1,7 +1,7 @@
 #pragma once
 
 // `frm_Dlg_BirthDay` ("Reminder"): the modal list of contacts whose birthday or anniversary is
-// due. A click on a name composes a greeting mail to the selected contacts through the main
+// due. A click on a name, or Return on it, composes a greeting mail to the selected contacts through the main
 // window's mail session. Made and filled by the address book's `Show_Reminders`, which owns it.
 
 #include <QDialog>
@@ -42,6 +42,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
