@@ -144,6 +144,35 @@ TEST_F(ClientInfo, ClosingIsRefusedWhileEditing)
     EXPECT_FALSE(gwsMain->InTransaction());
 }
 
+TEST_F(ClientInfo, CompletedFromTheKeyboardReturnModifiesThenSaves)
+{
+    withWindow([&](Frm_Client_Info* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_EQ(QApplication::focusWidget(), w->Txt_Client_FName);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(gintDB_Mode, 1);
+        ASSERT_EQ(QApplication::focusWidget(), w->Txt_Client_FName);
+        EXPECT_EQ(status("Comments"), "Changing personal information...");
+        for (int i = 0; i < 6; ++i)  // first name on to the city
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->Txt_Client_City);
+        QTest::keyClicks(w->Txt_Client_City, "Lyon");
+        QTest::keyClick(w->Txt_Client_City, Qt::Key_Return);
+        EXPECT_EQ(status("Comments"), "Saved..");
+        EXPECT_EQ(gintDB_Mode, 5);
+        // Tab goes on from the last field to the toolbar, where Return presses the button.
+        QWidget* exit = w->Toolbar1->widgetForAction(w->button("Close1"));
+        w->Txt_Client_Fax_Office->setFocus();
+        QTest::keyClick(w->Txt_Client_Fax_Office, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), exit);
+        QTest::keyClick(exit, Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(gintDB_Mode, 4);
+    EXPECT_EQ(property("Client_City"), "Lyon");
+}
+
 TEST_F(ClientInfo, EnteringAFieldWhileEditingSelectsItsText)
 {
     Set_Application_Property("Client_City", "Paris", gdbMain);
