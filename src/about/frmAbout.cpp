@@ -79,7 +79,8 @@ void frmAbout::createControls()
 
     lblVersion = label(this, "lblVersion", {1800, 600, 2925, 225});
 
-    Label_OurURL = label(this, "Label_OurURL", {600, 2760, 4605, 330});
+    // Two lines: a long web address wraps.
+    Label_OurURL = label(this, "Label_OurURL", {600, 2760, 4605, 600});
     Label_OurURL->setWordWrap(true);
     Label_OurURL->setFont(sansSerif(8.25, true));
     Label_OurURL->setMouseTracking(true);

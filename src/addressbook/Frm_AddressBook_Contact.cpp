@@ -3,6 +3,8 @@
 
 #include "addressbook/Frm_AddressBook.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
@@ -60,6 +62,11 @@ void Frm_AddressBook::Fill_Reminder_List(QTreeWidget* list) const
         item->setText(frm_Dlg_BirthDay::Cd, row[0]);
         item->setText(frm_Dlg_BirthDay::SortIndex, QString::number(i));
     }
+    // A name never cut: its column grows, the address's gives way.
+    const int least = list->columnWidth(frm_Dlg_BirthDay::Name);
+    list->resizeColumnToContents(frm_Dlg_BirthDay::Name);
+    list->setColumnWidth(frm_Dlg_BirthDay::Name, std::max(least, list->columnWidth(frm_Dlg_BirthDay::Name)));
+    frm_Dlg_BirthDay::Fit_Address_Column(list);
     if (list->topLevelItemCount() > 0) {
         list->setCurrentItem(list->topLevelItem(0));
         list->topLevelItem(0)->setSelected(true);

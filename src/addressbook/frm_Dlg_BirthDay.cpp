@@ -103,10 +103,16 @@ void frm_Dlg_BirthDay::Setup_Reminder_List(QTreeWidget* list)
                           + 16;
     list->setColumnWidth(Birthday, dateWidth);
     list->setColumnWidth(Anniversary, dateWidth);
-    list->setColumnWidth(Email, std::max(width / 3, width - width / 4 - 2 * dateWidth - 2 * list->frameWidth()));
-    list->header()->setStretchLastSection(true);
+    Fit_Address_Column(list);
     for (int c : {int(WhichDate), int(Cd), int(SortIndex)})
         list->setColumnHidden(c, true);
+}
+
+void frm_Dlg_BirthDay::Fit_Address_Column(QTreeWidget* list)
+{
+    const int rest = list->width() - 2 * list->frameWidth() - list->columnWidth(Name) - list->columnWidth(Birthday) -
+                     list->columnWidth(Anniversary);
+    list->setColumnWidth(Email, std::max(rest, list->header()->minimumSectionSize()));
 }
 
 QString frm_Dlg_BirthDay::Greeting_Subject() const

@@ -24,6 +24,8 @@ public:
     enum Column { Name, Birthday, Anniversary, Email, WhichDate, Cd, SortIndex };
 
     void Setup_Reminder_List(QTreeWidget* list);
+    // The address column takes the width the other columns leave.
+    static void Fit_Address_Column(QTreeWidget* list);
     void Mail_Greeting();
     // The subject for the selected entries: the last one with a due date decides.
     QString Greeting_Subject() const;

@@ -51,6 +51,7 @@ void Frm_Get_Date::createControls()
     Cmd_ok = button("Cmd_ok", QStringLiteral("OK"));
     Cmd_Cancel = button("Cmd_Cancel", QStringLiteral("Cancel"));
     Cmd_ok->setDefault(true);
+    MonthView1->setFocus();  // the arrow keys move the day at once
 }
 
 void Frm_Get_Date::connectSignals()
