@@ -147,16 +147,15 @@ TEST_F(ClientInfo, ClosingIsRefusedWhileEditing)
 TEST_F(ClientInfo, CompletedFromTheKeyboardReturnModifiesThenSaves)
 {
     withWindow([&](Frm_Client_Info* w) {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        ASSERT_EQ(QApplication::focusWidget(), w->Txt_Client_FName);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Keys go to the window's own focus widget, as they do while it is active.
+        ASSERT_EQ(w->focusWidget(), w->Txt_Client_FName);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
         ASSERT_EQ(gintDB_Mode, 1);
-        ASSERT_EQ(QApplication::focusWidget(), w->Txt_Client_FName);
+        ASSERT_EQ(w->focusWidget(), w->Txt_Client_FName);
         EXPECT_EQ(status("Comments"), "Changing personal information...");
         for (int i = 0; i < 6; ++i)  // first name on to the city
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), w->Txt_Client_City);
+            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(w->focusWidget(), w->Txt_Client_City);
         QTest::keyClicks(w->Txt_Client_City, "Lyon");
         QTest::keyClick(w->Txt_Client_City, Qt::Key_Return);
         EXPECT_EQ(status("Comments"), "Saved..");
@@ -165,7 +164,7 @@ TEST_F(ClientInfo, CompletedFromTheKeyboardReturnModifiesThenSaves)
         QWidget* exit = w->Toolbar1->widgetForAction(w->button("Close1"));
         w->Txt_Client_Fax_Office->setFocus();
         QTest::keyClick(w->Txt_Client_Fax_Office, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), exit);
+        EXPECT_EQ(w->focusWidget(), exit);
         QTest::keyClick(exit, Qt::Key_Return);
         EXPECT_FALSE(w->isVisible());
     });

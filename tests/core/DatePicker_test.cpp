@@ -136,6 +136,8 @@ void clickDay(Frm_Get_Date* d, int day)
 // Types a year into the calendar's own year field, as a user does after clicking the year.
 void typeYear(Frm_Get_Date* d, const QString& year)
 {
+    d->activateWindow();  // the year field ends its typing on a click only in the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     auto* button = d->MonthView1->findChild<QToolButton*>("qt_calendar_yearbutton");
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
