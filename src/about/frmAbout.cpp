@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -78,7 +79,8 @@ void frmAbout::createControls()
 
     lblVersion = label(this, "lblVersion", {1800, 600, 2925, 225});
 
-    Label_OurURL = label(this, "Label_OurURL", {600, 2760, 4605, 330});
+    // Two lines: a long web address wraps.
+    Label_OurURL = label(this, "Label_OurURL", {600, 2760, 4605, 600});
     Label_OurURL->setWordWrap(true);
     Label_OurURL->setFont(sansSerif(8.25, true));
     Label_OurURL->setMouseTracking(true);
@@ -111,6 +113,12 @@ void frmAbout::createControls()
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+
+    // The link is reached by Tab after the buttons and opened by Return or Space.
+    Label_OurURL->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(cmdOK, cmdSysInfo);
+    setTabOrder(cmdSysInfo, Label_OurURL);
+    cmdOK->setFocus();
 }
 
 void frmAbout::Fill_About_Box()
@@ -166,6 +174,20 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             Open_URL(gstrWebAddress, this);
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == Label_OurURL)
+            setLinkColour(event->type() == QEvent::FocusIn ? glngLinkHoverColor : glngLinkColor);
+        break;
+    case QEvent::KeyPress:
+        if (watched == Label_OurURL) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                Open_URL(gstrWebAddress, this);
+                return true;
+            }
+        }
         break;
     default:
         break;

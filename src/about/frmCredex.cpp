@@ -76,6 +76,7 @@ frmCredex::frmCredex(QWidget* parent)
     CmdOk = new QPushButton(QStringLiteral("OK"), this);
     CmdOk->setObjectName(QStringLiteral("CmdOk"));
     CmdOk->setDefault(true);
+    CmdOk->setFocus();
     connect(CmdOk, &QPushButton::clicked, this, &QWidget::close);
 
     resize(ui::twipsToPixels(QSize(7515, 3570)));

@@ -51,12 +51,18 @@ void AddressGrid::Setup_Address_Grid()
         headers << QLatin1String(c.header);
     setHorizontalHeaderLabels(headers);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    const int widestDate = Widest_Date_Width(fontMetrics(), [](const QDate& d) { return Short_Date_Text(d); });
     for (int col = 0; col < int(columns.size()); ++col) {
-        if (columns[col].widthTwips == 0)
+        if (columns[col].widthTwips == 0) {
             setColumnHidden(col, true);
-        else  // never narrower than its caption
-            setColumnWidth(col, std::max(ui::twipsToPixelsX(columns[col].widthTwips),
-                                         horizontalHeader()->fontMetrics().horizontalAdvance(headers[col]) + 16));
+            continue;
+        }
+        // Never narrower than its caption, nor a date column than its dates.
+        int width = std::max(ui::twipsToPixelsX(columns[col].widthTwips),
+                             horizontalHeader()->fontMetrics().horizontalAdvance(headers[col]) + 16);
+        if (isDateColumn(col))
+            width = std::max(width, widestDate + 16);
+        setColumnWidth(col, width);
     }
     setRowCount(1);
     SetText(1, 0, QStringLiteral("1"));

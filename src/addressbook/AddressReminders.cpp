@@ -1,5 +1,7 @@
 #include "addressbook/AddressReminders.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDate>
 #include <QEvent>
@@ -65,7 +67,9 @@ bool AddressReminders::Find_Reminders(bool* read)
 
 void AddressReminders::Fill_Reminder_List(QTreeWidget* list) const
 {
-    auto shown = [](const QDate& date) { return date.isValid() ? Format_Date(QDateTime(date, QTime(0, 0))) : QString(); };
+    // In the desktop's own order with the whole year: the application's format may put the month
+    // first where the desktop reads the day first.
+    const auto shown = [](const QDate& date) { return Short_Date_Text(date); };
     for (int i = 1; i <= mintReminderRowCount && i < mstrReminderRows.size(); ++i) {
         const ReminderRow& row = mstrReminderRows[i];
         if (row[6] != QLatin1String("true"))
@@ -80,6 +84,11 @@ void AddressReminders::Fill_Reminder_List(QTreeWidget* list) const
         item->setText(frm_Dlg_BirthDay::Cd, row[0]);
         item->setText(frm_Dlg_BirthDay::SortIndex, QString::number(i));
     }
+    // A name never cut: its column grows, the address's gives way.
+    const int least = list->columnWidth(frm_Dlg_BirthDay::Name);
+    list->resizeColumnToContents(frm_Dlg_BirthDay::Name);
+    list->setColumnWidth(frm_Dlg_BirthDay::Name, std::max(least, list->columnWidth(frm_Dlg_BirthDay::Name)));
+    frm_Dlg_BirthDay::Fit_Address_Column(list);
     if (list->topLevelItemCount() > 0) {
         list->setCurrentItem(list->topLevelItem(0));
         list->topLevelItem(0)->setSelected(true);

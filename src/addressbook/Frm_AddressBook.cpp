@@ -1,5 +1,7 @@
 #include "addressbook/Frm_AddressBook.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -279,7 +281,6 @@ void Frm_AddressBook::Form_Unload()
     MDI_Project* main = MDI_Project::instance();
     if (!main)
         return;
-    main->mnuAddressBook()->setChecked(false);
     main->Clear_StatusBar();
     if (!gblnEndingProgram)
         main->ShowAlbumManager();
@@ -690,8 +691,14 @@ void Frm_AddressBook::Layout_Address_Book()
         const int innerWidth = ui::pixelsToTwipsX(width());
         const int innerHeight = ui::pixelsToTwipsY(height());
         const int toolbarBottom = ui::pixelsToTwipsY(Toolbar1->isVisible() ? Toolbar1->geometry().bottom() + 1 : 0);
+        // The date fields hold the longest date of the format, in the fields' own font.
+        const QLabel* date = Frame1->Lbl_BirthDay;
+        const int longestDate = Widest_Date_Width(
+            date->fontMetrics(), [](const QDate& d) { return Format_Date(QDateTime(d, QTime(0, 0))); });
+        const int dateWidth = std::max<int>(
+            gintDate_Width, ui::pixelsToTwipsX(longestDate + 2 * date->frameWidth() + 2 * date->margin() + 6));
         const WindowLayout layout = Address_Window_Layout(innerWidth, innerHeight, toolbarBottom, gintLogoWidth,
-                                                          Spacing(gblnLargeScreen), gintDate_Width);
+                                                          Spacing(gblnLargeScreen), dateWidth);
         if (!layout.valid)
             return;
         Draw_Logo(this, QStringLiteral("   A D D R E S S   B O O K"), picLogo, layout.logo.top(), layout.logo.left(),

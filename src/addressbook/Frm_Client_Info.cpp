@@ -4,9 +4,11 @@
 #include <QDebug>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "addressbook/PrintForm.h"
 #include "core/Colors.h"
@@ -143,6 +145,10 @@ void Frm_Client_Info::Build_Personal_Info_Toolbar()
     }
     // The print button exists but is not offered.
     button(QStringLiteral("kvx_print2"))->setVisible(false);
+    // Tab goes on from the last field to the buttons.
+    for (QAction* a : Toolbar1->actions())
+        if (QWidget* w = Toolbar1->widgetForAction(a); w && !a->isSeparator())
+            w->setFocusPolicy(Qt::TabFocus);
 }
 
 QAction* Frm_Client_Info::button(const QString& key) const
@@ -165,6 +171,7 @@ void Frm_Client_Info::Form_Load()
     Show_Personal_Info();
     Browse_Record();
     resize(ui::twipsToPixels(QSize(7900, 6700)));
+    Txt_Client_FName->setFocus();
 }
 
 // ---- Looks --------------------------------------------------------------------------------------
@@ -236,6 +243,7 @@ void Frm_Client_Info::Change_Personal_Info_Mode(short action)
         Edit_Record();
         gintDB_Mode = dbmode::Modify;
         setStatus(QStringLiteral("Changing personal information..."));
+        Txt_Client_FName->setFocus();
     } else if (action == 3) {
         close();
     }
@@ -347,6 +355,22 @@ void Frm_Client_Info::done(int result)
     Clear_StatusBar();
     gintDB_Mode = dbmode::Browse;
     QDialog::done(result);
+}
+
+void Frm_Client_Info::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A focused toolbar button is pressed; elsewhere Return modifies, or saves what was typed.
+    if (auto* tool = qobject_cast<QToolButton*>(focusWidget()); tool && tool->defaultAction()) {
+        tool->defaultAction()->trigger();
+        return;
+    }
+    QAction* action = button(editing() ? QStringLiteral("ThumsUp") : QStringLiteral("PenTip"));
+    if (action && action->isEnabled())
+        action->trigger();
 }
 
 bool Frm_Client_Info::eventFilter(QObject* watched, QEvent* event)

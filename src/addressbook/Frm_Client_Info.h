@@ -3,7 +3,9 @@
 // `Frm_Client_Info` ("YOUR PERSONAL INFORMATION"): the user's own name, company, addresses
 // and numbers, the 15 `Client_...` properties of the main database that sign every mail. One
 // record: it rests browsing (record mode 5), edits inside a transaction of the shared
-// workspace (mode 1), saves every property or none, and closes only while not editing.
+// workspace (mode 1), saves every property or none, and closes only while not editing. From the
+// keyboard: Return modifies while browsing and saves while editing, and Tab reaches the toolbar's
+// buttons after the fields.
 
 #include <array>
 #include <functional>
@@ -47,6 +49,7 @@ public:
 
 protected:
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,14 +1,18 @@
 #include "addressbook/frm_Dlg_BirthDay.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "core/DatePicker.h"
 #include "core/DrawLogo.h"
 #include "core/Helpers.h"
 #include "core/Properties.h"
@@ -54,7 +58,9 @@ void frm_Dlg_BirthDay::createControls()
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setGeometry(ui::twipsToPixels(QRect(6960, 3120, 975, 375)));
-    cmdExit->setAutoDefault(false);
+    cmdExit->setAutoDefault(true);  // Return on Exit leaves; Return on a name mails
+    ListViewSelectFrom->installEventFilter(this);
+    ListViewSelectFrom->setFocus();
     CheckAutoRemind = new QCheckBox(QStringLiteral("Remind me automatically"), this);
     CheckAutoRemind->setObjectName(QStringLiteral("CheckAutoRemind"));
     CheckAutoRemind->hide();
@@ -91,11 +97,22 @@ void frm_Dlg_BirthDay::Setup_Reminder_List(QTreeWidget* list)
     list->setHeaderHidden(false);
     const int width = list->width();
     list->setColumnWidth(Name, width / 4);
-    list->setColumnWidth(Birthday, ui::twipsToPixelsX(1800));
-    list->setColumnWidth(Anniversary, ui::twipsToPixelsX(1800));
-    list->setColumnWidth(Email, width / 3);
+    // The dates as wide as their longest text; the address takes what is left.
+    const int dateWidth = std::max(list->header()->fontMetrics().horizontalAdvance(captions[Anniversary]),
+                                   Widest_Date_Width(list->fontMetrics(), [](const QDate& d) { return Short_Date_Text(d); }))
+                          + 16;
+    list->setColumnWidth(Birthday, dateWidth);
+    list->setColumnWidth(Anniversary, dateWidth);
+    Fit_Address_Column(list);
     for (int c : {int(WhichDate), int(Cd), int(SortIndex)})
         list->setColumnHidden(c, true);
+}
+
+void frm_Dlg_BirthDay::Fit_Address_Column(QTreeWidget* list)
+{
+    const int rest = list->width() - 2 * list->frameWidth() - list->columnWidth(Name) - list->columnWidth(Birthday) -
+                     list->columnWidth(Anniversary);
+    list->setColumnWidth(Email, std::max(rest, list->header()->minimumSectionSize()));
 }
 
 QString frm_Dlg_BirthDay::Greeting_Subject() const
@@ -162,6 +179,19 @@ void frm_Dlg_BirthDay::changeEvent(QEvent* event)
         m_closeAfterMail = true;
     else
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+bool frm_Dlg_BirthDay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListViewSelectFrom && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (mblnReminderExists && !ListViewSelectFrom->selectedItems().isEmpty())
+                Mail_Greeting();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frm_Dlg_BirthDay::showEvent(QShowEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 
 // `frm_Dlg_BirthDay` ("Reminder"): the modal list of contacts whose birthday or anniversary is
-// due. A click on a name composes a greeting mail to the selected contacts through the main
+// due. A click on a name, or Return on it, composes a greeting mail to the selected contacts through the main
 // window's mail session. Made and filled by the address book's `Show_Reminders`, which owns it.
 
 #include <QDialog>
@@ -24,6 +24,8 @@ public:
     enum Column { Name, Birthday, Anniversary, Email, WhichDate, Cd, SortIndex };
 
     void Setup_Reminder_List(QTreeWidget* list);
+    // The address column takes the width the other columns leave.
+    static void Fit_Address_Column(QTreeWidget* list);
     void Mail_Greeting();
     // The subject for the selected entries: the last one with a due date decides.
     QString Greeting_Subject() const;
@@ -42,6 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

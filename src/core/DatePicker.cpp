@@ -1,6 +1,10 @@
 #include "core/DatePicker.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QtGlobal>
 #include <QLabel>
 #include <QLocale>
@@ -114,10 +118,30 @@ QString Format_Date(const QDateTime& dtDate)
     return formatWith(dtDate, gstrDate_Format);
 }
 
+QString Short_Date_Text(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    const QLocale locale;
+    QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    return locale.toString(date, pattern);
+}
+
 QString Short_Date_Text(const QString& stored)
 {
     const QDate date = dao::dateOfIsoText(stored);
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored;
+    return date.isValid() ? Short_Date_Text(date) : stored;
+}
+
+int Widest_Date_Width(const QFontMetrics& metrics, const std::function<QString(const QDate&)>& format)
+{
+    // Every month and weekday name of a leap year, with two-digit days.
+    int widest = 0;
+    for (QDate d(2028, 1, 1); d.year() == 2028; d = d.addDays(1))
+        widest = std::max(widest, metrics.horizontalAdvance(format(d)));
+    return widest;
 }
 
 QDateTime Today_Date()

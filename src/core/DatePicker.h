@@ -8,11 +8,14 @@
 // makes item 1 (caption "mm/dd/yyyy") and Fill_Date_Format_Menu adds items 2 to 5 after it.
 // Dates are QDateTime; an invalid one means "no date".
 
+#include <functional>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 class QAction;
+class QFontMetrics;
 class QLabel;
 class QWidget;
 
@@ -29,8 +32,13 @@ QList<QAction*> Date_Format_Menu_Items(QWidget* frm);
 // date; no date gives "".
 QString Format_Album_Date(const QDateTime& dtDate);
 QString Format_Date(const QDateTime& dtDate);
-// A stored date (ISO text) in the desktop's short date form; other text as it is.
+// A date in the desktop's short date order with the year in four digits, so that a birth year
+// never reads as one of this century; no date gives "".
+QString Short_Date_Text(const QDate& date);
+// A stored date (ISO text) as above; other text as it is.
 QString Short_Date_Text(const QString& stored);
+// The width in pixels of the widest text `format` gives for any day of a year.
+int Widest_Date_Width(const QFontMetrics& metrics, const std::function<QString(const QDate&)>& format);
 
 // While the record mode is 0 (adding) or 1 (modifying) opens the calendar: at today when adding,
 // at the given date when modifying. OK gives the chosen date, Clear no date; the label then

@@ -1,5 +1,7 @@
 #include "core/Frm_Get_Date.h"
 
+#include <algorithm>
+
 #include <QCalendarWidget>
 #include <QPushButton>
 
@@ -49,6 +51,7 @@ void Frm_Get_Date::createControls()
     Cmd_ok = button("Cmd_ok", QStringLiteral("OK"));
     Cmd_Cancel = button("Cmd_Cancel", QStringLiteral("Cancel"));
     Cmd_ok->setDefault(true);
+    MonthView1->setFocus();  // the arrow keys move the day at once
 }
 
 void Frm_Get_Date::connectSignals()
@@ -65,6 +68,16 @@ void Frm_Get_Date::connectSignals()
     connect(Cmd_Cancel, &QPushButton::clicked, this, &Frm_Get_Date::reject);
     // Double-clicking a day or Enter on the calendar chooses it, as OK does.
     connect(MonthView1, &QCalendarWidget::activated, Cmd_ok, &QPushButton::click);
+    // A new year typed, or a month stepped to, moves the highlighted day but not the chosen date:
+    // the chosen date follows, so OK takes the day shown.
+    connect(MonthView1, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate chosen = MonthView1->selectedDate();
+        if (chosen.year() == year && chosen.month() == month)
+            return;
+        const QDate first(year, month, 1);
+        if (first.isValid())
+            MonthView1->setSelectedDate(first.addDays(std::min(chosen.day(), first.daysInMonth()) - 1));
+    });
 }
 
 Frm_Get_Date::Layout Frm_Get_Date::Arrange(const QSize& calendarTwips)

@@ -297,7 +297,8 @@ bool Compact_Database(const QString& albumName, const QString& newName, const QS
             }
             ui::DoEvents();
         }
-        Msg_Box(Path_Message(QStringLiteral("Database "), source, QStringLiteral(" Created !")), 64,
+        // The file made, not the one it was made from.
+        Msg_Box(Path_Message(QStringLiteral("Database "), target, QStringLiteral(" Created !")), 64,
                 QStringLiteral("COMPACT DATABASE"), 0, true);
         ui::DoEvents();
         return true;

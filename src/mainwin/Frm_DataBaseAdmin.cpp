@@ -338,9 +338,17 @@ void Frm_DataBaseAdmin::Load_Album_Tree()
             Add_Album_Node(root, name);
         root->setExpanded(true);
         imageOf(root, QStringLiteral("OpenAlbum"));
+        reselectStoredAlbum();
     } catch (const std::exception& e) {
         Log_Failure("Album manager: album list not filled", e);  // the tree keeps what was added so far
     }
+}
+
+void Frm_DataBaseAdmin::reselectStoredAlbum()
+{
+    // The commands act on the tree's selection: it stays on the album the details show.
+    if (QTreeWidgetItem* node = isAlbumNodeKey(mstrSelectedKey) ? Node(mstrSelectedKey) : nullptr)
+        m_tree->setCurrentItem(node);
 }
 
 void Frm_DataBaseAdmin::Add_Album_Node(QTreeWidgetItem* root, const QString& name)
@@ -656,6 +664,7 @@ void Frm_DataBaseAdmin::followRename(const QString& oldName, const QString& newN
     if (mstrSelectedKey == albumNodeKey(oldName)) {
         mstrSelectedKey = albumNodeKey(newName);
         mstrSelectedAlbum = newName;
+        reselectStoredAlbum();
         Show_Album_Properties();  // the list shows the file under its new name
     }
 }
@@ -700,6 +709,8 @@ void Frm_DataBaseAdmin::Repair_Album()
         return;
     if (Repair_Database(gstrAlbumsFolder, name + QStringLiteral(".mdb"))) {
         Load_Album_Tree();
+        if (mstrSelectedKey == albumNodeKey(name))
+            Show_Album_Properties();  // the repaired file is a new one: its size and date change
         setStatus(QStringLiteral("Album Repaired."));
     } else {
         setStatus(QStringLiteral("Error: Couldn't Repair Album!"));

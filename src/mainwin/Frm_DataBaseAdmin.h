@@ -69,6 +69,7 @@ private:
     bool editingLabel() const;
     void Fill_Album_Properties(const QString& folder, const QString& fileName);
     void Add_Album_Node(QTreeWidgetItem* root, const QString& name);
+    void reselectStoredAlbum();
 
     // Commands
     void Create_New_Album();

@@ -114,7 +114,8 @@ void MDI_Project::createActions()
         m_actions.insert(QLatin1String(name), a);
         return a;
     };
-    m_mnuAddressBook = add("mnuAddressBook", tr("&Address Book"), Command::AddressBook, true);
+    // No tick: the address book takes this menu away for as long as it is open.
+    m_mnuAddressBook = add("mnuAddressBook", tr("&Address Book"), Command::AddressBook);
     add("mnuPersonal_Info", tr("Your &Personal Information"), Command::PersonalInfo);
     add("mnuSecurityOptions", tr("Vorlique &Security Options"), Command::SecurityOptions);
     m_mnuSoundFX = add("mnuSoundFX", tr("Enable Sound E&ffects"), Command::SoundFX, true);
@@ -636,10 +637,7 @@ void MDI_Project::RunCommand(Command command)
             f();
     };
     switch (command) {
-    case Command::AddressBook:
-        m_mnuAddressBook->setChecked(true);
-        call(m_hooks.showAddressBook);
-        break;
+    case Command::AddressBook: call(m_hooks.showAddressBook); break;
     case Command::PersonalInfo: call(m_hooks.showPersonalInfo); break;
     case Command::SecurityOptions: call(m_hooks.showSecurityOptions); break;
     case Command::About: call(m_hooks.showAbout); break;

@@ -45,6 +45,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     txtPassword->setMaxLength(50);
     txtPassword->setMinimumWidth(px(this, 2565));
     LabelPassword->setBuddy(txtPassword);
+    txtPassword->setFocus();  // the prompt opens ready for typing
 
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

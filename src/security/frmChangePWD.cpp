@@ -96,6 +96,7 @@ void frmChangePWD::createControls()
     setTabOrder(Txt_OldPWD, Txt_NewPWD);
     setTabOrder(Txt_NewPWD, Txt_ConfirmPWD);
     setTabOrder(Txt_ConfirmPWD, cmdChangePassword);
+    Txt_OldPWD->setFocus();  // the dialog opens ready for the first password
     setTabOrder(cmdChangePassword, cmdExit);
 
     setFixedSize(ui::twipsToPixels(QSize(7020, 4100)));

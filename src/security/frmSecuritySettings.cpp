@@ -111,14 +111,14 @@ void frmSecuritySettings::createControls()
 
     cmdChangePassword = new QPushButton(QStringLiteral("Change Password"), Frame1);
     cmdChangePassword->setObjectName(QStringLiteral("cmdChangePassword"));
-    cmdChangePassword->setAutoDefault(false);
+    cmdChangePassword->setAutoDefault(true);  // Return on it, focused, changes the password
     Lbl_ChangePassword = new QLabel(Frame1);
     Lbl_ChangePassword->setObjectName(QStringLiteral("Lbl_ChangePassword"));
     Lbl_ChangePassword->setWordWrap(true);
 
     cmdExit = new QPushButton(QStringLiteral("&Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setAutoDefault(false);
+    cmdExit->setDefault(true);
 
     connect(cmdChangePassword, &QPushButton::clicked, this, &frmSecuritySettings::Change_Application_Password);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -158,7 +158,10 @@ void frmSecuritySettings::Refresh_Security_Options()
 
 void frmSecuritySettings::selectStoredOption()
 {
-    Option1[mstrCheckPassword.toLower() == QLatin1String("true") ? 0 : 1]->setChecked(true);
+    QRadioButton* stored = Option1[mstrCheckPassword.toLower() == QLatin1String("true") ? 0 : 1];
+    stored->setChecked(true);
+    if (!isVisible())
+        stored->setFocus();  // the window opens on the option in force
 }
 
 void frmSecuritySettings::Change_Startup_Option()

@@ -42,7 +42,7 @@ QPushButton* dotsButton(QWidget* parent, const char* name, const QRect& twips)
     f.setPointSizeF(9.75);
     f.setBold(true);
     b->setFont(f);
-    b->setAutoDefault(false);
+    b->setAutoDefault(true);  // Return on a focused "..." presses it, not Exit
     return b;
 }
 
@@ -130,7 +130,8 @@ void frmSecuritySettingsAlbum::createControls()
     Lbl_Note->setWordWrap(true);
 
     cmdExit = control<QPushButton>(this, "cmdExit", QStringLiteral("E&xit"), {4920, 5640, 1095, 375});
-    cmdExit->setAutoDefault(false);
+    cmdExit->setDefault(true);
+    CheckRequireAuth_Read->setFocus();
 
     setFixedSize(ui::twipsToPixels(QSize(6330 - 120, 6165 - 30)));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -158,6 +159,30 @@ TEST_F(AboutWindow, TheLinkSaysWhenNoBrowserIsSetUp)
     QTest::mouseClick(w.Label_OurURL, Qt::LeftButton);
     QTest::qWaitFor([&] { return !boxes.asked.empty(); }, 120000);
     EXPECT_EQ(boxes.prompts(), QStringList({"The web page could not be shown: no web browser is set up on this computer."}));
+}
+
+TEST_F(AboutWindow, TabReachesTheLinkAfterTheButtonsAndReturnOrSpaceOpensIt)
+{
+    RecordingDesktopHandler browser("https");
+    ScriptedMessages boxes;
+    frmAbout w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdOK);
+    QStringList walk;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walk, QStringList({"cmdSysInfo", "Label_OurURL", "cmdOK"}));
+    QTest::keyClick(&w, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), w.Label_OurURL);
+    QTest::keyClick(w.Label_OurURL, Qt::Key_Return);
+    QTest::keyClick(w.Label_OurURL, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(browser.urls().size() == 2 || !boxes.asked.empty(), 30000);
+    EXPECT_EQ(browser.urls(), QStringList({"https://vorlique.example.org/", "https://vorlique.example.org/"}));
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(AboutWindow, OkEnterAndEscCloseIt)

@@ -37,7 +37,6 @@ TEST_F(AddressBookTest, WhileOpenItHidesTheMainToolbarAndMenusAndTheAlbumManager
 {
     main->ShowAlbumManager();
     ASSERT_NE(main->LoadedAlbumManager(), nullptr);
-    main->mnuAddressBook()->setChecked(true);
     ASSERT_NE(open(), nullptr);
     QApplication::processEvents();
 
@@ -56,7 +55,6 @@ TEST_F(AddressBookTest, WhileOpenItHidesTheMainToolbarAndMenusAndTheAlbumManager
     EXPECT_TRUE(main->Toolbar1()->isVisible());
     EXPECT_TRUE(main->menuBar()->actions().contains(main->mnuFile()->menuAction()));
     EXPECT_TRUE(main->menuBar()->actions().contains(main->mnuAlbum()->menuAction()));
-    EXPECT_FALSE(main->mnuAddressBook()->isChecked());
     EXPECT_NE(main->LoadedAlbumManager(), nullptr);
     EXPECT_EQ(status("Records"), "");
     EXPECT_EQ(endedWith, -1);
@@ -71,7 +69,20 @@ TEST_F(AddressBookTest, TheMainMenuOpensItOnlyWhileBrowsing)
     gintDB_Mode = 4;
     main->mnuAddressBook()->trigger();
     EXPECT_NE(Frm_AddressBook::instance(), nullptr);
-    EXPECT_TRUE(main->mnuAddressBook()->isChecked());
+}
+
+// The File menu is gone while the book is open, so a tick there could never be seen: the item
+// offers no box to tick, before, during or after.
+TEST_F(AddressBookTest, TheMainMenuItemShowsNoEmptyTickBox)
+{
+    main->hooks().showAddressBook = [this] { Frm_AddressBook::Show_Address_Book(*main); };
+    gintDB_Mode = 4;
+    EXPECT_FALSE(main->mnuAddressBook()->isCheckable());
+    main->mnuAddressBook()->trigger();
+    ASSERT_NE(Frm_AddressBook::instance(), nullptr);
+    EXPECT_FALSE(main->menuBar()->actions().contains(main->mnuFile()->menuAction()));
+    EXPECT_FALSE(main->mnuAddressBook()->isCheckable());
+    EXPECT_FALSE(main->mnuAddressBook()->isChecked());
 }
 
 TEST_F(AddressBookTest, ItRefusesToCloseWhileAddingModifyingOrSearching)
@@ -227,6 +238,30 @@ TEST_F(AddressBookTest, EveryGridCaptionFitsItsColumn)
         EXPECT_GE(grid()->columnWidth(col), header->fontMetrics().horizontalAdvance(caption) + 8)
             << caption.toStdString();
     }
+}
+
+TEST_F(AddressBookTest, GridBirthdaysShowTheWholeYearInTheLocalesOrderAndFitTheirColumn)
+{
+    seed("000001", "Bea", "Moss", {QVariant(), "1929-12-31"});
+    seed("000002", "Cy", "Moss", {QVariant(), "2029-09-28"});
+    const struct {
+        const char* name;
+        const char* order;
+    } locales[] = {{"de_DE", "dd.MM.yyyy"}, {"en_US", "M/d/yyyy"}, {"en_GB", "dd/MM/yyyy"}, {"C", "d MMM yyyy"}};
+    for (const auto& [name, order] : locales) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        ASSERT_NE(open(), nullptr);
+        addressbook::AddressGrid* grid = book->MsfG1;
+        const QLocale locale(QString::fromLatin1(name));
+        EXPECT_EQ(grid->Text(1, 4), locale.toString(QDate(1929, 12, 31), QLatin1String(order)));
+        EXPECT_EQ(grid->Text(2, 4), locale.toString(QDate(2029, 9, 28), QLatin1String(order)));
+        for (int row : {1, 2})
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(grid->Text(row, 4)) + 8, grid->columnWidth(4));
+        book->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(AddressBookTest, TheFirstContactOfAnEmptyBookTakesCodeOneAndTheEmptyRow)

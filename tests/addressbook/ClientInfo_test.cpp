@@ -144,6 +144,34 @@ TEST_F(ClientInfo, ClosingIsRefusedWhileEditing)
     EXPECT_FALSE(gwsMain->InTransaction());
 }
 
+TEST_F(ClientInfo, CompletedFromTheKeyboardReturnModifiesThenSaves)
+{
+    withWindow([&](Frm_Client_Info* w) {
+        // Keys go to the window's own focus widget, as they do while it is active.
+        ASSERT_EQ(w->focusWidget(), w->Txt_Client_FName);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(gintDB_Mode, 1);
+        ASSERT_EQ(w->focusWidget(), w->Txt_Client_FName);
+        EXPECT_EQ(status("Comments"), "Changing personal information...");
+        for (int i = 0; i < 6; ++i)  // first name on to the city
+            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(w->focusWidget(), w->Txt_Client_City);
+        QTest::keyClicks(w->Txt_Client_City, "Lyon");
+        QTest::keyClick(w->Txt_Client_City, Qt::Key_Return);
+        EXPECT_EQ(status("Comments"), "Saved..");
+        EXPECT_EQ(gintDB_Mode, 5);
+        // Tab goes on from the last field to the toolbar, where Return presses the button.
+        QWidget* exit = w->Toolbar1->widgetForAction(w->button("Close1"));
+        w->Txt_Client_Fax_Office->setFocus();
+        QTest::keyClick(w->Txt_Client_Fax_Office, Qt::Key_Tab);
+        EXPECT_EQ(w->focusWidget(), exit);
+        QTest::keyClick(exit, Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(gintDB_Mode, 4);
+    EXPECT_EQ(property("Client_City"), "Lyon");
+}
+
 TEST_F(ClientInfo, EnteringAFieldWhileEditingSelectsItsText)
 {
     Set_Application_Property("Client_City", "Paris", gdbMain);

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -133,13 +135,49 @@ TEST_F(ContactActions, ReminderListGreetsTheChosenContacts)
     EXPECT_EQ(status("Comments"), "Reminder...");
 }
 
+TEST_F(ContactActions, ReturnOnANameInTheReminderListGreetsLikeAClick)
+{
+    const QDate today = QDate::currentDate();
+    contact("000001", "", "Ann", "Lee", "ann@example.org", iso(today.addYears(-30)), QVariant(), 1);
+    ASSERT_TRUE(open());
+    bool focusedOnTheList = false;
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<frm_Dlg_BirthDay*>(w);
+        ASSERT_NE(dialog, nullptr);
+        const auto leave = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        focusedOnTheList = dialog->focusWidget() == dialog->ListViewSelectFrom;
+        QTest::keyClick(dialog->ListViewSelectFrom, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible());
+        // The greeting leaves the focus on Exit, where Return leaves.
+        EXPECT_EQ(dialog->focusWidget(), dialog->cmdExit);
+        QTest::keyClick(dialog->cmdExit, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    click("MISC07");
+    EXPECT_TRUE(focusedOnTheList);
+    ASSERT_EQ(mail->sent.size(), 1);
+    EXPECT_EQ(MailboxText(mail->sent[0].recipients.value(0)), "Ann Lee <ann@example.org>");
+    EXPECT_EQ(mail->sent[0].subject, "Happy Birthday");
+}
+
 TEST_F(ContactActions, ReminderDatesKeepTheirCenturyUnderEveryLocale)
 {
     const QDate today = QDate::currentDate();
     const QDate born(1925, today.month(), today.day() == 29 && today.month() == 2 ? 28 : today.day());
     const QDate wed = today.addDays(1).addYears(1929 - today.year());
     contact("000001", "", "Ann", "Lee", "", iso(born), iso(wed), 1);
-    for (const char* name : {"en_US", "de_DE", "en_GB"}) {
+    const QString format = gstrDate_Format;
+    gstrDate_Format = "mm/dd/yyyy";  // month first: it must not decide the order shown
+    const struct {
+        const char* name;
+        const char* order;  // the locale's own, with the whole year
+    } locales[] = {{"en_US", "M/d/yyyy"}, {"de_DE", "dd.MM.yyyy"}, {"en_GB", "dd/MM/yyyy"}};
+    for (const auto& [name, order] : locales) {
         SCOPED_TRACE(name);
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
         ASSERT_TRUE(open());
@@ -153,13 +191,14 @@ TEST_F(ContactActions, ReminderDatesKeepTheirCenturyUnderEveryLocale)
             QTest::mouseClick(dialog->cmdExit, Qt::LeftButton);
         });
         click("MISC07");
-        EXPECT_EQ(shown, QStringList({Format_Date(QDateTime(born, QTime(0, 0))), Format_Date(QDateTime(wed, QTime(0, 0)))}));
+        EXPECT_EQ(shown, QStringList({born.toString(QLatin1String(order)), wed.toString(QLatin1String(order))}));
         EXPECT_TRUE(shown.value(0).contains("1925")) << shown.value(0).toStdString();
         EXPECT_TRUE(shown.value(1).contains("1929")) << shown.value(1).toStdString();
         book->close();
         QCoreApplication::processEvents();
     }
     QLocale::setDefault(QLocale::system());
+    gstrDate_Format = format;
 }
 
 TEST_F(ContactActions, ReminderListClosesWhenAnotherWindowComesUpButNotUnderAGreeting)

@@ -24,7 +24,6 @@ TEST(ConnectWindows, TheAddressBookMenuEntryOpensTheAddressBook)
         main.mnuAddressBook()->trigger();
         ASSERT_NE(Frm_AddressBook::instance(), nullptr);
         EXPECT_EQ(Frm_AddressBook::instance()->window(), &main);
-        EXPECT_TRUE(main.mnuAddressBook()->isChecked());
         gblnEndingProgram = true;
     }
     gblnEndingProgram = false;

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 #include "core/Frm_Get_Date.h"
@@ -113,6 +117,37 @@ const QDate kChosen(2010, 7, 4);
 void clickOk(Frm_Get_Date* d) { QTest::mouseClick(d->Cmd_ok, Qt::LeftButton); }
 void clickCancel(Frm_Get_Date* d) { QTest::mouseClick(d->Cmd_Cancel, Qt::LeftButton); }
 
+// Clicks a day of the month on show (one of 15 to 22, which the neighbouring months never show).
+void clickDay(Frm_Get_Date* d, int day)
+{
+    auto* view = d->MonthView1->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* model = view->model();
+    for (int row = 1; row < model->rowCount(); ++row)
+        for (int col = 1; col < model->columnCount(); ++col)
+            if (model->index(row, col).data().toInt() == day) {
+                const QRect cell = view->visualRect(model->index(row, col));
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                return;
+            }
+    ADD_FAILURE() << "day " << day << " not on show";
+}
+
+// Types a year into the calendar's own year field, as a user does after clicking the year.
+void typeYear(Frm_Get_Date* d, const QString& year)
+{
+    d->activateWindow();  // the year field ends its typing on a click only in the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    auto* button = d->MonthView1->findChild<QToolButton*>("qt_calendar_yearbutton");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* edit = d->MonthView1->findChild<QSpinBox*>("qt_calendar_yearedit");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible());
+    edit->selectAll();
+    QTest::keyClicks(edit, year);
+}
+
 class PickDate : public ::testing::TestWithParam<PickCase> {
 protected:
     void SetUp() override
@@ -183,6 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"TodayThenCancelChangesNothing", 1, "09/03/2004", kPassed,
                  [](Frm_Get_Date* d) { QTest::mouseClick(d->Cmd_today, Qt::LeftButton); clickCancel(d); },
                  kPassed, "09/03/2004", kPassed},
+        // The click that ends the typing of the year is the calendar's own; the day it shows chosen
+        // is the one taken.
+        PickCase{"AYearTypedThenADayClickedIsTheDateTaken", 1, "18/03/2004", QDate(2004, 3, 18),
+                 [](Frm_Get_Date* d) { typeYear(d, "1990"); clickDay(d, 18); clickOk(d); },
+                 QDate(2004, 3, 18), "18/03/1990", QDate(1990, 3, 18)},
+        PickCase{"AYearTypedThenReturnTakesTheDayShownInThatYear", 1, "09/03/2004", kPassed,
+                 [](Frm_Get_Date* d) { typeYear(d, "1990"); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+                 kPassed, "09/03/1990", QDate(1990, 3, 9)},
         PickCase{"TodayThenOkTakesToday", 1, "09/03/2004", kPassed,
                  [](Frm_Get_Date* d) { QTest::mouseClick(d->Cmd_today, Qt::LeftButton); clickOk(d); },
                  kPassed, kTodayText, kToday}),

@@ -439,7 +439,7 @@ TEST_F(AlbumJournal, StaysWithARepairedAlbumsBackup)
 
 class CompactDatabase : public AlbumTest {};
 
-TEST_F(CompactDatabase, WritesACopyBesideTheSourceAndNamesTheSourceInBothMessages)
+TEST_F(CompactDatabase, WritesACopyBesideTheSourceAndNamesTheSourceThenTheCopyMade)
 {
     makeAlbum("Holidays");
     {
@@ -450,7 +450,7 @@ TEST_F(CompactDatabase, WritesACopyBesideTheSourceAndNamesTheSourceInBothMessage
     ScriptedMessages messages;
     EXPECT_TRUE(Compact_Database("Holidays", "Holidays.Small", "mdb", folder(), Password, Password));
     EXPECT_EQ(messages.prompts(), QStringList({"Creating Compact Database: " + file("Holidays.mdb"),
-                                               "Database " + file("Holidays.mdb") + " Created !"}));
+                                               "Database " + file("Holidays.Small.mdb") + " Created !"}));
     for (const auto& m : messages.asked) {
         EXPECT_EQ(m.buttonOption, 64);
         EXPECT_EQ(m.caption, "COMPACT DATABASE");

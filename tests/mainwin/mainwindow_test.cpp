@@ -394,13 +394,11 @@ TEST_F(MainWindow, RecordWindowCommandsActOnlyWhileBrowsing)
     all();
     EXPECT_EQ(addressBook + personal + security, 0);
     EXPECT_EQ(about, 1);
-    EXPECT_FALSE(mdi->mnuAddressBook()->isChecked());
     gintDB_Mode = 4;
     all();
     EXPECT_EQ(addressBook, 1);
     EXPECT_EQ(personal, 1);
     EXPECT_EQ(security, 1);
-    EXPECT_TRUE(mdi->mnuAddressBook()->isChecked());
 }
 
 TEST_F(MainWindow, AnActiveChildWithMenusTakesTheBarAndHidesTheToolbarUntilItCloses)

@@ -401,6 +401,101 @@ TEST_F(ManagerTest, CancellingTheCompactNameSaysSo)
     EXPECT_EQ(albumFiles(), QStringList({"Trip.mdb"}));
 }
 
+// Says yes to every question and OK to every box.
+class AgreeToAll : public ScriptedMessages {
+public:
+    int answer(const MessageRequest& request) override
+    {
+        ScriptedMessages::answer(request);
+        return request.buttonOption == 4 ? 6 : 1;
+    }
+};
+
+struct FollowUp {
+    const char* name;
+    const char* first;  // the menu item run first
+    const char* then;   // the one run right after it, with no click between
+    const char* question;  // what the second one asks
+    const char* status;
+    QStringList names;  // typed into the name prompts, in turn
+};
+
+class CommandAfterCommand : public MainWindowTest, public ::testing::WithParamInterface<FollowUp> {};
+
+TEST_P(CommandAfterCommand, ActsOnTheAlbumTheDetailsStillShow)
+{
+    const FollowUp c = GetParam();
+    makeAlbum("Trip", {}, "Summer");
+    makeAlbum("Zoo");
+    start();
+    click("PTrip");
+    AgreeToAll boxes;
+    ModalScript modals;
+    for (const QString& name : c.names)
+        modals.type(name);
+    modals.arm();
+
+    mdi->action(c.first)->trigger();
+    const QString shown = property("Title");
+    const std::size_t before = boxes.asked.size();
+    mdi->action(c.then)->trigger();
+
+    EXPECT_EQ(shown, "Summer");
+    ASSERT_GT(boxes.asked.size(), before) << "the second command did nothing";
+    EXPECT_EQ(boxes.asked[before].prompt, c.question);
+    EXPECT_EQ(comments(), c.status);
+    EXPECT_EQ(property("Title"), "Summer");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, CommandAfterCommand,
+    ::testing::Values(
+        FollowUp{"RenameThenRepair", "mnuAlbum_Rename", "mnuAlbum_Repair",
+                 "This action will correct any problems with 'Journey' .", "Album Repaired.", {"Journey"}},
+        FollowUp{"RenameThenCompact", "mnuAlbum_Rename", "mnuAlbum_Compact",
+                 "This action will create a compact version of 'Journey' .", "Compact Album Created.",
+                 {"Journey", "Trip small"}},
+        FollowUp{"CompactThenRepair", "mnuAlbum_Compact", "mnuAlbum_Repair",
+                 "This action will correct any problems with 'Trip' .", "Album Repaired.", {"Trip small"}},
+        FollowUp{"CompactThenCompact", "mnuAlbum_Compact", "mnuAlbum_Compact",
+                 "This action will create a compact version of 'Trip' .", "Compact Album Created.",
+                 {"Trip small", "Trip smaller"}},
+        FollowUp{"RepairThenCompact", "mnuAlbum_Repair", "mnuAlbum_Compact",
+                 "This action will create a compact version of 'Trip' .", "Compact Album Created.", {"Trip small"}}),
+    [](const ::testing::TestParamInfo<FollowUp>& info) { return std::string(info.param.name); });
+
+TEST_F(ManagerTest, CompactNamesTheAlbumItMade)
+{
+    makeAlbum("Extra");
+    start();
+    click("PExtra");
+    AgreeToAll boxes;
+    ModalScript modals;
+    modals.type("ExtraSmall");
+    modals.arm();
+    mdi->action("mnuAlbum_Compact")->trigger();
+    EXPECT_TRUE(boxes.prompts().contains("Database " + albumFile("ExtraSmall") + " Created !")) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_FALSE(boxes.prompts().contains("Database " + albumFile("Extra") + " Created !"));
+}
+
+TEST_F(ManagerTest, ARepairShowsTheRepairedFilesDate)
+{
+    makeAlbum("Trip");
+    {
+        QFile f(albumFile("Trip"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)), QFileDevice::FileModificationTime));
+    }
+    start();
+    click("PTrip");
+    const QString before = property("Last Modified");
+    AgreeToAll boxes;
+    mdi->action("mnuAlbum_Repair")->trigger();
+    ASSERT_EQ(comments(), "Album Repaired.");
+    EXPECT_NE(property("Last Modified"), before);
+    EXPECT_NE(property("Last Modified"), "<none>");
+}
+
 TEST_F(ManagerTest, CommandsWithTheRootOrNothingSelectedDoNothing)
 {
     makeAlbum("Trip");

@@ -25,6 +25,7 @@ frm_Dlg_ThumbSize::frm_Dlg_ThumbSize(int widthPixels, int heightPixels, QWidget*
     setModal(true);
     Spin_Width = pixelBox(widthPixels, QStringLiteral("Spin_Width"), this);
     Spin_Height = pixelBox(heightPixels, QStringLiteral("Spin_Height"), this);
+    Spin_Width->setFocus();  // the dialog opens ready for the width
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Width:"), Spin_Width);

@@ -53,6 +53,7 @@ void frm_Dlg::createControls()
     CmdZoomOk = new QPushButton(QStringLiteral("OK"), this);
     CmdZoomOk->setObjectName(QStringLiteral("CmdZoomOk"));
     CmdZoomOk->setDefault(true);
+    Txt_ZoomVal->setFocus();  // the dialog opens ready for the value
     CmdZoomCancel = new QPushButton(QStringLiteral("Cancel"), this);
     CmdZoomCancel->setObjectName(QStringLiteral("CmdZoomCancel"));
     CmdZoomCancel->setAutoDefault(false);

@@ -64,6 +64,7 @@ void frm_Dlg_StartZoom::createControls()
     cmdOKbutton = new QPushButton(QStringLiteral("OK"), this);
     cmdOKbutton->setObjectName(QStringLiteral("cmdOKbutton"));
     cmdOKbutton->setDefault(true);
+    ComboZoom->setFocus();  // the arrow keys pick the zoom at once
     cmdCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancelButton->setObjectName(QStringLiteral("cmdCancelButton"));
     cmdCancelButton->setAutoDefault(false);
