@@ -252,7 +252,7 @@ TEST_F(AddressBookTest, GridBirthdaysShowTheWholeYearInTheLocalesOrderAndFitThei
         SCOPED_TRACE(name);
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
         ASSERT_NE(open(), nullptr);
-        addressbook::AddressGrid* grid = book->MsfG1;
+        addressbook::AddressGrid* grid = book->Controls().MsfG1;
         const QLocale locale(QString::fromLatin1(name));
         EXPECT_EQ(grid->Text(1, 4), locale.toString(QDate(1929, 12, 31), QLatin1String(order)));
         EXPECT_EQ(grid->Text(2, 4), locale.toString(QDate(2029, 9, 28), QLatin1String(order)));

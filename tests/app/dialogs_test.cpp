@@ -152,7 +152,7 @@ TEST_F(WindowsAtDefaultSize, TheAlbumManagerAndTheAddressBookShowEveryTextWhole)
     ASSERT_NE(book, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(book->isVisible() && book->width() > 600, 30000);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(book->Frame1->Lbl_BirthDay->text().isEmpty());
+    EXPECT_FALSE(book->Controls().Frame1->Lbl_BirthDay->text().isEmpty());
     EXPECT_EQ(windowchecks::layoutFaults(book), QStringList());
 }
 
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](MDI_Project& m) {
                       m.action("mnuAddressBook")->trigger();
                       ASSERT_NE(Frm_AddressBook::instance(), nullptr);
-                      clickToolbar(Frm_AddressBook::instance()->Toolbar1, "MISC07");
+                      clickToolbar(Frm_AddressBook::instance()->Controls().Toolbar1, "MISC07");
                   }},
         DialogRow{"DatePicker", false,
                   [](MDI_Project& m) {
