@@ -85,6 +85,7 @@ void frm_Dlg_BigPicture::createControls()
     CmdNext = button("CmdNext", QStringLiteral("Next"));
     CmdExit = button("CmdExit", QStringLiteral("Exit"));
     CmdExit->setDefault(true);
+    CmdExit->setFocus();  // Return and Escape close it at once; Tab reaches the moves
     Label_PicturePosition = new QLabel(this);
     Label_PicturePosition->setObjectName(QStringLiteral("Label_PicturePosition"));
     Label_PicturePosition->setAlignment(Qt::AlignCenter);
