@@ -3,10 +3,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include "AlbumWindowFixture.h"
+#include "platform/imaging/TiffFixtures.h"
 
 namespace {
 
@@ -39,11 +39,7 @@ protected:
         made.Close();
         const QByteArray before = contentsOf(path);
         made = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
-        QImage noisy(200, 150, QImage::Format_RGB32);
-        QRandomGenerator random(11);
-        for (int y = 0; y < noisy.height(); ++y)
-            for (int x = 0; x < noisy.width(); ++x)
-                noisy.setPixel(x, y, random.generate() | 0xFF000000u);
+        const QImage noisy = fixtures::noise({200, 150}, 11);
         imaging::PageTiffWriter writer(temp.path("noisy.tif"));
         writer.addImage(noisy);
         writer.commit();

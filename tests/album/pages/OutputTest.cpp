@@ -15,9 +15,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 
 #include "AlbumWindowFixture.h"
+#include "platform/imaging/TiffFixtures.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureOutput.h"
 #include "album/pictures/frm_Dlg_SavePictureOptions.h"
@@ -626,11 +626,7 @@ TEST_P(FailedSave, SaysWhichFileAndWhyAndLeavesNothingBehind)
     album().Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES ('000001', 1, 'Notes.txt', 'notes')");
     if (c.target == Target::NearlyFullDisk) {
         // A picture that does not compress: its file takes far more than the room left.
-        QImage noisy(120, 100, QImage::Format_RGB32);
-        QRandomGenerator random(3);
-        for (int y = 0; y < noisy.height(); ++y)
-            for (int x = 0; x < noisy.width(); ++x)
-                noisy.setPixel(x, y, random.generate() | 0xFF000000u);
+        const QImage noisy = fixtures::noise({120, 100}, 3);
         imaging::PageTiffWriter writer(temp.path("noisy.tif"));
         writer.addImage(noisy);
         writer.commit();

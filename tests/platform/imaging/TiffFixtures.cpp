@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <jpeglib.h>
 #include <tiffio.h>
@@ -145,6 +147,16 @@ QImage detailed(QSize size)
     return image;
 }
 
+QImage noise(QSize size, quint32 seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
 void writeJpegPages(const QString& path, const std::vector<QByteArray>& streams)
 {
     imaging::PageTiffWriter writer(path);
@@ -153,9 +165,13 @@ void writeJpegPages(const QString& path, const std::vector<QByteArray>& streams)
     writer.commit();
 }
 
-QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
+namespace {
+
+// One JPEG in memory: `setup` chooses the colour space and quality, `rowOf` gives each scan line.
+QByteArray compressJpeg(const QImage& image, int components, J_COLOR_SPACE input,
+                        const std::function<void(jpeg_compress_struct&)>& setup,
+                        const std::function<JSAMPROW(int)>& rowOf)
 {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -165,15 +181,13 @@ QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = JDIMENSION(image.width());
     cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = input;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
+    setup(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        JSAMPROW row = rowOf(int(cinfo.next_scanline));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -183,46 +197,46 @@ QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
     return out;
 }
 
+}  // namespace
+
+QByteArray jpegBytes(const QImage& source, int quality, bool progressive)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    return compressJpeg(
+        image, 3, JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_quality(&cinfo, quality, TRUE);
+            if (progressive)
+                jpeg_simple_progression(&cinfo);
+        },
+        [&](int y) { return const_cast<JSAMPROW>(image.constScanLine(y)); });
+}
+
 QByteArray inkJpegBytes(const QImage& source, bool ycck, bool adobe)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
-    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(size_t(image.width()) * 4);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const uchar* rgb = image.constScanLine(int(cinfo.next_scanline));
-        for (int x = 0; x < image.width(); ++x) {
-            // Black takes what the three colours share; the inks make the rest.
-            const int r = rgb[3 * x], g = rgb[3 * x + 1], b = rgb[3 * x + 2];
-            const int k = 255 - std::max({r, g, b});
-            const int white = 255 - k;
-            const int ink[4] = {white ? (white - r) * 255 / white : 0, white ? (white - g) * 255 / white : 0,
-                                white ? (white - b) * 255 / white : 0, k};
-            for (int i = 0; i < 4; ++i)
-                row[size_t(4 * x + i)] = static_cast<unsigned char>(adobe ? 255 - ink[i] : ink[i]);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    free(buffer);
-    return out;
+    return compressJpeg(
+        image, 4, JCS_CMYK,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+            cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+            jpeg_set_quality(&cinfo, 95, TRUE);
+        },
+        [&](int y) {
+            const uchar* rgb = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                // Black takes what the three colours share; the inks make the rest.
+                const int r = rgb[3 * x], g = rgb[3 * x + 1], b = rgb[3 * x + 2];
+                const int k = 255 - std::max({r, g, b});
+                const int white = 255 - k;
+                const int ink[4] = {white ? (white - r) * 255 / white : 0, white ? (white - g) * 255 / white : 0,
+                                    white ? (white - b) * 255 / white : 0, k};
+                for (int i = 0; i < 4; ++i)
+                    row[size_t(4 * x + i)] = static_cast<unsigned char>(adobe ? 255 - ink[i] : ink[i]);
+            }
+            return row.data();
+        });
 }
 
 QByteArray gifBytes(const QColor& color, QSize size)

@@ -37,6 +37,9 @@ QImage solid(const QColor& color, QSize size = {64, 48});
 
 // A picture whose neighbouring pixels all differ (a pattern with fine detail in every channel).
 QImage detailed(QSize size);
+
+// A picture that does not compress: every pixel drawn at random from `seed`.
+QImage noise(QSize size, quint32 seed);
 // A page TIFF of JPEG pages that hold the streams as they are, one strip each.
 void writeJpegPages(const QString& path, const std::vector<QByteArray>& streams);
 
