@@ -266,6 +266,7 @@ void frm_Dlg_EmailAddress::createControls()
         place(checks[i], kChecks[i]);
     place(cmdSend, kSend);
     place(cmdExit, kExit);
+    ListViewSelectFrom->setFocus();  // the dialog opens ready for the first recipient
     setFixedSize(ui::twipsToPixels(kClient));
 }
 

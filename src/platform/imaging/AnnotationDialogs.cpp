@@ -68,6 +68,7 @@ MarkAttributesDialog::MarkAttributesDialog(const MarkAttributes& start, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    colorBox->setFocus();  // the dialog opens ready for the colour
 }
 
 void MarkAttributesDialog::chooseOtherColor()

@@ -78,6 +78,11 @@ ScannerSelectDialog::ScannerSelectDialog(const QList<ScannerInfo>& scanners, con
     layout->addWidget(label);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
+    // The dialog opens ready for the choice, or for leaving when there is none.
+    if (!scanners.isEmpty())
+        m_list->setFocus();
+    else
+        buttons->button(QDialogButtonBox::Cancel)->setFocus();
     resize(420, 260);
 }
 
