@@ -73,6 +73,7 @@ void frm_Dlg_AttachPictureOptions::showEvent(QShowEvent* event)
     mblnOK_Clicked = false;
     Center_Form(this);
     Option1[0]->setChecked(true);
+    Option1[0]->setFocus();  // the keyboard starts on the choice
     QDialog::showEvent(event);
 }
 

@@ -39,6 +39,7 @@ frm_Dlg_SavePictureOptions::frm_Dlg_SavePictureOptions(QWidget* parent) : QDialo
     Option1[0]->setObjectName(QStringLiteral("Option1_0"));
     Option1[1]->setObjectName(QStringLiteral("Option1_1"));
     Option1[0]->setChecked(true);
+    Option1[0]->setFocus();  // the keyboard starts on the choice
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);

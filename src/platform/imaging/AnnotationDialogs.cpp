@@ -101,6 +101,7 @@ RubberStampDialog::RubberStampDialog(QWidget* parent) : QDialog(parent)
     list = new QListWidget(this);
     list->addItems(stamps(QDate::currentDate()));
     list->setCurrentRow(0);
+    list->setFocus();  // the arrow keys pick a stamp at once
     connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
