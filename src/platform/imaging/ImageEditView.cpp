@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -203,6 +204,7 @@ void ImageEditView::Display()
 void ImageEditView::ClearDisplay()
 {
     m_displayed = false;
+    m_rest = {};
     m_decoded = QImage();
     m_part = QRect();
     m_decodedScale = 0;
@@ -316,11 +318,34 @@ void ImageEditView::ReadAhead(const QString& path, int page, int fit, double per
         if (!(zoom > 0))
             return;
         const QFileInfo info(path);
-        PictureAhead ahead{path, page, std::min(zoom / 100.0, 1.0), info.size(), info.lastModified(), {}};
-        auto task = std::make_shared<std::packaged_task<QImage()>>(
+        PictureAhead ahead{path, page, std::min(zoom / 100.0, 1.0), info.size(), info.lastModified(), {}, {}};
+        auto whole = std::make_shared<std::packaged_task<QImage()>>(
             [path, page, scale = ahead.scale] { return PictureFile(path).readPage(page, scale); });
-        ahead.pixels = task->get_future();
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        ahead.pixels = whole->get_future();
+        // At full size a new picture shows its top left first: that part is decoded before the
+        // whole, which is queued once the part is done.
+        QRect first;
+        if (zoom >= 100.0 && isVisible()) {
+            const double s = zoom / 100.0;
+            first = QRect(0, 0, int(std::ceil(viewport()->width() / s)) + 2, int(std::ceil(viewport()->height() / s)) + 2)
+                        .intersected(QRect(QPoint(), picture));
+            if (qint64(first.width()) * first.height() * 4 > qint64(picture.width()) * picture.height() * 3)
+                first = QRect();
+        }
+        if (first.isEmpty()) {
+            QThreadPool::globalInstance()->start([whole] { (*whole)(); });
+        } else {
+            auto part = std::make_shared<std::packaged_task<std::pair<QImage, QRect>()>>([path, page, first] {
+                QRect area = first;
+                QImage pixels = PictureFile(path).readPagePart(page, area);
+                return std::make_pair(std::move(pixels), area);
+            });
+            ahead.part = part->get_future();
+            QThreadPool::globalInstance()->start([part, whole] {
+                (*part)();
+                QThreadPool::globalInstance()->start([whole] { (*whole)(); });
+            });
+        }
         keepAhead(std::move(ahead));
     } catch (const ImageError&) {
         // nothing read ahead: the picture is read when shown, and says then what is wrong
@@ -344,9 +369,26 @@ QImage ImageEditView::takeReadAhead(double scale)
     const QFileInfo info(m_path);
     if (ahead.page != m_page || ahead.scale != scale || info.size() != ahead.size || info.lastModified() != ahead.modified)
         return {};
-    // At full size the part in view alone decodes sooner than the rest of a whole decode.
-    if (scale >= 1.0 && ahead.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return {};
+    // At full size the part in view alone decodes sooner than the rest of a whole decode: the
+    // part read ahead when it covers the view, else that part decoded here.
+    if (scale >= 1.0 && ahead.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!ahead.part.valid() || ahead.part.wait_for(std::chrono::seconds(0)) != std::future_status::ready ||
+            !m_state.turn.isNone() || !isVisible())
+            return {};
+        std::pair<QImage, QRect> part;
+        try {
+            part = ahead.part.get();
+        } catch (const std::exception&) {
+            return {};  // decoded again here, where a failure is reported
+        }
+        const QRect need = pictureArea(viewport()->rect());
+        if (part.first.isNull() || need.isEmpty() || !part.second.contains(need))
+            return {};
+        m_part = part.second;
+        ++m_partNumber;
+        m_rest = std::move(ahead.pixels);
+        return std::move(part.first);
+    }
     try {
         return ahead.pixels.get();
     } catch (const std::exception&) {
@@ -496,6 +538,7 @@ QImage ImageEditView::decodePartInView()
     if (!part.isNull()) {
         m_part = area;
         ++m_partNumber;
+        m_rest = {};
     }
     return part;
 }
@@ -504,7 +547,16 @@ void ImageEditView::decodeRest()
 {
     if (m_part.isEmpty())
         return;
-    m_decoded = m_file->readPage(m_page, 1.0);  // a part is only decoded with no turn
+    QImage whole;
+    if (m_rest.valid()) {
+        try {
+            whole = std::exchange(m_rest, {}).get();
+        } catch (const std::exception&) {
+            // decoded again below, where the failure is reported
+        }
+    }
+    // A part is only decoded with no turn.
+    m_decoded = whole.size() == pictureSize() ? std::move(whole) : m_file->readPage(m_page, 1.0);
     m_part = QRect();
     m_decodedScale = double(m_decoded.width()) / pictureSize().width();
 }
@@ -519,6 +571,18 @@ void ImageEditView::completePicture()
     } catch (const std::exception&) {
         ClearDisplay();  // damage below the part first shown: the picture shows nothing
     }
+}
+
+void ImageEditView::completeWhenDecoded(quint64 part)
+{
+    if (part != m_partNumber)
+        return;
+    // The whole read ahead still decoding elsewhere: looked for again shortly, the view free meanwhile.
+    if (m_rest.valid() && m_rest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        QTimer::singleShot(10, this, [this, part] { completeWhenDecoded(part); });
+        return;
+    }
+    completePicture();
 }
 
 void ImageEditView::updateScrollBars()
@@ -573,10 +637,7 @@ void ImageEditView::paintEvent(QPaintEvent* event)
     if (!m_part.isEmpty() && m_completeQueued != m_partNumber) {
         // The rest of the picture is decoded once this paint is done, unless another is shown by then.
         m_completeQueued = m_partNumber;
-        QTimer::singleShot(0, this, [this, part = m_partNumber] {
-            if (part == m_partNumber)
-                completePicture();
-        });
+        QTimer::singleShot(0, this, [this, part = m_partNumber] { completeWhenDecoded(part); });
     }
     QPainter painter(viewport());
     const QPointF origin = PictureOrigin();

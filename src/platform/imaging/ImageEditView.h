@@ -228,6 +228,9 @@ private:
         qint64 size = -1;
         QDateTime modified;
         std::future<QImage> pixels;
+        // At full size, the part a new picture shows first (at the top left), decoded before
+        // the whole; its place once decoded.
+        std::future<std::pair<QImage, QRect>> part;
     };
 
     QSize pictureSize() const;   // as shown, orientation and edits applied
@@ -244,6 +247,7 @@ private:
     QImage decodePartInView();
     void decodeRest();       // throws ImageError
     void completePicture();  // decodeRest for a paint or a timer: a failure shows nothing
+    void completeWhenDecoded(quint64 part);  // completePicture after the first paint of `part`
     void updateScrollBars();
     void dropEdits();
     QImage fullPicture() const;  // edited pixels or a full-resolution decode, turned
@@ -285,6 +289,8 @@ private:
     bool m_scrollBarsStale = false;  // cleared while held: the bars still fit the picture before
     QImage m_shown;            // m_decoded scaled to the display size, when zoomed out
     std::vector<PictureAhead> m_ahead;  // at most two, the older first
+    // The whole picture still decoding for the part of it shown, from its read-ahead.
+    std::future<QImage> m_rest;
     EditState m_state;
     QUndoStack* m_undo = nullptr;
     bool m_lastSaveLossless = false;

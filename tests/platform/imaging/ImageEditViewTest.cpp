@@ -1,10 +1,14 @@
 // The picture view, the thumbnail strip and the admin stand-in, driven as real widgets.
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -396,6 +400,87 @@ TEST(ImageEditView, APictureReadAheadIsShownWhileItsFileIsAsItWas)
             show(plain);
             EXPECT_EQ(shown, PartFixture::shown(plain));
         }
+    }
+}
+
+// A task that holds the pool's one thread until released; no events are handled meanwhile
+// (a paint may want the pool too).
+class PoolHold {
+public:
+    PoolHold()
+    {
+        QThreadPool::globalInstance()->start([this, held = m_release.get_future().share()] {
+            m_holding = true;
+            held.wait();
+        });
+    }
+    ~PoolHold() { release(); }
+    void waitHeld() const
+    {
+        while (!m_holding)
+            std::this_thread::yield();
+    }
+    void release()
+    {
+        if (!m_released)
+            m_release.set_value();
+        m_released = true;
+    }
+
+private:
+    std::promise<void> m_release;
+    std::atomic<bool> m_holding{false};
+    bool m_released = false;
+};
+
+// At full size the part a new picture shows first is read ahead before the whole: shown from it
+// while the whole is still to be decoded, the rest following once the whole is.
+TEST(ImageEditView, APictureReadAheadAtFullSizeShowsItsPartWhileTheWholeIsDecoding)
+{
+    const struct {
+        const char* name;
+        QSize viewSince;  // the view's size when shown; empty: as when read ahead
+    } cases[] = {{"the view as read ahead", {}}, {"the view grown since", {700, 500}}};
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    const auto restore = qScopeGuard([&] { pool.setMaxThreadCount(threads); });
+    pool.waitForDone();
+    pool.setMaxThreadCount(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString page = dir.path("photo.tif");
+        fixtures::writeJpegPages(page, {fixtures::jpegBytes(fixtures::detailed({1601, 1233}))});
+        ImageEditView view, plain;
+        for (ImageEditView* v : {&view, &plain}) {
+            v->resize(400 + 2 * v->frameWidth(), 300 + 2 * v->frameWidth());
+            v->show();
+        }
+        QCoreApplication::processEvents();
+        {
+            // The part is decoded, then the whole waits behind a task that holds the pool.
+            PoolHold beforePart;
+            beforePart.waitHeld();
+            view.ReadAhead(page, 1, -1, 100);
+            PoolHold beforeWhole;
+            beforePart.release();
+            beforeWhole.waitHeld();
+            if (!c.viewSince.isEmpty())
+                view.resize(c.viewSince);
+            plain.resize(view.size());
+            for (ImageEditView* v : {&view, &plain}) {
+                v->SetImage(page);
+                v->SetZoom(100);
+                v->Display();
+            }
+            EXPECT_TRUE(view.DecodedPicture().isNull());  // a part alone so far
+        }
+        const QImage first = PartFixture::shown(view);
+        EXPECT_EQ(first, PartFixture::shown(plain));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.DecodedPicture().isNull(); }, 120000));
+        pool.waitForDone();
+        EXPECT_EQ(PartFixture::shown(view), PartFixture::shown(plain));
+        EXPECT_EQ(view.RenderPicture(false), plain.RenderPicture(false));
     }
 }
 
