@@ -104,12 +104,13 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, const 
     createControls(options);
     m_menus = std::make_unique<AlbumMenus>(this);
     registerWindowCommands();
-    registerPageCommands();
-    registerPageButtons();
-    registerLayoutCommands();
+    // The picture pane and the attachments first: the page parts are made over them.
     registerPictureCommands();
     registerSourceCommands();
     registerAttachmentCommands();
+    registerPageCommands();
+    registerPageButtons();
+    registerLayoutCommands();
     connectSignals();
 }
 
@@ -183,6 +184,8 @@ void Frm_Pictures_Tif::createControls(const Options& options)
     FrameDetails->Set_Locked_While_Browsing(true);
     FramePicDetails = new DetailFrame(this, QStringLiteral("Pic"), QStringLiteral("Picture Title"),
                                       QStringLiteral("About This Picture"));
+    for (DetailFrame* frame : {FrameDetails, FramePicDetails})
+        frame->Set_Record_Mode([this] { return Session().Mode(); });
     // The album title holds up to 250 characters too.
     Limit_Plain_Text(Txt_AlbumTitle, 250);
 
@@ -231,8 +234,8 @@ void Frm_Pictures_Tif::registerWindowCommands()
 {
     const AlbumMenuActions& items = Actions();
     Set_Menu_Command(items.mnuExit, [this] { mnuExit_Click(); });
-    Set_Menu_Command(items.mnuAuthentication, [] {
-        if (gintDB_Mode == 4 && hooks().showAlbumSecurity)
+    Set_Menu_Command(items.mnuAuthentication, [this] {
+        if (Session().Mode() == 4 && hooks().showAlbumSecurity)
             hooks().showAlbumSecurity();
     });
     Set_Menu_Command(items.mnuGotoHelp, [] {
@@ -252,7 +255,7 @@ void Frm_Pictures_Tif::connectSignals()
             [this](QAction* a) { Toolbar1_ButtonClick(a->objectName()); });
     connect(Toolbar2, &ButtonBlock::ButtonClick, this, [this](QAction* a) { Toolbar2_ButtonClick(a->objectName()); });
     connect(FrameDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_Date_Click);
-    connect(FramePicDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_PicDate_Click);
+    connect(FramePicDetails, &DetailFrame::dateClicked, m_pictures.get(), &PicturePane::Lbl_PicDate_Click);
     Toolbar1->installEventFilter(this);
     for (DetailFrame* frame : {FrameDetails, FramePicDetails}) {
         frame->Summary()->viewport()->installEventFilter(this);
@@ -364,7 +367,7 @@ void Frm_Pictures_Tif::childActivated()
             return;
         // Only a browsing window shows its page again: an add, a modify or a search in progress
         // (a modal dialog just closed over it) keeps its fields.
-        if (gintDB_Mode != 4)
+        if (Session().Mode() != 4)
             return;
         Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
         m_pageRecords->Show_Page_Record(false);
@@ -389,13 +392,13 @@ void Frm_Pictures_Tif::mnuExit_Click()
 
 bool Frm_Pictures_Tif::Form_QueryUnload()
 {
-    if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, gintDB_Mode))
+    if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, Session().Mode()))
         return true;
     Guard("Form_QueryUnload", [this] {
-        if (gintDB_Mode != 0 && ImgEdit1->PageCount() > 0)
+        if (Session().Mode() != 0 && ImgEdit1->PageCount() > 0)
             ImgEdit1->Refresh();
         // The close waits for the page or the search; the user is told what ends it.
-        const QString why = albumwin::closeRefusal(gintDB_Mode);
+        const QString why = albumwin::closeRefusal(Session().Mode());
         if (!why.isEmpty())
             Msg_Box(why, 64, QStringLiteral("CLOSE ALBUM"), 0, true);
     });
@@ -511,13 +514,8 @@ void Frm_Pictures_Tif::Check_Option_Menus()
 void Frm_Pictures_Tif::Lbl_Date_Click()
 {
     QDateTime date = Page().Page_Date();
-    Pick_Date(date, Lbl_Date());
+    Pick_Date(date, Lbl_Date(), Session().Mode());
     Page().Set_Page_Date(date);
-}
-
-void Frm_Pictures_Tif::Lbl_PicDate_Click()
-{
-    m_pictures->Lbl_PicDate_Click();
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)

@@ -78,6 +78,7 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     m_paneLayout->storeSplitters = [this](qint32 x, qint32 y) {
         return layout::Store_Splitter_Positions(x, y, Session().Database());
     };
+    m_paneLayout->recordMode = [this] { return Session().Mode(); };
 
     const AlbumMenuActions& items = Actions();
     const auto arrange = [this] { Arrange_Window(); };
@@ -160,6 +161,6 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
         m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
         m_pictures->Reformat_Picture_Date(previous);
         m_pageRecords->Show_Page_Summary();
-        Show_Picture_Summary();
+        m_pictures->Show_Picture_Summary();
     });
 }

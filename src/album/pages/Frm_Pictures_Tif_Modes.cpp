@@ -93,7 +93,7 @@ void Frm_Pictures_Tif::Set_File_Menu_State(short state)
 
 void Frm_Pictures_Tif::Set_View_Menu_State(short state)
 {
-    if (state == cmdstate::Edit && gintDB_Mode != 0) {
+    if (state == cmdstate::Edit && Session().Mode() != 0) {
         ImgEdit1->SetDisplayScaleAlgorithm(0);
         ImgEdit1->Refresh();
         Actions().mnuScaleToGray->setChecked(false);
@@ -111,7 +111,7 @@ void Frm_Pictures_Tif::Set_Edit_Menu_State(short state)
 void Frm_Pictures_Tif::Set_Picture_Menu_State(short state)
 {
     PictureFacts facts;
-    facts.mode = gintDB_Mode;
+    facts.mode = Session().Mode();
     facts.imageShown = !ImgEdit1->Image().isEmpty();
     facts.pageCount = facts.imageShown ? ImgEdit1->PageCount() : 0;
     applyMenuStates(pictureMenuState(state, facts));
@@ -166,7 +166,7 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Txt_AlbumTitle->setVisible(true);
         Set_Control_Cursor(Lbl_Date(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
         Set_Control_Cursor(Lbl_PicDate(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
-        if (ImgEdit1->ImageModified())
+        if (Page().View_Edited())
             m_pictures->Show_Edited_Picture();  // a turn made while browsing is now the page's to keep
     });
 }
@@ -179,7 +179,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         // The zoom box and the detail frames stay enabled: toggling them repaints all they hold.
         Set_Form_Mode(this, 4, {cboZoom, FrameDetails, FramePicDetails});
         Set_Toolbar_Mode(this, 4, true);
-        Select_Annotation_Tool(0);
+        m_annotation->Choose_Tool(0);
         cboZoom->setVisible(true);
         cboZoom->setEnabled(true);
         FrameDetails->setEnabled(true);
@@ -189,7 +189,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Browse);
         if (Annotation().State().mblnToolPaletteShown)
-            Show_Tool_Box();
+            m_annotation->mnuShowTools_Click();
         Set_Annotation_Menu_State(cmdstate::Browse);
         Set_Zoom_Menu_State(true);
         Set_Options_Menu_State(true);
@@ -199,7 +199,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Set_File_Menu_State(cmdstate::Browse);
         m_pageRecords->Show_Album_Title();
         m_pageRecords->Show_Page_Summary();
-        Show_Picture_Summary();
+        m_pictures->Show_Picture_Summary();
         Apply_Empty_Browse_State();
         Set_Control_Cursor(Lbl_Date(), 0, QString(), QString());
         Set_Control_Cursor(Lbl_PicDate(), 0, QString(), QString());
@@ -238,7 +238,7 @@ void Frm_Pictures_Tif::registerPageButtons()
 {
     const auto menu = [this](QAction* item) { return [this, item] { Run_Menu_Command(item); }; };
     const auto attachment = [this](short action) {
-        return [this, action] { Run_Attachment_Action(action); };
+        return [this, action] { m_attachments->Run_Attachment_Action(action); };
     };
     m_pageButtons = {
         {"SECUR02B", menu(Actions().mnuAuthentication)},
@@ -251,11 +251,11 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"Delete", [this] { m_pageCommands->Delete_Page(); }},
         {"OPENFOLD1",
          [this] {
-             if (gintDB_Mode == 1) {
+             if (Session().Mode() == 1) {
                  if (Msg_Box(QStringLiteral("This will delete current Image, continue?"), 4,
                              QStringLiteral("LOAD IMAGE FROM FILE ONTO PAGE"), 0, true) != msgbox::Yes)
                      return;
-             } else if (gintDB_Mode != 0) {
+             } else if (Session().Mode() != 0) {
                  return;
              }
              Load_Page_Image_File();
@@ -271,8 +271,8 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"WriteUpAttach", attachment(3)},
         {"WriteUpEditName", attachment(1)},
         {"WriteUpAddName", attachment(0)},
-        {"WriteUpDeleteName", [this] { Delete_Attachment(true); }},
-        {"WriteUpExtractName", [this] { Extract_Attachment(); }},
+        {"WriteUpDeleteName", [this] { m_attachments->Delete_Attachment(true); }},
+        {"WriteUpExtractName", [this] { m_attachments->Extract_Attachment(); }},
         {"MAIL01B", [this] { Email_This_Page(); }},
     };
 }
@@ -340,7 +340,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
 
 bool Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
 {
-    const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
+    const KeyCommand command = keyCommand(keyCode, shift, Session().Mode(), Text_Field_Focused());
     Guard("Form_KeyDown", [&] {
         switch (command.kind) {
         case KeyCommand::PictureCommand:

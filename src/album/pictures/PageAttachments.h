@@ -26,7 +26,7 @@ class AttachmentWindow {
 public:
     virtual ~AttachmentWindow() = default;
 
-    virtual short Record_Mode() = 0;  // `gintDB_Mode`
+    virtual short Record_Mode() = 0;  // the window's record mode
     virtual QString Page_Title() = 0;
     virtual QDateTime Page_Date() = 0;  // invalid when the page shows no date
     virtual QString Page_Remarks() = 0;
