@@ -224,7 +224,7 @@ void Frm_Pictures_Tif::Run_Menu_Command(QAction* item)
     // Menu handlers trap their own failures and end without a message. A text being typed into a
     // mark is kept first: a menu, a button or a key takes no focus from it.
     Guard("Run_Menu_Command", [&] {
-        ImgEdit1->CommitText();
+        m_pictures->Commit_Text();
         if (const auto it = m_commands.constFind(item); it != m_commands.constEnd() && *it)
             (*it)();
     });
@@ -395,8 +395,8 @@ bool Frm_Pictures_Tif::Form_QueryUnload()
     if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, Session().Mode()))
         return true;
     Guard("Form_QueryUnload", [this] {
-        if (Session().Mode() != 0 && ImgEdit1->PageCount() > 0)
-            ImgEdit1->Refresh();
+        if (Session().Mode() != 0)
+            m_pictures->Repaint_Pages();
         // The close waits for the page or the search; the user is told what ends it.
         const QString why = albumwin::closeRefusal(Session().Mode());
         if (!why.isEmpty())
@@ -434,10 +434,7 @@ void Frm_Pictures_Tif::Form_Unload()
             body();
         });
     };
-    run("ReleaseImages", [this] {
-        ImgEdit1->SetImage(QString());
-        ImgThumbnail1->SetImage(QString());
-    });
+    run("ReleaseImages", [this] { m_pictures->Clear_View(); });
     run("ClearTempFolder", [this] { Clear_Temp_Folder(Page().Temp_Dir()); });
     run("ClearStatusBar", [main] {
         if (main)

@@ -139,7 +139,6 @@ public:
     void Enable_Blank_Page_Commands();
     // The attachment buttons for the album's format and the page's attachment.
     void Set_Attachment_Buttons();
-    bool Read_Attachment_Info();
     // Places the panes for the window's size, view and settings.
     void Arrange_Window();
 
@@ -226,7 +225,6 @@ private:
     void Email_This_Page();
     // The picture view and the controls that follow it, as the picture sources use them.
     SourceControls Source_Controls();
-    void Delete_Selected_Annotations();
     void Lbl_Date_Click();
 
     void createControls(const Options& options);

@@ -66,13 +66,6 @@ void Frm_Pictures_Tif::registerAttachmentCommands()
     m_attachments = std::make_unique<PageAttachments>(Page(), *m_attachmentWindow, Session().Database());
 }
 
-bool Frm_Pictures_Tif::Read_Attachment_Info()
-{
-    const bool present = m_attachments->Read_Attachment_Info();
-    Page().Set_Has_WriteUp(present);
-    return present;
-}
-
 void Frm_Pictures_Tif::Email_This_Page()
 {
     MDI_Project* main = MDI_Project::instance();

@@ -82,10 +82,7 @@ void Frm_Pictures_Tif::registerLayoutCommands()
 
     const AlbumMenuActions& items = Actions();
     const auto arrange = [this] { Arrange_Window(); };
-    const auto repaint = [this] {
-        if (ImgEdit1->ImageDisplayed())
-            ImgEdit1->Refresh();
-    };
+    const auto repaint = [this] { m_pictures->Repaint_Shown(); };
     const auto album = [this]() -> dao::Database& { return Session().Database(); };
     Set_Menu_Command(items.mnuOnePage, [this, arrange, album] { Choose_View(Actions(), album(), View::OnePicture, arrange); });
     Set_Menu_Command(items.mnuThumbnail, [this, arrange, album] { Choose_View(Actions(), album(), View::Thumbnail, arrange); });

@@ -56,7 +56,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
         Set_Attachment_Buttons();
         // An attachment opened for editing earlier in this add or modify is still to be stored.
         const QString editedFile = Page().WriteUp_File(), editedSource = Page().WriteUp_Source_File();
-        const bool present = Read_Attachment_Info();
+        const bool present = m_attachments->Read_Page_Attachment();
         if (state == cmdstate::Edit && !editedFile.isEmpty()) {
             Page().Set_WriteUp_File(editedFile);
             Page().Set_WriteUp_Source_File(editedSource);
@@ -68,7 +68,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
 void Frm_Pictures_Tif::Apply_Empty_Browse_State()
 {
     const bool hasPage = Page_Key_Value(Page().Key()) >= 1 && !Pages().Current_Key().isEmpty();
-    const bool hasPicture = hasPage && !ImgEdit1->Image().isEmpty() && ImgEdit1->PageCount() > 0;
+    const bool hasPicture = hasPage && m_pictures->Has_Picture() && m_pictures->Picture_Pages() > 0;
     const EmptyBrowseState off = emptyBrowseState(hasPage, hasPicture);
     m_toolbars->Apply_Button_States(off.pageButtons, true);
     m_toolbars->Apply_Button_States(off.pictureButtons, false);
@@ -83,7 +83,7 @@ void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
 
 void Frm_Pictures_Tif::Set_Annotation_Menu_State(short state)
 {
-    applyMenuStates(annotationMenuState(state, ImgEdit1->AnnotationsShown()));
+    applyMenuStates(annotationMenuState(state, m_pictures->Annotations_Shown()));
 }
 
 void Frm_Pictures_Tif::Set_File_Menu_State(short state)
@@ -94,8 +94,7 @@ void Frm_Pictures_Tif::Set_File_Menu_State(short state)
 void Frm_Pictures_Tif::Set_View_Menu_State(short state)
 {
     if (state == cmdstate::Edit && Session().Mode() != 0) {
-        ImgEdit1->SetDisplayScaleAlgorithm(0);
-        ImgEdit1->Refresh();
+        m_pictures->Show_Unscaled();
         Actions().mnuScaleToGray->setChecked(false);
     }
     applyMenuStates(viewMenuState(state));
@@ -112,8 +111,8 @@ void Frm_Pictures_Tif::Set_Picture_Menu_State(short state)
 {
     PictureFacts facts;
     facts.mode = Session().Mode();
-    facts.imageShown = !ImgEdit1->Image().isEmpty();
-    facts.pageCount = facts.imageShown ? ImgEdit1->PageCount() : 0;
+    facts.imageShown = m_pictures->Has_Picture();
+    facts.pageCount = facts.imageShown ? m_pictures->Picture_Pages() : 0;
     applyMenuStates(pictureMenuState(state, facts));
 }
 
@@ -150,9 +149,9 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Set_Toolbar_Mode(this, 1, false);
         cboZoom->setVisible(true);
         Set_Page_Toolbar_State(cmdstate::Edit);
-        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        m_pictures->Select_No_Tool();
         Annotation().State().mintAnnotationTool = 1;
-        ImgEdit1->setEnabled(true);
+        m_pictures->Enable_View();
         if (!Actions().mnuToolbar->isChecked())
             Run_Menu_Command(Actions().mnuToolbar);
         Set_Picture_Toolbar_State(cmdstate::Edit);
@@ -185,7 +184,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         FrameDetails->setEnabled(true);
         FramePicDetails->setEnabled(true);
         Set_Page_Toolbar_State(cmdstate::Browse);
-        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        m_pictures->Select_No_Tool();
         Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Browse);
         if (Annotation().State().mblnToolPaletteShown)
@@ -216,7 +215,7 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         cboZoom->setVisible(true);
         Session().Set_Mode(dbmode::Search);
         Set_Page_Toolbar_State(cmdstate::Search);
-        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        m_pictures->Select_No_Tool();
         Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Search);
         Set_Annotation_Menu_State(cmdstate::Search);
@@ -286,7 +285,7 @@ bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
         return false;
     }
     Guard("Toolbar1", [&] {
-        ImgEdit1->CommitText();
+        m_pictures->Commit_Text();
         (*it)();
         if (pageCommandSounds(key))
             Play_Sound(kMenuSound);
@@ -308,7 +307,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         {"Add2", &A::mnuInsertPicture},       {"Add3", &A::mnuAppendPicture},
     };
     Guard("Toolbar2_ButtonClick", [&] {
-        ImgEdit1->CommitText();
+        m_pictures->Commit_Text();
         const int sound = pictureCommandSound(key);
         if (sound == 2)
             Play_Sound(kMenuSound);
@@ -350,8 +349,8 @@ bool Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
             Toolbar1_ButtonClick(command.name);
             break;
         case KeyCommand::DeleteAnnotations:
-            if (ImgEdit1->GetAnnotationMarkCount() > 0 || Annotation().State().mblnSelectionDrawn)
-                Delete_Selected_Annotations();
+            if (m_pictures->Has_Marks() || Annotation().State().mblnSelectionDrawn)
+                m_pictures->Delete_Selected_Marks();
             break;
         case KeyCommand::None:
             break;

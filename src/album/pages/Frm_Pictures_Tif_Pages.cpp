@@ -21,10 +21,10 @@ void Frm_Pictures_Tif::registerPageCommands()
     PagePart::Shared shared;
     shared.session = m_session.get();
     shared.pictures = m_pictures.get();
+    shared.attachments = m_attachments.get();
     shared.FrameDetails = FrameDetails;
     shared.Txt_AlbumTitle = Txt_AlbumTitle;
     shared.enterBrowseMode = [this] { Enter_Browse_Mode(); };
-    shared.readAttachmentInfo = [this] { return Read_Attachment_Info(); };
 
     PageRecordsPane::Window pane;
     pane.window = this;

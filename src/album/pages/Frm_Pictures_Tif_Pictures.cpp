@@ -129,8 +129,6 @@ void Frm_Pictures_Tif::registerPictureCommands()
     for (const auto& [item, handler] : commands)
         Set_Menu_Command(items.*item, [this, handler = handler] { (m_annotation.get()->*handler)(); });
     Set_Menu_Command(items.mnuConvert, [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
-    connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
-            [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
     const auto order = [this] {
         return PictureOrder(Page(), Source_Controls(), *m_sourceWindow,
                             [this] { m_zoom->Show_At_Start_Zoom(gintStart_Zoom_Type, gintStart_Zoom_Val); });
@@ -174,11 +172,4 @@ void Frm_Pictures_Tif::registerPictureCommands()
     };
     pane.order = order;
     m_pictures = std::make_unique<PicturePane>(Session(), std::move(pane));
-    connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, [this](int thumb) { m_pictures->ImgThumbnail1_Click(thumb); });
-    connect(ImgEdit1, &imaging::ImageEditView::Edited, this, [this] { m_pictures->Picture_Edited(); });
-}
-
-void Frm_Pictures_Tif::Delete_Selected_Annotations()
-{
-    ImgEdit1->DeleteSelectedAnnotations();
 }

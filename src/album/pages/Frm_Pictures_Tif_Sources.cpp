@@ -34,7 +34,7 @@ public:
     bool Display_Image_File(bool at100, const QString& file) override { return f.Pictures().Display_Image_File(at100, file); }
     void Zoom_100() override
     {
-        f.Controls().ImgEdit1->SetZoom(100);
+        f.Pictures().Set_Zoom(100);
         f.Run_Menu_Command(f.Actions().mnu100);
     }
     void Clear_Picture_Fields() override { f.Pictures().Clear_Picture_Fields(); }

@@ -9,6 +9,7 @@
 
 #include "album/pages/PageRecordsPane.h"
 #include "album/pages/PicturePane.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/session/PageNavigation.h"
 #include "core/FormLook.h"
@@ -74,7 +75,7 @@ void PageCommands::Modify_Page()
         if (Page_Key_Value(Page().Key()) < 1)
             return;
         Page().Set_Image_Replaced(false);
-        p.readAttachmentInfo();
+        Attachments().Read_Page_Attachment();
         if (!Begin_Page_Transaction(QStringLiteral("MODIFYING THIS PAGE")))
             return;
         Session().Set_Mode(dbmode::Modify);
@@ -176,7 +177,7 @@ void PageCommands::Save_Or_Cancel_Page(short action)
             if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
         }
-        p.readAttachmentInfo();
+        Attachments().Read_Page_Attachment();
         if (!w.pages->Read_Page_Details())
             return;
         Pictures().Show_Picture_Details();

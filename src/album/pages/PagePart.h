@@ -2,13 +2,14 @@
 
 // What the album window's page parts (PageRecordsPane, PageCommands) share: the open album and
 // its page, the page detail pane, the album title, the picture pane they ask for everything
-// done to the picture view, and the two window steps they end with.
+// done to the picture view, the page's attachment part, and the window's step back to browsing.
 
 #include <functional>
 
 #include "album/pages/DetailFrame.h"
 #include "album/session/AlbumSession.h"
 
+class PageAttachments;
 class PicturePane;
 class QLabel;
 class QLineEdit;
@@ -19,10 +20,10 @@ public:
     struct Shared {
         AlbumSession* session = nullptr;
         PicturePane* pictures = nullptr;
+        PageAttachments* attachments = nullptr;
         DetailFrame* FrameDetails = nullptr;
         QPlainTextEdit* Txt_AlbumTitle = nullptr;
-        std::function<void()> enterBrowseMode;    // record mode and enabling: the window's
-        std::function<bool()> readAttachmentInfo; // the attachment part's, with the page's flag
+        std::function<void()> enterBrowseMode;  // record mode and enabling: the window's
     };
 
 protected:
@@ -32,6 +33,7 @@ protected:
     PageEdit& Page() const { return p.session->Page(); }
     PageList& Pages() const { return p.session->Pages(); }
     PicturePane& Pictures() const { return *p.pictures; }
+    PageAttachments& Attachments() const { return *p.attachments; }
     QLineEdit* Txt_Title() const { return p.FrameDetails->Title(); }
     QLabel* Lbl_Date() const { return p.FrameDetails->Date(); }
     QPlainTextEdit* Txt_Remarks() const { return p.FrameDetails->Remarks(); }

@@ -18,6 +18,7 @@
 #include "album/pages/AlbumDamage.h"
 #include "album/pages/PageRecords.h"
 #include "album/pages/PicturePane.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/session/PageNavigation.h"
 #include "core/Colors.h"
@@ -251,7 +252,7 @@ void PageRecordsPane::Show_Page_Record(bool forceReload)
             Pages().mrsPages->MoveFirst();
             Pages().mrsPages->MoveLast();
             Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
-            p.readAttachmentInfo();
+            Attachments().Read_Page_Attachment();
             setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
             Populate_pageDetails(Page().Details(), Session().Database(), Page().Key());
             Pictures().Show_Picture_Details();

@@ -20,6 +20,7 @@
 #include "album/session/AlbumSession.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
+#include "core/MsgBox.h"
 #include "core/Sound.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
@@ -50,6 +51,10 @@ PicturePane::PicturePane(AlbumSession& albumSession, Window window)
     : session(albumSession), page(albumSession.Page()), w(std::move(window))
 {
     connect(w.ImgEdit1, &imaging::ImageEditView::Painted, this, &PicturePane::painted);
+    connect(w.ImgEdit1, &imaging::ImageEditView::Edited, this, &PicturePane::Picture_Edited);
+    connect(w.ImgEdit1, &imaging::ImageEditView::EditFailed, this,
+            [](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
+    connect(w.ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &PicturePane::ImgThumbnail1_Click);
     page.Set_View_Edits([view = w.ImgEdit1] { return view->ImageModified(); });
 }
 
@@ -79,6 +84,59 @@ void PicturePane::Show_View()
 {
     if (!w.items->mnuThumbnail->isChecked())
         w.ImgEdit1->setVisible(true);
+}
+
+int PicturePane::Picture_Pages() const
+{
+    return w.ImgEdit1->PageCount();
+}
+
+bool PicturePane::Annotations_Shown() const
+{
+    return w.ImgEdit1->AnnotationsShown();
+}
+
+bool PicturePane::Has_Marks() const
+{
+    return w.ImgEdit1->GetAnnotationMarkCount() > 0;
+}
+
+void PicturePane::Delete_Selected_Marks()
+{
+    w.ImgEdit1->DeleteSelectedAnnotations();
+}
+
+void PicturePane::Commit_Text()
+{
+    w.ImgEdit1->CommitText();
+}
+
+void PicturePane::Select_No_Tool()
+{
+    w.ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+}
+
+void PicturePane::Show_Unscaled()
+{
+    w.ImgEdit1->SetDisplayScaleAlgorithm(0);
+    w.ImgEdit1->Refresh();
+}
+
+void PicturePane::Repaint_Shown()
+{
+    if (w.ImgEdit1->ImageDisplayed())
+        w.ImgEdit1->Refresh();
+}
+
+void PicturePane::Repaint_Pages()
+{
+    if (w.ImgEdit1->PageCount() > 0)
+        w.ImgEdit1->Refresh();
+}
+
+void PicturePane::Set_Zoom(int percent)
+{
+    w.ImgEdit1->SetZoom(percent);
 }
 
 bool PicturePane::View_Shown() const

@@ -54,6 +54,23 @@ public:
     // ---- The view, for the page side ----------------------------------------------------------
     // A picture is loaded in the view.
     bool Has_Picture() const;
+    // The pictures of the file in the view (0 for none).
+    int Picture_Pages() const;
+    bool Annotations_Shown() const;
+    // The view holds marks, or one is selected.
+    bool Has_Marks() const;
+    void Delete_Selected_Marks();
+    // A text being typed into a mark is kept (before any command).
+    void Commit_Text();
+    // No annotation tool chosen.
+    void Select_No_Tool();
+    // Shown at full size, as when editing begins: no gray scaling.
+    void Show_Unscaled();
+    // Paints the view again: `Repaint_Shown` when a picture is displayed, `Repaint_Pages` when
+    // its file has pictures.
+    void Repaint_Shown();
+    void Repaint_Pages();
+    void Set_Zoom(int percent);
     void Enable_View();
     // Shows the view unless the window shows thumbnails alone.
     void Show_View();
