@@ -235,7 +235,6 @@ Outcome PageCommands::Prepare_Page_Save(PageFields& fields, SaveNotice& notice)
     fields.title = Txt_Title()->text();
     fields.remarks = Txt_Remarks()->toPlainText();
     fields.date = Lbl_Date()->text().isEmpty() ? QDate() : page.Page_Date().date();
-    fields.viewEdited = page.View_Edited();
     fields.albumTitle = p.Txt_AlbumTitle->toPlainText();
 
     // The shown picture's boxes go into the table and its edits into the temp TIFF first; edits

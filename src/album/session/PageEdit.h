@@ -119,9 +119,11 @@ public:
     // The pending insertion appends after the last picture (`mblnAppend`).
     bool Append() const noexcept { return mblnAppend; }
     void Set_Append(bool append) { mblnAppend = append; }
-    // The page has unsaved changes: the image was replaced, pictures or the attachment changed,
-    // or the view holds edits, since the page was shown. The one answer to that question.
-    bool isModified() const { return mblnImageReplaced || mblnPicturesChanged || mblnWriteUpChanged || View_Edited(); }
+    // The page's image differs from the album's: replaced, its pictures changed, or edits in the view.
+    bool Image_Modified() const { return mblnImageReplaced || mblnPicturesChanged || View_Edited(); }
+    // The page has unsaved changes: its image, or its attachment, since the page was shown. The
+    // one answer to that question.
+    bool isModified() const { return Image_Modified() || mblnWriteUpChanged; }
 
     // Forgets the dirty state (after a save, a cancel or showing another page).
     void Clear_Changes();
