@@ -18,13 +18,8 @@ void setPanel(const char* key, const QString& text)
 
 void Frm_Pictures_Tif::registerPageCommands()
 {
-    PagePart::Shared shared;
-    shared.session = m_session.get();
-    shared.pictures = m_pictures.get();
-    shared.attachments = m_attachments.get();
-    shared.FrameDetails = FrameDetails;
-    shared.Txt_AlbumTitle = Txt_AlbumTitle;
-    shared.enterBrowseMode = [this] { Enter_Browse_Mode(); };
+    PagePart::Shared shared{*m_session, *m_pictures, *m_attachments, FrameDetails, Txt_AlbumTitle,
+                            [this] { Enter_Browse_Mode(); }};
 
     PageRecordsPane::Window pane;
     pane.window = this;

@@ -17,10 +17,11 @@ class QPlainTextEdit;
 
 class PagePart {
 public:
+    // The window's, which outlive the parts.
     struct Shared {
-        AlbumSession* session = nullptr;
-        PicturePane* pictures = nullptr;
-        PageAttachments* attachments = nullptr;
+        AlbumSession& session;
+        PicturePane& pictures;
+        PageAttachments& attachments;
         DetailFrame* FrameDetails = nullptr;
         QPlainTextEdit* Txt_AlbumTitle = nullptr;
         std::function<void()> enterBrowseMode;  // record mode and enabling: the window's
@@ -29,11 +30,11 @@ public:
 protected:
     explicit PagePart(Shared shared) : p(std::move(shared)) {}
 
-    AlbumSession& Session() const { return *p.session; }
-    PageEdit& Page() const { return p.session->Page(); }
-    PageList& Pages() const { return p.session->Pages(); }
-    PicturePane& Pictures() const { return *p.pictures; }
-    PageAttachments& Attachments() const { return *p.attachments; }
+    AlbumSession& Session() const { return p.session; }
+    PageEdit& Page() const { return p.session.Page(); }
+    PageList& Pages() const { return p.session.Pages(); }
+    PicturePane& Pictures() const { return p.pictures; }
+    PageAttachments& Attachments() const { return p.attachments; }
     QLineEdit* Txt_Title() const { return p.FrameDetails->Title(); }
     QLabel* Lbl_Date() const { return p.FrameDetails->Date(); }
     QPlainTextEdit* Txt_Remarks() const { return p.FrameDetails->Remarks(); }

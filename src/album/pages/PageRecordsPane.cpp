@@ -112,7 +112,7 @@ bool PageRecordsPane::Load_All_Pages()
 
 void PageRecordsPane::Check_Ended()
 {
-    if (w.closed() || !p.session || !p.session->Is_Open())
+    if (w.closed() || !Session().Is_Open())
         return;
     // Not from inside a step of this window, nor under a box or dialog: when they are done.
     if (m_busy > 0 || QApplication::activeModalWidget()) {
@@ -349,7 +349,7 @@ void PageRecordsPane::Read_Ahead_Page()
 {
     m_readAheadDue = false;
     // Only while browsing (or before the start step lists the pages), with the picture pane shown.
-    if (w.closed() || !p.session || !p.session->Is_Open() || (Pages().mrsPages && Session().Mode() != 4) || !Pictures().View_Shown())
+    if (w.closed() || !Session().Is_Open() || (Pages().mrsPages && Session().Mode() != 4) || !Pictures().View_Shown())
         return;
     const Busy busy(m_busy);
     try {
@@ -417,7 +417,7 @@ bool PageRecordsPane::Take_Read_Ahead(const QString& pageKey, PageAhead& taken)
         return false;
     PageAhead ahead = std::move(*found);
     m_pagesAhead.erase(found);
-    if (pageKey.isEmpty() || !p.session || !p.session->Is_Open() || ahead.stamp != Session().Database().ContentStamp() ||
+    if (pageKey.isEmpty() || !Session().Is_Open() || ahead.stamp != Session().Database().ContentStamp() ||
         !QFileInfo::exists(ahead.file)) {
         Kill_File(ahead.file);
         return false;
