@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include "core/FormControls.h"
-#include "core/moduleConstants.h"
 
 namespace {
 
@@ -23,9 +22,9 @@ T* makeControl(QWidget* parent, const QString& name)
     return w;
 }
 
-bool editing()
+bool editing(short mode)
 {
-    return gintDB_Mode == 0 || gintDB_Mode == 1;
+    return mode == 0 || mode == 1;
 }
 
 }  // namespace
@@ -88,11 +87,11 @@ bool DetailFrame::eventFilter(QObject* watched, QEvent* event)
         // A mouse click would place the cursor after us; act once the focus has settled.
         if (watched == m_title) {
             QLineEdit* line = m_title;
-            if (editing())
+            if (editing(m_mode()))
                 QTimer::singleShot(0, line, [line] { line->selectAll(); });
             else
                 QTimer::singleShot(0, line, [line] { line->deselect(); });
-        } else if (watched == m_remarks && editing()) {
+        } else if (watched == m_remarks && editing(m_mode())) {
             QPlainTextEdit* box = m_remarks;
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
         }
@@ -102,7 +101,7 @@ bool DetailFrame::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_summary)
             return true;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (m_lockedWhileBrowsing && (watched == m_title || watched == m_remarks) && gintDB_Mode == 4
+        if (m_lockedWhileBrowsing && (watched == m_title || watched == m_remarks) && m_mode() == 4
             && !key->text().isEmpty() && key->text().at(0).isPrint())
             return true;
     }

@@ -7,8 +7,10 @@
 // `Txt_Title`, `Label_Date`, `Lbl_Date`, `Label_Remarks`, `Txt_Remarks` and `Rich_Details`;
 // "Pic" gives `Label_PicTitle`, `Txt_PicTitle` and so on.
 //
-// While adding or modifying (`gintDB_Mode` 0 or 1) a box selects its text when it takes the
+// While adding or modifying (record mode 0 or 1) a box selects its text when it takes the
 // focus; otherwise a title box does not. The summary takes no key.
+
+#include <functional>
 
 #include <QGroupBox>
 
@@ -30,8 +32,10 @@ public:
     QPlainTextEdit* Remarks() const { return m_remarks; }
     QTextEdit* Summary() const { return m_summary; }
 
-    // While browsing (`gintDB_Mode` 4) the title and remarks take no typed character.
+    // While browsing (record mode 4) the title and remarks take no typed character.
     void Set_Locked_While_Browsing(bool locked) { m_lockedWhileBrowsing = locked; }
+    // Where the pane reads the window's record mode; browsing until one is given.
+    void Set_Record_Mode(std::function<short()> mode) { m_mode = std::move(mode); }
 
 signals:
     // The date label was clicked.
@@ -49,6 +53,7 @@ private:
     QPlainTextEdit* m_remarks = nullptr;
     QTextEdit* m_summary = nullptr;
     bool m_lockedWhileBrowsing = false;
+    std::function<short()> m_mode = [] { return short(4); };
 };
 
 // Keeps a plain text box to `limit` characters (a plain text box has no limit of its own); a

@@ -104,12 +104,13 @@ Frm_Pictures_Tif::Frm_Pictures_Tif(std::unique_ptr<AlbumSession> session, const 
     createControls(options);
     m_menus = std::make_unique<AlbumMenus>(this);
     registerWindowCommands();
-    registerPageCommands();
-    registerPageButtons();
-    registerLayoutCommands();
+    // The picture pane and the attachments first: the page parts are made over them.
     registerPictureCommands();
     registerSourceCommands();
     registerAttachmentCommands();
+    registerPageCommands();
+    registerPageButtons();
+    registerLayoutCommands();
     connectSignals();
 }
 
@@ -183,6 +184,8 @@ void Frm_Pictures_Tif::createControls(const Options& options)
     FrameDetails->Set_Locked_While_Browsing(true);
     FramePicDetails = new DetailFrame(this, QStringLiteral("Pic"), QStringLiteral("Picture Title"),
                                       QStringLiteral("About This Picture"));
+    for (DetailFrame* frame : {FrameDetails, FramePicDetails})
+        frame->Set_Record_Mode([this] { return Session().Mode(); });
     // The album title holds up to 250 characters too.
     Limit_Plain_Text(Txt_AlbumTitle, 250);
 
@@ -223,7 +226,7 @@ void Frm_Pictures_Tif::Run_Menu_Command(QAction* item)
     // Menu handlers trap their own failures and end without a message. A text being typed into a
     // mark is kept first: a menu, a button or a key takes no focus from it.
     Guard("Run_Menu_Command", [&] {
-        ImgEdit1->CommitText();
+        m_pictures->Commit_Text();
         if (const auto it = m_commands.constFind(item); it != m_commands.constEnd() && *it)
             (*it)();
     });
@@ -233,8 +236,8 @@ void Frm_Pictures_Tif::registerWindowCommands()
 {
     const AlbumMenuActions& items = Actions();
     Set_Menu_Command(items.mnuExit, [this] { mnuExit_Click(); });
-    Set_Menu_Command(items.mnuAuthentication, [] {
-        if (gintDB_Mode == 4 && hooks().showAlbumSecurity)
+    Set_Menu_Command(items.mnuAuthentication, [this] {
+        if (Session().Mode() == 4 && hooks().showAlbumSecurity)
             hooks().showAlbumSecurity();
     });
     Set_Menu_Command(items.mnuGotoHelp, [] {
@@ -254,7 +257,7 @@ void Frm_Pictures_Tif::connectSignals()
             [this](QAction* a) { Toolbar1_ButtonClick(a->objectName()); });
     connect(Toolbar2, &ButtonBlock::ButtonClick, this, [this](QAction* a) { Toolbar2_ButtonClick(a->objectName()); });
     connect(FrameDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_Date_Click);
-    connect(FramePicDetails, &DetailFrame::dateClicked, this, &Frm_Pictures_Tif::Lbl_PicDate_Click);
+    connect(FramePicDetails, &DetailFrame::dateClicked, m_pictures.get(), &PicturePane::Lbl_PicDate_Click);
     Toolbar1->installEventFilter(this);
     for (DetailFrame* frame : {FrameDetails, FramePicDetails}) {
         frame->Summary()->viewport()->installEventFilter(this);
@@ -366,7 +369,7 @@ void Frm_Pictures_Tif::childActivated()
             return;
         // Only a browsing window shows its page again: an add, a modify or a search in progress
         // (a modal dialog just closed over it) keeps its fields.
-        if (gintDB_Mode != 4)
+        if (Session().Mode() != 4)
             return;
         Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
         m_pageRecords->Show_Page_Record(false);
@@ -391,13 +394,13 @@ void Frm_Pictures_Tif::mnuExit_Click()
 
 bool Frm_Pictures_Tif::Form_QueryUnload()
 {
-    if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, gintDB_Mode))
+    if (m_forceClose || albumwin::closeAllowed(gblnEndingProgram, Session().Mode()))
         return true;
     Guard("Form_QueryUnload", [this] {
-        if (gintDB_Mode != 0 && ImgEdit1->PageCount() > 0)
-            ImgEdit1->Refresh();
+        if (Session().Mode() != 0)
+            m_pictures->Repaint_Pages();
         // The close waits for the page or the search; the user is told what ends it.
-        const QString why = albumwin::closeRefusal(gintDB_Mode);
+        const QString why = albumwin::closeRefusal(Session().Mode());
         if (!why.isEmpty())
             Msg_Box(why, 64, QStringLiteral("CLOSE ALBUM"), 0, true);
     });
@@ -433,10 +436,7 @@ void Frm_Pictures_Tif::Form_Unload()
             body();
         });
     };
-    run("ReleaseImages", [this] {
-        ImgEdit1->SetImage(QString());
-        ImgThumbnail1->SetImage(QString());
-    });
+    run("ReleaseImages", [this] { m_pictures->Clear_View(); });
     run("ClearTempFolder", [this] { Clear_Temp_Folder(Page().Temp_Dir()); });
     run("ClearStatusBar", [main] {
         if (main)
@@ -513,13 +513,8 @@ void Frm_Pictures_Tif::Check_Option_Menus()
 void Frm_Pictures_Tif::Lbl_Date_Click()
 {
     QDateTime date = Page().Page_Date();
-    Pick_Date(date, Lbl_Date());
+    Pick_Date(date, Lbl_Date(), Session().Mode());
     Page().Set_Page_Date(date);
-}
-
-void Frm_Pictures_Tif::Lbl_PicDate_Click()
-{
-    m_pictures->Lbl_PicDate_Click();
 }
 
 bool Frm_Pictures_Tif::eventFilter(QObject* watched, QEvent* event)

@@ -133,19 +133,12 @@ public:
     void Save_Or_Cancel_Page(short cancel);  // 0 save, 1 cancel
     void Enter_Page_Edit_Mode();
     void Enter_Search_Mode();
-    void ShiftPicture(short direction);  // 0 up, 1 down
     void Load_Page_Image_File();
-    bool Delete_Attachment(bool ask);
-    void Extract_Attachment();
-    void Lbl_PicDate_Click();
 
     // ---- What the picture sources and the attachments call back ------------------------------
     void Enable_Blank_Page_Commands();
     // The attachment buttons for the album's format and the page's attachment.
     void Set_Attachment_Buttons();
-    bool Read_Attachment_Info();
-    bool Display_Image_File(bool fixedScale, const QString& path, QString* reason = nullptr);
-    void Show_Picture_Details();
     // Places the panes for the window's size, view and settings.
     void Arrange_Window();
 
@@ -229,14 +222,9 @@ private:
     void mnuDateFormatVal_Click(int index);
 
     // ---- Picture side (Frm_Pictures_Tif_Pictures.cpp; the pane's work in PicturePane) ----------
-    void Show_Picture_Summary();
-    void Run_Attachment_Action(short action);  // 0 new, 1 view or edit, 3 attach
     void Email_This_Page();
     // The picture view and the controls that follow it, as the picture sources use them.
     SourceControls Source_Controls();
-    void Select_Annotation_Tool(short tool);  // the ten tool items by code (0 `mnuSelectPointer`)
-    void Show_Tool_Box();                     // `mnuShowTools`
-    void Delete_Selected_Annotations();
     void Lbl_Date_Click();
 
     void createControls(const Options& options);

@@ -20,7 +20,7 @@ class AlbumAttachmentWindow : public AttachmentWindow {
 public:
     explicit AlbumAttachmentWindow(Frm_Pictures_Tif& window) : f(window) {}
 
-    short Record_Mode() override { return gintDB_Mode; }
+    short Record_Mode() override { return f.Session().Mode(); }
     QString Page_Title() override { return f.Txt_Title()->text(); }
     QDateTime Page_Date() override { return f.Lbl_Date()->text().size() > 1 ? f.Page().Page_Date() : QDateTime(); }
     QString Page_Remarks() override { return f.Txt_Remarks()->toPlainText(); }
@@ -64,28 +64,6 @@ void Frm_Pictures_Tif::registerAttachmentCommands()
 {
     m_attachmentWindow = std::make_unique<AlbumAttachmentWindow>(*this);
     m_attachments = std::make_unique<PageAttachments>(Page(), *m_attachmentWindow, Session().Database());
-}
-
-bool Frm_Pictures_Tif::Read_Attachment_Info()
-{
-    const bool present = m_attachments->Read_Attachment_Info();
-    Page().Set_Has_WriteUp(present);
-    return present;
-}
-
-void Frm_Pictures_Tif::Run_Attachment_Action(short action)
-{
-    m_attachments->Run_Attachment_Action(action);
-}
-
-bool Frm_Pictures_Tif::Delete_Attachment(bool ask)
-{
-    return m_attachments->Delete_Attachment(ask);
-}
-
-void Frm_Pictures_Tif::Extract_Attachment()
-{
-    m_attachments->Extract_Attachment();
 }
 
 void Frm_Pictures_Tif::Email_This_Page()

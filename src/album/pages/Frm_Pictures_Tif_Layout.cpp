@@ -78,13 +78,11 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     m_paneLayout->storeSplitters = [this](qint32 x, qint32 y) {
         return layout::Store_Splitter_Positions(x, y, Session().Database());
     };
+    m_paneLayout->recordMode = [this] { return Session().Mode(); };
 
     const AlbumMenuActions& items = Actions();
     const auto arrange = [this] { Arrange_Window(); };
-    const auto repaint = [this] {
-        if (ImgEdit1->ImageDisplayed())
-            ImgEdit1->Refresh();
-    };
+    const auto repaint = [this] { m_pictures->Repaint_Shown(); };
     const auto album = [this]() -> dao::Database& { return Session().Database(); };
     Set_Menu_Command(items.mnuOnePage, [this, arrange, album] { Choose_View(Actions(), album(), View::OnePicture, arrange); });
     Set_Menu_Command(items.mnuThumbnail, [this, arrange, album] { Choose_View(Actions(), album(), View::Thumbnail, arrange); });
@@ -160,6 +158,6 @@ void Frm_Pictures_Tif::mnuDateFormatVal_Click(int index)
         m_paneLayout->Set_Picture_Date_Width(gintAlbumDate_Width);
         m_pictures->Reformat_Picture_Date(previous);
         m_pageRecords->Show_Page_Summary();
-        Show_Picture_Summary();
+        m_pictures->Show_Picture_Summary();
     });
 }

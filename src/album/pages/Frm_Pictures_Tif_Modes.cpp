@@ -56,7 +56,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
         Set_Attachment_Buttons();
         // An attachment opened for editing earlier in this add or modify is still to be stored.
         const QString editedFile = Page().WriteUp_File(), editedSource = Page().WriteUp_Source_File();
-        const bool present = Read_Attachment_Info();
+        const bool present = m_attachments->Read_Page_Attachment();
         if (state == cmdstate::Edit && !editedFile.isEmpty()) {
             Page().Set_WriteUp_File(editedFile);
             Page().Set_WriteUp_Source_File(editedSource);
@@ -68,7 +68,7 @@ void Frm_Pictures_Tif::Set_Page_Toolbar_State(short state)
 void Frm_Pictures_Tif::Apply_Empty_Browse_State()
 {
     const bool hasPage = Page_Key_Value(Page().Key()) >= 1 && !Pages().Current_Key().isEmpty();
-    const bool hasPicture = hasPage && !ImgEdit1->Image().isEmpty() && ImgEdit1->PageCount() > 0;
+    const bool hasPicture = hasPage && m_pictures->Has_Picture() && m_pictures->Picture_Pages() > 0;
     const EmptyBrowseState off = emptyBrowseState(hasPage, hasPicture);
     m_toolbars->Apply_Button_States(off.pageButtons, true);
     m_toolbars->Apply_Button_States(off.pictureButtons, false);
@@ -83,7 +83,7 @@ void Frm_Pictures_Tif::Set_Picture_Toolbar_State(short state)
 
 void Frm_Pictures_Tif::Set_Annotation_Menu_State(short state)
 {
-    applyMenuStates(annotationMenuState(state, ImgEdit1->AnnotationsShown()));
+    applyMenuStates(annotationMenuState(state, m_pictures->Annotations_Shown()));
 }
 
 void Frm_Pictures_Tif::Set_File_Menu_State(short state)
@@ -93,9 +93,8 @@ void Frm_Pictures_Tif::Set_File_Menu_State(short state)
 
 void Frm_Pictures_Tif::Set_View_Menu_State(short state)
 {
-    if (state == cmdstate::Edit && gintDB_Mode != 0) {
-        ImgEdit1->SetDisplayScaleAlgorithm(0);
-        ImgEdit1->Refresh();
+    if (state == cmdstate::Edit && Session().Mode() != 0) {
+        m_pictures->Show_Unscaled();
         Actions().mnuScaleToGray->setChecked(false);
     }
     applyMenuStates(viewMenuState(state));
@@ -111,9 +110,9 @@ void Frm_Pictures_Tif::Set_Edit_Menu_State(short state)
 void Frm_Pictures_Tif::Set_Picture_Menu_State(short state)
 {
     PictureFacts facts;
-    facts.mode = gintDB_Mode;
-    facts.imageShown = !ImgEdit1->Image().isEmpty();
-    facts.pageCount = facts.imageShown ? ImgEdit1->PageCount() : 0;
+    facts.mode = Session().Mode();
+    facts.imageShown = m_pictures->Has_Picture();
+    facts.pageCount = facts.imageShown ? m_pictures->Picture_Pages() : 0;
     applyMenuStates(pictureMenuState(state, facts));
 }
 
@@ -150,9 +149,9 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Set_Toolbar_Mode(this, 1, false);
         cboZoom->setVisible(true);
         Set_Page_Toolbar_State(cmdstate::Edit);
-        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        m_pictures->Select_No_Tool();
         Annotation().State().mintAnnotationTool = 1;
-        ImgEdit1->setEnabled(true);
+        m_pictures->Enable_View();
         if (!Actions().mnuToolbar->isChecked())
             Run_Menu_Command(Actions().mnuToolbar);
         Set_Picture_Toolbar_State(cmdstate::Edit);
@@ -166,7 +165,7 @@ void Frm_Pictures_Tif::Enter_Page_Edit_Mode()
         Txt_AlbumTitle->setVisible(true);
         Set_Control_Cursor(Lbl_Date(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
         Set_Control_Cursor(Lbl_PicDate(), 99, QStringLiteral("MOUSE01_mouse"), QStringLiteral("Click to modify"));
-        if (ImgEdit1->ImageModified())
+        if (Page().View_Edited())
             m_pictures->Show_Edited_Picture();  // a turn made while browsing is now the page's to keep
     });
 }
@@ -179,17 +178,17 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         // The zoom box and the detail frames stay enabled: toggling them repaints all they hold.
         Set_Form_Mode(this, 4, {cboZoom, FrameDetails, FramePicDetails});
         Set_Toolbar_Mode(this, 4, true);
-        Select_Annotation_Tool(0);
+        m_annotation->Choose_Tool(0);
         cboZoom->setVisible(true);
         cboZoom->setEnabled(true);
         FrameDetails->setEnabled(true);
         FramePicDetails->setEnabled(true);
         Set_Page_Toolbar_State(cmdstate::Browse);
-        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        m_pictures->Select_No_Tool();
         Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Browse);
         if (Annotation().State().mblnToolPaletteShown)
-            Show_Tool_Box();
+            m_annotation->mnuShowTools_Click();
         Set_Annotation_Menu_State(cmdstate::Browse);
         Set_Zoom_Menu_State(true);
         Set_Options_Menu_State(true);
@@ -199,7 +198,7 @@ void Frm_Pictures_Tif::Enter_Browse_Mode()
         Set_File_Menu_State(cmdstate::Browse);
         m_pageRecords->Show_Album_Title();
         m_pageRecords->Show_Page_Summary();
-        Show_Picture_Summary();
+        m_pictures->Show_Picture_Summary();
         Apply_Empty_Browse_State();
         Set_Control_Cursor(Lbl_Date(), 0, QString(), QString());
         Set_Control_Cursor(Lbl_PicDate(), 0, QString(), QString());
@@ -216,7 +215,7 @@ void Frm_Pictures_Tif::Enter_Search_Mode()
         cboZoom->setVisible(true);
         Session().Set_Mode(dbmode::Search);
         Set_Page_Toolbar_State(cmdstate::Search);
-        ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+        m_pictures->Select_No_Tool();
         Annotation().State().mintAnnotationTool = 1;
         Set_Picture_Toolbar_State(cmdstate::Search);
         Set_Annotation_Menu_State(cmdstate::Search);
@@ -238,7 +237,7 @@ void Frm_Pictures_Tif::registerPageButtons()
 {
     const auto menu = [this](QAction* item) { return [this, item] { Run_Menu_Command(item); }; };
     const auto attachment = [this](short action) {
-        return [this, action] { Run_Attachment_Action(action); };
+        return [this, action] { m_attachments->Run_Attachment_Action(action); };
     };
     m_pageButtons = {
         {"SECUR02B", menu(Actions().mnuAuthentication)},
@@ -251,11 +250,11 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"Delete", [this] { m_pageCommands->Delete_Page(); }},
         {"OPENFOLD1",
          [this] {
-             if (gintDB_Mode == 1) {
+             if (Session().Mode() == 1) {
                  if (Msg_Box(QStringLiteral("This will delete current Image, continue?"), 4,
                              QStringLiteral("LOAD IMAGE FROM FILE ONTO PAGE"), 0, true) != msgbox::Yes)
                      return;
-             } else if (gintDB_Mode != 0) {
+             } else if (Session().Mode() != 0) {
                  return;
              }
              Load_Page_Image_File();
@@ -271,8 +270,8 @@ void Frm_Pictures_Tif::registerPageButtons()
         {"WriteUpAttach", attachment(3)},
         {"WriteUpEditName", attachment(1)},
         {"WriteUpAddName", attachment(0)},
-        {"WriteUpDeleteName", [this] { Delete_Attachment(true); }},
-        {"WriteUpExtractName", [this] { Extract_Attachment(); }},
+        {"WriteUpDeleteName", [this] { m_attachments->Delete_Attachment(true); }},
+        {"WriteUpExtractName", [this] { m_attachments->Extract_Attachment(); }},
         {"MAIL01B", [this] { Email_This_Page(); }},
     };
 }
@@ -286,7 +285,7 @@ bool Frm_Pictures_Tif::Toolbar1_ButtonClick(const QString& key)
         return false;
     }
     Guard("Toolbar1", [&] {
-        ImgEdit1->CommitText();
+        m_pictures->Commit_Text();
         (*it)();
         if (pageCommandSounds(key))
             Play_Sound(kMenuSound);
@@ -308,7 +307,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
         {"Add2", &A::mnuInsertPicture},       {"Add3", &A::mnuAppendPicture},
     };
     Guard("Toolbar2_ButtonClick", [&] {
-        ImgEdit1->CommitText();
+        m_pictures->Commit_Text();
         const int sound = pictureCommandSound(key);
         if (sound == 2)
             Play_Sound(kMenuSound);
@@ -340,7 +339,7 @@ void Frm_Pictures_Tif::Toolbar2_ButtonClick(const QString& key)
 
 bool Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
 {
-    const KeyCommand command = keyCommand(keyCode, shift, gintDB_Mode, Text_Field_Focused());
+    const KeyCommand command = keyCommand(keyCode, shift, Session().Mode(), Text_Field_Focused());
     Guard("Form_KeyDown", [&] {
         switch (command.kind) {
         case KeyCommand::PictureCommand:
@@ -350,8 +349,8 @@ bool Frm_Pictures_Tif::Form_KeyDown(int keyCode, int shift)
             Toolbar1_ButtonClick(command.name);
             break;
         case KeyCommand::DeleteAnnotations:
-            if (ImgEdit1->GetAnnotationMarkCount() > 0 || Annotation().State().mblnSelectionDrawn)
-                Delete_Selected_Annotations();
+            if (m_pictures->Has_Marks() || Annotation().State().mblnSelectionDrawn)
+                m_pictures->Delete_Selected_Marks();
             break;
         case KeyCommand::None:
             break;

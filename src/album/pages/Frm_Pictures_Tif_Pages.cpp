@@ -18,46 +18,24 @@ void setPanel(const char* key, const QString& text)
 
 void Frm_Pictures_Tif::registerPageCommands()
 {
+    PagePart::Shared shared{*m_session, *m_pictures, *m_attachments, FrameDetails, Txt_AlbumTitle,
+                            [this] { Enter_Browse_Mode(); }};
+
     PageRecordsPane::Window pane;
     pane.window = this;
-    pane.session = m_session.get();
-    pane.ImgEdit1 = ImgEdit1;
-    pane.ImgThumbnail1 = ImgThumbnail1;
-    pane.ImgAdmin1 = &ImgAdmin1;
-    pane.Txt_AlbumTitle = Txt_AlbumTitle;
-    pane.FrameDetails = FrameDetails;
-    pane.FramePicDetails = FramePicDetails;
-    pane.items = &Actions();
     pane.closed = [this] { return m_unloaded; };
     pane.closeAlbumWindow = [this] { Close_Damaged_Album_Window(); };
-    pane.enterBrowseMode = [this] { Enter_Browse_Mode(); };
-    pane.readAttachmentInfo = [this] { return Read_Attachment_Info(); };
-    pane.showPictureDetails = [this] { Show_Picture_Details(); };
-    pane.showPictureSummary = [this] { Show_Picture_Summary(); };
-    pane.displayImageFile = [this](bool fixedScale, const QString& path, QString* reason) {
-        return Display_Image_File(fixedScale, path, reason);
-    };
-    m_pageRecords = std::make_unique<PageRecordsPane>(std::move(pane));
+    m_pageRecords = std::make_unique<PageRecordsPane>(shared, std::move(pane));
 
     PageCommands::Window commands;
-    commands.session = m_session.get();
     commands.pages = m_pageRecords.get();
-    commands.ImgEdit1 = ImgEdit1;
-    commands.ImgThumbnail1 = ImgThumbnail1;
-    commands.ImgAdmin1 = &ImgAdmin1;
-    commands.Txt_AlbumTitle = Txt_AlbumTitle;
-    commands.FrameDetails = FrameDetails;
-    commands.FramePicDetails = FramePicDetails;
     commands.enterPageEditMode = [this] { Enter_Page_Edit_Mode(); };
-    commands.enterBrowseMode = [this] { Enter_Browse_Mode(); };
     commands.enterNewPageState = [this] {
         Set_Picture_Toolbar_State(albumwin::cmdstate::NewPage);
         applyMenuStates(albumwin::noPictureMenuState());
         m_pictureMenusOff = true;
     };
-    commands.readAttachmentInfo = [this] { return Read_Attachment_Info(); };
-    commands.showPictureDetails = [this] { Show_Picture_Details(); };
-    m_pageCommands = std::make_unique<PageCommands>(std::move(commands));
+    m_pageCommands = std::make_unique<PageCommands>(std::move(shared), std::move(commands));
 }
 
 void Frm_Pictures_Tif::listenToPage()

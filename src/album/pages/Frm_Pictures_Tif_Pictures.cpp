@@ -48,6 +48,7 @@ public:
     QAction* Picture_Button(const QString& key) override { return f.Toolbars().Picture_Button(key); }
     long Page_Key_Value() override { return ::Page_Key_Value(f.Page().Key()); }
     void Mark_Pictures_Changed() override { f.Page().Set_Pictures_Changed(true); }
+    short Record_Mode() override { return f.Session().Mode(); }
 
 private:
     Frm_Pictures_Tif& f;
@@ -106,7 +107,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
     m_annotationWindow = std::make_unique<AlbumAnnotationWindow>(*this);
     m_annotation = std::make_unique<AnnotationCommands>(*m_annotationWindow);
     for (short tool = 0; tool <= 9; ++tool)
-        Set_Menu_Command(items.*AnnotationCommands::Tool_Item(tool), [this, tool] { Select_Annotation_Tool(tool); });
+        Set_Menu_Command(items.*AnnotationCommands::Tool_Item(tool), [this, tool] { m_annotation->Choose_Tool(tool); });
     const std::pair<MenuItem, void (AnnotationCommands::*)()> commands[] = {
         {&A::mnuStamp, &AnnotationCommands::mnuStamp_Click},
         {&A::mnuShowTools, &AnnotationCommands::mnuShowTools_Click},
@@ -128,8 +129,6 @@ void Frm_Pictures_Tif::registerPictureCommands()
     for (const auto& [item, handler] : commands)
         Set_Menu_Command(items.*item, [this, handler = handler] { (m_annotation.get()->*handler)(); });
     Set_Menu_Command(items.mnuConvert, [this] { m_annotation->mnuConvert_Click(gintStart_Zoom_Type); });
-    connect(ImgEdit1, &imaging::ImageEditView::EditFailed, this,
-            [this](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
     const auto order = [this] {
         return PictureOrder(Page(), Source_Controls(), *m_sourceWindow,
                             [this] { m_zoom->Show_At_Start_Zoom(gintStart_Zoom_Type, gintStart_Zoom_Val); });
@@ -164,7 +163,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
     pane.zoom = m_zoom.get();
     pane.colorDepth = [this] { return mintColorDepth; };
     pane.pictureShown = [this] {
-        if (std::exchange(m_pictureMenusOff, false) && (gintDB_Mode == 0 || gintDB_Mode == 1)) {
+        if (std::exchange(m_pictureMenusOff, false) && (Session().Mode() == 0 || Session().Mode() == 1)) {
             // A new page's first picture: its edit commands are offered from now on.
             Set_Edit_Menu_State(albumwin::cmdstate::Edit);
             Set_Annotation_Menu_State(albumwin::cmdstate::Edit);
@@ -172,44 +171,5 @@ void Frm_Pictures_Tif::registerPictureCommands()
         }
     };
     pane.order = order;
-    m_pictures = std::make_unique<PicturePane>(Page(), std::move(pane));
-    connect(ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, [this](int thumb) { m_pictures->ImgThumbnail1_Click(thumb); });
-    connect(ImgEdit1, &imaging::ImageEditView::Edited, this, [this] { m_pictures->Picture_Edited(); });
-}
-
-// ---- The picture pane's steps, as the page side and the adapters call them --------------------
-
-bool Frm_Pictures_Tif::Display_Image_File(bool fixedScale, const QString& path, QString* reason)
-{
-    return m_pictures->Display_Image_File(fixedScale, path, reason);
-}
-
-void Frm_Pictures_Tif::Show_Picture_Details()
-{
-    m_pictures->Show_Picture_Details();
-}
-
-void Frm_Pictures_Tif::Show_Picture_Summary()
-{
-    m_pictures->Show_Picture_Summary();
-}
-
-void Frm_Pictures_Tif::ShiftPicture(short direction)
-{
-    m_pictures->ShiftPicture(direction);
-}
-
-void Frm_Pictures_Tif::Select_Annotation_Tool(short tool)
-{
-    m_annotation->Choose_Tool(tool);
-}
-
-void Frm_Pictures_Tif::Show_Tool_Box()
-{
-    m_annotation->mnuShowTools_Click();
-}
-
-void Frm_Pictures_Tif::Delete_Selected_Annotations()
-{
-    ImgEdit1->DeleteSelectedAnnotations();
+    m_pictures = std::make_unique<PicturePane>(Session(), std::move(pane));
 }

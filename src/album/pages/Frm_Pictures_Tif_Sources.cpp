@@ -30,11 +30,11 @@ public:
     void Enable_Blank_Page_Commands() override { f.Enable_Blank_Page_Commands(); }
     void Enter_Page_Edit_Mode() override { f.Enter_Page_Edit_Mode(); }
     void Save_Or_Cancel_Page(int action) override { f.Save_Or_Cancel_Page(short(action)); }
-    void Show_Picture_Details() override { f.Show_Picture_Details(); }
-    bool Display_Image_File(bool at100, const QString& file) override { return f.Display_Image_File(at100, file); }
+    void Show_Picture_Details() override { f.Pictures().Show_Picture_Details(); }
+    bool Display_Image_File(bool at100, const QString& file) override { return f.Pictures().Display_Image_File(at100, file); }
     void Zoom_100() override
     {
-        f.Controls().ImgEdit1->SetZoom(100);
+        f.Pictures().Set_Zoom(100);
         f.Run_Menu_Command(f.Actions().mnu100);
     }
     void Clear_Picture_Fields() override { f.Pictures().Clear_Picture_Fields(); }

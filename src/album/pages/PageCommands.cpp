@@ -8,17 +8,15 @@
 #include <QPlainTextEdit>
 
 #include "album/pages/PageRecordsPane.h"
+#include "album/pages/PicturePane.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/ModulePictureOperations.h"
-#include "album/pictures/PageDetails.h"
 #include "album/session/PageNavigation.h"
 #include "core/FormLook.h"
 #include "core/Helpers.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
-#include "platform/imaging/ImageAdmin.h"
-#include "platform/imaging/ImageEditView.h"
-#include "platform/imaging/ThumbnailStrip.h"
 
 namespace {
 
@@ -44,7 +42,7 @@ QString textOf(const dao::Recordset& rs, const char* field)
 
 }  // namespace
 
-PageCommands::PageCommands(Window window) : w(std::move(window)) {}
+PageCommands::PageCommands(Shared shared, Window window) : PagePart(std::move(shared)), w(std::move(window)) {}
 
 void PageCommands::Add_New_Page()
 {
@@ -58,11 +56,7 @@ void PageCommands::Add_New_Page()
         w.pages->Clear_Page_Display();
         Session().Set_Mode(dbmode::Add);
         Page().Set_Key(New_Page_Cd(Session().Database()));
-        w.ImgEdit1->ClearDisplay();
-        w.ImgEdit1->SetImage({});
-        if (!w.ImgThumbnail1->Image().isEmpty())
-            w.ImgThumbnail1->SetImage({});
-        w.ImgAdmin1->SetImage({});
+        Pictures().Release_Picture();
         Page().Set_No_Picture_Yet(true);
         Page().Set_Picture_Count(0);
         w.enterPageEditMode();
@@ -81,7 +75,7 @@ void PageCommands::Modify_Page()
         if (Page_Key_Value(Page().Key()) < 1)
             return;
         Page().Set_Image_Replaced(false);
-        w.readAttachmentInfo();
+        Attachments().Read_Page_Attachment();
         if (!Begin_Page_Transaction(QStringLiteral("MODIFYING THIS PAGE")))
             return;
         Session().Set_Mode(dbmode::Modify);
@@ -127,7 +121,7 @@ void PageCommands::Delete_Page()
             // The album is empty now: the window shows no page and offers nothing that needs one.
             w.pages->Clear_Page_Display();
             Pages().mvarBookmark.clear();
-            w.enterBrowseMode();
+            p.enterBrowseMode();
             setPanel("Comments", QStringLiteral("Page deleted!"));
             return;
         case PageAfterDelete::Same: Pages().mrsPages->FindFirst(QStringLiteral("cd"), deleted); break;
@@ -153,8 +147,8 @@ void PageCommands::Save_Or_Cancel_Page(short action)
         if (action == 0) {
             // A new page needs its first picture; a page whose picture could not be read keeps
             // its stored picture and rows, and may save its details without it.
-            if (w.ImgEdit1->Image().isEmpty()
-                && (!page.Image_Missing() || gintDB_Mode != 1
+            if (!Pictures().Has_Picture()
+                && (!page.Image_Missing() || Session().Mode() != 1
                     || Msg_Box(kImageMissing, 4, QStringLiteral("SAVING CHANGES"), 0, true) != msgbox::Yes))
                 return;
             if (!Save_Page()) {
@@ -169,7 +163,7 @@ void PageCommands::Save_Or_Cancel_Page(short action)
             page.Rollback();
             setPanel("Comments", QStringLiteral("Operation Cancelled!"));
         }
-        const PageEditEnd end = Page_Edit_End(saved, gintDB_Mode == 0, page.Key(), page.Loaded_Page_Cd());
+        const PageEditEnd end = Page_Edit_End(saved, Session().Mode() == 0, page.Key(), page.Loaded_Page_Cd());
         if (end.addToQuery)
             Pages().mstrQuery.Add_Page(page.Key());
         Pages().Open(Session().Database(), Pages().mstrQuery);
@@ -182,14 +176,13 @@ void PageCommands::Save_Or_Cancel_Page(short action)
             Page().Set_Loaded_Page_Cd(Page().Key());
             if (!Pages().mrsPages->EOF() && !Pages().mrsPages->BOF())
                 Pages().mvarBookmark = Pages().mrsPages->Bookmark();
-            w.pages->Set_Page_Caption();  // the saved page stays on show: its caption follows its date
         }
-        w.readAttachmentInfo();
+        Attachments().Read_Page_Attachment();
         if (!w.pages->Read_Page_Details())
             return;
-        w.showPictureDetails();
+        Pictures().Show_Picture_Details();
         Page().Set_WriteUp_Changed(false);
-        w.enterBrowseMode();
+        p.enterBrowseMode();
         Page().Set_Pictures_Changed(false);
         Page().Set_No_Picture_Yet(false);
         Page().Set_WriteUp_File({});
@@ -198,7 +191,7 @@ void PageCommands::Save_Or_Cancel_Page(short action)
         // The fault is logged; the window goes back to browsing whatever step it stopped at.
         Page().Set_WriteUp_File({});
         Page().Set_No_Picture_Yet(false);
-        w.enterBrowseMode();
+        p.enterBrowseMode();
     }
 }
 
@@ -234,35 +227,26 @@ Outcome PageCommands::Prepare_Page_Save(PageFields& fields, SaveNotice& notice)
     if (!rows)
         return Outcome::Failed(QStringLiteral("no page list"));
     // A modify writes the row of the page being modified, wherever the list stands.
-    if (gintDB_Mode != 0 && Pages().Current_Key() != page.Key() && !rows->FindFirst(QStringLiteral("cd"), page.Key())) {
+    if (Session().Mode() != 0 && Pages().Current_Key() != page.Key() && !rows->FindFirst(QStringLiteral("cd"), page.Key())) {
         notice = {kSaveFailed, QStringLiteral("SAVING CHANGES")};
         return Outcome::Failed(QStringLiteral("page row"));
     }
-    fields.adding = gintDB_Mode == 0;
+    fields.adding = Session().Mode() == 0;
     fields.title = Txt_Title()->text();
     fields.remarks = Txt_Remarks()->toPlainText();
     fields.date = Lbl_Date()->text().isEmpty() ? QDate() : page.Page_Date().date();
-    fields.viewEdited = w.ImgEdit1->ImageModified();
-    fields.albumTitle = w.Txt_AlbumTitle->toPlainText();
+    fields.albumTitle = p.Txt_AlbumTitle->toPlainText();
 
     // The shown picture's boxes go into the table and its edits into the temp TIFF first; edits
     // that cannot reach the TIFF fail the save.
-    bool imageModified = false, detailsChanged = false;
-    if (!w.ImgEdit1->Image().isEmpty()) {
-        const bool committed = Commit_Picture_Changes(page, *w.ImgEdit1, gintDB_Mode, Txt_PicTitle()->text(),
-                                                      Txt_PicRemarks()->toPlainText(), imageModified, detailsChanged);
-        // The boxes belong to the picture on show, whatever the last refresh of the details knew.
-        page.Set_Current_Picture(short(w.ImgEdit1->Page()));
-        if (!committed || !Store_Picture_Details(page.Details(), page.Current_Picture(), Txt_PicTitle()->text(),
-                                                 page.Pic_Date(), Txt_PicRemarks()->toPlainText())) {
-            notice = {kSaveFailed, QStringLiteral("SAVING CHANGES")};
-            return Outcome::Failed(QStringLiteral("picture changes"));
-        }
-        if (Writes_Page_Image(page, fields) && w.ImgEdit1->ImageModified()
-            && !Trap("Save view edits", [this] { w.ImgEdit1->Save(); })) {
-            notice = {kSaveFailed, QStringLiteral("SAVING THIS PAGE TO THE DATABASE")};
-            return Outcome::Failed(QStringLiteral("page image"));
-        }
+    switch (Pictures().Commit_For_Save([&] { return Writes_Page_Image(page, fields); })) {
+    case PicturePane::SaveStep::Details:
+        notice = {kSaveFailed, QStringLiteral("SAVING CHANGES")};
+        return Outcome::Failed(QStringLiteral("picture changes"));
+    case PicturePane::SaveStep::Image:
+        notice = {kSaveFailed, QStringLiteral("SAVING THIS PAGE TO THE DATABASE")};
+        return Outcome::Failed(QStringLiteral("page image"));
+    case PicturePane::SaveStep::Done: break;
     }
     return Outcome::Ok();
 }

@@ -1,49 +1,30 @@
 #pragma once
 
 // The album window's page commands: add, modify and delete a page, and save or cancel the page
-// being added or modified, inside the page's transaction (PageEdit). The window owns one instance,
-// wires the page buttons to it, and shows pages through its PageRecordsPane.
+// being added or modified, inside the page's transaction (PageEdit). The window owns one instance
+// and wires the page buttons to it; pages are shown through the PageRecordsPane, the picture's
+// part of a save is the PicturePane's.
 
 #include <functional>
 
 #include <QString>
 
-#include "album/pages/DetailFrame.h"
+#include "album/pages/PagePart.h"
 #include "album/pages/PageRecords.h"
-#include "album/session/AlbumSession.h"
 #include "album/session/Outcome.h"
 
 class PageRecordsPane;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
-namespace imaging {
-class ImageAdmin;
-class ImageEditView;
-class ThumbnailStrip;
-}
-
-class PageCommands {
+class PageCommands : private PagePart {
 public:
-    // What the commands need of the window.
+    // What the commands need of the window besides the shared parts: its record-mode steps.
     struct Window {
-        AlbumSession* session = nullptr;
         PageRecordsPane* pages = nullptr;
-        imaging::ImageEditView* ImgEdit1 = nullptr;
-        imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
-        imaging::ImageAdmin* ImgAdmin1 = nullptr;
-        QPlainTextEdit* Txt_AlbumTitle = nullptr;
-        DetailFrame* FrameDetails = nullptr;
-        DetailFrame* FramePicDetails = nullptr;
         std::function<void()> enterPageEditMode;
-        std::function<void()> enterBrowseMode;
         // A new page: the picture toolbar for it, and nothing to edit or zoom until its first picture.
         std::function<void()> enterNewPageState;
-        std::function<bool()> readAttachmentInfo;
-        std::function<void()> showPictureDetails;
     };
-    explicit PageCommands(Window window);
+    PageCommands(Shared shared, Window window);
 
     void Add_New_Page();
     void Modify_Page();
@@ -61,15 +42,6 @@ private:
     // The save's work before the first write: the page's boxes into `fields`, the shown
     // picture's boxes and edits into the table and the temp TIFF. What failed goes in `notice`.
     Outcome Prepare_Page_Save(PageFields& fields, SaveNotice& notice);
-
-    AlbumSession& Session() { return *w.session; }
-    PageEdit& Page() { return w.session->Page(); }
-    PageList& Pages() { return w.session->Pages(); }
-    QLineEdit* Txt_Title() const { return w.FrameDetails->Title(); }
-    QLabel* Lbl_Date() const { return w.FrameDetails->Date(); }
-    QPlainTextEdit* Txt_Remarks() const { return w.FrameDetails->Remarks(); }
-    QLineEdit* Txt_PicTitle() const { return w.FramePicDetails->Title(); }
-    QPlainTextEdit* Txt_PicRemarks() const { return w.FramePicDetails->Remarks(); }
 
     Window w;
 };

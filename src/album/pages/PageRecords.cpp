@@ -284,7 +284,7 @@ bool Writes_Page_Image(const PageEdit& page, const PageFields& fields)
 {
     if (page.Image_Missing() && !page.Image_Replaced())
         return false;
-    return fields.viewEdited || page.Image_Replaced() || fields.adding || page.Pictures_Changed();
+    return fields.adding || page.Image_Modified();
 }
 
 Outcome Save_Page(dao::Database& album, dao::Recordset& pages, const PageEdit& page, const PageFields& fields,

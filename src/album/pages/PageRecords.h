@@ -67,13 +67,13 @@ struct PageFields {
     QString title;             // `Txt_Title`; empty stores Null
     QString remarks;           // `Txt_Remarks`; empty stores Null
     QDate date;                // `mdtPageDate` when `Lbl_Date` shows one; invalid stores Null
-    bool viewEdited = false;   // the picture view held edits (saved into the temp TIFF before)
     QSet<short> keepSources;   // rows whose own file is stored (Ask_Save_Originals)
     QString albumTitle;        // `Txt_AlbumTitle`
 };
 
 // The image write rule: the page TIFF is stored for a new page, a replaced image, changed
-// pictures or edits in the view, and never when the page's image could not be read.
+// pictures or edits in the view (`PageEdit::Image_Modified`), and never when the page's image
+// could not be read.
 bool Writes_Page_Image(const PageEdit& page, const PageFields& fields);
 
 // Writes the page (`Save_Page`): the page row through `pages`, the page TIFF under the write rule,

@@ -17,8 +17,9 @@
 
 #include "album/pages/AlbumDamage.h"
 #include "album/pages/PageRecords.h"
+#include "album/pages/PicturePane.h"
+#include "album/pictures/PageAttachments.h"
 #include "album/pictures/ModulePictureOperations.h"
-#include "album/pictures/Zoom.h"
 #include "album/session/PageNavigation.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
@@ -29,9 +30,6 @@
 #include "core/Sound.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
-#include "platform/imaging/ImageAdmin.h"
-#include "platform/imaging/ImageEditView.h"
-#include "platform/imaging/ThumbnailStrip.h"
 
 namespace {
 
@@ -81,9 +79,10 @@ private:
 
 }  // namespace
 
-PageRecordsPane::PageRecordsPane(Window window, QObject* parent) : QObject(parent), w(std::move(window))
+PageRecordsPane::PageRecordsPane(Shared shared, Window window, QObject* parent)
+    : QObject(parent), PagePart(std::move(shared)), w(std::move(window))
 {
-    connect(w.ImgEdit1, &imaging::ImageEditView::Painted, this, [this] {
+    connect(&Pictures(), &PicturePane::painted, this, [this] {
         if (!m_readAheadDue)
             return;
         m_readAheadDue = false;
@@ -93,6 +92,8 @@ PageRecordsPane::PageRecordsPane(Window window, QObject* parent) : QObject(paren
                 Read_Ahead_Page();
         });
     });
+    // A saved page stays on show: its caption follows its date.
+    connect(&Page(), &PageEdit::saved, this, [this] { Set_Page_Caption(); });
 }
 
 void PageRecordsPane::Set_Base_Query()
@@ -111,7 +112,7 @@ bool PageRecordsPane::Load_All_Pages()
 
 void PageRecordsPane::Check_Ended()
 {
-    if (w.closed() || !w.session || !w.session->Is_Open())
+    if (w.closed() || !Session().Is_Open())
         return;
     // Not from inside a step of this window, nor under a box or dialog: when they are done.
     if (m_busy > 0 || QApplication::activeModalWidget()) {
@@ -131,7 +132,7 @@ void PageRecordsPane::Check_Ended()
 
 PageSearchCriteria PageRecordsPane::Search_Criteria() const
 {
-    return {Txt_Title()->text(), Txt_Remarks()->toPlainText(), Txt_PicTitle()->text(), Txt_PicRemarks()->toPlainText()};
+    return {Txt_Title()->text(), Txt_Remarks()->toPlainText(), Pictures().Picture_Title(), Pictures().Picture_Remarks()};
 }
 
 void PageRecordsPane::Set_Search_Order()
@@ -167,7 +168,7 @@ bool PageRecordsPane::Run_Page_Search(bool repeat, bool firstRun)
             Pages().mvarBookmark.clear();
             Msg_Box(QStringLiteral("Your serach criteria did not return any records!"), 48,
                     QStringLiteral("SEARCHING FOR PAGES"), 0, true);
-            w.enterBrowseMode();
+            p.enterBrowseMode();
             return true;
         } catch (const dao::Error& e) {
             if (Is_Album_Damage(e.number())) {
@@ -194,7 +195,7 @@ void PageRecordsPane::Cancel_Search()
 void PageRecordsPane::Move_To_Page(short direction)
 {
     Guard("Move_To_Page", [&] {
-        w.ImgEdit1->setEnabled(true);
+        Pictures().Enable_View();
         mintPageCommand = 1;
         auto& rows = Pages().mrsPages;
         const PageMove move = Page_Move(direction, rows ? rows->AbsolutePosition() : -1, rows ? rows->RecordCount() : 0);
@@ -219,7 +220,7 @@ void PageRecordsPane::Show_Page_Record(bool forceReload)
             }
             Play_Sound(QStringLiteral("Zevode_Menu_Command.WAV"));
             Page().Set_Pictures_Changed(false);
-            w.ImgEdit1->setEnabled(true);
+            Pictures().Enable_View();
             Page().Set_Key(textOf(*Pages().mrsPages, "cd"));
             if (Page_Key_Value(Page().Key()) < 1) {
                 Clear_Page_Display();
@@ -251,12 +252,12 @@ void PageRecordsPane::Show_Page_Record(bool forceReload)
             Pages().mrsPages->MoveFirst();
             Pages().mrsPages->MoveLast();
             Pages().mrsPages->SetBookmark(Pages().mvarBookmark);
-            w.readAttachmentInfo();
+            Attachments().Read_Page_Attachment();
             setPanel("Records", QStringLiteral("Page: %1/%2 ").arg(Pages().mrsPages->AbsolutePosition() + 1).arg(Pages().mrsPages->RecordCount()));
             Populate_pageDetails(Page().Details(), Session().Database(), Page().Key());
-            w.showPictureDetails();
-            w.enterBrowseMode();
-            w.ImgEdit1->setEnabled(true);
+            Pictures().Show_Picture_Details();
+            p.enterBrowseMode();
+            Pictures().Enable_View();
             m_readAheadDue = true;
         } catch (const dao::Error& e) {
             if (!Is_Album_Damage(e.number()))
@@ -293,25 +294,24 @@ void PageRecordsPane::Get_Record_Picture()
         return;
     }
     // The picture pane shows unless the view is thumbnails alone.
-    if (!w.items->mnuThumbnail->isChecked())
-        w.ImgEdit1->setVisible(true);
+    Pictures().Show_View();
     const QString old = Page().Temp_Tiff_File();
     // The page left, shown from its copy as it is in the album, is kept for a move back to it,
     // under a new name: the name shown goes with the picture shown.
     PageAhead left = m_shown;
-    bool keepLeft = gintDB_Mode == 4 && !left.key.isEmpty() && left.key != copy.key && left.file == old &&
+    bool keepLeft = Session().Mode() == 4 && !left.key.isEmpty() && left.key != copy.key && left.file == old &&
                     left.stamp == copy.stamp && copy.stamp == album.ContentStamp() &&
-                    !w.ImgEdit1->ImageModified() && QFileInfo::exists(old);
+                    !Page().View_Edited() && QFileInfo::exists(old);
     if (keepLeft) {
         QString extension = QStringLiteral("tif");
         left.file = Get_Temp_File_Name(extension, Page().Temp_Dir());
         keepLeft = QFile::rename(old, left.file);  // never over a file already there
         if (keepLeft)
-            w.ImgEdit1->KeepShownAsReadAhead(left.file);
+            Pictures().Keep_Shown_As_Read_Ahead(left.file);
     }
     m_shown = {};
     QString reason;
-    bool shown = copied == PageImageCopy::Copied && w.displayImageFile(false, copy.file, &reason);
+    bool shown = copied == PageImageCopy::Copied && Pictures().Display_Image_File(false, copy.file, &reason);
     if (copied == PageImageCopy::Copied && !shown) {
         // The engine can hand back a damaged page of the file as zeros without an error: the
         // album is asked again before the picture is called one the reader refuses.
@@ -334,12 +334,7 @@ void PageRecordsPane::Get_Record_Picture()
         // Nothing of another page stays on show, and no later save can store a file that does
         // not hold this page.
         Page().Set_Temp_Tiff_File({});
-        Guard("Get_Record_Picture", [this] {
-            w.ImgEdit1->ClearDisplay();
-            w.ImgEdit1->SetImage({});
-            w.ImgThumbnail1->SetImage({});
-            w.ImgAdmin1->SetImage({});
-        });
+        Guard("Get_Record_Picture", [this] { Pictures().Release_Picture(); });
         Page().Set_Picture_Count(0);
         letGo();
         return;
@@ -347,14 +342,14 @@ void PageRecordsPane::Get_Record_Picture()
     Page().Set_Temp_Tiff_File(copy.file);
     m_shown = copy;
     letGo();
-    w.showPictureSummary();
+    Pictures().Show_Picture_Summary();
 }
 
 void PageRecordsPane::Read_Ahead_Page()
 {
     m_readAheadDue = false;
     // Only while browsing (or before the start step lists the pages), with the picture pane shown.
-    if (w.closed() || !w.session || !w.session->Is_Open() || (Pages().mrsPages && gintDB_Mode != 4) || !w.ImgEdit1->isVisible())
+    if (w.closed() || !Session().Is_Open() || (Pages().mrsPages && Session().Mode() != 4) || !Pictures().View_Shown())
         return;
     const Busy busy(m_busy);
     try {
@@ -394,8 +389,7 @@ void PageRecordsPane::Read_Ahead_Page()
             if (Copy_Page_Image(album, key, Page().Temp_Dir(), ahead.file) != PageImageCopy::Copied)
                 return;  // showing that page reads it again and says what is wrong
             Keep_Read_Ahead(ahead);
-            const bool fit = gintStart_Zoom_Type >= 0 && gintStart_Zoom_Type <= 3;
-            w.ImgEdit1->ReadAhead(ahead.file, 1, fit ? gintStart_Zoom_Type : -1, Start_Zoom_Percent(gintStart_Zoom_Val));
+            Pictures().Read_Ahead(ahead.file);
             // The other page in a later turn, after a key pressed meanwhile.
             QTimer::singleShot(0, this, [this, shown = Page().Key()] {
                 if (shown == Page().Key())
@@ -423,7 +417,7 @@ bool PageRecordsPane::Take_Read_Ahead(const QString& pageKey, PageAhead& taken)
         return false;
     PageAhead ahead = std::move(*found);
     m_pagesAhead.erase(found);
-    if (pageKey.isEmpty() || !w.session || !w.session->Is_Open() || ahead.stamp != Session().Database().ContentStamp() ||
+    if (pageKey.isEmpty() || !Session().Is_Open() || ahead.stamp != Session().Database().ContentStamp() ||
         !QFileInfo::exists(ahead.file)) {
         Kill_File(ahead.file);
         return false;
@@ -454,21 +448,13 @@ void PageRecordsPane::Clear_Page_Display()
     Page().Set_Key({});
     Lbl_Date()->clear();
     Txt_Remarks()->clear();
-    Guard("Clear_Page_Display", [this] {
-        w.ImgEdit1->ClearDisplay();
-        w.ImgEdit1->SetImage(QString());
-        w.ImgThumbnail1->SetImage(QString());
-    });
+    Guard("Clear_Page_Display", [this] { Pictures().Clear_View(); });
     // No page is shown: nothing of the last one stays in the status bar or the caption.
     for (const char* panel : {"Comments", "Records", "Others", "Files", "Cords", "WriteUp"})
         setPanel(panel, QString());
     Set_Page_Caption();
-    Txt_PicTitle()->clear();
-    Txt_PicRemarks()->clear();
-    Lbl_PicDate()->clear();
-    Page().Set_Pic_Date({});
-    Page().Details().clear();
-    Page().Set_Current_Picture(0);
+    Pictures().Clear_Picture_Fields();
+    Page().Clear_Pictures();
 }
 
 void PageRecordsPane::Set_Page_Caption()
@@ -482,13 +468,13 @@ void PageRecordsPane::Set_Page_Caption()
 void PageRecordsPane::Show_Album_Title()
 {
     Guard("Show_Album_Title", [&] {
-        w.Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+        p.Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
         // A title longer than the box shows its start, not the line the typing ended on.
-        w.Txt_AlbumTitle->moveCursor(QTextCursor::Start);
-        w.Txt_AlbumTitle->verticalScrollBar()->setValue(0);
-        QPalette look = w.Txt_AlbumTitle->palette();
+        p.Txt_AlbumTitle->moveCursor(QTextCursor::Start);
+        p.Txt_AlbumTitle->verticalScrollBar()->setValue(0);
+        QPalette look = p.Txt_AlbumTitle->palette();
         look.setColor(QPalette::Base, w.window->palette().color(QPalette::Window));
-        w.Txt_AlbumTitle->setPalette(look);
+        p.Txt_AlbumTitle->setPalette(look);
     });
 }
 

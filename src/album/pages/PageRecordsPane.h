@@ -3,7 +3,8 @@
 // The album window's page records: the page list and its query, moving through it, and showing
 // a page with its picture in the page detail pane and the picture view; while a page is on show,
 // the page Next would show is read ahead. The work on the album itself is done by PageRecords and
-// PageSearch. The window owns one instance and wires it; the page commands (PageCommands.h) use it.
+// PageSearch; what is done to the picture view is asked of the picture pane (PicturePane.h). The
+// window owns one instance and wires it; the page commands (PageCommands.h) use it.
 
 #include <functional>
 #include <optional>
@@ -12,46 +13,22 @@
 #include <QObject>
 #include <QString>
 
-#include "album/pages/DetailFrame.h"
-#include "album/pictures/AlbumMenuActions.h"
-#include "album/session/AlbumSession.h"
+#include "album/pages/PagePart.h"
 #include "album/session/PageSearch.h"
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
 
-namespace imaging {
-class ImageAdmin;
-class ImageEditView;
-class ThumbnailStrip;
-}
-
-class PageRecordsPane : public QObject {
+class PageRecordsPane : public QObject, private PagePart {
     Q_OBJECT
 public:
-    // What the pane needs of the window.
+    // What the pane needs of the window besides the shared parts.
     struct Window {
-        QWidget* window = nullptr;  // its caption and colours
-        AlbumSession* session = nullptr;
-        imaging::ImageEditView* ImgEdit1 = nullptr;
-        imaging::ThumbnailStrip* ImgThumbnail1 = nullptr;
-        imaging::ImageAdmin* ImgAdmin1 = nullptr;
-        QPlainTextEdit* Txt_AlbumTitle = nullptr;
-        DetailFrame* FrameDetails = nullptr;
-        DetailFrame* FramePicDetails = nullptr;
-        const AlbumMenuActions* items = nullptr;
-        std::function<bool()> closed;                 // the window has unloaded
-        std::function<void()> closeAlbumWindow;       // after damage was reported; stores nothing
-        std::function<void()> enterBrowseMode;
-        std::function<bool()> readAttachmentInfo;
-        std::function<void()> showPictureDetails;
-        std::function<void()> showPictureSummary;
-        std::function<bool(bool, const QString&, QString*)> displayImageFile;
+        QWidget* window = nullptr;               // its caption and colours
+        std::function<bool()> closed;            // the window has unloaded
+        std::function<void()> closeAlbumWindow;  // after damage was reported; stores nothing
     };
-    explicit PageRecordsPane(Window window, QObject* parent = nullptr);
+    PageRecordsPane(Shared shared, Window window, QObject* parent = nullptr);
 
     // The window's caption without the page's date.
     void Set_Base_Caption(const QString& caption) { mstrBaseCaption = caption; }
@@ -96,16 +73,7 @@ private:
     PageSearchCriteria Search_Criteria() const;
     void Set_Search_Order();
 
-    AlbumSession& Session() { return *w.session; }
-    PageEdit& Page() { return w.session->Page(); }
-    PageList& Pages() { return w.session->Pages(); }
-    QLineEdit* Txt_Title() const { return w.FrameDetails->Title(); }
-    QLabel* Lbl_Date() const { return w.FrameDetails->Date(); }
-    QPlainTextEdit* Txt_Remarks() const { return w.FrameDetails->Remarks(); }
-    QTextEdit* Rich_Details() const { return w.FrameDetails->Summary(); }
-    QLineEdit* Txt_PicTitle() const { return w.FramePicDetails->Title(); }
-    QLabel* Lbl_PicDate() const { return w.FramePicDetails->Date(); }
-    QPlainTextEdit* Txt_PicRemarks() const { return w.FramePicDetails->Remarks(); }
+    QTextEdit* Rich_Details() const { return p.FrameDetails->Summary(); }
 
     Window w;
     QString mstrBaseCaption;

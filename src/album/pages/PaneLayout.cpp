@@ -295,7 +295,7 @@ void PaneLayout::mouseOnSurface(QEvent* event)
     int pointerValue = pointer();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        m_drag.MouseDown(gintDB_Mode, mouse->button(), x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
+        m_drag.MouseDown(recordMode(), mouse->button(), x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
         setPointer(pointerValue);
         if (m_drag.dragging()) {
             for (const Placed& p : kPlaced)
@@ -306,7 +306,7 @@ void PaneLayout::mouseOnSurface(QEvent* event)
         }
         break;
     case QEvent::MouseMove:
-        m_drag.MouseMove(gintDB_Mode, x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
+        m_drag.MouseMove(recordMode(), x, y, m_lastInputs, m_metrics, m_controls, pointerValue);
         if (m_drag.dragging())
             applyMovers();
         else
@@ -315,7 +315,7 @@ void PaneLayout::mouseOnSurface(QEvent* event)
             picture->raise();
         break;
     case QEvent::MouseButtonRelease:
-        if (m_drag.MouseUp(gintDB_Mode, mouse->button(), m_controls, pointerValue)) {
+        if (m_drag.MouseUp(recordMode(), mouse->button(), m_controls, pointerValue)) {
             applyMovers();
             Arrange_Window();
             const qint32 x = layout::splitterX(m_controls), y = layout::splitterY(m_controls);

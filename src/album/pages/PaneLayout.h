@@ -44,6 +44,8 @@ public:
     std::function<void(const layout::LayoutMetrics&)> arranged;
     // Stores the splitter positions (twips) a drag ended at in the open album; false when refused.
     std::function<bool(qint32 x, qint32 y)> storeSplitters;
+    // The window's record mode: a splitter moves only while browsing.
+    std::function<short()> recordMode = [] { return short(4); };
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

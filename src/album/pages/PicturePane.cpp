@@ -15,13 +15,16 @@
 #include "album/pages/ZoomCommands.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureDisplay.h"
+#include "album/pictures/Zoom.h"
 #include "album/pictures/frm_Dlg_BigPicture.h"
-#include "album/session/PageEdit.h"
+#include "album/session/AlbumSession.h"
 #include "core/Colors.h"
 #include "core/DatePicker.h"
+#include "core/MsgBox.h"
 #include "core/Sound.h"
 #include "core/moduleConstants.h"
 #include "mainwin/MDI_Project.h"
+#include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ThumbnailStrip.h"
 
@@ -44,7 +47,142 @@ QIcon imageListIcon(const QString& key)
 
 }  // namespace
 
-PicturePane::PicturePane(PageEdit& edit, Window window) : page(edit), w(std::move(window)) {}
+PicturePane::PicturePane(AlbumSession& albumSession, Window window)
+    : session(albumSession), page(albumSession.Page()), w(std::move(window))
+{
+    connect(w.ImgEdit1, &imaging::ImageEditView::Painted, this, &PicturePane::painted);
+    connect(w.ImgEdit1, &imaging::ImageEditView::Edited, this, &PicturePane::Picture_Edited);
+    connect(w.ImgEdit1, &imaging::ImageEditView::EditFailed, this,
+            [](const QString& message) { Msg_Box(message, 48, QStringLiteral("ANNOTATION"), 0, true); });
+    connect(w.ImgThumbnail1, &imaging::ThumbnailStrip::Click, this, &PicturePane::ImgThumbnail1_Click);
+    page.Set_View_Edits([view = w.ImgEdit1] { return view->ImageModified(); });
+}
+
+PicturePane::~PicturePane()
+{
+    page.Set_View_Edits({});
+}
+
+bool PicturePane::Editing() const
+{
+    return session.Mode() == 0 || session.Mode() == 1;
+}
+
+// ---- The view, for the page side ------------------------------------------------------------
+
+bool PicturePane::Has_Picture() const
+{
+    return !w.ImgEdit1->Image().isEmpty();
+}
+
+void PicturePane::Enable_View()
+{
+    w.ImgEdit1->setEnabled(true);
+}
+
+void PicturePane::Show_View()
+{
+    if (!w.items->mnuThumbnail->isChecked())
+        w.ImgEdit1->setVisible(true);
+}
+
+int PicturePane::Picture_Pages() const
+{
+    return w.ImgEdit1->PageCount();
+}
+
+bool PicturePane::Annotations_Shown() const
+{
+    return w.ImgEdit1->AnnotationsShown();
+}
+
+bool PicturePane::Has_Marks() const
+{
+    return w.ImgEdit1->GetAnnotationMarkCount() > 0;
+}
+
+void PicturePane::Delete_Selected_Marks()
+{
+    w.ImgEdit1->DeleteSelectedAnnotations();
+}
+
+void PicturePane::Commit_Text()
+{
+    w.ImgEdit1->CommitText();
+}
+
+void PicturePane::Select_No_Tool()
+{
+    w.ImgEdit1->SelectTool(imaging::ImageEditView::NoTool);
+}
+
+void PicturePane::Show_Unscaled()
+{
+    w.ImgEdit1->SetDisplayScaleAlgorithm(0);
+    w.ImgEdit1->Refresh();
+}
+
+void PicturePane::Repaint_Shown()
+{
+    if (w.ImgEdit1->ImageDisplayed())
+        w.ImgEdit1->Refresh();
+}
+
+void PicturePane::Repaint_Pages()
+{
+    if (w.ImgEdit1->PageCount() > 0)
+        w.ImgEdit1->Refresh();
+}
+
+void PicturePane::Set_Zoom(int percent)
+{
+    w.ImgEdit1->SetZoom(percent);
+}
+
+bool PicturePane::View_Shown() const
+{
+    return w.ImgEdit1->isVisible();
+}
+
+void PicturePane::Clear_View()
+{
+    w.ImgEdit1->ClearDisplay();
+    w.ImgEdit1->SetImage({});
+    w.ImgThumbnail1->SetImage({});
+}
+
+void PicturePane::Release_Picture()
+{
+    Clear_View();
+    w.ImgAdmin1->SetImage({});
+}
+
+void PicturePane::Read_Ahead(const QString& file)
+{
+    const bool fit = gintStart_Zoom_Type >= 0 && gintStart_Zoom_Type <= 3;
+    w.ImgEdit1->ReadAhead(file, 1, fit ? gintStart_Zoom_Type : -1, Start_Zoom_Percent(gintStart_Zoom_Val));
+}
+
+void PicturePane::Keep_Shown_As_Read_Ahead(const QString& file)
+{
+    w.ImgEdit1->KeepShownAsReadAhead(file);
+}
+
+PicturePane::SaveStep PicturePane::Commit_For_Save(const std::function<bool()>& writesImage)
+{
+    if (!Has_Picture())
+        return SaveStep::Done;
+    const bool committed = Commit_Picture_Changes();
+    // The boxes belong to the picture on show, whatever the last refresh of the details knew.
+    page.Set_Current_Picture(short(w.ImgEdit1->Page()));
+    const DetailFrame& f = *w.FramePicDetails;
+    if (!committed || !Store_Picture_Details(page.Details(), page.Current_Picture(), f.Title()->text(), page.Pic_Date(),
+                                             f.Remarks()->toPlainText()))
+        return SaveStep::Details;
+    if (writesImage() && w.ImgEdit1->ImageModified() && !Trap("Save view edits", [this] { w.ImgEdit1->Save(); }))
+        return SaveStep::Image;
+    return SaveStep::Done;
+}
 
 // ---- Showing pictures --------------------------------------------------------------------
 
@@ -115,7 +253,7 @@ void PicturePane::Show_Picture_Details()
         // Every picture is shown with its marks; the view and the tick agree.
         if (!ImgEdit1->AnnotationsShown()) {
             ImgEdit1->ShowAnnotationGroup();
-            items.mnuBurnIn->setEnabled(gintDB_Mode == 0 || gintDB_Mode == 1);
+            items.mnuBurnIn->setEnabled(Editing());
         }
         items.mnuHideAnnotation->setChecked(false);
         Show_Picture_Summary();
@@ -139,7 +277,7 @@ void PicturePane::Show_Edited_Picture()
         setPanel("Others", Picture_Panel_Texts(page.Current_Picture(), page.Picture_Count(), ImgEdit1->ImageWidth(),
                                                ImgEdit1->ImageHeight(), QString(), false, QString())
                                .others);
-        if (gintDB_Mode == 0 || gintDB_Mode == 1) {
+        if (Editing()) {
             // What the page save will keep: a turn made while browsing included.
             if (MDI_Project* main = MDI_Project::instance(); main && main->PanelText("Comments") == kViewOnlyTurn)
                 setPanel("Comments", QString());
@@ -229,8 +367,8 @@ void PicturePane::Lbl_PicDate_Click()
         if (stored.isValid())
             date = QDateTime(stored, QTime(0, 0));
     }
-    const bool editing = gintDB_Mode == 0 || gintDB_Mode == 1;
-    Pick_Date(date, Lbl_PicDate);
+    const bool editing = Editing();
+    Pick_Date(date, Lbl_PicDate, session.Mode());
     // The picture's date stays a date (ISO text), whatever format the label shows it in.
     if (editing)
         page.Set_Pic_Date(Lbl_PicDate->text().isEmpty() || !date.isValid() ? QString() : dao::toIsoText(date.date()));
@@ -250,8 +388,18 @@ void PicturePane::Reformat_Picture_Date(const QString& previousFormat)
 bool PicturePane::Commit_Picture_Changes()
 {
     bool imageModified = false, detailsChanged = false;
-    return ::Commit_Picture_Changes(page, *w.ImgEdit1, gintDB_Mode, w.FramePicDetails->Title()->text(),
+    return ::Commit_Picture_Changes(page, *w.ImgEdit1, session.Mode(), w.FramePicDetails->Title()->text(),
                                     w.FramePicDetails->Remarks()->toPlainText(), imageModified, detailsChanged);
+}
+
+QString PicturePane::Picture_Title() const
+{
+    return w.FramePicDetails->Title()->text();
+}
+
+QString PicturePane::Picture_Remarks() const
+{
+    return w.FramePicDetails->Remarks()->toPlainText();
 }
 
 void PicturePane::Clear_Picture_Fields()

@@ -7,7 +7,6 @@
 #include <QMenu>
 
 #include "album/pictures/AlbumMenuActions.h"
-#include "core/moduleConstants.h"
 #include "platform/imaging/ImageAdmin.h"
 #include "platform/imaging/ImageEditView.h"
 #include "platform/imaging/ImageError.h"
@@ -15,7 +14,7 @@
 
 namespace {
 
-bool editing() { return gintDB_Mode == 0 || gintDB_Mode == 1; }
+bool editing(short mode) { return mode == 0 || mode == 1; }
 
 }  // namespace
 
@@ -140,7 +139,7 @@ void AnnotationCommands::mnuHideAnnotation_Click()
             hide->setChecked(!w.ImgEdit1().AnnotationsShown());
         // Burning in is an edit: offered only while the page is edited, and only marks in view.
         if (burnIn)
-            burnIn->setEnabled(editing() && w.ImgEdit1().AnnotationsShown());
+            burnIn->setEnabled(editing(w.Record_Mode()) && w.ImgEdit1().AnnotationsShown());
     });
 }
 
@@ -277,7 +276,7 @@ void AnnotationCommands::mnuScaleToGray_Click()
 
 void AnnotationCommands::ImgEdit1_MouseDown(int button, int, int x, int y)
 {
-    if (!editing() || button != 2)
+    if (!editing(w.Record_Mode()) || button != 2)
         return;
     imaging::ImageEditView& view = w.ImgEdit1();
     if (view.GetAnnotationMarkCount() == 0 && !m_state.mblnSelectionDrawn)

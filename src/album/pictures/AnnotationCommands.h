@@ -40,6 +40,8 @@ public:
     virtual QAction* Picture_Button(const QString& key) = 0;
     // The numeric value of the current page key (below 1: no stored page).
     virtual long Page_Key_Value() = 0;
+    // The window's record mode (0 adding, 1 modifying, 4 browsing, 5 searching).
+    virtual short Record_Mode() = 0;
 
     // The page's TIFF must be written by the page save.
     virtual void Mark_Pictures_Changed() = 0;

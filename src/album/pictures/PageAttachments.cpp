@@ -113,10 +113,16 @@ bool PageAttachments::Read_Attachment_Info()
     }
 }
 
-bool PageAttachments::Read_For_Mail()
+bool PageAttachments::Read_Page_Attachment()
 {
     const bool present = Read_Attachment_Info();
     page.Set_Has_WriteUp(present);
+    return present;
+}
+
+bool PageAttachments::Read_For_Mail()
+{
+    const bool present = Read_Page_Attachment();
     page.Set_WriteUp_File(present ? Attachment_Temp_Path(page.Temp_Dir(), page.WriteUp_Source_File()) : QString());
     return present;
 }

@@ -26,7 +26,7 @@ class AttachmentWindow {
 public:
     virtual ~AttachmentWindow() = default;
 
-    virtual short Record_Mode() = 0;  // `gintDB_Mode`
+    virtual short Record_Mode() = 0;  // the window's record mode
     virtual QString Page_Title() = 0;
     virtual QDateTime Page_Date() = 0;  // invalid when the page shows no date
     virtual QString Page_Remarks() = 0;
@@ -55,6 +55,8 @@ public:
     // True when the page has a stored attachment; fills its kind and stored name and clears the
     // working file.
     bool Read_Attachment_Info();
+    // The same, and the page's `Has_WriteUp` set from it: as a page is shown or its edit begins or ends.
+    bool Read_Page_Attachment();
     // Before a page mail: reads the attachment (also `Has_WriteUp`) and names the file in the temp
     // folder it is written to for the mail; false when the page has none.
     bool Read_For_Mail();

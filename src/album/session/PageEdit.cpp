@@ -70,29 +70,6 @@ void PageEdit::Set_Key(const QString& key)
         emit keyChanged(key);
 }
 
-void PageEdit::setDirty(bool& flag, bool value)
-{
-    const bool before = isModified();
-    flag = value;
-    if (isModified() != before)
-        emit modifiedChanged(isModified());
-}
-
-void PageEdit::Set_Image_Replaced(bool replaced)
-{
-    setDirty(mblnImageReplaced, replaced);
-}
-
-void PageEdit::Set_Pictures_Changed(bool changed)
-{
-    setDirty(mblnPicturesChanged, changed);
-}
-
-void PageEdit::Set_WriteUp_Changed(bool changed)
-{
-    setDirty(mblnWriteUpChanged, changed);
-}
-
 void PageEdit::Set_WriteUp_File(const QString& file)
 {
     m_writeUpFile = file;

@@ -4,7 +4,8 @@
 // the page key (kept current in `gstrPicture_Cd` for the windows that read it), the page's temp
 // TIFF, the per-picture table, the attachment state, the dirty state and the page's transaction,
 // and saves the page in one call. One lives in each AlbumSession; the album window and the
-// picture sources change it through its setters, and the window listens to its signals.
+// picture sources change it through its setters; it answers whether the page has unsaved
+// changes (isModified) and tells when a save is stored (saved).
 
 #include <functional>
 #include <optional>
@@ -95,16 +96,20 @@ public:
     void Set_Has_WriteUp(bool present);
 
     // ---- Dirty state ---------------------------------------------------------------------
-    // Each setter tells modifiedChanged() when isModified() changes with it.
+    // What a save writes: the three facts below, and the edits the picture view still holds.
     // A whole new image was loaded, or the page is new (`mblnImageReplaced`).
     bool Image_Replaced() const noexcept { return mblnImageReplaced; }
-    void Set_Image_Replaced(bool replaced);
-    // Pictures were inserted, deleted or edited in the TIFF (`mblnPicturesChanged`).
+    void Set_Image_Replaced(bool replaced) { mblnImageReplaced = replaced; }
+    // Pictures were inserted, deleted or edited in the temp TIFF (`mblnPicturesChanged`).
     bool Pictures_Changed() const noexcept { return mblnPicturesChanged; }
-    void Set_Pictures_Changed(bool changed);
+    void Set_Pictures_Changed(bool changed) { mblnPicturesChanged = changed; }
     // The attachment was edited (`mblnWriteUpChanged`).
     bool WriteUp_Changed() const noexcept { return mblnWriteUpChanged; }
-    void Set_WriteUp_Changed(bool changed);
+    void Set_WriteUp_Changed(bool changed) { mblnWriteUpChanged = changed; }
+    // The picture view holds edits not yet in the temp TIFF: asked of the view through `edited`,
+    // which the view's owner sets (and clears before it goes).
+    bool View_Edited() const { return m_viewEdited && m_viewEdited(); }
+    void Set_View_Edits(std::function<bool()> edited) { m_viewEdited = std::move(edited); }
     // A new page whose first picture is still to come (`mblnNoPictureYet`).
     bool No_Picture_Yet() const noexcept { return mblnNoPictureYet; }
     void Set_No_Picture_Yet(bool none) { mblnNoPictureYet = none; }
@@ -114,8 +119,11 @@ public:
     // The pending insertion appends after the last picture (`mblnAppend`).
     bool Append() const noexcept { return mblnAppend; }
     void Set_Append(bool append) { mblnAppend = append; }
-    // The image was replaced, or pictures or the attachment changed, since the page was shown.
-    bool isModified() const noexcept { return mblnImageReplaced || mblnPicturesChanged || mblnWriteUpChanged; }
+    // The page's image differs from the album's: replaced, its pictures changed, or edits in the view.
+    bool Image_Modified() const { return mblnImageReplaced || mblnPicturesChanged || View_Edited(); }
+    // The page has unsaved changes: its image, or its attachment, since the page was shown. The
+    // one answer to that question.
+    bool isModified() const { return Image_Modified() || mblnWriteUpChanged; }
 
     // Forgets the dirty state (after a save, a cancel or showing another page).
     void Clear_Changes();
@@ -140,14 +148,10 @@ public:
 signals:
     // Another page is on show or being added; "" for none.
     void keyChanged(const QString& key);
-    // isModified() changed.
-    void modifiedChanged(bool modified);
     // The page was written and committed.
     void saved(const QString& key);
 
 private:
-    // Sets one flag of the dirty state and tells a change of isModified().
-    void setDirty(bool& flag, bool value);
 
     QString mstrLoadedPageCd;
     QDateTime mdtPageDate;
@@ -169,5 +173,6 @@ private:
     QString m_writeUpSourceFile;
     short m_writeUpDocType = 0;
     bool m_hasWriteUp = false;
+    std::function<bool()> m_viewEdited;
     std::optional<PageTransaction> m_transaction;
 };

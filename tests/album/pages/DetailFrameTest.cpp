@@ -8,17 +8,6 @@
 #include <QTextEdit>
 
 #include "album/pages/DetailFrame.h"
-#include "core/moduleConstants.h"
-
-namespace {
-
-struct ModeGuard {
-    short saved = gintDB_Mode;
-    explicit ModeGuard(short mode) { gintDB_Mode = mode; }
-    ~ModeGuard() { gintDB_Mode = saved; }
-};
-
-}  // namespace
 
 TEST(DetailFrame, NamesItsControlsAfterItsPane)
 {
@@ -68,8 +57,8 @@ TEST(DetailFrame, RemarksStopAt250CharactersAndTabMovesOnInsteadOfTyping)
 
 TEST(DetailFrame, AClickOnTheDateIsReportedAndTheSummaryTakesNoKey)
 {
-    ModeGuard editing(1);
     DetailFrame frame(nullptr, "", "Title", "About");
+    frame.Set_Record_Mode([] { return short(1); });
     frame.resize(300, 200);
     frame.Date()->setGeometry(10, 10, 80, 20);
     frame.show();
@@ -85,9 +74,9 @@ TEST(DetailFrame, AClickOnTheDateIsReportedAndTheSummaryTakesNoKey)
 
 TEST(DetailFrame, WhileBrowsingOnlyALockedPaneRefusesTyping)
 {
-    ModeGuard browsing(4);
     for (bool locked : {true, false}) {
         DetailFrame frame(nullptr, "", "Title", "About");
+        frame.Set_Record_Mode([] { return short(4); });
         frame.Set_Locked_While_Browsing(locked);
         frame.show();
         frame.Title()->setText("Beach");

@@ -2,6 +2,7 @@
 // searching, cancelling, modifying and deleting, and the pictures of a page.
 
 #include "AlbumWindowFixture.h"
+#include "album/pages/PicturePane.h"
 #include "album/pages/ZoomCommands.h"
 #include "album/pictures/PageDetails.h"
 #include "core/MsgBox.h"
@@ -38,10 +39,10 @@ protected:
         w->Page().Set_Temp_Tiff_File(file);
         w->Page().Details().clear();
         SetPageDetailsAfterInsert(w->Page().Details(), gstrPicture_Cd, {}, 1, short(count), false, short(count));
-        ASSERT_TRUE(w->Display_Image_File(false, file));
+        ASSERT_TRUE(w->Pictures().Display_Image_File(false, file));
         w->Page().Set_No_Picture_Yet(false);
         w->Enter_Page_Edit_Mode();
-        w->Show_Picture_Details();
+        w->Pictures().Show_Picture_Details();
     }
 
     void search(Frm_Pictures_Tif* w, const QString& title, const QString& picTitle = {})
@@ -699,7 +700,7 @@ TEST_F(PageCommands, APictureDateIsStoredAsADateWhateverTheAlbumFormat)
         dialog->findChild<QCalendarWidget*>("MonthView1")->setSelectedDate(QDate(2003, 2, 1));
         dialog->findChild<QPushButton*>("Cmd_ok")->click();
     });
-    w->Lbl_PicDate_Click();
+    w->Pictures().Lbl_PicDate_Click();
     EXPECT_TRUE(w->Lbl_PicDate()->text().contains("2003"));
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");

@@ -349,9 +349,9 @@ TEST(ImageWriteRule, StoresTheTiffOnlyForANewChangedOrReplacedImage)
         page.Set_Image_Replaced(c.replaced);
         page.Set_Pictures_Changed(c.picturesChanged);
         page.Set_Image_Missing(c.missing);
+        page.Set_View_Edits([&c] { return c.viewEdited; });
         PageFields fields;
         fields.adding = c.adding;
-        fields.viewEdited = c.viewEdited;
         EXPECT_EQ(Writes_Page_Image(page, fields), c.writes)
             << c.adding << c.viewEdited << c.replaced << c.picturesChanged << c.missing;
     }

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "AlbumWindowFixture.h"
+#include "album/pages/PicturePane.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureOrder.h"
 #include "album/pictures/frm_Dlg_BigPicture.h"
@@ -136,9 +137,9 @@ TEST_F(PictureOrderTest, TheEndsDoNotMove)
     Frm_Pictures_Tif* w = modifyPage(3, 1);
     ASSERT_NE(w, nullptr);
     const QString tiff = w->Page().Temp_Tiff_File();
-    w->ShiftPicture(0);
+    w->Pictures().ShiftPicture(0);
     emit w->Controls().ImgThumbnail1->Click(3);
-    w->ShiftPicture(1);
+    w->Pictures().ShiftPicture(1);
     EXPECT_EQ(w->Page().Temp_Tiff_File(), tiff);
     EXPECT_EQ(coloursOf(tiff), QStringList({"red", "green", "blue"}));
     EXPECT_FALSE(w->Page().Pictures_Changed());

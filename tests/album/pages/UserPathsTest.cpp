@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include "AlbumWindowFixture.h"
+#include "album/pages/PicturePane.h"
 #include "album/pictures/PageDetails.h"
 #include "core/FileOperations.h"
 #include "core/Helpers.h"
@@ -209,7 +210,7 @@ TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToB
     w->Page().Set_Temp_Tiff_File(file);
     w->Page().Details().clear();
     SetPageDetailsAfterInsert(w->Page().Details(), gstrPicture_Cd, source, 1, 1, false, 1);
-    ASSERT_TRUE(w->Display_Image_File(false, file));
+    ASSERT_TRUE(w->Pictures().Display_Image_File(false, file));
     w->Page().Set_No_Picture_Yet(false);
     w->Enter_Page_Edit_Mode();
     QTest::keyClicks(w->Txt_Title(), "Lighthouse");

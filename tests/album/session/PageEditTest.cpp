@@ -26,22 +26,33 @@ TEST_F(SessionTest, ClearingChangesForgetsEveryDirtyFlag)
     EXPECT_FALSE(page.isModified());
 }
 
-TEST_F(SessionTest, ThePageTellsItsListenersWhenItsKeyOrModifiedStateChanges)
+TEST_F(SessionTest, ThePageTellsItsListenersWhenItsKeyChanges)
 {
     PageEdit page;
     QSignalSpy keys(&page, &PageEdit::keyChanged);
-    QSignalSpy modified(&page, &PageEdit::modifiedChanged);
     page.Set_Key("000003");
     page.Set_Key("000003");  // unchanged: not told again
-    page.Set_Pictures_Changed(true);
-    page.Set_WriteUp_Changed(true);  // modified already
-    page.Set_Pictures_Changed(false);
-    page.Clear_Changes();
     ASSERT_EQ(keys.count(), 1);
     EXPECT_EQ(keys[0][0].toString(), "000003");
-    ASSERT_EQ(modified.count(), 2);
-    EXPECT_TRUE(modified[0][0].toBool());
-    EXPECT_FALSE(modified[1][0].toBool());
+}
+
+// One answer to "has this page unsaved changes?": its own facts, or edits the view still holds.
+TEST_F(SessionTest, ThePageIsModifiedByItsOwnChangesOrByEditsInTheView)
+{
+    PageEdit page;
+    bool viewEdited = false;
+    EXPECT_FALSE(page.isModified());  // no view yet
+    page.Set_View_Edits([&] { return viewEdited; });
+    EXPECT_FALSE(page.isModified());
+    viewEdited = true;
+    EXPECT_TRUE(page.View_Edited() && page.isModified());
+    viewEdited = false;
+    for (void (PageEdit::*set)(bool) : {&PageEdit::Set_Image_Replaced, &PageEdit::Set_Pictures_Changed, &PageEdit::Set_WriteUp_Changed}) {
+        (page.*set)(true);
+        EXPECT_TRUE(page.isModified());
+        page.Clear_Changes();
+        EXPECT_FALSE(page.isModified());
+    }
 }
 
 // One call writes and commits; a failed write leaves nothing pending and nothing stored.
