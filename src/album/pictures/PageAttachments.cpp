@@ -7,6 +7,7 @@
 #include "album/session/PageEdit.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
+#include "core/LogFailure.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
@@ -42,6 +43,7 @@ public:
                 m_db.Execute(QStringLiteral("RELEASE store_attachment"));
             } catch (const std::exception&) {
                 // The engine rolled the statement back already; nothing more can be undone here.
+                Log_Failure("Attachment store: savepoint not rolled back", std::current_exception());
             }
         }
     }
