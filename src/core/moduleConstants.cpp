@@ -4,7 +4,6 @@
 
 dao::Workspace* gwsMain = nullptr;
 dao::Database gdbMain;
-bool gblnInTransaction = false;
 QString gstrDBPassword;
 QString gstrAppPath;
 QString gstrMainDBName;
@@ -23,7 +22,6 @@ struct OpenAlbum {
 const QString& gstrAlbumName = openAlbum.name;
 const bool& gblnAlbumReadAllowed = openAlbum.readAllowed;
 const bool& gblnAlbumWriteAllowed = openAlbum.writeAllowed;
-QString gstrPicture_Cd;
 
 short gintDB_Mode = 0;
 bool gblnEndingProgram = false;

@@ -14,7 +14,6 @@ class cFrmInput;
 // Databases, workspace and files
 extern dao::Workspace* gwsMain;
 extern dao::Database gdbMain;
-extern bool gblnInTransaction;
 extern QString gstrDBPassword;
 extern QString gstrAppPath;
 extern QString gstrMainDBName;
@@ -29,7 +28,6 @@ extern QString gstrDir_Path;
 extern const QString& gstrAlbumName;
 extern const bool& gblnAlbumReadAllowed;
 extern const bool& gblnAlbumWriteAllowed;
-extern QString gstrPicture_Cd;
 
 // Program and window state
 extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching; the record windows set it

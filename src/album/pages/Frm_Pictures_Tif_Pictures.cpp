@@ -89,7 +89,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
                         &ImgAdmin1,
                         &Page().Details(),
                         &Session().Database(),
-                        Page_Key_Value(gstrPicture_Cd) >= 1,
+                        Page_Key_Value(Page().Key()) >= 1,
                         gintPrint_Format,
                         [](const QString& text) { setPanel("Comments", text); },
                         imageListIcon};

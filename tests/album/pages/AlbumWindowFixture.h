@@ -115,10 +115,8 @@ protected:
             QCoreApplication::processEvents();
             gblnEndingProgram = false;
         }
-        if (gblnInTransaction) {
+        if (gwsMain->InTransaction())
             gwsMain->Rollback();
-            gblnInTransaction = false;
-        }
         made.Close();
         QCoreApplication::processEvents();
     }

@@ -102,7 +102,7 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
     OpenAnswers answers({jpeg});
 
     clickPage(w, "Add3");
-    const QString key = gstrPicture_Cd;
+    const QString key = w->Page().Key();
     QTest::keyClicks(w->Txt_Title(), "Sunset");
     clickPicture(w, "OPENFOLD1");
     QTest::keyClicks(w->Txt_PicTitle(), "The sun");
@@ -110,7 +110,7 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
 
     EXPECT_EQ(main().PanelText("Comments"), "Saved");
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(album().Scalar("SELECT Name FROM Pictures WHERE Cd = ?", {key}).toString(), "Sunset");
     const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
     const QString stored = temp.path("stored.tif");
@@ -143,7 +143,7 @@ TEST_F(InsertPicturesTest, CancellingTheFirstFileCancelsTheNewPage)
     clickPicture(w, "OPENFOLD1");
 
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(main().PanelText("Comments"), "Operation Cancelled!");
 }
 

@@ -24,7 +24,7 @@ TEST_F(AlbumWindowTest, OpensTheAlbumInBrowseModeWithItsFirstPage)
     EXPECT_FALSE(main().Toolbar1()->isVisible());
     EXPECT_EQ(main().LoadedAlbumManager(), nullptr);
     EXPECT_TRUE(QDir(gstrTempFolder).exists());
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
     EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
     EXPECT_EQ(main().PanelText("Records"), "Page: 1/2 ");

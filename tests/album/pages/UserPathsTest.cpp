@@ -208,7 +208,7 @@ TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToB
     ASSERT_TRUE(QFile::copy(source, file));
     w->Page().Set_Temp_Tiff_File(file);
     w->Page().Details().clear();
-    SetPageDetailsAfterInsert(w->Page().Details(), gstrPicture_Cd, source, 1, 1, false, 1);
+    SetPageDetailsAfterInsert(w->Page().Details(), w->Page().Key(), source, 1, 1, false, 1);
     ASSERT_TRUE(w->Display_Image_File(false, file));
     w->Page().Set_No_Picture_Yet(false);
     w->Enter_Page_Edit_Mode();

@@ -101,19 +101,19 @@ protected:
     void Show_Attachment_Buttons(bool present) override { buttons.push_back(present); }
     PictureFileDialogs File_Dialogs() override { return PictureFileDialogs(common, program, temp, album); }
 
-    int rows() { return album.Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toInt(); }
+    int rows() { return album.Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toInt(); }
     QByteArray storedBytes()
     {
-        return album.Scalar("SELECT writeUp FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toByteArray();
+        return album.Scalar("SELECT writeUp FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toByteArray();
     }
     QString storedSource()
     {
-        return album.Scalar("SELECT SourceFile FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toString();
+        return album.Scalar("SELECT SourceFile FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toString();
     }
     void storeRow(short kind, const QString& sourceFile, const QByteArray& bytes)
     {
         album.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES (?, ?, ?, ?)",
-                      {gstrPicture_Cd, kind, sourceFile, bytes});
+                      {page.Key(), kind, sourceFile, bytes});
     }
 };
 
@@ -134,7 +134,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
          "Word"},
     };
     for (const auto& c : cases) {
-        album.Execute("DELETE FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd});
+        album.Execute("DELETE FROM WriteUp WHERE Picture_cd = ?", {page.Key()});
         ScriptedMessages messages;
         mode = 1;
         gintWrite_Up_Format = c.kind;
@@ -143,7 +143,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
         EXPECT_EQ(readAll(path), c.content);
         EXPECT_EQ(storedBytes(), c.content);
         EXPECT_EQ(storedSource(), c.name);
-        EXPECT_EQ(album.Scalar("SELECT DocType FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toInt(), c.kind);
+        EXPECT_EQ(album.Scalar("SELECT DocType FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toInt(), c.kind);
         EXPECT_EQ(page.WriteUp_File(), path);
         EXPECT_TRUE(page.WriteUp_Changed() && page.Has_WriteUp());
         EXPECT_EQ(page.WriteUp_Doc_Type(), c.kind);
@@ -189,7 +189,7 @@ TEST_F(Attachments, AnAttachedFileIsStoredByteForByteAndKeepsItsPermissions)
     EXPECT_EQ(QFile::permissions(mine), permissions);
 
     // Extracted afresh, the bytes come back unchanged under the stored name.
-    EXPECT_EQ(attachments.Extract_WriteUp({}, gstrPicture_Cd, false), temp + "/Attachments/Holiday notes.txt");
+    EXPECT_EQ(attachments.Extract_WriteUp({}, page.Key(), false), temp + "/Attachments/Holiday notes.txt");
     EXPECT_EQ(readAll(temp + "/Attachments/Holiday notes.txt"), binaryBytes());
 }
 
@@ -251,7 +251,7 @@ TEST_F(Attachments, AStoredSourceFileNeverLeadsOutOfTheTempFolder)
     for (const auto& c : cases) {
         album.Execute("DELETE FROM WriteUp");
         storeRow(1, c.stored, "bytes");
-        const QString written = attachments.Extract_WriteUp({}, gstrPicture_Cd, false);
+        const QString written = attachments.Extract_WriteUp({}, page.Key(), false);
         EXPECT_EQ(written, *c.inTemp ? temp + "/Attachments/" + c.inTemp : QString()) << c.stored;
         if (*c.inTemp) {
             EXPECT_EQ(readAll(written), "bytes");

@@ -317,7 +317,7 @@ TEST_P(BlankPictures, AreFiftyPixelsSquareAtSeventyFiveDpi)
     EXPECT_EQ(tiff.pageInfo(c.shown).dpi, QSizeF(75, 75));
     const short row = Find_Picture_Row(page.Details(), short(c.shown), 1);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(page.Details().row(row), (PageDetails::Row{{{}, gstrPicture_Cd, {}, {}, QString::number(c.shown)}}));
+    EXPECT_EQ(page.Details().row(row), (PageDetails::Row{{{}, page.Key(), {}, {}, QString::number(c.shown)}}));
     EXPECT_TRUE(window.title.isEmpty());
 }
 

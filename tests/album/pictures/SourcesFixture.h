@@ -148,7 +148,7 @@ protected:
         page.Details().clear();
         for (size_t i = 0; i < colours.size(); ++i) {
             const QString n = QString::number(i + 1);
-            page.Details().append({QString::number(10 + i), gstrPicture_Cd, n, {}, n, "T" + n, {}, "R" + n});
+            page.Details().append({QString::number(10 + i), page.Key(), n, {}, n, "T" + n, {}, "R" + n});
         }
         window.view.SetImage(page.Temp_Tiff_File());
         window.view.SetPage(shown);

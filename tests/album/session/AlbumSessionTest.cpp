@@ -41,7 +41,7 @@ TEST_F(SessionTest, ClosingFreesTheFileAndRollsBackAnUnsavedPage)
     EXPECT_FALSE(gwsMain->Holds(file()));
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(session->Pages().Is_Open());
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     open();  // exclusive: only a freed file opens again
     EXPECT_EQ(pages("000001"), 0);

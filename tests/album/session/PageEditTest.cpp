@@ -6,12 +6,11 @@
 
 #include "core/MsgBox.h"
 
-TEST_F(SessionTest, ThePageKeyIsKeptCurrentForTheOtherWindows)
+TEST_F(SessionTest, ThePageKeyIsKeptInThePage)
 {
     PageEdit page;
     page.Set_Key("000007");
     EXPECT_EQ(page.Key(), "000007");
-    EXPECT_EQ(gstrPicture_Cd, "000007");
 }
 
 TEST_F(SessionTest, ClearingChangesForgetsEveryDirtyFlag)
@@ -84,7 +83,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
         EXPECT_TRUE(page.In_Transaction());
         addPage("000001", "dropped");
     }
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
 
     PageEdit page;
@@ -92,7 +91,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
     addPage("000002", "kept");
     EXPECT_TRUE(page.Commit().ok());
     EXPECT_FALSE(page.In_Transaction());
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     page.Rollback();  // nothing left to undo
     EXPECT_EQ(pages("000002"), 1);
 }
@@ -110,7 +109,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
     EXPECT_FALSE(committed.ok());
     EXPECT_FALSE(committed.reason().isEmpty());
     EXPECT_FALSE(page.In_Transaction());
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
     // Later writes run in a transaction of their own again.
@@ -141,7 +140,7 @@ TEST_F(SessionTest, AnEditDoesNotJoinATransactionOfAnotherWindow)
     EXPECT_THROW(page.Begin(album()), dao::Error);
     EXPECT_FALSE(page.In_Transaction());
     page.Rollback();
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     Commit_Transaction();
     EXPECT_EQ(pages("000001"), 1);
 }
@@ -158,7 +157,7 @@ TEST_F(SessionTest, AnEditNeverRollsBackATransactionItDidNotBegin)
         EXPECT_FALSE(page.In_Transaction());
         EXPECT_FALSE(page.Commit().ok());
     }
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     EXPECT_TRUE(gwsMain->InTransaction());
     Commit_Transaction();
     EXPECT_EQ(pages("000001"), 1);
@@ -172,7 +171,7 @@ TEST_F(SessionTest, ACommitTheEngineRefusesClearsTheFlagAndIsReported)
     addPage("000001", "lost");
     breakCommit();
     EXPECT_THROW(Commit_Transaction(), dao::Error);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
 
@@ -182,7 +181,7 @@ TEST_F(SessionTest, ACommitTheEngineRefusesClearsTheFlagAndIsReported)
     breakCommit();
     messages.then(msgbox::Yes);
     End_Transaction();
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
     EXPECT_EQ(messages.prompts(),
