@@ -114,8 +114,8 @@ struct Program {
     Frm_Pictures_Tif* openWindow()
     {
         gblnEndingProgram = false;
-        Frm_Pictures_Tif::Show_Album_Window(std::make_unique<AlbumSession>(
-            QStringLiteral("Bench"), gwsMain->OpenDatabase(album(), true, false, kPassword), AlbumSession::Rights{}));
+        Frm_Pictures_Tif::Show_Album_Window(
+            bench::albumSession(gwsMain->OpenDatabase(album(), true, false, kPassword)));
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             std::abort();

@@ -168,8 +168,7 @@ struct Program {
             // As the album manager opens an album for its window.
             dao::Database file = gwsMain->OpenDatabase(album(), true, false, kPassword, Album_Page_Tables());
             hook.openedAt = hook.clock.nsecsElapsed() / 1e6;
-            Frm_Pictures_Tif::Show_Album_Window(
-                std::make_unique<AlbumSession>(QStringLiteral("Bench"), std::move(file), AlbumSession::Rights{}));
+            Frm_Pictures_Tif::Show_Album_Window(bench::albumSession(std::move(file)));
             Frm_Pictures_Tif* w = window();
             if (!w)
                 std::abort();

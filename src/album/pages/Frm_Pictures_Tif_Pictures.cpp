@@ -90,7 +90,7 @@ void Frm_Pictures_Tif::registerPictureCommands()
                         &Page().Details(),
                         &Session().Database(),
                         Page_Key_Value(Page().Key()) >= 1,
-                        gintPrint_Format,
+                        Session().Settings().printFormat,
                         [](const QString& text) { setPanel("Comments", text); },
                         imageListIcon};
         return PictureOutput(page, outputDialogs(this, Session().Database()));

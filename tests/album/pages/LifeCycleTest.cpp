@@ -179,11 +179,11 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
     Set_Application_Property("Order_By", 2, album());
     Set_Application_Property("Date_Format", "dd/mm/yyyy", album());
     Set_Application_Property("Print_Annotation", "False", album());
-    ASSERT_TRUE(Load_Album_Properties(album()));
+    ASSERT_TRUE(Load_Album_Properties(album(), settings));
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
-    EXPECT_EQ(glngLayout, 2);
+    EXPECT_EQ(w->Session().Settings().layout, 2);
     QStringList ticked;
     for (const char* item : {"mnuPageLayout1", "mnuPageLayout2", "mnuOnePage", "mnuThumbnail", "mnuPageThumbnail",
                              "mnuDetails", "mnuPrintPixel", "mnuPrintInch", "mnuPrintFit", "mnuOrderBYCd",
@@ -211,7 +211,7 @@ TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
 
     makeAlbum({}, true, "Work");
     Set_Application_Property("Write_Up_Format", 1, album());
-    ASSERT_TRUE(Load_Album_Properties(album()));
+    ASSERT_TRUE(Load_Album_Properties(album(), settings));
     w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith("The 'Work' Album"));

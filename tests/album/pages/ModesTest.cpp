@@ -78,7 +78,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
 TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolbarForGood)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
-    gstrShow_Toolbar2 = QStringLiteral("false");
+    settings.showToolbar2 = QStringLiteral("false");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->Controls().Toolbar2->isVisible());

@@ -417,18 +417,13 @@ protected:
         quint64 stamp = 0;
         std::vector<Box> boxes;
     };
-    void TearDown() override
-    {
-        gintSave_Option = 1;
-        PageCommands::TearDown();
-    }
 };
 
 TEST_P(SaveBoxes, NoBoxOpensWhileTheSavesWritesArePending)
 {
     const SaveFault fault = GetParam();
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gintSave_Option = 2;  // asks for each new picture's own file
+    settings.saveOption = 2;  // asks for each new picture's own file
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     dao::Database& album = w->Session().Database();

@@ -197,7 +197,7 @@ TEST_F(UserPathsTest, DeletingTheOnlyPageLeavesAnEmptyWindowThatOffersNoPageComm
 TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToBeMended)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gintSave_Option = 0;  // originals are stored with their path
+    settings.saveOption = 0;  // originals are stored with their path
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     const QString source = temp.path(QString(200, 'p') + QStringLiteral(".tif"));
@@ -225,7 +225,7 @@ TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToB
     EXPECT_TRUE(gwsMain->InTransaction());
 
     // Stored once the original is no longer kept with its path.
-    gintSave_Option = 1;
+    w->Session().Settings().saveOption = 1;
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Lighthouse");

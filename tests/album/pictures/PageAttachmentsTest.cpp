@@ -10,6 +10,7 @@
 #include "album/pictures/ModuleWriteUp.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/session/PageEdit.h"
+#include "core/AlbumProperties.h"
 #include "core/DatePicker.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleMakeTables.h"
@@ -52,7 +53,8 @@ protected:
     QString user = dir.path("user");
     CommonDialog common{nullptr};
     PageEdit page;
-    PageAttachments attachments{page, *this, album};
+    AlbumProperties settings;
+    PageAttachments attachments{page, *this, album, settings};
     std::vector<QUrl> opened;
     QString chosen;  // the file dialogs' answer
     QString comments;
@@ -73,7 +75,7 @@ protected:
         page.Set_WriteUp_Doc_Type(-1);
         page.Set_Has_WriteUp(false);
         gintWrite_Up_Format = 1;
-        glngNumberOfWriteUps = 0;
+        settings.numberOfWriteUps = 0;
         gstrAlbumDate_Format = QStringLiteral("dd/mm/yyyy");
         gstrDir_Path = user;
         setDocumentOpener([this](const QUrl& url) {
@@ -154,7 +156,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
         EXPECT_EQ(messages.asked[0].caption, "ADDING AN ATTACHMENT");
         EXPECT_TRUE(opened.empty());  // the new document is not opened
     }
-    EXPECT_EQ(glngNumberOfWriteUps, 2);
+    EXPECT_EQ(settings.numberOfWriteUps, 2);
     EXPECT_EQ(album.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'NumberOfWriteUps'").toInt(), 2);
 }
 

@@ -17,6 +17,7 @@
 #include "album/pictures/ModuleWriteUp.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/session/PageEdit.h"
+#include "core/AlbumProperties.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/frm_Dlg_AttachPictureOptions.h"
 #include "album/pictures/frm_Dlg_EmailAddress.h"
@@ -60,7 +61,8 @@ protected:
     QString pageTiff = dir.path("VorliqueTemp/temp7.tif");
     CommonDialog common{nullptr};
     PageEdit page;
-    PageAttachments attachments{page, *this, album};
+    AlbumProperties settings;
+    PageAttachments attachments{page, *this, album, settings};
     std::vector<MailDraft> sent;
     std::unique_ptr<frm_Dlg_EmailAddress> dialog;
 
