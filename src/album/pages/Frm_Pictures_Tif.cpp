@@ -188,6 +188,8 @@ void Frm_Pictures_Tif::createControls(const Options& options)
 
     Timer1.setInterval(options.startStepInterval);
     Timer1.setSingleShot(true);
+    // The first page waits for this tick: a coarse timer could tick up to a twentieth late.
+    Timer1.setTimerType(Qt::PreciseTimer);
 }
 
 Frm_Pictures_Tif::AlbumControls Frm_Pictures_Tif::Controls()

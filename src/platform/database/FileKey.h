@@ -8,7 +8,7 @@
 
 namespace dao::detail {
 
-// PBKDF2-HMAC-SHA1 (libcrypto's): `length` bytes into `out`; throws Error if the library fails.
+// PBKDF2-HMAC-SHA1: `length` bytes into `out`; throws Error for no rounds or no length.
 void pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations, unsigned char* out, int length);
 
 // The key text for sqlite3_key: the raw key derived from `password` for a file whose first bytes

@@ -25,6 +25,8 @@ const KeyCase kKeyCases[] = {
      "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
     {"nulBytes", QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, "56fa6aa75548099dcc37d7f03425e0c3"},
     {"longPassword", QByteArray(100, 'p'), "0123456789abcdef", 3, {}},  // against the library's own
+    {"fileKeyRounds", "Test-Pass-1", "0123456789abcdef", 64000, {}},
+    {"fourBlocks", "password", "salt", 5, {}},
 };
 
 class FileKeyDerivation : public ::testing::TestWithParam<KeyCase> {};
@@ -36,7 +38,7 @@ TEST_P(FileKeyDerivation, GivesTheStandardKey)
     const KeyCase& c = GetParam();
     QByteArray expected = QByteArray::fromHex(c.expected);
     if (expected.isEmpty()) {
-        expected.resize(32);
+        expected.resize(QByteArray(c.name) == "fourBlocks" ? 70 : 32);
         PKCS5_PBKDF2_HMAC_SHA1(c.password.constData(), int(c.password.size()), reinterpret_cast<const unsigned char*>(c.salt.constData()),
                                int(c.salt.size()), c.iterations, int(expected.size()), reinterpret_cast<unsigned char*>(expected.data()));
     }
