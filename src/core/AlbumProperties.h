@@ -12,12 +12,8 @@ struct AlbumProperties {
     short saveOption = 0;  // Save_Option: 0 save all, 1 the page TIFF only, 2 ask
     qint32 orderBy = 0;    // Order_By: the page list's order
     qint32 layout = 0;
-    qint32 lineMoverXcord = 0;   // the splitters (twips)
-    qint32 lineMoverHYcord = 0;
-    QString showPage;  // "true" / "false"
-    QString showDetails;
-    QString showToolbar2;
-    QString showThumb;
+    qint32 lineMoverXcord = 0, lineMoverHYcord = 0;  // the splitters (twips)
+    QString showPage, showDetails, showToolbar2, showThumb;  // "true" / "false"
     short printFormat = 0;
     QString printAnnotation;  // "true" / "false"
     QString albumTitle;
@@ -25,20 +21,14 @@ struct AlbumProperties {
     // Thumbnails
     float thumbAspectRatio = 0.0f;
     QString thumbAspectRatioName;
-    short thumbHeightPixel = 0;
-    short thumbWidthPixel = 0;
-    qint32 thumbBgcolor = 0;  // OLE colours
-    qint32 thumbCaptionColor = 0;
+    short thumbHeightPixel = 0, thumbWidthPixel = 0;
+    qint32 thumbBgcolor = 0, thumbCaptionColor = 0;  // OLE colours
 
-    // Counters of the names given to new attachments and scans, and the scan file type
-    qint32 numberOfWriteUps = 0;
-    qint32 numberOfScans = 0;
+    // The counters in the names of new attachments and scans, and the scans' file type
+    qint32 numberOfWriteUps = 0, numberOfScans = 0;
     short scanFileType = 0;
 
-    // Security: the stored passwords (as Properties stores them) and whether they are asked
-    QString albumOwnerPWD;
-    QString albumReadPWD;
-    QString albumWritePWD;
-    bool albumRequiresReadPWD = false;
-    bool albumRequiresWritePWD = false;
+    // Security: the passwords as stored, and whether viewing and modifying ask for theirs
+    QString albumOwnerPWD, albumReadPWD, albumWritePWD;
+    bool albumRequiresReadPWD = false, albumRequiresWritePWD = false;
 };
