@@ -1,4 +1,4 @@
-// The Options and View commands on a real album file: mirrors, stored rows that survive closing
+// The Options and View commands on a real album file: settings, stored rows that survive closing
 // and reopening the album, menu ticks, the storage question, the colour and size dialogs.
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ protected:
     }
     ~AlbumOptions() override { album.Close(); }
 
-    // Closes the album and opens it again, its properties read afresh into the mirrors.
+    // Closes the album and opens it again, its properties read afresh into the settings.
     void reopen()
     {
         album.Close();

@@ -381,7 +381,7 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     EXPECT_TRUE(Date_Format_Menu_Items(w)[3]->isChecked());
     EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
     EXPECT_EQ(w->Controls().ImgThumbnail1->BackColor(), QColor(Qt::black));
-    // The stored 40 x 600 shows as 50 x 500, which the mirrors then hold.
+    // The stored 40 x 600 shows as 50 x 500, which the settings then hold.
     EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbWidth(), 50);
     EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbHeight(), 500);
     EXPECT_EQ(w->Session().Settings().thumbWidthPixel, 50);
