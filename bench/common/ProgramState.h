@@ -4,11 +4,13 @@
 // settings the window reads and a shown main window whose own start-up is stopped.
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
 #include <QString>
 
+#include "album/session/AlbumSession.h"
 #include "core/EndProgram.h"
 #include "core/Properties.h"
 #include "core/moduleConstants.h"
@@ -27,7 +29,8 @@ inline MDI_Project* startProgram(const QString& tempFolder, short zoomType, std:
     gstrEnableSoundFX = QStringLiteral("false");
     setEndProgramHook([](int) {});
     dao::Database none;
-    Load_Album_Properties(none);  // the album mirrors at their defaults
+    AlbumProperties defaults;
+    Load_Album_Properties(none, defaults);  // the mirrors an album also sets, at their defaults
     gintStart_Zoom_Type = zoomType;
     gintStart_Zoom_Val = 100;
     auto* mdi = new MDI_Project;
@@ -37,6 +40,15 @@ inline MDI_Project* startProgram(const QString& tempFolder, short zoomType, std:
     mdi->resize(1280, 1024);
     QCoreApplication::processEvents();
     return mdi;
+}
+
+// The session the album manager hands to the window, on `album`, with the settings of a new album.
+inline std::unique_ptr<AlbumSession> albumSession(dao::Database album)
+{
+    auto session = std::make_unique<AlbumSession>(QStringLiteral("Bench"), std::move(album), AlbumSession::Rights{});
+    dao::Database none;
+    Load_Album_Properties(none, session->Settings());  // the defaults: nothing to read
+    return session;
 }
 
 }  // namespace bench

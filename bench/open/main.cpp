@@ -142,7 +142,8 @@ int main(int argc, char* argv[])
         [&] {
             const double ms = bench::msOf([&] {
                 dao::Database db = ws.OpenDatabase(album, true, false, kPassword, Album_Page_Tables());
-                if (!Load_Album_Properties(db))
+                AlbumProperties settings;
+                if (!Load_Album_Properties(db, settings))
                     std::abort();
             });
             clicks.push_back(ms);

@@ -114,14 +114,14 @@ struct Program {
     Frm_Pictures_Tif* openWindow()
     {
         gblnEndingProgram = false;
-        Frm_Pictures_Tif::Show_Album_Window(std::make_unique<AlbumSession>(
-            QStringLiteral("Bench"), gwsMain->OpenDatabase(album(), true, false, kPassword), AlbumSession::Rights{}));
+        Frm_Pictures_Tif::Show_Album_Window(
+            bench::albumSession(gwsMain->OpenDatabase(album(), true, false, kPassword)));
         Frm_Pictures_Tif* w = Frm_Pictures_Tif::instance();
         if (!w)
             std::abort();
         w->Controls().Timer1->stop();
         w->Timer1_Timer();
-        if (gstrPicture_Cd != pageKey(1) || !w->Controls().ImgEdit1->ImageDisplayed())
+        if (w->Page().Key() != pageKey(1) || !w->Controls().ImgEdit1->ImageDisplayed())
             std::abort();
         paintShownPage();
         return w;
@@ -277,7 +277,7 @@ int main(int argc, char* argv[])
             w->Move_To_Page(2);
             paintShownPage();
         }, [&] { program.readAndDecode(w->Session().Database(), unread--); });
-    if (gstrPicture_Cd.toInt() >= unread)
+    if (w->Page().Key().toInt() >= unread)
         std::abort();
     bench::report("(b) Next in the album window", next, 1.5);
 

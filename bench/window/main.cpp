@@ -162,14 +162,13 @@ struct Program {
         gblnEndingProgram = false;
         hook.wanted = [this] {
             Frm_Pictures_Tif* w = window();
-            return w && gstrPicture_Cd == pageKey(1) && w->Controls().ImgEdit1->ImageDisplayed();
+            return w && w->Page().Key() == pageKey(1) && w->Controls().ImgEdit1->ImageDisplayed();
         };
         return hook.waitFromNow([&] {
             // As the album manager opens an album for its window.
             dao::Database file = gwsMain->OpenDatabase(album(), true, false, kPassword, Album_Page_Tables());
             hook.openedAt = hook.clock.nsecsElapsed() / 1e6;
-            Frm_Pictures_Tif::Show_Album_Window(
-                std::make_unique<AlbumSession>(QStringLiteral("Bench"), std::move(file), AlbumSession::Rights{}));
+            Frm_Pictures_Tif::Show_Album_Window(bench::albumSession(std::move(file)));
             Frm_Pictures_Tif* w = window();
             if (!w)
                 std::abort();
@@ -184,8 +183,8 @@ struct Program {
     double next()
     {
         Frm_Pictures_Tif* w = window();
-        const QString key = pageKey(gstrPicture_Cd.toInt() + 1);
-        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->Controls().ImgEdit1->ImageDisplayed(); };
+        const QString key = pageKey(w->Page().Key().toInt() + 1);
+        hook.wanted = [w, key] { return w->Page().Key() == key && w->Controls().ImgEdit1->ImageDisplayed(); };
         return hook.waitFromNow([w] { w->Toolbars().Page_Button(QStringLiteral("Next7"))->trigger(); });
     }
 
@@ -193,8 +192,8 @@ struct Program {
     double previous()
     {
         Frm_Pictures_Tif* w = window();
-        const QString key = pageKey(gstrPicture_Cd.toInt() - 1);
-        hook.wanted = [w, key] { return gstrPicture_Cd == key && w->Controls().ImgEdit1->ImageDisplayed(); };
+        const QString key = pageKey(w->Page().Key().toInt() - 1);
+        hook.wanted = [w, key] { return w->Page().Key() == key && w->Controls().ImgEdit1->ImageDisplayed(); };
         return hook.waitFromNow([w] { w->Toolbars().Page_Button(QStringLiteral("Prev7"))->trigger(); });
     }
 
@@ -433,7 +432,7 @@ int main(int argc, char* argv[])
                 return ms;
             },
             [&] { return bench::msOf([&] { floor.readAndDecode(program.window()->Session().Database(), unread--); }); });
-        if (gstrPicture_Cd.toInt() >= unread)
+        if (program.window()->Page().Key().toInt() >= unread)
             std::abort();
         allMet &= bench::report("(a) Next until painted, against reading the field and decoding it", next, target);
         std::printf("    of which the command itself: median %.1f ms\n", bench::PairResult::medianOf(stepMs));
@@ -470,7 +469,7 @@ int main(int argc, char* argv[])
             },
             [&] { return bench::msOf([&] { floor.readAndDecode(program.window()->Session().Database(), unread--); }); });
         allMet &= bench::report("(a) Previous pressed as soon as a Next has painted, against the same floor", back, target);
-        if (gstrPicture_Cd.toInt() >= unread)
+        if (program.window()->Page().Key().toInt() >= unread)
             std::abort();
         }
         program.closeWindow();

@@ -155,9 +155,7 @@ bool Committed_At_Once(const std::function<void()>& write, QString* error)
         try {
             Rollback_Transaction(true);
         } catch (...) {
-            Log_Failure("Contacts not rolled back", std::current_exception());
-            // The engine could not roll back either; the mark goes so that no later write joins it.
-            gblnInTransaction = false;
+            Log_Failure("Contacts not rolled back", std::current_exception());  // the workspace has ended it
         }
         return false;
     }

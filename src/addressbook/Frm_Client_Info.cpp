@@ -42,11 +42,6 @@ constexpr ToolButton kButtons[] = {{"Close1", "Exit"},
                                    {"ThumsUp", "Save Information"},
                                    {"ThumsDn", "Cancel Changes"}};
 
-bool editing()
-{
-    return gintDB_Mode == dbmode::Add || gintDB_Mode == dbmode::Modify;
-}
-
 }  // namespace
 
 Frm_Client_Info::Frm_Client_Info(QWidget* parent)
@@ -60,6 +55,7 @@ Frm_Client_Info::Frm_Client_Info(QWidget* parent)
 
 void Frm_Client_Info::Show_Personal_Info_Window(QWidget* parent)
 {
+    // The program's mode: another window may be editing.
     if (gintDB_Mode != dbmode::Browse)
         return;
     Frm_Client_Info window(parent);
@@ -167,7 +163,7 @@ void Frm_Client_Info::Form_Load()
     Set_Form_Colors_MDI(this);
     Set_Form_Fonts(this);
     Build_Personal_Info_Toolbar();
-    gintDB_Mode = dbmode::Search;
+    Set_Mode(dbmode::Search);
     Show_Personal_Info();
     Browse_Record();
     resize(ui::twipsToPixels(QSize(7900, 6700)));
@@ -241,7 +237,7 @@ void Frm_Client_Info::Change_Personal_Info_Mode(short action)
             return;
         }
         Edit_Record();
-        gintDB_Mode = dbmode::Modify;
+        Set_Mode(dbmode::Modify);
         setStatus(QStringLiteral("Changing personal information..."));
         Txt_Client_FName->setFocus();
     } else if (action == 3) {
@@ -254,12 +250,12 @@ bool Frm_Client_Info::Save_Or_Cancel_Personal_Info(short action)
     if (action == 0) {
         if (!Save_Personal_Info())
             return false;
-        gintDB_Mode = dbmode::Search;
+        Set_Mode(dbmode::Search);
         setStatus(QStringLiteral("Saved.."));
     } else {
         // The edit's transaction stays pending with nothing in it; closing commits it.
         Show_Personal_Info();
-        gintDB_Mode = dbmode::Search;
+        Set_Mode(dbmode::Search);
         setStatus(QStringLiteral("Cancelled.."));
     }
     Browse_Record();
@@ -346,6 +342,17 @@ void Frm_Client_Info::setStatus(const QString& text) const
 
 // ---- Window ----------------------------------------------------------------------------------------
 
+void Frm_Client_Info::Set_Mode(short mode)
+{
+    m_mode = mode;
+    gintDB_Mode = mode;
+}
+
+bool Frm_Client_Info::editing() const noexcept
+{
+    return m_mode == dbmode::Add || m_mode == dbmode::Modify;
+}
+
 void Frm_Client_Info::done(int result)
 {
     // Closing is refused while editing.
@@ -353,7 +360,7 @@ void Frm_Client_Info::done(int result)
         return;
     Commit_Transaction();
     Clear_StatusBar();
-    gintDB_Mode = dbmode::Browse;
+    Set_Mode(dbmode::Browse);
     QDialog::done(result);
 }
 

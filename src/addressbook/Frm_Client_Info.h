@@ -75,7 +75,11 @@ private:
     void Select_Field_Text(QLineEdit* box);
     void applyButtons(bool close, bool print, bool saveCancel, bool edit, bool erase);
     void setStatus(const QString& text) const;
+    // The window's own record mode; it publishes `gintDB_Mode` for the main window.
+    void Set_Mode(short mode);
+    bool editing() const noexcept;
 
+    short m_mode = 4;  // browsing, as the program was when the window opened
     std::array<Field, 15> m_fields{};  // in screen and tab order
     std::function<void(QPrinter&)> m_printerSetup;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include <QDebug>
 #include <QDir>
@@ -60,22 +62,22 @@ const std::vector<PropertyRow> kRows = {
     {39, "EnableSoundFX", 0, "true", Column::String, Load::Main, Mirror::Text, &gstrEnableSoundFX},
     {40, "Currency", 0, "$", Column::String, Load::None, Mirror::None, nullptr},
     {41, "Write_Up_Format", 1, "", Column::Long, Load::Both, Mirror::Short, &gintWrite_Up_Format},
-    {42, "Thumb_Aspect_Ratio", 1, "", Column::Long, Load::Album, Mirror::Float, &gsngThumb_Aspect_Ratio},
-    {43, "Thumb_Aspect_Ratio_Name", 0, "Square", Column::String, Load::Album, Mirror::Text, &gstrThumb_Aspect_Ratio_Name},
-    {44, "Thumb_Height_Pixel", 50, "", Column::Long, Load::Album, Mirror::Short, &gintThumb_Height_Pixel},
-    {45, "Thumb_Width_Pixel", 82, "", Column::Long, Load::Album, Mirror::Short, &gintThumb_Width_Pixel},
-    {46, "Thumb_Bgcolor", 12615808, "", Column::Long, Load::Album, Mirror::Long, &glngThumb_Bgcolor},
-    {47, "Thumb_Caption_Color", 0, "", Column::Long, Load::Album, Mirror::Long, &glngThumb_Caption_Color},
-    {48, "Show_Details", 0, "true", Column::String, Load::Album, Mirror::Text, &gstrShow_Details},
-    {49, "Show_Toolbar2", 0, "true", Column::String, Load::Album, Mirror::Text, &gstrShow_Toolbar2},
-    {50, "Show_Page", 0, "true", Column::String, Load::Album, Mirror::Text, &gstrShow_Page},
-    {51, "Show_Thumb", 0, "true", Column::String, Load::Album, Mirror::Text, &gstrShow_Thumb},
-    {52, "Layout", 2, "", Column::Long, Load::Album, Mirror::Long, &glngLayout},
-    {53, "LineMover_Xcord", 3050, "", Column::Long, Load::Album, Mirror::Long, &glngLineMover_Xcord},
-    {54, "LineMoverH_Ycord", 3500, "", Column::Long, Load::Album, Mirror::Long, &glngLineMoverH_Ycord},
-    {55, "Save_Option", 0, "", Column::Long, Load::Album, Mirror::Short, &gintSave_Option},
-    {56, "Print_Format", 2, "", Column::Long, Load::Album, Mirror::Short, &gintPrint_Format},
-    {57, "Print_Annotation", 0, "true", Column::String, Load::Album, Mirror::Text, &gstrPrint_Annotation},
+    {42, "Thumb_Aspect_Ratio", 1, "", Column::Long, Load::Album, Mirror::Float, nullptr, &AlbumProperties::thumbAspectRatio},
+    {43, "Thumb_Aspect_Ratio_Name", 0, "Square", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::thumbAspectRatioName},
+    {44, "Thumb_Height_Pixel", 50, "", Column::Long, Load::Album, Mirror::Short, nullptr, &AlbumProperties::thumbHeightPixel},
+    {45, "Thumb_Width_Pixel", 82, "", Column::Long, Load::Album, Mirror::Short, nullptr, &AlbumProperties::thumbWidthPixel},
+    {46, "Thumb_Bgcolor", 12615808, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::thumbBgcolor},
+    {47, "Thumb_Caption_Color", 0, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::thumbCaptionColor},
+    {48, "Show_Details", 0, "true", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::showDetails},
+    {49, "Show_Toolbar2", 0, "true", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::showToolbar2},
+    {50, "Show_Page", 0, "true", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::showPage},
+    {51, "Show_Thumb", 0, "true", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::showThumb},
+    {52, "Layout", 2, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::layout},
+    {53, "LineMover_Xcord", 3050, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::lineMoverXcord},
+    {54, "LineMoverH_Ycord", 3500, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::lineMoverHYcord},
+    {55, "Save_Option", 0, "", Column::Long, Load::Album, Mirror::Short, nullptr, &AlbumProperties::saveOption},
+    {56, "Print_Format", 2, "", Column::Long, Load::Album, Mirror::Short, nullptr, &AlbumProperties::printFormat},
+    {57, "Print_Annotation", 0, "true", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::printAnnotation},
     {58, "Start_Zoom_Type", 4, "", Column::Long, Load::Main, Mirror::Short, &gintStart_Zoom_Type},
     {59, "Start_Zoom_Val", 100, "", Column::Long, Load::Main, Mirror::Short, &gintStart_Zoom_Val},
     {60, "Dir_Path", 0, "c:\\", Column::String, Load::Both, Mirror::Text, &gstrDir_Path},
@@ -85,16 +87,16 @@ const std::vector<PropertyRow> kRows = {
     {64, "MDI_Width", 12120, "", Column::Long, Load::Main, Mirror::Long, &glngMDI_Width},
     {65, "MDI_Height", 9120, "", Column::Long, Load::Main, Mirror::Long, &glngMDI_Height},
     {66, "MAX_RECORDS", 500, "", Column::Long, Load::Main, Mirror::Long, &glngMAX_RECORDS},
-    {67, "Order_By", 0, "", Column::Long, Load::Album, Mirror::Long, &glngOrder_By},
-    {68, "NumberOfWriteUps", 0, "", Column::Long, Load::Album, Mirror::Long, &glngNumberOfWriteUps},
-    {69, "NumberOfScans", 0, "", Column::Long, Load::Album, Mirror::Long, &glngNumberOfScans},
-    {70, "ScanFileType", 6, "", Column::Long, Load::Album, Mirror::Short, &gintScanFileType},
-    {71, "AlbumOwnerPWD", 0, "", Column::String, Load::Album, Mirror::Text, &gstrAlbumOwnerPWD},
-    {72, "AlbumReadPWD", 0, "", Column::String, Load::Album, Mirror::Text, &gstrAlbumReadPWD},
-    {73, "AlbumRequiresReadPWD", 0, "False", Column::String, Load::Album, Mirror::Bool, &gblnAlbumRequiresReadPWD},
-    {74, "AlbumWritePWD", 0, "", Column::String, Load::Album, Mirror::Text, &gstrAlbumWritePWD},
-    {75, "AlbumRequiresWritePWD", 0, "False", Column::String, Load::Album, Mirror::Bool, &gblnAlbumRequiresWritePWD},
-    {76, "AlbumTitle", 0, "", Column::String, Load::Album, Mirror::Text, &gstrAlbumTitle},
+    {67, "Order_By", 0, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::orderBy},
+    {68, "NumberOfWriteUps", 0, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::numberOfWriteUps},
+    {69, "NumberOfScans", 0, "", Column::Long, Load::Album, Mirror::Long, nullptr, &AlbumProperties::numberOfScans},
+    {70, "ScanFileType", 6, "", Column::Long, Load::Album, Mirror::Short, nullptr, &AlbumProperties::scanFileType},
+    {71, "AlbumOwnerPWD", 0, "", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::albumOwnerPWD},
+    {72, "AlbumReadPWD", 0, "", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::albumReadPWD},
+    {73, "AlbumRequiresReadPWD", 0, "False", Column::String, Load::Album, Mirror::Bool, nullptr, &AlbumProperties::albumRequiresReadPWD},
+    {74, "AlbumWritePWD", 0, "", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::albumWritePWD},
+    {75, "AlbumRequiresWritePWD", 0, "False", Column::String, Load::Album, Mirror::Bool, nullptr, &AlbumProperties::albumRequiresWritePWD},
+    {76, "AlbumTitle", 0, "", Column::String, Load::Album, Mirror::Text, nullptr, &AlbumProperties::albumTitle},
 };
 
 std::function<void(qint32)>& backColorTarget()
@@ -130,8 +132,27 @@ QString checkedDirPath(const QString& stored)
     return QFileInfo::exists(stored) ? stored : Default_Dir_Path();
 }
 
+// Where a row's value goes: an album key's field in `album` (nowhere without one), else its
+// shared variable.
+void* mirrorOf(const PropertyRow& row, AlbumProperties* album)
+{
+    if (std::holds_alternative<std::monostate>(row.albumField))
+        return row.mirror;
+    if (!album)
+        return nullptr;
+    return std::visit(
+        [album](auto field) -> void* {
+            if constexpr (std::is_same_v<decltype(field), std::monostate>)
+                return nullptr;
+            else
+                return &(album->*field);
+        },
+        row.albumField);
+}
+
 // Sets the mirror of a row from its stored values; throws LoadFailure on a value it cannot take.
-void setMirror(const PropertyRow& row, const QVariant& valueLong, const QString& valueString, Load which)
+void setMirror(const PropertyRow& row, const QVariant& valueLong, const QString& valueString, Load which,
+               AlbumProperties* album)
 {
     const QString key = QString::fromLatin1(row.property_name);
     if (key == u"Date_Format") {
@@ -144,6 +165,9 @@ void setMirror(const PropertyRow& row, const QVariant& valueLong, const QString&
         }
         return;
     }
+    void* const mirror = mirrorOf(row, album);
+    if (!mirror && row.mirrorType != Mirror::None)
+        return;
     qint64 number = 0;
     if (row.column == Column::Long) {
         if (valueLong.isNull() || !valueLong.isValid())
@@ -158,7 +182,7 @@ void setMirror(const PropertyRow& row, const QVariant& valueLong, const QString&
         qint32 v = qint32(number);
         if (key == u"MAX_RECORDS" && v < 10)
             v = 500;
-        *static_cast<qint32*>(row.mirror) = v;
+        *static_cast<qint32*>(mirror) = v;
         if (key == u"Back_Color" && backColorTarget())
             backColorTarget()(v);
         break;
@@ -166,19 +190,19 @@ void setMirror(const PropertyRow& row, const QVariant& valueLong, const QString&
     case Mirror::Short:
         if (number < -32768 || number > 32767)
             throw LoadFailure{};
-        *static_cast<short*>(row.mirror) = short(number);
+        *static_cast<short*>(mirror) = short(number);
         break;
     case Mirror::Float:
-        *static_cast<float*>(row.mirror) = float(number);
+        *static_cast<float*>(mirror) = float(number);
         break;
     case Mirror::Text:
-        *static_cast<QString*>(row.mirror) = key == u"Dir_Path" ? checkedDirPath(valueString) : valueString;
+        *static_cast<QString*>(mirror) = key == u"Dir_Path" ? checkedDirPath(valueString) : valueString;
         break;
     case Mirror::Bool: {
         const auto flag = booleanText(valueString);
         if (!flag)
             throw LoadFailure{};
-        *static_cast<bool*>(row.mirror) = *flag;
+        *static_cast<bool*>(mirror) = *flag;
         break;
     }
     case Mirror::None:
@@ -186,15 +210,16 @@ void setMirror(const PropertyRow& row, const QVariant& valueLong, const QString&
     }
 }
 
-// Album mirrors start from the defaults of a new album, so nothing of an album loaded before
-// survives a missing row.
-void resetAlbumMirrors()
+// An album's settings start from the defaults of a new album, so nothing of an album loaded
+// before survives a missing row.
+void resetAlbumMirrors(AlbumProperties& album)
 {
+    album = {};
     for (const PropertyRow& row : kRows) {
         if (!loadsFrom(row.load, Load::Album))
             continue;
         try {
-            setMirror(row, QVariant(row.value_long), QString::fromLatin1(row.value_string), Load::Album);
+            setMirror(row, QVariant(row.value_long), QString::fromLatin1(row.value_string), Load::Album, &album);
         } catch (const LoadFailure&) {
         }
     }
@@ -256,7 +281,7 @@ void setBackColorTarget(std::function<void(qint32)> target)
     backColorTarget() = std::move(target);
 }
 
-bool Load_Properties(dao::Database& db, PropertyRow::Load which)
+bool Load_Properties(dao::Database& db, PropertyRow::Load which, AlbumProperties* album)
 {
     try {
         dao::Recordset rs = db.OpenRecordset(
@@ -269,7 +294,7 @@ bool Load_Properties(dao::Database& db, PropertyRow::Load which)
             if (!row || !loadsFrom(row->load, which))
                 continue;
             setMirror(*row, rs.Field(QStringLiteral("value_long")), rs.Field(QStringLiteral("value_string")).toString(),
-                      which);
+                      which, album);
         }
         return true;
     } catch (const LoadFailure&) {
@@ -284,10 +309,10 @@ void Load_Application_Properties()
     Load_Properties(gdbMain, Load::Main);
 }
 
-bool Load_Album_Properties(dao::Database& album)
+bool Load_Album_Properties(dao::Database& album, AlbumProperties& settings)
 {
-    resetAlbumMirrors();
-    return Load_Properties(album, Load::Album);
+    resetAlbumMirrors(settings);
+    return Load_Properties(album, Load::Album, &settings);
 }
 
 bool Set_Application_Property(const QString& name, const QVariant& value, dao::Database& db)
@@ -391,9 +416,9 @@ bool Store_Settings_Logged(const Settings& settings, dao::Database& db, const ch
     return false;
 }
 
-QString Ask_Album_Title(dao::Database& album)
+QString Ask_Album_Title(dao::Database& album, AlbumProperties& settings)
 {
-    QString title = gstrAlbumTitle;
+    QString title = settings.albumTitle;
     try {
         cFrmInput& input = sharedInput();
         input.setReturnValue(QString());
@@ -407,7 +432,7 @@ QString Ask_Album_Title(dao::Database& album)
         if (!input.CancelClicked()) {
             const QString entered = input.ReturnValue();
             if (Store_Setting(QStringLiteral("AlbumTitle"), entered, album, QStringLiteral("Album Title"))) {
-                gstrAlbumTitle = entered;
+                settings.albumTitle = entered;
                 title = entered;
             }
         }

@@ -1,15 +1,19 @@
 #pragma once
 
 // `ModuleApplicationProperty`: the named settings of the main database and of an album, kept
-// as rows of `application_property` and mirrored in the shared variables. The only code that
-// reads that table or writes into it after it was made.
+// as rows of `application_property` and mirrored in the shared variables, or for the keys only
+// an album holds in its AlbumProperties. The only code that reads that table or writes into it
+// after it was made.
 
 #include <functional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <QString>
 #include <QVariant>
+
+#include "core/AlbumProperties.h"
 
 namespace dao {
 class Database;
@@ -29,6 +33,10 @@ struct PropertyRow {
     Load load;
     Mirror mirrorType;
     void* mirror;  // the shared variable; Date_Format has two and is handled by name
+    // A key only an album holds: its field in the album's AlbumProperties (`mirror` is null).
+    std::variant<std::monostate, qint32 AlbumProperties::*, short AlbumProperties::*, float AlbumProperties::*,
+                 QString AlbumProperties::*, bool AlbumProperties::*>
+        albumField{};
 };
 
 // Every key in insertion order, with its default values: all the rows a property table holds.
@@ -38,11 +46,12 @@ const PropertyRow* Find_Property(const QString& key);
 
 // Fills the mirrors of the main keys from gdbMain. Reports nothing: a failure stops the load.
 void Load_Application_Properties();
-// Resets every album mirror to its default, then fills them from `album`. True when the whole
-// table was read.
-bool Load_Album_Properties(dao::Database& album);
-// The same loads on any open database.
-bool Load_Properties(dao::Database& db, PropertyRow::Load which);
+// Resets `settings` and the album half of the shared mirrors to their defaults, then fills them
+// from `album`. True when the whole table was read.
+bool Load_Album_Properties(dao::Database& album, AlbumProperties& settings);
+// The same loads on any open database; the keys only an album holds go into `album` (skipped
+// without one).
+bool Load_Properties(dao::Database& db, PropertyRow::Load which, AlbumProperties* album = nullptr);
 
 // Writes the value into the one existing row of the key (found without regard to case, first
 // in table order) in the column the key uses. Never creates a row. True only when the value
@@ -74,9 +83,9 @@ bool Store_Setting(const QString& name, const QVariant& value, dao::Database& db
 // failure is a logged line naming `where` and the keys.
 bool Store_Settings_Logged(const Settings& settings, dao::Database& db, const char* where);
 
-// Asks for the album title and stores it in `album`; the title afterwards (the old one after
-// Cancel or when it could not be stored).
-QString Ask_Album_Title(dao::Database& album);
+// Asks for the album title and stores it in `album` and `settings`; the title afterwards (the old
+// one after Cancel or when it could not be stored).
+QString Ask_Album_Title(dao::Database& album, AlbumProperties& settings);
 
 // Where `Back_Color` goes besides its mirror when the main properties load (the main window).
 void setBackColorTarget(std::function<void(qint32)> target);

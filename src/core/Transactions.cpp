@@ -17,37 +17,24 @@ bool askedYes(const char* prompt, const char* caption, int alignment)
     return Msg_Box(QString::fromLatin1(prompt), 4, QString::fromLatin1(caption), alignment, true) == msgbox::Yes;
 }
 
-// The flag follows the workspace: a failed commit or rollback has ended the transaction there
+// The workspace's own flag: a failed commit or rollback has ended the transaction there
 // (everything rolled back), so nothing written later runs outside one unnoticed.
-void followWorkspace() noexcept
+bool pending() noexcept
 {
-    gblnInTransaction = gwsMain && gwsMain->InTransaction();
-}
-
-void commitPending()
-{
-    try {
-        workspace().CommitTrans();
-    } catch (...) {
-        followWorkspace();
-        throw;
-    }
-    gblnInTransaction = false;
+    return gwsMain && gwsMain->InTransaction();
 }
 
 void endAsking(const char* caption)
 {
-    if (!gblnInTransaction)
+    if (!pending())
         return;
     const bool commit = askedYes("Save Changes?", caption, 2);
     try {
         if (commit)
-            commitPending();
+            workspace().CommitTrans();
         else
             workspace().Rollback();
-        gblnInTransaction = false;
     } catch (const std::exception&) {
-        followWorkspace();
         if (commit)
             Msg_Box(QStringLiteral("The changes could not be saved and were undone."), 16, QString::fromLatin1(caption),
                     0, true);
@@ -58,10 +45,9 @@ void endAsking(const char* caption)
 
 void Begin_Transaction()
 {
-    if (gblnInTransaction)
+    if (pending())
         return;
     workspace().BeginTrans();
-    gblnInTransaction = true;
 }
 
 void End_Transaction()
@@ -76,37 +62,26 @@ void End_Transaction_Search()
 
 void Ask_Commit_Transaction()
 {
-    if (!gblnInTransaction)
+    if (!pending())
         return;
     if (!askedYes("Commit Changes?", "COMMITTING TRANSACTION", 2))
         return;
-    commitPending();
+    workspace().CommitTrans();
 }
 
 void Commit_Transaction()
 {
-    if (!gblnInTransaction)
+    if (!pending())
         return;
-    commitPending();
-}
-
-void Follow_Workspace_Transaction() noexcept
-{
-    followWorkspace();
+    workspace().CommitTrans();
 }
 
 bool Rollback_Transaction(bool silent)
 {
-    if (!gblnInTransaction)
+    if (!pending())
         return false;
     if (!silent && !askedYes("Rollback Changes?", "ROLLING BACK TRANSACTION", 0))
         return false;
-    try {
-        workspace().Rollback();
-    } catch (...) {
-        followWorkspace();
-        throw;
-    }
-    gblnInTransaction = false;
+    workspace().Rollback();
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The one transaction of the shared workspace gwsMain. `gblnInTransaction` says whether one
-// begun here is pending; only these procedures touch it. Transactions are never nested: a
-// window that begins one while another is pending joins it.
+// The one transaction of the shared workspace gwsMain; whether one is pending is the
+// workspace's own `InTransaction()`. Transactions are never nested: a window that begins one
+// while another is pending joins it.
 
 // Begins a transaction unless one is pending. Engine failures reach the caller.
 void Begin_Transaction();
@@ -19,6 +19,3 @@ void Commit_Transaction();
 // Rolls back a pending transaction, asking "Rollback Changes?" unless silent. True when it
 // rolled back.
 bool Rollback_Transaction(bool silent);
-// For code that begins, commits or rolls back its own transaction on the workspace: brings
-// `gblnInTransaction` in line with the workspace afterwards.
-void Follow_Workspace_Transaction() noexcept;

@@ -4,7 +4,6 @@
 
 dao::Workspace* gwsMain = nullptr;
 dao::Database gdbMain;
-bool gblnInTransaction = false;
 QString gstrDBPassword;
 QString gstrAppPath;
 QString gstrMainDBName;
@@ -23,7 +22,6 @@ struct OpenAlbum {
 const QString& gstrAlbumName = openAlbum.name;
 const bool& gblnAlbumReadAllowed = openAlbum.readAllowed;
 const bool& gblnAlbumWriteAllowed = openAlbum.writeAllowed;
-QString gstrPicture_Cd;
 
 short gintDB_Mode = 0;
 bool gblnEndingProgram = false;
@@ -105,32 +103,6 @@ QString gstrEnableSoundFX;
 QString gstrDate_Format;
 QString gstrAlbumDate_Format;
 short gintWrite_Up_Format = 0;
-short gintSave_Option = 0;
-qint32 glngNumberOfWriteUps = 0;
-qint32 glngNumberOfScans = 0;
-short gintScanFileType = 0;
-qint32 glngOrder_By = 0;
-qint32 glngLayout = 0;
-qint32 glngLineMover_Xcord = 0;
-qint32 glngLineMoverH_Ycord = 0;
-float gsngThumb_Aspect_Ratio = 0.0f;
-QString gstrThumb_Aspect_Ratio_Name;
-short gintThumb_Height_Pixel = 0;
-short gintThumb_Width_Pixel = 0;
-qint32 glngThumb_Bgcolor = 0;
-qint32 glngThumb_Caption_Color = 0;
-QString gstrShow_Page;
-QString gstrShow_Details;
-QString gstrShow_Toolbar2;
-QString gstrShow_Thumb;
-short gintPrint_Format = 0;
-QString gstrPrint_Annotation;
-QString gstrAlbumTitle;
-QString gstrAlbumOwnerPWD;
-QString gstrAlbumReadPWD;
-QString gstrAlbumWritePWD;
-bool gblnAlbumRequiresReadPWD = false;
-bool gblnAlbumRequiresWritePWD = false;
 
 void Publish_Open_Album(const QString& name, bool readAllowed, bool writeAllowed)
 {

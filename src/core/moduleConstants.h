@@ -14,7 +14,6 @@ class cFrmInput;
 // Databases, workspace and files
 extern dao::Workspace* gwsMain;
 extern dao::Database gdbMain;
-extern bool gblnInTransaction;
 extern QString gstrDBPassword;
 extern QString gstrAppPath;
 extern QString gstrMainDBName;
@@ -29,7 +28,6 @@ extern QString gstrDir_Path;
 extern const QString& gstrAlbumName;
 extern const bool& gblnAlbumReadAllowed;
 extern const bool& gblnAlbumWriteAllowed;
-extern QString gstrPicture_Cd;
 
 // Program and window state
 extern short gintDB_Mode;  // 0 adding, 1 modifying, 4 browsing, 5 searching; the record windows set it
@@ -64,7 +62,9 @@ extern short gintAlbumDate_Width;
 // Sets the five logo defaults.
 void Init_Logo_Defaults();
 
-// Application and album property mirrors (gstrDir_Path, gintDate_Width and gintAlbumDate_Width above)
+// Application property mirrors (gstrDir_Path, gintDate_Width and gintAlbumDate_Width above). An
+// album loads its own Date_Format, Write_Up_Format and Dir_Path into these too; the settings only
+// an album holds are its session's (`AlbumProperties`).
 extern qint32 glngBack_Color;
 extern qint32 glngFore_Color;
 extern qint32 glngTab_Fore_Color;
@@ -110,29 +110,3 @@ extern QString gstrEnableSoundFX;
 extern QString gstrDate_Format;
 extern QString gstrAlbumDate_Format;
 extern short gintWrite_Up_Format;
-extern short gintSave_Option;
-extern qint32 glngNumberOfWriteUps;
-extern qint32 glngNumberOfScans;
-extern short gintScanFileType;
-extern qint32 glngOrder_By;
-extern qint32 glngLayout;
-extern qint32 glngLineMover_Xcord;
-extern qint32 glngLineMoverH_Ycord;
-extern float gsngThumb_Aspect_Ratio;
-extern QString gstrThumb_Aspect_Ratio_Name;
-extern short gintThumb_Height_Pixel;
-extern short gintThumb_Width_Pixel;
-extern qint32 glngThumb_Bgcolor;
-extern qint32 glngThumb_Caption_Color;
-extern QString gstrShow_Page;
-extern QString gstrShow_Details;
-extern QString gstrShow_Toolbar2;
-extern QString gstrShow_Thumb;
-extern short gintPrint_Format;
-extern QString gstrPrint_Annotation;
-extern QString gstrAlbumTitle;
-extern QString gstrAlbumOwnerPWD;
-extern QString gstrAlbumReadPWD;
-extern QString gstrAlbumWritePWD;
-extern bool gblnAlbumRequiresReadPWD;
-extern bool gblnAlbumRequiresWritePWD;

@@ -399,27 +399,29 @@ bool Frm_DataBaseAdmin::Show_Album_Properties()
             m_selectedUnreadable = true;
             return false;
         }
-        mblnAlbumValid = Load_Album_Properties(album);
+        AlbumProperties settings;
+        mblnAlbumValid = Load_Album_Properties(album, settings);
         album.Close();
-        Fill_Album_Properties(gstrAlbumsFolder, name + QStringLiteral(".mdb"));
+        Fill_Album_Properties(gstrAlbumsFolder, name + QStringLiteral(".mdb"), settings);
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-void Frm_DataBaseAdmin::Fill_Album_Properties(const QString& folder, const QString& fileName)
+void Frm_DataBaseAdmin::Fill_Album_Properties(const QString& folder, const QString& fileName,
+                                              const AlbumProperties& settings)
 {
     const QFileInfo info(QDir(folder).filePath(fileName));
     AlbumFacts facts;
     facts.valid = mblnAlbumValid;
-    facts.title = gstrAlbumTitle;
+    facts.title = settings.albumTitle;
     facts.path = info.filePath();
     facts.sizeBytes = info.size();
     facts.modified = info.lastModified();
-    facts.requiresRead = gblnAlbumRequiresReadPWD;
-    facts.requiresWrite = gblnAlbumRequiresWritePWD;
-    facts.saveOption = gintSave_Option;
+    facts.requiresRead = settings.albumRequiresReadPWD;
+    facts.requiresWrite = settings.albumRequiresWritePWD;
+    facts.saveOption = settings.saveOption;
     m_list->clear();
     for (const auto& row : albumPropertyRows(facts))
         new QTreeWidgetItem(m_list, {row.item, row.description, row.cd});
@@ -603,7 +605,8 @@ bool Frm_DataBaseAdmin::Title_New_Album(const QString& name)
         bool reported = false;
         if (!openAlbumFile(name, QStringLiteral("CREATE A NEW ALBUM"), reported, album))
             return false;
-        Ask_Album_Title(album);
+        AlbumProperties settings;
+        Ask_Album_Title(album, settings);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -809,9 +812,10 @@ bool Frm_DataBaseAdmin::Open_Selected_Album()
 bool Frm_DataBaseAdmin::Check_Album_Passwords(AlbumSession& session)
 {
     try {
-        const AlbumSecurity album{gblnAlbumRequiresReadPWD, gblnAlbumRequiresWritePWD, !gstrAlbumOwnerPWD.isEmpty()};
-        const Permissions p = checkAlbumPasswords(album, [](Prompt prompt) {
-            return askAlbumPrompt(prompt, gstrAlbumReadPWD, gstrAlbumWritePWD, gstrAlbumOwnerPWD);
+        const AlbumProperties& s = session.Settings();
+        const AlbumSecurity album{s.albumRequiresReadPWD, s.albumRequiresWritePWD, !s.albumOwnerPWD.isEmpty()};
+        const Permissions p = checkAlbumPasswords(album, [&s](Prompt prompt) {
+            return askAlbumPrompt(prompt, s.albumReadPWD, s.albumWritePWD, s.albumOwnerPWD);
         });
         session.Set_Rights({p.read, p.write});
         return true;

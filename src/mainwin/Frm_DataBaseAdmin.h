@@ -12,6 +12,7 @@
 #include "mainwin/MdiChild.h"
 
 class AlbumSession;
+struct AlbumProperties;
 class PictureBox;
 class QStatusBar;
 class QTreeWidget;
@@ -67,7 +68,7 @@ private:
     void Arrange_Album_Manager();
     void sizePropertyColumns();
     bool editingLabel() const;
-    void Fill_Album_Properties(const QString& folder, const QString& fileName);
+    void Fill_Album_Properties(const QString& folder, const QString& fileName, const AlbumProperties& settings);
     void Add_Album_Node(QTreeWidgetItem* root, const QString& name);
     void reselectStoredAlbum();
 

@@ -56,7 +56,7 @@ void ownerPasswordFirst()
 }  // namespace
 
 frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(AlbumSession& session, QWidget* parent)
-    : QDialog(parent), m_albumName(session.Name())
+    : QDialog(parent), m_albumName(session.Name()), m_settings(session.Settings())
 {
     setObjectName(QStringLiteral("frmSecuritySettingsAlbum"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -67,8 +67,8 @@ frmSecuritySettingsAlbum::frmSecuritySettingsAlbum(AlbumSession& session, QWidge
         setWindowIcon(images->Icon(QStringLiteral("SECUR02B")));
     setWindowTitle(QStringLiteral("SECURITY FOR '") + m_albumName + QStringLiteral("' "));
     mdbAlbum = &session.Database();
-    CheckRequireAuth_Read->setChecked(gblnAlbumRequiresReadPWD);
-    CheckRequireAuth_Write->setChecked(gblnAlbumRequiresWritePWD);
+    CheckRequireAuth_Read->setChecked(m_settings.albumRequiresReadPWD);
+    CheckRequireAuth_Write->setChecked(m_settings.albumRequiresWritePWD);
     Set_Form_Fonts(this);
     Play_Sound(QStringLiteral("start.wav"));
 }
@@ -149,10 +149,10 @@ void frmSecuritySettingsAlbum::createControls()
 void frmSecuritySettingsAlbum::Toggle_Album_Requirement(QCheckBox* box)
 {
     const bool read = box == CheckRequireAuth_Read;
-    bool& flag = read ? gblnAlbumRequiresReadPWD : gblnAlbumRequiresWritePWD;
+    bool& flag = read ? m_settings.albumRequiresReadPWD : m_settings.albumRequiresWritePWD;
     const QString key = read ? QStringLiteral("AlbumRequiresReadPWD") : QStringLiteral("AlbumRequiresWritePWD");
     try {
-        switch (requirementStep(box->isChecked(), flag, gstrAlbumOwnerPWD)) {
+        switch (requirementStep(box->isChecked(), flag, m_settings.albumOwnerPWD)) {
         case OptionStep::Nothing:
             return;
         case OptionStep::NeedsPassword:
@@ -162,7 +162,7 @@ void frmSecuritySettingsAlbum::Toggle_Album_Requirement(QCheckBox* box)
         case OptionStep::AskPassword:
             break;
         }
-        if (!Ask_Password(gstrAlbumOwnerPWD, QStringLiteral("ALBUM OWNER PASSWORD"),
+        if (!Ask_Password(m_settings.albumOwnerPWD, QStringLiteral("ALBUM OWNER PASSWORD"),
                           QStringLiteral("Please enter Album Owner password."))) {
             box->setChecked(flag);
             return;
@@ -183,15 +183,15 @@ void frmSecuritySettingsAlbum::Toggle_Album_Requirement(QCheckBox* box)
 
 void frmSecuritySettingsAlbum::Change_Album_Password(PasswordUse use)
 {
-    if (!albumPasswordChangeAllowed(use, gstrAlbumOwnerPWD)) {
+    if (!albumPasswordChangeAllowed(use, m_settings.albumOwnerPWD)) {
         ownerPasswordFirst();
         return;
     }
-    QString& mirror = use == PasswordUse::AlbumOwner  ? gstrAlbumOwnerPWD
-                      : use == PasswordUse::AlbumView ? gstrAlbumReadPWD
-                                                      : gstrAlbumWritePWD;
+    QString& mirror = use == PasswordUse::AlbumOwner  ? m_settings.albumOwnerPWD
+                      : use == PasswordUse::AlbumView ? m_settings.albumReadPWD
+                                                      : m_settings.albumWritePWD;
     const QString key = QString::fromUtf8(passwordUseTexts(use).propertyName);
-    Change_Password(use, gstrAlbumOwnerPWD, [this, &mirror, key](const QString& storedValue) {
+    Change_Password(use, m_settings.albumOwnerPWD, [this, &mirror, key](const QString& storedValue) {
         if (!mdbAlbum || !Set_Application_Property(key, storedValue, *mdbAlbum))
             return false;
         mirror = storedValue;

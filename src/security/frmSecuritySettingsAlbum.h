@@ -3,7 +3,7 @@
 // `frmSecuritySettingsAlbum`: the modal window in which the owner of the open album decides
 // whether the album asks a password to be viewed and to be modified, and changes its owner's,
 // view and modify passwords. Every change needs the owner's password and is written to the
-// session's album and its settings mirrors at once; the session keeps the rights it was opened with.
+// session's album and its settings at once; the session keeps the rights it was opened with.
 
 #include <QDialog>
 #include <QString>
@@ -11,6 +11,7 @@
 #include "security/SecurityRules.h"
 
 class AlbumSession;
+struct AlbumProperties;
 class PictureBox;
 class QCheckBox;
 class QGroupBox;
@@ -69,4 +70,5 @@ private:
     void Arrange_Album_Security();
 
     QString m_albumName;
+    AlbumProperties& m_settings;  // the session's
 };

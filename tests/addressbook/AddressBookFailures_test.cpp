@@ -29,7 +29,7 @@ protected:
 
     void expectNothingPending()
     {
-        EXPECT_FALSE(gblnInTransaction);
+        EXPECT_FALSE(gwsMain->InTransaction());
         EXPECT_FALSE(gwsMain->InTransaction());
     }
 };

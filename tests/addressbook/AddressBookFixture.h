@@ -36,7 +36,6 @@ protected:
         gstrAlbumsFolder = temp.path("albums");
         QDir().mkpath(gstrAlbumsFolder);
         gblnEndingProgram = false;
-        gblnInTransaction = false;
 
         main = new MDI_Project;
         main->hooks().showSplash = [](MDI_Project& m) {
@@ -65,7 +64,6 @@ protected:
         setEndProgramHook({});
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
-        gblnInTransaction = false;
         gdbMain.Close();
         gintDB_Mode = 4;
     }

@@ -183,7 +183,7 @@ TEST_F(AddressBookTest, ANewContactIsStoredAtOnceWithItsPhonesAndAppendedToTheGr
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_EQ(status("Comments"), "Saved");
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(book->Record().Cd(), "11");  // numeric order of the codes, "KVX" counting 0
     EXPECT_EQ(stored("11", "lName").toString(), "O'Neil");

@@ -13,7 +13,6 @@ protected:
     Transactions()
     {
         gwsMain = &dao::DefaultWorkspace();
-        gblnInTransaction = false;
         main = gwsMain->CreateDatabase(temp.path("Album.mdb"), "pw");
         album = gwsMain->CreateDatabase(temp.path("Holidays.mdb"), "pw");
         main.Execute("CREATE TABLE t (x INTEGER)");
@@ -23,7 +22,6 @@ protected:
     {
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
-        gblnInTransaction = false;
     }
 
     void change()
@@ -51,9 +49,9 @@ TEST_F(Transactions, TwoBeginsMakeOneTransactionThatOneCommitEnds)
     Begin_Transaction();
     change();
     Begin_Transaction();
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     Commit_Transaction();
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(kept(), 2);
 }
 
@@ -95,7 +93,7 @@ TEST_P(EndTransaction, AsksSaveChangesAndCommitsOnlyOnYes)
     EXPECT_EQ(messages.asked[0].buttonOption, 4);
     EXPECT_EQ(messages.asked[0].caption, GetParam().caption);
     EXPECT_EQ(messages.asked[0].promptAlignment, 2);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(kept(), GetParam().rowsKept);
 }
 
@@ -115,10 +113,10 @@ TEST_F(Transactions, AskCommitAnsweredNoLeavesTheChangesPendingForTheNextDecisio
     Ask_Commit_Transaction();
     EXPECT_EQ(messages.asked[0].prompt, "Commit Changes?");
     EXPECT_EQ(messages.asked[0].caption, "COMMITTING TRANSACTION");
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     messages.then(msgbox::Yes);
     Ask_Commit_Transaction();
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(kept(), 2);
 }
 
@@ -142,7 +140,7 @@ TEST_F(Transactions, RollbackAnsweredNoKeepsTheChangesForALaterCommit)
     EXPECT_EQ(messages.asked[0].prompt, "Rollback Changes?");
     EXPECT_EQ(messages.asked[0].caption, "ROLLING BACK TRANSACTION");
     EXPECT_EQ(messages.asked[0].promptAlignment, 0);
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     Commit_Transaction();
     EXPECT_EQ(kept(), 2);
 
@@ -154,7 +152,8 @@ TEST_F(Transactions, RollbackAnsweredNoKeepsTheChangesForALaterCommit)
 
 TEST_F(Transactions, AFailedBeginLeavesNoTransactionPending)
 {
-    gwsMain->BeginTrans();  // begun elsewhere: the engine refuses a second one
+    album.Execute("BEGIN");  // the album's own connection refuses the workspace's begin
     EXPECT_THROW(Begin_Transaction(), dao::Error);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
+    album.Execute("ROLLBACK");
 }

@@ -60,6 +60,7 @@ protected:
     static int rows(dao::Database& db) { return db.Scalar("SELECT count(*) FROM application_property").toInt(); }
 
     dao::Database album;
+    AlbumProperties settings;  // the settings of the album loaded last
 };
 
 }  // namespace
@@ -67,15 +68,15 @@ protected:
 TEST_F(PropertyStore, ANewAlbumLoadsTheDefaults)
 {
     openAlbum("Holidays");
-    ASSERT_TRUE(Load_Album_Properties(album));
-    EXPECT_EQ(gstrShow_Page, "true");
-    EXPECT_EQ(gintThumb_Width_Pixel, 82);
-    EXPECT_EQ(gsngThumb_Aspect_Ratio, 1.0f);
-    EXPECT_EQ(glngThumb_Bgcolor, 12615808);
-    EXPECT_EQ(glngLineMoverH_Ycord, 3500);
+    ASSERT_TRUE(Load_Album_Properties(album, settings));
+    EXPECT_EQ(settings.showPage, "true");
+    EXPECT_EQ(settings.thumbWidthPixel, 82);
+    EXPECT_EQ(settings.thumbAspectRatio, 1.0f);
+    EXPECT_EQ(settings.thumbBgcolor, 12615808);
+    EXPECT_EQ(settings.lineMoverHYcord, 3500);
     EXPECT_EQ(gstrAlbumDate_Format, "mm/dd/yyyy");
     EXPECT_EQ(gintAlbumDate_Width, 1000);
-    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    EXPECT_FALSE(settings.albumRequiresReadPWD);
     EXPECT_EQ(gintWrite_Up_Format, 1);
     EXPECT_EQ(gstrDir_Path, Default_Dir_Path());  // nothing exists at "c:\"
 }
@@ -90,21 +91,21 @@ TEST_F(PropertyStore, AMissingRowNeverKeepsTheValueOfAnAlbumLoadedBefore)
     setText(album, "Date_Format", "dd/mm/yyyy");
     setText(album, "AlbumTitle", "Secret things");
     setLong(album, "Layout", 5);
-    ASSERT_TRUE(Load_Album_Properties(album));
-    EXPECT_EQ(gstrAlbumReadPWD, "plain-view");
-    EXPECT_TRUE(gblnAlbumRequiresReadPWD);
+    ASSERT_TRUE(Load_Album_Properties(album, settings));
+    EXPECT_EQ(settings.albumReadPWD, "plain-view");
+    EXPECT_TRUE(settings.albumRequiresReadPWD);
 
     openAlbum("Open");
     for (const char* key : keys)
         album.Execute("DELETE FROM application_property WHERE property_name = ?", {key});
-    ASSERT_TRUE(Load_Album_Properties(album));
-    EXPECT_EQ(gstrAlbumOwnerPWD, "");
-    EXPECT_EQ(gstrAlbumReadPWD, "");
-    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    ASSERT_TRUE(Load_Album_Properties(album, settings));
+    EXPECT_EQ(settings.albumOwnerPWD, "");
+    EXPECT_EQ(settings.albumReadPWD, "");
+    EXPECT_FALSE(settings.albumRequiresReadPWD);
     EXPECT_EQ(gstrAlbumDate_Format, "mm/dd/yyyy");
     EXPECT_EQ(gintAlbumDate_Width, 1000);
-    EXPECT_EQ(gstrAlbumTitle, "");
-    EXPECT_EQ(glngLayout, 2);
+    EXPECT_EQ(settings.albumTitle, "");
+    EXPECT_EQ(settings.layout, 2);
 }
 
 struct BadRowCase {
@@ -126,10 +127,10 @@ TEST_P(AlbumBadRow, StopsTheLoadAfterTheRowsBefore)
     setText(album, "Date_Format", "dd/mm/yyyy");  // an earlier row
     setRow(album, GetParam().key, GetParam().valueLong, GetParam().valueString);
     setText(album, "AlbumTitle", "after");  // the last row
-    gstrAlbumTitle = "before";
-    EXPECT_FALSE(Load_Album_Properties(album));
+    settings.albumTitle = "before";
+    EXPECT_FALSE(Load_Album_Properties(album, settings));
     EXPECT_EQ(gstrAlbumDate_Format, "dd/mm/yyyy");
-    EXPECT_NE(gstrAlbumTitle, "after");
+    EXPECT_NE(settings.albumTitle, "after");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AlbumBadRow,
@@ -143,8 +144,8 @@ TEST_F(PropertyStore, PasswordFlagsReadAsBooleansInAnyCaseOrAsNumbers)
     openAlbum("Holidays");
     for (const auto& [text, flag] : {std::pair{"TRUE", true}, {"false", false}, {"-1", true}, {"0", false}}) {
         setText(album, "AlbumRequiresWritePWD", text);
-        ASSERT_TRUE(Load_Album_Properties(album)) << text;
-        EXPECT_EQ(gblnAlbumRequiresWritePWD, flag) << text;
+        ASSERT_TRUE(Load_Album_Properties(album, settings)) << text;
+        EXPECT_EQ(settings.albumRequiresWritePWD, flag) << text;
     }
 }
 
@@ -152,9 +153,9 @@ TEST_F(PropertyStore, AnAlbumWithoutRowsFailsToLoad)
 {
     openAlbum("Holidays");
     album.Execute("DELETE FROM application_property");
-    EXPECT_FALSE(Load_Album_Properties(album));
+    EXPECT_FALSE(Load_Album_Properties(album, settings));
     album.Close();
-    EXPECT_FALSE(Load_Album_Properties(album));
+    EXPECT_FALSE(Load_Album_Properties(album, settings));
 }
 
 TEST_F(PropertyStore, MainLoadFillsTheMainKeysAndTheBackColour)
@@ -165,7 +166,7 @@ TEST_F(PropertyStore, MainLoadFillsTheMainKeysAndTheBackColour)
     setText(gdbMain, "Client_fname", "Ann");
     setText(gdbMain, "Date_Format", "dd mmm, yyyy");
     setLong(gdbMain, "Start_Zoom_Val", 150);
-    gstrAlbumTitle = "untouched";
+    settings.albumTitle = "untouched";
     Load_Application_Properties();
     EXPECT_EQ(glngBack_Color, -2147483644);
     EXPECT_EQ(applied, -2147483644);
@@ -173,7 +174,7 @@ TEST_F(PropertyStore, MainLoadFillsTheMainKeysAndTheBackColour)
     EXPECT_EQ(gstrDate_Format, "dd mmm, yyyy");
     EXPECT_EQ(gintDate_Width, 1200);
     EXPECT_EQ(gintStart_Zoom_Val, 150);
-    EXPECT_EQ(gstrAlbumTitle, "untouched");  // an album key
+    EXPECT_EQ(settings.albumTitle, "untouched");  // an album key
 }
 
 TEST_F(PropertyStore, MaxRecordsBelowTenLoadsAs500)
@@ -220,7 +221,7 @@ TEST_F(PropertyStore, AnAlbumReplacesTheSharedKeysButNotTheApplicationDateFormat
     EXPECT_EQ(gintWrite_Up_Format, 0);
     openAlbum("Holidays");
     setText(album, "Date_Format", "dd/mm/yyyy");
-    ASSERT_TRUE(Load_Album_Properties(album));
+    ASSERT_TRUE(Load_Album_Properties(album, settings));
     EXPECT_EQ(gintWrite_Up_Format, 1);
     EXPECT_EQ(gstrDate_Format, "dddd, mmm d yyyy");
     EXPECT_EQ(gintDate_Width, 2100);
@@ -236,11 +237,11 @@ TEST_F(PropertyStore, WritesTheOneExistingRowInTheKeysColumn)
     EXPECT_EQ(stored(album, "Layout", "value_long").toInt(), 12);
     EXPECT_TRUE(Set_Application_Property("Thumb_Bgcolor", 255, album));
     EXPECT_TRUE(Set_Application_Property("AlbumTitle", "Summer", album));
-    ASSERT_TRUE(Load_Album_Properties(album));
-    EXPECT_TRUE(gblnAlbumRequiresReadPWD);
-    EXPECT_EQ(glngLayout, 12);
-    EXPECT_EQ(glngThumb_Bgcolor, 255);
-    EXPECT_EQ(gstrAlbumTitle, "Summer");
+    ASSERT_TRUE(Load_Album_Properties(album, settings));
+    EXPECT_TRUE(settings.albumRequiresReadPWD);
+    EXPECT_EQ(settings.layout, 12);
+    EXPECT_EQ(settings.thumbBgcolor, 255);
+    EXPECT_EQ(settings.albumTitle, "Summer");
     EXPECT_EQ(rows(album), 73);
 }
 
@@ -291,40 +292,40 @@ TEST_F(PropertyStore, WithTwoRowsOfAKeyTheWriteChangesTheFirstAndTheLoadKeepsThe
     EXPECT_TRUE(Set_Application_Property("AlbumTitle", "first", album));
     EXPECT_EQ(album.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 76").toString(), "first");
     EXPECT_EQ(album.Scalar("SELECT value_string FROM Application_Property WHERE property_cd = 100").toString(), "second");
-    ASSERT_TRUE(Load_Album_Properties(album));
-    EXPECT_EQ(gstrAlbumTitle, "second");
+    ASSERT_TRUE(Load_Album_Properties(album, settings));
+    EXPECT_EQ(settings.albumTitle, "second");
 }
 
 TEST_F(PropertyStore, AskAlbumTitleStoresWhatWasEntered)
 {
     openAlbum("Holidays");
-    gstrAlbumTitle = "Old";
+    settings.albumTitle = "Old";
     onNextModal([](QWidget* w) {
         auto* box = qobject_cast<FrmInput*>(w);
         QTest::keyClicks(box->TxtInput, "Summer 2004");
         QTest::mouseClick(box->cmdOk, Qt::LeftButton);
     });
-    EXPECT_EQ(Ask_Album_Title(album), "Summer 2004");
-    EXPECT_EQ(gstrAlbumTitle, "Summer 2004");
+    EXPECT_EQ(Ask_Album_Title(album, settings), "Summer 2004");
+    EXPECT_EQ(settings.albumTitle, "Summer 2004");
     EXPECT_EQ(stored(album, "AlbumTitle", "value_string").toString(), "Summer 2004");
     EXPECT_EQ(sharedInput().Caption(), "Album Title");
     EXPECT_EQ(sharedInput().MaxLength(), 50);
 
     onNextModal([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmInput*>(w)->cmdOk, Qt::LeftButton); });
-    EXPECT_EQ(Ask_Album_Title(album), "");
+    EXPECT_EQ(Ask_Album_Title(album, settings), "");
     EXPECT_EQ(stored(album, "AlbumTitle", "value_string").toString(), "");
 }
 
 TEST_F(PropertyStore, AskAlbumTitleKeepsTheOldTitleAfterCancelOrAFailedWrite)
 {
     openAlbum("Holidays");
-    gstrAlbumTitle = "Old";
+    settings.albumTitle = "Old";
     onNextModal([](QWidget* w) {
         auto* box = qobject_cast<FrmInput*>(w);
         QTest::keyClicks(box->TxtInput, "New");
         QTest::mouseClick(box->cmdCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(Ask_Album_Title(album), "Old");
+    EXPECT_EQ(Ask_Album_Title(album, settings), "Old");
     EXPECT_EQ(stored(album, "AlbumTitle", "value_string").toString(), "");
 
     album.Close();
@@ -334,7 +335,7 @@ TEST_F(PropertyStore, AskAlbumTitleKeepsTheOldTitleAfterCancelOrAFailedWrite)
         QTest::mouseClick(box->cmdOk, Qt::LeftButton);
     });
     ScriptedMessages boxes;
-    EXPECT_EQ(Ask_Album_Title(album), "Old");
-    EXPECT_EQ(gstrAlbumTitle, "Old");
+    EXPECT_EQ(Ask_Album_Title(album, settings), "Old");
+    EXPECT_EQ(settings.albumTitle, "Old");
     EXPECT_EQ(boxes.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
 }

@@ -27,7 +27,7 @@ protected:
 
     void setOwner()
     {
-        gstrAlbumOwnerPWD = ownerHash();
+        session->Settings().albumOwnerPWD = ownerHash();
         ASSERT_TRUE(Set_Application_Property("AlbumOwnerPWD", ownerHash(), album()));
     }
 };
@@ -36,8 +36,8 @@ protected:
 
 TEST_F(AlbumSecurity, OpensAsksNothingAndShowsTheStoredFlags)
 {
-    gblnAlbumRequiresReadPWD = false;
-    gblnAlbumRequiresWritePWD = true;
+    session->Settings().albumRequiresReadPWD = false;
+    session->Settings().albumRequiresWritePWD = true;
     frmSecuritySettingsAlbum w(*session);
     w.show();
     EXPECT_EQ(w.windowTitle(), "SECURITY FOR 'Trip' ");
@@ -68,7 +68,7 @@ TEST_F(AlbumSecurity, WithoutAnOwnersPasswordOnlyTheOwnersPasswordCanBeSet)
     QTest::mouseClick(w.cmdChangeAlbumOwnerPWD, Qt::LeftButton);
     EXPECT_EQ(caption, "Change Album Owner's Pwd");
     EXPECT_TRUE(Password_Matches("own", stored(album(), "AlbumOwnerPWD")));
-    EXPECT_EQ(gstrAlbumOwnerPWD, stored(album(), "AlbumOwnerPWD"));
+    EXPECT_EQ(session->Settings().albumOwnerPWD, stored(album(), "AlbumOwnerPWD"));
 }
 
 TEST_F(AlbumSecurity, ARequirementNeedsTheOwnersPasswordAndACancelledPromptPutsTheBoxBack)
@@ -82,33 +82,33 @@ TEST_F(AlbumSecurity, ARequirementNeedsTheOwnersPasswordAndACancelledPromptPutsT
     QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
     EXPECT_EQ(caption, "ALBUM OWNER PASSWORD");
     EXPECT_FALSE(w.CheckRequireAuth_Read->isChecked());
-    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    EXPECT_FALSE(session->Settings().albumRequiresReadPWD);
     EXPECT_EQ(stored(album(), "AlbumRequiresReadPWD"), "False");
 
     answerLogin({"own"});
     QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
     EXPECT_TRUE(w.CheckRequireAuth_Read->isChecked());
-    EXPECT_TRUE(gblnAlbumRequiresReadPWD);
+    EXPECT_TRUE(session->Settings().albumRequiresReadPWD);
     EXPECT_EQ(stored(album(), "AlbumRequiresReadPWD"), "True");
 
     answerLogin({"own"});
     QTest::mouseClick(w.CheckRequireAuth_Read, Qt::LeftButton);
-    EXPECT_FALSE(gblnAlbumRequiresReadPWD);
+    EXPECT_FALSE(session->Settings().albumRequiresReadPWD);
     EXPECT_EQ(stored(album(), "AlbumRequiresReadPWD"), "False");
 }
 
 TEST_F(AlbumSecurity, ViewAndModifyPasswordsAreAuthorisedByTheOwnerNeverByTheirOldValue)
 {
     setOwner();
-    gstrAlbumReadPWD = Hash_Password("oldview");
-    ASSERT_TRUE(Set_Application_Property("AlbumReadPWD", gstrAlbumReadPWD, album()));
+    session->Settings().albumReadPWD = Hash_Password("oldview");
+    ASSERT_TRUE(Set_Application_Property("AlbumReadPWD", session->Settings().albumReadPWD, album()));
     ScriptedMessages boxes;
     frmSecuritySettingsAlbum w(*session);
     w.show();
-    const QString before = gstrAlbumReadPWD;
+    const QString before = session->Settings().albumReadPWD;
     answerChange("oldview", "v2", "v2");
     QTest::mouseClick(w.CmdChangeAlbumReadPWD, Qt::LeftButton);
-    EXPECT_EQ(gstrAlbumReadPWD, before);
+    EXPECT_EQ(session->Settings().albumReadPWD, before);
 
     QString caption;
     answerChange("own", "v2", "v2", &caption);
@@ -121,8 +121,8 @@ TEST_F(AlbumSecurity, ViewAndModifyPasswordsAreAuthorisedByTheOwnerNeverByTheirO
                                             "Password changed successfully."}));
     EXPECT_TRUE(Password_Matches("v2", stored(album(), "AlbumReadPWD")));
     EXPECT_TRUE(Password_Matches("m2", stored(album(), "AlbumWritePWD")));
-    EXPECT_EQ(gstrAlbumReadPWD, stored(album(), "AlbumReadPWD"));
-    EXPECT_EQ(gstrAlbumWritePWD, stored(album(), "AlbumWritePWD"));
+    EXPECT_EQ(session->Settings().albumReadPWD, stored(album(), "AlbumReadPWD"));
+    EXPECT_EQ(session->Settings().albumWritePWD, stored(album(), "AlbumWritePWD"));
 }
 
 TEST_F(AlbumSecurity, ARequirementThatCannotBeStoredIsReportedAndTheBoxGoesBack)
@@ -137,5 +137,5 @@ TEST_F(AlbumSecurity, ARequirementThatCannotBeStoredIsReportedAndTheBoxGoesBack)
     EXPECT_EQ(boxes.prompts(),
               QStringList({"The setting could not be stored in the album. The album keeps its previous setting."}));
     EXPECT_FALSE(w.CheckRequireAuth_Write->isChecked());
-    EXPECT_FALSE(gblnAlbumRequiresWritePWD);
+    EXPECT_FALSE(session->Settings().albumRequiresWritePWD);
 }

@@ -62,12 +62,12 @@ bool store(dao::Database& album, const QString& key, const QVariant& value)
 
 }  // namespace
 
-void Choose_Save_Option(const AlbumMenuActions& items, dao::Database& album, short option)
+void Choose_Save_Option(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings, short option)
 {
     static const MenuItem group[] = {&A::mnuSaveAll, &A::mnuSaveTiffOnly, &A::mnuAskMe};
     if (store(album, QStringLiteral("Save_Option"), option))
-        gintSave_Option = option;
-    const short ticked = gintSave_Option;
+        settings.saveOption = option;
+    const short ticked = settings.saveOption;
     tickOnly(items, {group[0], group[1], group[2]}, ticked >= 0 && ticked <= 2 ? group[ticked] : nullptr);
 }
 
@@ -82,34 +82,35 @@ void Choose_Write_Up_Format(const AlbumMenuActions& items, dao::Database& album,
         setAttachmentButtons();
 }
 
-void Choose_Print_Format(const AlbumMenuActions& items, dao::Database& album, short format)
+void Choose_Print_Format(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings, short format)
 {
     static const MenuItem group[] = {&A::mnuPrintPixel, &A::mnuPrintInch, &A::mnuPrintFit};
     if (store(album, QStringLiteral("Print_Format"), format))
-        gintPrint_Format = format;
-    const short ticked = gintPrint_Format;
+        settings.printFormat = format;
+    const short ticked = settings.printFormat;
     tickOnly(items, {group[0], group[1], group[2]}, ticked >= 0 && ticked <= 2 ? group[ticked] : nullptr);
 }
 
-void Switch_Print_Annotation(const AlbumMenuActions& items, dao::Database& album, imaging::ImageAdmin& admin)
+void Switch_Print_Annotation(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings,
+                             imaging::ImageAdmin& admin)
 {
     // The flag always follows the option and the tick the flag.
     const bool print = !admin.PrintAnnotations();
     const QString flag = print ? QStringLiteral("true") : QStringLiteral("false");
     if (store(album, QStringLiteral("Print_Annotation"), flag)) {
         admin.SetPrintAnnotations(print);
-        gstrPrint_Annotation = flag;
+        settings.printAnnotation = flag;
     }
     if (QAction* a = items.mnuPrintWithAnno)
         a->setChecked(admin.PrintAnnotations());
 }
 
-void Choose_Order_By(const AlbumMenuActions& items, dao::Database& album, qint32 order)
+void Choose_Order_By(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings, qint32 order)
 {
     static const MenuItem group[] = {&A::mnuOrderBYCd, &A::mnuOrderByName, &A::mnuOrderByDate};
     if (store(album, QStringLiteral("Order_By"), order))
-        glngOrder_By = order;
-    const qint32 ticked = glngOrder_By;
+        settings.orderBy = order;
+    const qint32 ticked = settings.orderBy;
     tickOnly(items, {group[0], group[1], group[2]}, ticked >= 0 && ticked <= 2 ? group[ticked] : nullptr);
 }
 
@@ -168,12 +169,13 @@ QDateTime Read_Album_Date(const QString& text, const QString& formatFirst)
     return {};
 }
 
-bool Choose_Thumb_Color(ThumbColor which, dao::Database& album, const ColorChooser& choose, imaging::ThumbnailStrip* thumbs)
+bool Choose_Thumb_Color(ThumbColor which, dao::Database& album, AlbumProperties& settings, const ColorChooser& choose,
+                        imaging::ThumbnailStrip* thumbs)
 {
     if (!choose)
         return false;
     const bool back = which == ThumbColor::Background;
-    qint32& mirror = back ? glngThumb_Bgcolor : glngThumb_Caption_Color;
+    qint32& mirror = back ? settings.thumbBgcolor : settings.thumbCaptionColor;
     std::optional<QColor> picked;
     if (!Trap("Choose_Thumb_Color", [&] {
             picked = choose(back ? QStringLiteral("THUMBNAIL BACKGROUND COLOR") : QStringLiteral("THUMBNAIL CAPTION COLOR"),
@@ -197,7 +199,8 @@ bool Choose_Thumb_Color(ThumbColor which, dao::Database& album, const ColorChoos
     return true;
 }
 
-bool Choose_Thumb_Size(QWidget* parent, dao::Database& album, imaging::ThumbnailStrip* thumbs)
+bool Choose_Thumb_Size(QWidget* parent, dao::Database& album, AlbumProperties& settings,
+                       imaging::ThumbnailStrip* thumbs)
 {
     if (!thumbs)
         return false;
@@ -212,8 +215,8 @@ bool Choose_Thumb_Size(QWidget* parent, dao::Database& album, imaging::Thumbnail
     if (!Store_Settings({{QStringLiteral("Thumb_Height_Pixel"), height}, {QStringLiteral("Thumb_Width_Pixel"), width}},
                         album, QStringLiteral("OPTIONS")))
         return false;
-    gintThumb_Width_Pixel = width;
-    gintThumb_Height_Pixel = height;
+    settings.thumbWidthPixel = width;
+    settings.thumbHeightPixel = height;
     thumbs->SetThumbSize(width, height);
     // The size is taken; only the drawing of the thumbnails in it can fail.
     const Outcome drawn = Trap("Choose_Thumb_Size", [&] { thumbs->Refresh(); });

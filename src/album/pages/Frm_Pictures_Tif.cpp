@@ -295,12 +295,12 @@ bool Frm_Pictures_Tif::Form_Load()
         mintColorDepth = short(screen() ? screen()->depth() : 24);
         m_metrics.mlngMinSplitterX = 3400;
         m_metrics.mlngMinSplitterY = 3000;
-        m_paneLayout->Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
+        m_paneLayout->Place_Splitters(Session().Settings().lineMoverXcord, Session().Settings().lineMoverHYcord);
         ImgThumbnail1->SetThumbCaption(QStringLiteral("Pic #"));
         Set_Form_Fonts(this);
         Build_Album_Toolbars();
-        if (glngLayout < 1)
-            glngLayout = 2;
+        if (Session().Settings().layout < 1)
+            Session().Settings().layout = 2;
         Set_Form_Colors_MDI(this);
         new ui::KeyPreview(this, [this](QKeyEvent* e) { return Key_Preview(e); });
         m_pageRecords->Set_Base_Query();
@@ -489,20 +489,20 @@ void Frm_Pictures_Tif::Check_Option_Menus()
 {
     Guard("Check_Option_Menus", [&] {
         albumwin::AlbumSettings s;
-        s.showPage = gstrShow_Page;
-        s.showThumb = gstrShow_Thumb;
-        s.showDetails = gstrShow_Details;
-        s.showToolbar2 = gstrShow_Toolbar2;
-        s.saveOption = gintSave_Option;
-        s.printFormat = gintPrint_Format;
-        s.printAnnotation = gstrPrint_Annotation;
-        s.layout = glngLayout;
+        s.showPage = Session().Settings().showPage;
+        s.showThumb = Session().Settings().showThumb;
+        s.showDetails = Session().Settings().showDetails;
+        s.showToolbar2 = Session().Settings().showToolbar2;
+        s.saveOption = Session().Settings().saveOption;
+        s.printFormat = Session().Settings().printFormat;
+        s.printAnnotation = Session().Settings().printAnnotation;
+        s.layout = Session().Settings().layout;
         s.writeUpFormat = gintWrite_Up_Format;
-        s.orderBy = glngOrder_By;
-        s.scanFileType = gintScanFileType;
-        mblnShowDetails = albumwin::isTrue(gstrShow_Details);
-        mblnShowToolbar2 = albumwin::isTrue(gstrShow_Toolbar2);
-        ImgAdmin1.SetPrintAnnotations(albumwin::isTrue(gstrPrint_Annotation));
+        s.orderBy = Session().Settings().orderBy;
+        s.scanFileType = Session().Settings().scanFileType;
+        mblnShowDetails = albumwin::isTrue(Session().Settings().showDetails);
+        mblnShowToolbar2 = albumwin::isTrue(Session().Settings().showToolbar2);
+        ImgAdmin1.SetPrintAnnotations(albumwin::isTrue(Session().Settings().printAnnotation));
         m_menus->Apply_Ticks(albumwin::optionMenuTicks(s));
         Fill_Date_Format_Menu(this, gstrAlbumDate_Format);
     });

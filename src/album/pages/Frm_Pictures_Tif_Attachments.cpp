@@ -63,7 +63,7 @@ private:
 void Frm_Pictures_Tif::registerAttachmentCommands()
 {
     m_attachmentWindow = std::make_unique<AlbumAttachmentWindow>(*this);
-    m_attachments = std::make_unique<PageAttachments>(Page(), *m_attachmentWindow, Session().Database());
+    m_attachments = std::make_unique<PageAttachments>(Page(), *m_attachmentWindow, Session().Database(), Session().Settings());
 }
 
 void Frm_Pictures_Tif::Email_This_Page()

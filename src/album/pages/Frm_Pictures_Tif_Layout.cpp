@@ -53,7 +53,7 @@ layout::LayoutInputs layoutInputs(Frm_Pictures_Tif& w)
     layout::LayoutInputs in;
     in.scaleWidth = w.width() * ui::twipsPerPixelX();
     in.scaleHeight = w.height() * ui::twipsPerPixelY();
-    in.layout = glngLayout;
+    in.layout = w.Session().Settings().layout;
     in.view = Current_View(w.Actions());
     in.showDetails = w.Shows_Details();
     in.showToolbar2 = w.Shows_Toolbar2();
@@ -72,7 +72,7 @@ layout::LayoutInputs layoutInputs(Frm_Pictures_Tif& w)
 
 void Frm_Pictures_Tif::registerLayoutCommands()
 {
-    m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); });
+    m_paneLayout = new PaneLayout(this, [this] { return layoutInputs(*this); }, Session().Settings());
     // Every pass, also the one that ends a splitter drag, leaves its metrics here.
     m_paneLayout->arranged = [this](const layout::LayoutMetrics& m) { m_metrics = m; };
     m_paneLayout->storeSplitters = [this](qint32 x, qint32 y) {
@@ -84,36 +84,36 @@ void Frm_Pictures_Tif::registerLayoutCommands()
     const auto arrange = [this] { Arrange_Window(); };
     const auto repaint = [this] { m_pictures->Repaint_Shown(); };
     const auto album = [this]() -> dao::Database& { return Session().Database(); };
-    Set_Menu_Command(items.mnuOnePage, [this, arrange, album] { Choose_View(Actions(), album(), View::OnePicture, arrange); });
-    Set_Menu_Command(items.mnuThumbnail, [this, arrange, album] { Choose_View(Actions(), album(), View::Thumbnail, arrange); });
+    Set_Menu_Command(items.mnuOnePage, [this, arrange, album] { Choose_View(Actions(), album(), Session().Settings(), View::OnePicture, arrange); });
+    Set_Menu_Command(items.mnuThumbnail, [this, arrange, album] { Choose_View(Actions(), album(), Session().Settings(), View::Thumbnail, arrange); });
     Set_Menu_Command(items.mnuPageThumbnail,
-                     [this, arrange, album] { Choose_View(Actions(), album(), View::PictureAndThumbnail, arrange); });
+                     [this, arrange, album] { Choose_View(Actions(), album(), Session().Settings(), View::PictureAndThumbnail, arrange); });
     Set_Menu_Command(items.mnuDetails, [this, arrange, repaint, album] {
-        Toggle_Details(Actions(), album(), mblnShowDetails, arrange, repaint);
+        Toggle_Details(Actions(), album(), Session().Settings(), mblnShowDetails, arrange, repaint);
     });
     // Hidden in the menu; editing a page runs it to show the picture toolbar.
     Set_Menu_Command(items.mnuToolbar, [this, arrange, repaint, album] {
-        Toggle_Toolbar(Actions(), album(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
+        Toggle_Toolbar(Actions(), album(), Session().Settings(), !Toolbar2->isHidden(), mblnShowToolbar2, arrange, repaint);
     });
-    Set_Menu_Command(items.mnuPageLayout1, [this, arrange, album] { Choose_Layout(Actions(), album(), 1, arrange); });
-    Set_Menu_Command(items.mnuPageLayout2, [this, arrange, album] { Choose_Layout(Actions(), album(), 2, arrange); });
+    Set_Menu_Command(items.mnuPageLayout1, [this, arrange, album] { Choose_Layout(Actions(), album(), Session().Settings(), 1, arrange); });
+    Set_Menu_Command(items.mnuPageLayout2, [this, arrange, album] { Choose_Layout(Actions(), album(), Session().Settings(), 2, arrange); });
 
-    Set_Menu_Command(items.mnuSaveAll, [this, album] { Choose_Save_Option(Actions(), album(), 0); });
-    Set_Menu_Command(items.mnuSaveTiffOnly, [this, album] { Choose_Save_Option(Actions(), album(), 1); });
-    Set_Menu_Command(items.mnuAskMe, [this, album] { Choose_Save_Option(Actions(), album(), 2); });
-    Set_Menu_Command(items.mnuPrintPixel, [this, album] { Choose_Print_Format(Actions(), album(), 0); });
-    Set_Menu_Command(items.mnuPrintInch, [this, album] { Choose_Print_Format(Actions(), album(), 1); });
-    Set_Menu_Command(items.mnuPrintFit, [this, album] { Choose_Print_Format(Actions(), album(), 2); });
-    Set_Menu_Command(items.mnuPrintWithAnno, [this, album] { Switch_Print_Annotation(Actions(), album(), ImgAdmin1); });
+    Set_Menu_Command(items.mnuSaveAll, [this, album] { Choose_Save_Option(Actions(), album(), Session().Settings(), 0); });
+    Set_Menu_Command(items.mnuSaveTiffOnly, [this, album] { Choose_Save_Option(Actions(), album(), Session().Settings(), 1); });
+    Set_Menu_Command(items.mnuAskMe, [this, album] { Choose_Save_Option(Actions(), album(), Session().Settings(), 2); });
+    Set_Menu_Command(items.mnuPrintPixel, [this, album] { Choose_Print_Format(Actions(), album(), Session().Settings(), 0); });
+    Set_Menu_Command(items.mnuPrintInch, [this, album] { Choose_Print_Format(Actions(), album(), Session().Settings(), 1); });
+    Set_Menu_Command(items.mnuPrintFit, [this, album] { Choose_Print_Format(Actions(), album(), Session().Settings(), 2); });
+    Set_Menu_Command(items.mnuPrintWithAnno, [this, album] { Switch_Print_Annotation(Actions(), album(), Session().Settings(), ImgAdmin1); });
     Set_Menu_Command(items.mnuWriteDoc, [this, album] {
         Choose_Write_Up_Format(Actions(), album(), 0, [this] { Set_Attachment_Buttons(); });
     });
     Set_Menu_Command(items.mnuWriteText, [this, album] {
         Choose_Write_Up_Format(Actions(), album(), 1, [this] { Set_Attachment_Buttons(); });
     });
-    Set_Menu_Command(items.mnuOrderBYCd, [this, album] { Choose_Order_By(Actions(), album(), 0); });
-    Set_Menu_Command(items.mnuOrderByName, [this, album] { Choose_Order_By(Actions(), album(), 1); });
-    Set_Menu_Command(items.mnuOrderByDate, [this, album] { Choose_Order_By(Actions(), album(), 2); });
+    Set_Menu_Command(items.mnuOrderBYCd, [this, album] { Choose_Order_By(Actions(), album(), Session().Settings(), 0); });
+    Set_Menu_Command(items.mnuOrderByName, [this, album] { Choose_Order_By(Actions(), album(), Session().Settings(), 1); });
+    Set_Menu_Command(items.mnuOrderByDate, [this, album] { Choose_Order_By(Actions(), album(), Session().Settings(), 2); });
 
     const auto colorDialog = [](const QString& title, const QColor& initial) -> std::optional<QColor> {
         if (auto* main = MDI_Project::instance())
@@ -121,12 +121,12 @@ void Frm_Pictures_Tif::registerLayoutCommands()
         return std::nullopt;
     };
     Set_Menu_Command(items.mnuThumbBgcolor, [this, colorDialog] {
-        Choose_Thumb_Color(ThumbColor::Background, Session().Database(), colorDialog, ImgThumbnail1);
+        Choose_Thumb_Color(ThumbColor::Background, Session().Database(), Session().Settings(), colorDialog, ImgThumbnail1);
     });
     Set_Menu_Command(items.mnuThumbCaptionColor, [this, colorDialog] {
-        Choose_Thumb_Color(ThumbColor::Caption, Session().Database(), colorDialog, ImgThumbnail1);
+        Choose_Thumb_Color(ThumbColor::Caption, Session().Database(), Session().Settings(), colorDialog, ImgThumbnail1);
     });
-    Set_Menu_Command(items.mnuThumbSize, [this] { Choose_Thumb_Size(this, Session().Database(), ImgThumbnail1); });
+    Set_Menu_Command(items.mnuThumbSize, [this] { Choose_Thumb_Size(this, Session().Database(), Session().Settings(), ImgThumbnail1); });
 
     // The five date-format items share one name: they are told apart by their place.
     if (QMenu* formats = m_menus->Menu_Of(&AlbumMenuActions::mnuDateFormat))

@@ -90,8 +90,8 @@ void Frm_Pictures_Tif::registerPictureCommands()
                         &ImgAdmin1,
                         &Page().Details(),
                         &Session().Database(),
-                        Page_Key_Value(gstrPicture_Cd) >= 1,
-                        gintPrint_Format,
+                        Page_Key_Value(Page().Key()) >= 1,
+                        Session().Settings().printFormat,
                         [](const QString& text) { setPanel("Comments", text); },
                         imageListIcon};
         return PictureOutput(page, outputDialogs(this, Session().Database()));

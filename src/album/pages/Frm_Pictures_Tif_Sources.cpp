@@ -24,6 +24,7 @@ public:
 
     QWidget* Window() override { return &f; }
     dao::Database& Album() override { return f.Session().Database(); }
+    AlbumProperties& Settings() override { return f.Session().Settings(); }
     short mintColorDepth() override { return f.Color_Depth(); }
 
     bool Commit_Picture_Changes() override { return f.Pictures().Commit_Picture_Changes(); }
@@ -70,8 +71,8 @@ void Frm_Pictures_Tif::registerSourceCommands()
     Set_Menu_Command(Actions().mnuSelectScanner, [this] { m_sources->mnuSelectScanner_Click(); });
     auto scanFileType = [this](short type) {
         m_sources->mnuScanFileType_Click(type);
-        Actions().mnuScanFileType_Jpg->setChecked(gintScanFileType == 6);
-        Actions().mnuScanFileType_Bmp->setChecked(gintScanFileType == 3);
+        Actions().mnuScanFileType_Jpg->setChecked(Session().Settings().scanFileType == 6);
+        Actions().mnuScanFileType_Bmp->setChecked(Session().Settings().scanFileType == 3);
     };
     Set_Menu_Command(Actions().mnuScanFileType_Jpg, [scanFileType] { scanFileType(6); });
     Set_Menu_Command(Actions().mnuScanFileType_Bmp, [scanFileType] { scanFileType(3); });

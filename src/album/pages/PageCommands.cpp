@@ -204,7 +204,7 @@ Outcome PageCommands::Save_Page()
     Outcome saved = written;
     if (written) {
         // Every question is asked before the first write.
-        fields.keepSources = Ask_Save_Originals(page.Details(), gintSave_Option);
+        fields.keepSources = Ask_Save_Originals(page.Details(), Session().Settings().saveOption);
         dao::Recordset& rows = *Pages().mrsPages;
         saved = page.save([&] { return written = ::Save_Page(Session().Database(), rows, page, fields, notice); });
     }
@@ -216,7 +216,7 @@ Outcome PageCommands::Save_Page()
         Show_Save_Notice(notice);
         return saved;
     }
-    gstrAlbumTitle = fields.albumTitle;
+    Session().Settings().albumTitle = fields.albumTitle;
     return saved;
 }
 

@@ -137,7 +137,7 @@ PageSearchCriteria PageRecordsPane::Search_Criteria() const
 
 void PageRecordsPane::Set_Search_Order()
 {
-    Pages().mstrOrderBy = Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy);
+    Pages().mstrOrderBy = Search_Order_Clause(Session().Settings().orderBy, Pages().mstrOrderBy);
 }
 
 bool PageRecordsPane::Run_Page_Search(bool repeat, bool firstRun)
@@ -358,7 +358,7 @@ void PageRecordsPane::Read_Ahead_Page()
         if (!Pages().mrsPages) {
             // Before the start step: the first page of the whole album, as it will list them.
             const PageQuery all;
-            wanted << album.Scalar(all.Sql() + Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy) + QStringLiteral(" LIMIT 1"),
+            wanted << album.Scalar(all.Sql() + Search_Order_Clause(Session().Settings().orderBy, Pages().mstrOrderBy) + QStringLiteral(" LIMIT 1"),
                                    all.Params())
                           .toString();
         } else if (dao::Recordset& rows = *Pages().mrsPages; !rows.EOF() && !rows.BOF()) {
@@ -400,7 +400,7 @@ void PageRecordsPane::Read_Ahead_Page()
         if (!Pages().mrsPages && !m_listAhead.rows) {
             // Before the start step, its page picture on its way: the list it opens.
             const PageQuery all;
-            const QString order = Search_Order_Clause(glngOrder_By, Pages().mstrOrderBy);
+            const QString order = Search_Order_Clause(Session().Settings().orderBy, Pages().mstrOrderBy);
             m_listAhead = {Open_Page_List(album, all, order), all.Sql() + order, stamp};
         }
     } catch (const std::exception& e) {
@@ -468,7 +468,7 @@ void PageRecordsPane::Set_Page_Caption()
 void PageRecordsPane::Show_Album_Title()
 {
     Guard("Show_Album_Title", [&] {
-        p.Txt_AlbumTitle->setPlainText(gstrAlbumTitle);
+        p.Txt_AlbumTitle->setPlainText(Session().Settings().albumTitle);
         // A title longer than the box shows its start, not the line the typing ended on.
         p.Txt_AlbumTitle->moveCursor(QTextCursor::Start);
         p.Txt_AlbumTitle->verticalScrollBar()->setValue(0);

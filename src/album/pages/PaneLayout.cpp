@@ -98,7 +98,8 @@ private:
     const AlbumWindowControls& m_c;
 };
 
-PaneLayout::PaneLayout(QWidget* frm, InputsSource inputs) : QObject(frm), m_frm(frm), m_inputs(std::move(inputs))
+PaneLayout::PaneLayout(QWidget* frm, InputsSource inputs, AlbumProperties& settings)
+    : QObject(frm), m_frm(frm), m_inputs(std::move(inputs)), m_settings(settings)
 {
     m_overlay = new LinesOverlay(frm, m_controls);
     m_overlay->lower();
@@ -124,7 +125,7 @@ PaneLayout::PaneLayout(QWidget* frm, InputsSource inputs) : QObject(frm), m_frm(
             line->hide();
         }
     }
-    Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
+    Place_Splitters(m_settings.lineMoverXcord, m_settings.lineMoverHYcord);
 }
 
 PaneLayout::~PaneLayout() = default;
@@ -144,14 +145,14 @@ void PaneLayout::Place_Splitters(double x, double y)
 
 void PaneLayout::applyThumbnailSettings()
 {
-    layout::Clamp_Thumb_Size(gintThumb_Width_Pixel, gintThumb_Height_Pixel);
+    layout::Clamp_Thumb_Size(m_settings.thumbWidthPixel, m_settings.thumbHeightPixel);
     auto* thumbs = qobject_cast<imaging::ThumbnailStrip*>(control("ImgThumbnail1"));
     if (!thumbs)
         return;
-    const bool resized = thumbs->ThumbWidth() != gintThumb_Width_Pixel || thumbs->ThumbHeight() != gintThumb_Height_Pixel;
-    thumbs->SetThumbSize(gintThumb_Width_Pixel, gintThumb_Height_Pixel);
-    thumbs->SetBackColor(olecolor::toQColor(glngThumb_Bgcolor));
-    thumbs->SetThumbCaptionColor(olecolor::toQColor(glngThumb_Caption_Color));
+    const bool resized = thumbs->ThumbWidth() != m_settings.thumbWidthPixel || thumbs->ThumbHeight() != m_settings.thumbHeightPixel;
+    thumbs->SetThumbSize(m_settings.thumbWidthPixel, m_settings.thumbHeightPixel);
+    thumbs->SetBackColor(olecolor::toQColor(m_settings.thumbBgcolor));
+    thumbs->SetThumbCaptionColor(olecolor::toQColor(m_settings.thumbCaptionColor));
     // New sizes need new thumbnails; colours only a repaint.
     if (resized && !thumbs->Image().isEmpty())
         Guard("Thumbnails not drawn in their new size", [thumbs] { thumbs->Refresh(); });
@@ -320,10 +321,10 @@ void PaneLayout::mouseOnSurface(QEvent* event)
             Arrange_Window();
             const qint32 x = layout::splitterX(m_controls), y = layout::splitterY(m_controls);
             if (storeSplitters && storeSplitters(x, y)) {
-                glngLineMover_Xcord = x;
-                glngLineMoverH_Ycord = y;
+                m_settings.lineMoverXcord = x;
+                m_settings.lineMoverHYcord = y;
             } else {
-                Place_Splitters(glngLineMover_Xcord, glngLineMoverH_Ycord);
+                Place_Splitters(m_settings.lineMoverXcord, m_settings.lineMoverHYcord);
                 Arrange_Window();
             }
         }

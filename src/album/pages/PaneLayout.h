@@ -11,6 +11,7 @@
 
 #include "album/pages/SplitterDrag.h"
 #include "album/pages/WindowLayout.h"
+#include "core/AlbumProperties.h"
 
 class QWidget;
 
@@ -20,7 +21,8 @@ public:
     // What the window knows: its view, flags, toolbar sizes and counts (sizes in twips).
     using InputsSource = std::function<layout::LayoutInputs()>;
 
-    PaneLayout(QWidget* frm, InputsSource inputs);
+    // `settings` (the album's thumbnail settings and splitter places) must outlive the layout.
+    PaneLayout(QWidget* frm, InputsSource inputs, AlbumProperties& settings);
     ~PaneLayout() override;
 
     // The full pass: thumbnail settings, then every control placed and shown as the view asks.
@@ -63,6 +65,7 @@ private:
 
     QWidget* m_frm;
     InputsSource m_inputs;
+    AlbumProperties& m_settings;
     layout::LayoutInputs m_lastInputs;
     layout::LayoutMetrics m_metrics;
     layout::AlbumWindowControls m_controls;

@@ -71,23 +71,25 @@ void Tick_View(const AlbumMenuActions& items, View view)
     tick(items, &A::mnuPageThumbnail, view == View::PictureAndThumbnail);
 }
 
-bool Choose_View(const AlbumMenuActions& items, dao::Database& album, View view, const std::function<void()>& arrange)
+bool Choose_View(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings, View view,
+                 const std::function<void()>& arrange)
 {
     if (view == View::None)
         return false;
     const QString page = flag(view != View::Thumbnail), thumb = flag(view != View::OnePicture);
     if (!store(album, {{QStringLiteral("Show_Page"), page}, {QStringLiteral("Show_Thumb"), thumb}})) {
-        Tick_View(items, View_Of_Settings(gstrShow_Page, gstrShow_Thumb));
+        Tick_View(items, View_Of_Settings(settings.showPage, settings.showThumb));
         return false;
     }
     Tick_View(items, view);  // the layout reads the ticks
-    gstrShow_Page = page;
-    gstrShow_Thumb = thumb;
+    settings.showPage = page;
+    settings.showThumb = thumb;
     run(arrange);
     return true;
 }
 
-bool Toggle_Details(const AlbumMenuActions& items, dao::Database& album, bool& mblnShowDetails,
+bool Toggle_Details(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings,
+                    bool& mblnShowDetails,
                     const std::function<void()>& arrange,
                     const std::function<void()>& repaintPicture)
 {
@@ -98,14 +100,15 @@ bool Toggle_Details(const AlbumMenuActions& items, dao::Database& album, bool& m
         return false;
     }
     tick(items, &A::mnuDetails, on);
-    gstrShow_Details = flag(on);
+    settings.showDetails = flag(on);
     mblnShowDetails = on;
     run(arrange);
     run(repaintPicture);
     return true;
 }
 
-bool Toggle_Toolbar(const AlbumMenuActions& items, dao::Database& album, bool toolbar2Visible, bool& mblnShowToolbar2,
+bool Toggle_Toolbar(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings,
+                    bool toolbar2Visible, bool& mblnShowToolbar2,
                     const std::function<void()>& arrange, const std::function<void()>& repaintPicture)
 {
     const bool on = !(mblnShowToolbar2 || toolbar2Visible);
@@ -114,21 +117,21 @@ bool Toggle_Toolbar(const AlbumMenuActions& items, dao::Database& album, bool to
         return false;
     }
     tick(items, &A::mnuToolbar, on);
-    gstrShow_Toolbar2 = flag(on);
+    settings.showToolbar2 = flag(on);
     mblnShowToolbar2 = on;
     run(arrange);
     run(repaintPicture);
     return true;
 }
 
-bool Choose_Layout(const AlbumMenuActions& items, dao::Database& album, qint32 layoutNumber,
+bool Choose_Layout(const AlbumMenuActions& items, dao::Database& album, AlbumProperties& settings, qint32 layoutNumber,
                    const std::function<void()>& arrange)
 {
     if (store(album, {{QStringLiteral("Layout"), layoutNumber}})) {
-        glngLayout = layoutNumber;
+        settings.layout = layoutNumber;
         run(arrange);
     }
-    tick(items, &A::mnuPageLayout1, glngLayout == 1);
-    tick(items, &A::mnuPageLayout2, glngLayout == 2);
-    return glngLayout == layoutNumber;
+    tick(items, &A::mnuPageLayout1, settings.layout == 1);
+    tick(items, &A::mnuPageLayout2, settings.layout == 2);
+    return settings.layout == layoutNumber;
 }

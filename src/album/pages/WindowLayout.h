@@ -55,7 +55,7 @@ struct AlbumWindowControls {
 // What the window knows besides its controls.
 struct LayoutInputs {
     double scaleLeft = 0, scaleTop = 0, scaleWidth = 0, scaleHeight = 0;
-    qint32 layout = 2;  // glngLayout
+    qint32 layout = 2;  // the album's Layout
     View view = View::PictureAndThumbnail;
     bool showDetails = true;   // mblnShowDetails
     bool showToolbar2 = true;  // mblnShowToolbar2

@@ -23,12 +23,12 @@ QString Get_Temp_File_Name(QString& extension, const QString& folder);
 
 // folder + "/ScanPic" + N + ".tif", ".bmp" or ".jpg" for the file types 1, 3 and 6, N the album's
 // scan count raised by one and stored; "" for any other type (nothing is counted) or a count
-// below 1. The caller passes `glngNumberOfScans` and the open album.
+// below 1. The caller passes the album's `numberOfScans` and the open album.
 QString Get_Next_Scan_File_Name(short fileType, const QString& folder, qint32& numberOfScans, dao::Database& album);
 
 // folder + "/Attachment" + N + ".doc" or ".txt" for the kinds 0 and 1, N the album's attachment
-// count raised by one and stored; "" for any other kind or on a failure. The caller passes
-// `glngNumberOfWriteUps` and the open album.
+// count raised by one and stored; "" for any other kind or on a failure. The caller passes the
+// album's `numberOfWriteUps` and the open album.
 QString Get_Next_Attachment_File_Name(short kind, const QString& folder, qint32& numberOfWriteUps, dao::Database& album);
 
 // Adds 1 to the counter, stores it as the named property of the database and returns the new

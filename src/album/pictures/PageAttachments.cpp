@@ -5,8 +5,10 @@
 #include "album/pictures/ModulePictureOperations.h"
 #include "album/pictures/ModuleWriteUp.h"
 #include "album/session/PageEdit.h"
+#include "core/AlbumProperties.h"
 #include "core/DatePicker.h"
 #include "core/FileOperations.h"
+#include "core/LogFailure.h"
 #include "core/MsgBox.h"
 #include "core/moduleConstants.h"
 #include "platform/database/Dao.h"
@@ -42,6 +44,7 @@ public:
                 m_db.Execute(QStringLiteral("RELEASE store_attachment"));
             } catch (const std::exception&) {
                 // The engine rolled the statement back already; nothing more can be undone here.
+                Log_Failure("Attachment store: savepoint not rolled back", std::current_exception());
             }
         }
     }
@@ -69,8 +72,9 @@ QString Attachment_Initial_Text(short kind, const QString& title, const QDateTim
     return QStringLiteral("Title: ") + title + end + QStringLiteral("Date: ") + shown + end + remarks;
 }
 
-PageAttachments::PageAttachments(PageEdit& edit, AttachmentWindow& window, dao::Database& album)
-    : page(edit), w(window), m_album(album)
+PageAttachments::PageAttachments(PageEdit& edit, AttachmentWindow& window, dao::Database& album,
+                                 AlbumProperties& settings)
+    : page(edit), w(window), m_album(album), m_settings(settings)
 {
 }
 
@@ -201,7 +205,7 @@ bool PageAttachments::New_Attachment()
     const short kind = gintWrite_Up_Format;
     if (kind != writeup::Document && kind != writeup::Text)
         return false;
-    const QString path = Get_Next_Attachment_File_Name(kind, page.Temp_Dir(), glngNumberOfWriteUps, m_album);
+    const QString path = Get_Next_Attachment_File_Name(kind, page.Temp_Dir(), m_settings.numberOfWriteUps, m_album);
     if (path.isEmpty())
         return false;
     const QString text = Attachment_Initial_Text(kind, w.Page_Title(), w.Page_Date(), w.Page_Remarks());

@@ -7,9 +7,10 @@
 //
 // PageAttachments is the album window's controller for these commands; the window implements
 // AttachmentWindow and keeps the one instance. It works on the attachment state of the page's
-// PageEdit and reads the album mirrors `gintWrite_Up_Format`, `glngNumberOfWriteUps` and `gstrDir_Path`. Working files
-// live in the album window's private temp folder; a stored attachment is written into a folder
-// of its own there, so its stored name never leads out of it nor onto the window's own files.
+// PageEdit, counts new attachments in the album's settings (`numberOfWriteUps`) and reads the
+// mirrors `gintWrite_Up_Format` and `gstrDir_Path`. Working files live in the album window's
+// private temp folder; a stored attachment is written into a folder of its own there, so its
+// stored name never leads out of it nor onto the window's own files.
 
 #include <QDateTime>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "album/pictures/PictureFileDialogs.h"
 
 class PageEdit;
+struct AlbumProperties;
 namespace dao {
 class Database;
 }
@@ -40,9 +42,9 @@ public:
 
 class PageAttachments {
 public:
-    // `page` (whose temp folder holds the working files) and `album` (the session's database)
-    // must not be outlived.
-    PageAttachments(PageEdit& page, AttachmentWindow& window, dao::Database& album);
+    // `page` (whose temp folder holds the working files), `album` (the session's database) and
+    // `settings` (the session's) must not be outlived.
+    PageAttachments(PageEdit& page, AttachmentWindow& window, dao::Database& album, AlbumProperties& settings);
 
     // Toolbar commands: 0 new, 1 view or edit, 3 attach; others do nothing.
     void Run_Attachment_Action(short action);
@@ -79,6 +81,7 @@ private:
     PageEdit& page;
     AttachmentWindow& w;
     dao::Database& m_album;
+    AlbumProperties& m_settings;
 };
 
 // Replaces the page's `WriteUp` row by the file, stored under its name with the kind given;

@@ -11,6 +11,7 @@
 #include "album/pictures/PageDetails.h"
 #include "album/session/Outcome.h"
 #include "album/session/PageEdit.h"
+#include "core/AlbumProperties.h"
 #include "album/pictures/frm_Dlg_InsertPage.h"
 #include "core/FileOperations.h"
 #include "core/MsgBox.h"
@@ -432,7 +433,7 @@ void PictureSources::mnuSelectScanner_Click()
 void PictureSources::mnuScanFileType_Click(short fileType)
 {
     if (Store_Setting(QStringLiteral("ScanFileType"), fileType, w.Album(), QStringLiteral("SCANNING")))
-        gintScanFileType = fileType;
+        w.Settings().scanFileType = fileType;
 }
 
 bool PictureSources::Start_Scan()
@@ -442,7 +443,9 @@ bool PictureSources::Start_Scan()
         try {
             if (!Save_Shown_Picture())
                 return false;
-            const QString scanFile = Get_Next_Scan_File_Name(gintScanFileType, page.Temp_Dir(), glngNumberOfScans, w.Album());
+            AlbumProperties& settings = w.Settings();
+            const QString scanFile =
+                Get_Next_Scan_File_Name(settings.scanFileType, page.Temp_Dir(), settings.numberOfScans, w.Album());
             if (scanFile.isEmpty())
                 return false;
             Delete_File(scanFile);
@@ -451,7 +454,7 @@ bool PictureSources::Start_Scan()
             scanner.SetScannerName(Scanner_Setting(gstrAppPath));
             scanner.CloseScanner();
             scanner.OpenScanner();
-            scanner.SetFileType(gintScanFileType);
+            scanner.SetFileType(w.Settings().scanFileType);
             scanner.SetImage(scanFile);
         } catch (const std::exception& e) {
             Log_Failure("Start_Scan", e);

@@ -8,9 +8,9 @@
 //
 // PictureSources is the album window's controller for these commands. It works on the page's
 // PageEdit and the picture controls; the window implements PictureSourceWindow (its dialogs and
-// the page routines these hand back to) and keeps the one instance. It reads and writes the album
-// mirrors `gstrDir_Path`, `gintScanFileType` and `glngNumberOfScans`, and stores settings in the
-// window's open album.
+// the page routines these hand back to) and keeps the one instance. It reads and writes the
+// mirror `gstrDir_Path` and the album's scan settings (`scanFileType`, `numberOfScans`), and
+// stores settings in the window's open album.
 
 #include <optional>
 
@@ -18,6 +18,7 @@
 #include <QString>
 
 class PageDetails;
+struct AlbumProperties;
 class PageEdit;
 class QWidget;
 
@@ -49,6 +50,7 @@ public:
 
     virtual QWidget* Window() = 0;  // parent of the dialogs; its Enabled is set back after a failure
     virtual dao::Database& Album() = 0;  // the open album, where the settings below are stored
+    virtual AlbumProperties& Settings() = 0;  // the open album's settings
     // The colour depth of the window's screen: deeper than 8 bits shows pictures in full colour.
     virtual short mintColorDepth() = 0;
 

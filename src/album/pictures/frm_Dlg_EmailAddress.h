@@ -30,7 +30,7 @@ class Database;
 
 // What a page mail is made from; none of it is owned.
 struct PageMailSources {
-    QString pageKey;     // `gstrPicture_Cd`
+    QString pageKey;     // the page model's key
     QString pageTiff;    // `mstrTempTiffFile`, the page with all its pictures
     QString tempFolder;  // where the files to attach are written
     dao::Database* album = nullptr;

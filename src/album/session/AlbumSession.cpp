@@ -64,7 +64,7 @@ void AlbumSession::Publish(bool withMode) const
 
 bool AlbumSession::Load_Settings()
 {
-    return Load_Album_Properties(m_album);
+    return Load_Album_Properties(m_album, m_settings);
 }
 
 void AlbumSession::Begin_Page_Edit()

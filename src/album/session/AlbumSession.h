@@ -5,10 +5,10 @@
 // from then on; closing the session (or its destructor) rolls back an unsaved page, closes the
 // page list and the album file.
 //
-// The session owns the album's database, its rights and the album window's record mode. It alone
-// writes their shared names, `gstrAlbumName`, `gblnAlbumReadAllowed`, `gblnAlbumWriteAllowed` and
-// `gintDB_Mode` (the record mode the main window reads; the address book writes it too), and it
-// fills the album's settings mirrors; every other reader only reads them.
+// The session owns the album's database, its rights, its settings (`AlbumProperties`) and the
+// album window's record mode. It alone writes their shared names, `gstrAlbumName`,
+// `gblnAlbumReadAllowed`, `gblnAlbumWriteAllowed` and `gintDB_Mode` (the record mode the main
+// window reads; the address book writes it too); every other reader only reads them.
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "album/session/Outcome.h"
 #include "album/session/PageEdit.h"
 #include "album/session/PageSearch.h"
+#include "core/AlbumProperties.h"
 #include "platform/database/Dao.h"
 
 // The page list of the album window: its query and order, the open rows and the shown page.
@@ -68,9 +69,12 @@ public:
     short Mode() const noexcept { return m_mode; }
     void Set_Mode(short mode);
 
-    // Resets the album's settings mirrors and fills them from this album; false when the table
-    // could not be read whole.
+    // Resets the album's settings (and the shared mirrors an album also sets) and fills them
+    // from this album; false when the table could not be read whole.
     bool Load_Settings();
+    // The album's own settings; a command that stores one sets it here.
+    AlbumProperties& Settings() noexcept { return m_settings; }
+    const AlbumProperties& Settings() const noexcept { return m_settings; }
 
     PageList& Pages() noexcept { return m_pages; }
     PageEdit& Page() noexcept { return m_page; }
@@ -93,6 +97,7 @@ private:
     QString m_name;
     dao::Database m_album;
     Rights m_rights;
+    AlbumProperties m_settings;
     short m_mode = 4;  // browsing
     PageList m_pages;
     PageEdit m_page;

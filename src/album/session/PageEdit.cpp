@@ -1,8 +1,5 @@
 #include "album/session/PageEdit.h"
 
-#include "core/Transactions.h"
-#include "core/moduleConstants.h"
-
 namespace {
 
 dao::Workspace& workspaceOf(const dao::Database& album)
@@ -21,7 +18,6 @@ PageTransaction::PageTransaction(dao::Database& album, std::function<void()> bef
     // A pending transaction is someone else's: the workspace refuses to begin a second one.
     m_workspace.BeginTrans();
     m_number = m_workspace.TransactionNumber();
-    Follow_Workspace_Transaction();
 }
 
 PageTransaction::~PageTransaction()
@@ -48,7 +44,6 @@ Outcome PageTransaction::Commit()
     // commit has rolled everything back already.
     if (!committed && m_workspace.InTransaction() && m_workspace.TransactionNumber() == m_number)
         Guard("Rollback", [this] { m_workspace.Rollback(); });
-    Follow_Workspace_Transaction();
     return committed;
 }
 
@@ -58,14 +53,12 @@ void PageTransaction::Rollback() noexcept
         return;
     m_open = false;
     Guard("Rollback", [this] { m_workspace.Rollback(); });
-    Follow_Workspace_Transaction();
 }
 
 void PageEdit::Set_Key(const QString& key)
 {
     const bool changed = key != m_key;
     m_key = key;
-    gstrPicture_Cd = key;
     if (changed)
         emit keyChanged(key);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // `PageEdit`: the model of the page the album window shows or edits, without widgets. It owns
-// the page key (kept current in `gstrPicture_Cd` for the windows that read it), the page's temp
+// the page key (which every reader asks here), the page's temp
 // TIFF, the per-picture table, the attachment state, the dirty state and the page's transaction,
 // and saves the page in one call. One lives in each AlbumSession; the album window and the
 // picture sources change it through its setters; it answers whether the page has unsaved
@@ -51,7 +51,7 @@ public:
     PageEdit& operator=(const PageEdit&) = delete;
 
     // ---- The page ------------------------------------------------------------------------
-    // The shown page's key (`gstrPicture_Cd`): "" for none.
+    // The shown page's key: "" for none.
     const QString& Key() const noexcept { return m_key; }
     void Set_Key(const QString& key);
     // The page whose image is on show (`mstrLoadedPageCd`); a failed save or a cancelled add

@@ -1,4 +1,4 @@
-// The Options and View commands on a real album file: mirrors, stored rows that survive closing
+// The Options and View commands on a real album file: settings, stored rows that survive closing
 // and reopening the album, menu ticks, the storage question, the colour and size dialogs.
 
 #include <gtest/gtest.h>
@@ -68,12 +68,12 @@ protected:
     }
     ~AlbumOptions() override { album.Close(); }
 
-    // Closes the album and opens it again, its properties read afresh into the mirrors.
+    // Closes the album and opens it again, its properties read afresh into the settings.
     void reopen()
     {
         album.Close();
         album = dao::DefaultWorkspace().OpenDatabase(temp.path("Holiday.mdb"), true, false, kPassword);
-        ASSERT_TRUE(Load_Album_Properties(album));
+        ASSERT_TRUE(Load_Album_Properties(album, settings));
     }
     QVariant stored(const QString& key, const char* column)
     {
@@ -84,6 +84,7 @@ protected:
     TempDir temp;
     MenuWindow frm;
     dao::Database album;
+    AlbumProperties settings;  // the album's, as its session holds them
 };
 
 }  // namespace
@@ -94,29 +95,29 @@ TEST_F(AlbumOptions, StorageAttachmentAndOrderChoicesAreStoredAndTicked)
     const auto order = {"mnuOrderBYCd", "mnuOrderByName", "mnuOrderByDate"};
     int attachmentButtons = 0;
 
-    Choose_Save_Option(frm.items(), album, 2);
+    Choose_Save_Option(frm.items(), album, settings, 2);
     Choose_Write_Up_Format(frm.items(), album, 0, [&] { ++attachmentButtons; });
-    Choose_Order_By(frm.items(), album, 1);
+    Choose_Order_By(frm.items(), album, settings, 1);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuAskMe"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteDoc"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByName"});
     EXPECT_EQ(attachmentButtons, 1);
 
     reopen();
-    EXPECT_EQ(gintSave_Option, 2);
+    EXPECT_EQ(settings.saveOption, 2);
     EXPECT_EQ(gintWrite_Up_Format, 0);
-    EXPECT_EQ(glngOrder_By, 1);
+    EXPECT_EQ(settings.orderBy, 1);
 
-    Choose_Save_Option(frm.items(), album, 1);
+    Choose_Save_Option(frm.items(), album, settings, 1);
     Choose_Write_Up_Format(frm.items(), album, 1, {});
-    Choose_Order_By(frm.items(), album, 2);
+    Choose_Order_By(frm.items(), album, settings, 2);
     EXPECT_EQ(frm.ticked(storage), QStringList{"mnuSaveTiffOnly"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteText"});
     EXPECT_EQ(frm.ticked(order), QStringList{"mnuOrderByDate"});
     reopen();
-    EXPECT_EQ(gintSave_Option, 1);
+    EXPECT_EQ(settings.saveOption, 1);
     EXPECT_EQ(gintWrite_Up_Format, 1);
-    EXPECT_EQ(glngOrder_By, 2);
+    EXPECT_EQ(settings.orderBy, 2);
     EXPECT_EQ(stored("Order_By", "value_long").toInt(), 2);
 }
 
@@ -215,15 +216,15 @@ TEST_F(AlbumOptions, ThumbnailColoursTakeBlackAndOnlyCancelKeepsThem)
         {ThumbColor::Caption, QColor(0, 0, 0), 0},
         {ThumbColor::Caption, std::nullopt, 0},
     };
-    glngThumb_Bgcolor = 12615808;
-    glngThumb_Caption_Color = 0;
+    settings.thumbBgcolor = 12615808;
+    settings.thumbCaptionColor = 0;
     for (const Case& k : cases) {
         QString title;
         QColor initial;
         const bool back = k.which == ThumbColor::Background;
-        const qint32 before = back ? glngThumb_Bgcolor : glngThumb_Caption_Color;
+        const qint32 before = back ? settings.thumbBgcolor : settings.thumbCaptionColor;
         const bool took = Choose_Thumb_Color(
-            k.which, album,
+            k.which, album, settings,
             [&](const QString& t, const QColor& c) {
                 title = t;
                 initial = c;
@@ -233,7 +234,7 @@ TEST_F(AlbumOptions, ThumbnailColoursTakeBlackAndOnlyCancelKeepsThem)
         EXPECT_EQ(took, k.answer.has_value());
         EXPECT_EQ(title, back ? "THUMBNAIL BACKGROUND COLOR" : "THUMBNAIL CAPTION COLOR");
         EXPECT_EQ(olecolor::fromQColor(initial), before);
-        const qint32 mirror = back ? glngThumb_Bgcolor : glngThumb_Caption_Color;
+        const qint32 mirror = back ? settings.thumbBgcolor : settings.thumbCaptionColor;
         EXPECT_EQ(mirror, k.want);
         EXPECT_EQ(stored(back ? "Thumb_Bgcolor" : "Thumb_Caption_Color", "value_long").toInt(), k.want);
         const QColor shown = back ? thumbs.BackColor() : thumbs.ThumbCaptionColor();
@@ -241,8 +242,8 @@ TEST_F(AlbumOptions, ThumbnailColoursTakeBlackAndOnlyCancelKeepsThem)
             EXPECT_EQ(olecolor::fromQColor(shown), k.want);
     }
     reopen();
-    EXPECT_EQ(glngThumb_Bgcolor, 255);
-    EXPECT_EQ(glngThumb_Caption_Color, 0);
+    EXPECT_EQ(settings.thumbBgcolor, 255);
+    EXPECT_EQ(settings.thumbCaptionColor, 0);
 }
 
 TEST_F(AlbumOptions, ThumbnailSizeDialogStoresWhatItIsGivenUnlimited)
@@ -258,11 +259,11 @@ TEST_F(AlbumOptions, ThumbnailSizeDialogStoresWhatItIsGivenUnlimited)
         dlg->Spin_Height->setValue(600);
         QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    ASSERT_TRUE(Choose_Thumb_Size(nullptr, album, &thumbs));
+    ASSERT_TRUE(Choose_Thumb_Size(nullptr, album, settings, &thumbs));
     EXPECT_EQ(thumbs.ThumbWidth(), 40);
     EXPECT_EQ(thumbs.ThumbHeight(), 600);
-    EXPECT_EQ(gintThumb_Width_Pixel, 40);
-    EXPECT_EQ(gintThumb_Height_Pixel, 600);
+    EXPECT_EQ(settings.thumbWidthPixel, 40);
+    EXPECT_EQ(settings.thumbHeightPixel, 600);
 
     onNextModal([](QWidget* w) {
         auto* dlg = qobject_cast<frm_Dlg_ThumbSize*>(w);
@@ -270,12 +271,12 @@ TEST_F(AlbumOptions, ThumbnailSizeDialogStoresWhatItIsGivenUnlimited)
         dlg->Spin_Width->setValue(300);
         QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
-    EXPECT_FALSE(Choose_Thumb_Size(nullptr, album, &thumbs));
+    EXPECT_FALSE(Choose_Thumb_Size(nullptr, album, settings, &thumbs));
     EXPECT_EQ(thumbs.ThumbWidth(), 40);
 
     reopen();
-    EXPECT_EQ(gintThumb_Width_Pixel, 40);
-    EXPECT_EQ(gintThumb_Height_Pixel, 600);
+    EXPECT_EQ(settings.thumbWidthPixel, 40);
+    EXPECT_EQ(settings.thumbHeightPixel, 600);
 }
 
 TEST_F(AlbumOptions, ASizeWhoseThumbnailsCannotBeDrawnIsKeptAndSaysSo)
@@ -298,12 +299,12 @@ TEST_F(AlbumOptions, ASizeWhoseThumbnailsCannotBeDrawnIsKeptAndSaysSo)
         QTest::mouseClick(dlg->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     ScriptedMessages boxes;
-    EXPECT_TRUE(Choose_Thumb_Size(nullptr, album, &thumbs));
+    EXPECT_TRUE(Choose_Thumb_Size(nullptr, album, settings, &thumbs));
     ASSERT_EQ(boxes.asked.size(), 1u);
     EXPECT_TRUE(boxes.asked[0].prompt.startsWith("The thumbnails could not be drawn in their new size."));
-    EXPECT_EQ(gintThumb_Width_Pixel, 120);
+    EXPECT_EQ(settings.thumbWidthPixel, 120);
     reopen();
-    EXPECT_EQ(gintThumb_Width_Pixel, 120);
+    EXPECT_EQ(settings.thumbWidthPixel, 120);
 }
 
 TEST_F(AlbumOptions, ViewChoicesAreTickedLaidOutAndStored)
@@ -318,14 +319,14 @@ TEST_F(AlbumOptions, ViewChoicesAreTickedLaidOutAndStored)
                  {View::PictureAndThumbnail, "true", "true"}};
     for (const Case& k : cases) {
         View seen = View::None;
-        Choose_View(frm.items(), album, k.view, [&] { seen = Current_View(frm.items()); });
+        Choose_View(frm.items(), album, settings, k.view, [&] { seen = Current_View(frm.items()); });
         EXPECT_EQ(seen, k.view);  // ticked before the layout runs
         EXPECT_EQ(Current_View(frm.items()), k.view);
         EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}).size(), 1);
         reopen();
-        EXPECT_EQ(gstrShow_Page, k.page);
-        EXPECT_EQ(gstrShow_Thumb, k.thumb);
-        EXPECT_EQ(View_Of_Settings(gstrShow_Page, gstrShow_Thumb), k.view);
+        EXPECT_EQ(settings.showPage, k.page);
+        EXPECT_EQ(settings.showThumb, k.thumb);
+        EXPECT_EQ(View_Of_Settings(settings.showPage, settings.showThumb), k.view);
     }
 }
 
@@ -355,36 +356,36 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     frm["mnuToolbar"]->setChecked(true);
     int repaints = 0;
     bool seenDetails = true;
-    Toggle_Details(frm.items(), album, details, [&] { seenDetails = details; }, [&] { ++repaints; });
+    Toggle_Details(frm.items(), album, settings, details, [&] { seenDetails = details; }, [&] { ++repaints; });
     EXPECT_FALSE(details);
     EXPECT_FALSE(seenDetails);  // copied before the layout runs
     EXPECT_FALSE(frm["mnuDetails"]->isChecked());
     reopen();
-    EXPECT_EQ(gstrShow_Details, "false");
-    Toggle_Details(frm.items(), album, details, {}, [&] { ++repaints; });
+    EXPECT_EQ(settings.showDetails, "false");
+    Toggle_Details(frm.items(), album, settings, details, {}, [&] { ++repaints; });
     EXPECT_TRUE(details);
     reopen();
-    EXPECT_EQ(gstrShow_Details, "true");
+    EXPECT_EQ(settings.showDetails, "true");
 
     // Ticked, or unticked while the toolbar shows: hidden.
-    Toggle_Toolbar(frm.items(), album, true, toolbar, {}, [&] { ++repaints; });
+    Toggle_Toolbar(frm.items(), album, settings, true, toolbar, {}, [&] { ++repaints; });
     EXPECT_FALSE(toolbar);
     frm["mnuToolbar"]->setChecked(false);
-    Toggle_Toolbar(frm.items(), album, true, toolbar, {}, {});
+    Toggle_Toolbar(frm.items(), album, settings, true, toolbar, {}, {});
     EXPECT_FALSE(toolbar);
     reopen();
-    EXPECT_EQ(gstrShow_Toolbar2, "false");
-    Toggle_Toolbar(frm.items(), album, false, toolbar, {}, {});
+    EXPECT_EQ(settings.showToolbar2, "false");
+    Toggle_Toolbar(frm.items(), album, settings, false, toolbar, {}, {});
     EXPECT_TRUE(toolbar);
     EXPECT_TRUE(frm["mnuToolbar"]->isChecked());
     reopen();
-    EXPECT_EQ(gstrShow_Toolbar2, "true");
+    EXPECT_EQ(settings.showToolbar2, "true");
     EXPECT_EQ(repaints, 3);
 
     // Layout is stored before the window is laid out; the ticks follow.
     qint32 storedDuringLayout = 0;
     bool tickedDuringLayout = true;
-    Choose_Layout(frm.items(), album, 1, [&] {
+    Choose_Layout(frm.items(), album, settings, 1, [&] {
         storedDuringLayout = stored("Layout", "value_long").toInt();
         tickedDuringLayout = frm["mnuPageLayout1"]->isChecked();
     });
@@ -392,7 +393,7 @@ TEST_F(AlbumOptions, DetailsAndToolbarTogglesAndLayoutAreStored)
     EXPECT_FALSE(tickedDuringLayout);
     EXPECT_EQ(frm.ticked({"mnuPageLayout1", "mnuPageLayout2"}), QStringList{"mnuPageLayout1"});
     reopen();
-    EXPECT_EQ(glngLayout, 1);
+    EXPECT_EQ(settings.layout, 1);
 }
 
 TEST_F(AlbumOptions, AChoiceTheAlbumLacksTheRowForIsStoredInANewRow)
@@ -400,31 +401,31 @@ TEST_F(AlbumOptions, AChoiceTheAlbumLacksTheRowForIsStoredInANewRow)
     album.Execute("DELETE FROM application_property WHERE property_name = ?", {QString("Show_Details")});
     bool details = true;
     frm["mnuDetails"]->setChecked(true);
-    EXPECT_TRUE(Toggle_Details(frm.items(), album, details, {}, {}));
+    EXPECT_TRUE(Toggle_Details(frm.items(), album, settings, details, {}, {}));
     EXPECT_FALSE(details);
-    EXPECT_EQ(gstrShow_Details, "false");
+    EXPECT_EQ(settings.showDetails, "false");
     reopen();
-    EXPECT_EQ(gstrShow_Details, "false");
+    EXPECT_EQ(settings.showDetails, "false");
 }
 
 TEST_F(AlbumOptions, AViewChoiceTheAlbumCannotStoreSaysSoAndChangesNothing)
 {
     bool details = true, toolbar = true;
     int arranged = 0, repaints = 0;
-    Choose_View(frm.items(), album, View::PictureAndThumbnail, {});
-    Choose_Layout(frm.items(), album, 2, {});
+    Choose_View(frm.items(), album, settings, View::PictureAndThumbnail, {});
+    Choose_Layout(frm.items(), album, settings, 2, {});
     frm["mnuDetails"]->setChecked(true);
     frm["mnuToolbar"]->setChecked(true);
     album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
 
     ScriptedMessages boxes;
     frm["mnuOnePage"]->setChecked(true);  // as a click on the item leaves it
-    EXPECT_FALSE(Choose_View(frm.items(), album, View::OnePicture, [&] { ++arranged; }));
+    EXPECT_FALSE(Choose_View(frm.items(), album, settings, View::OnePicture, [&] { ++arranged; }));
     frm["mnuDetails"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Details(frm.items(), album, details, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Toggle_Details(frm.items(), album, settings, details, [&] { ++arranged; }, [&] { ++repaints; }));
     frm["mnuToolbar"]->setChecked(false);
-    EXPECT_FALSE(Toggle_Toolbar(frm.items(), album, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
-    EXPECT_FALSE(Choose_Layout(frm.items(), album, 1, [&] { ++arranged; }));
+    EXPECT_FALSE(Toggle_Toolbar(frm.items(), album, settings, true, toolbar, [&] { ++arranged; }, [&] { ++repaints; }));
+    EXPECT_FALSE(Choose_Layout(frm.items(), album, settings, 1, [&] { ++arranged; }));
 
     EXPECT_EQ(boxes.prompts(), QStringList(4, "The setting could not be saved; it stays as it was."));
     EXPECT_EQ(boxes.asked[0].caption, "VIEW");
@@ -432,15 +433,15 @@ TEST_F(AlbumOptions, AViewChoiceTheAlbumCannotStoreSaysSoAndChangesNothing)
     EXPECT_EQ(repaints, 0);
     EXPECT_EQ(Current_View(frm.items()), View::PictureAndThumbnail);
     EXPECT_EQ(frm.ticked({"mnuOnePage", "mnuThumbnail", "mnuPageThumbnail"}), QStringList{"mnuPageThumbnail"});
-    EXPECT_EQ(gstrShow_Page, "true");
-    EXPECT_EQ(gstrShow_Thumb, "true");
+    EXPECT_EQ(settings.showPage, "true");
+    EXPECT_EQ(settings.showThumb, "true");
     EXPECT_TRUE(details);
     EXPECT_TRUE(frm["mnuDetails"]->isChecked());
-    EXPECT_EQ(gstrShow_Details, "true");
+    EXPECT_EQ(settings.showDetails, "true");
     EXPECT_TRUE(toolbar);
     EXPECT_TRUE(frm["mnuToolbar"]->isChecked());
-    EXPECT_EQ(gstrShow_Toolbar2, "true");
-    EXPECT_EQ(glngLayout, 2);
+    EXPECT_EQ(settings.showToolbar2, "true");
+    EXPECT_EQ(settings.layout, 2);
     EXPECT_EQ(frm.ticked({"mnuPageLayout1", "mnuPageLayout2"}), QStringList{"mnuPageLayout2"});
 }
 
@@ -450,48 +451,48 @@ TEST_F(AlbumOptions, TwoSettingsStoredTogetherAreStoredBothOrNeither)
     album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property WHEN OLD.property_name = "
                      "'Show_Thumb' BEGIN SELECT RAISE(ABORT, 'no'); END");
     ScriptedMessages boxes;
-    EXPECT_FALSE(Choose_View(frm.items(), album, View::Thumbnail, {}));
+    EXPECT_FALSE(Choose_View(frm.items(), album, settings, View::Thumbnail, {}));
     EXPECT_EQ(stored("Show_Page", "value_string"), "true");
     EXPECT_EQ(boxes.asked.size(), 1u);
 }
 
 TEST_F(AlbumOptions, AChoiceTheAlbumCannotStoreSaysSoAndKeepsMirrorAndTick)
 {
-    Choose_Save_Option(frm.items(), album, 0);
+    Choose_Save_Option(frm.items(), album, settings, 0);
     Choose_Write_Up_Format(frm.items(), album, 0, {});
-    Choose_Order_By(frm.items(), album, 0);
+    Choose_Order_By(frm.items(), album, settings, 0);
     ASSERT_TRUE(Choose_Album_Date_Format(&frm, album, 1));
-    const qint32 colour = glngThumb_Bgcolor;
+    const qint32 colour = settings.thumbBgcolor;
     album.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
 
     ScriptedMessages boxes;
     int attachmentButtons = 0;
     frm["mnuAskMe"]->setChecked(true);  // as a click on the item leaves it
-    Choose_Save_Option(frm.items(), album, 2);
+    Choose_Save_Option(frm.items(), album, settings, 2);
     Choose_Write_Up_Format(frm.items(), album, 1, [&] { ++attachmentButtons; });
-    Choose_Order_By(frm.items(), album, 2);
+    Choose_Order_By(frm.items(), album, settings, 2);
     EXPECT_FALSE(Choose_Album_Date_Format(&frm, album, 5));
-    EXPECT_FALSE(Choose_Thumb_Color(ThumbColor::Background, album, [](const QString&, const QColor&) {
+    EXPECT_FALSE(Choose_Thumb_Color(ThumbColor::Background, album, settings, [](const QString&, const QColor&) {
         return std::optional<QColor>(Qt::red);
     }, nullptr));
 
-    Choose_Print_Format(frm.items(), album, 0);
+    Choose_Print_Format(frm.items(), album, settings, 0);
     imaging::ImageAdmin admin;
     admin.SetPrintAnnotations(true);
     frm["mnuPrintWithAnno"]->setChecked(false);  // as a click on the item leaves it
-    Switch_Print_Annotation(frm.items(), album, admin);
+    Switch_Print_Annotation(frm.items(), album, settings, admin);
 
     EXPECT_EQ(boxes.prompts(), QStringList(7, "The setting could not be saved; it stays as it was."));
-    EXPECT_EQ(gintPrint_Format, 2);
+    EXPECT_EQ(settings.printFormat, 2);
     EXPECT_EQ(frm.ticked({"mnuPrintPixel", "mnuPrintInch", "mnuPrintFit"}), QStringList{"mnuPrintFit"});
     EXPECT_TRUE(admin.PrintAnnotations());
-    EXPECT_EQ(gstrPrint_Annotation, "true");
+    EXPECT_EQ(settings.printAnnotation, "true");
     EXPECT_TRUE(frm["mnuPrintWithAnno"]->isChecked());
-    EXPECT_EQ(gintSave_Option, 0);
+    EXPECT_EQ(settings.saveOption, 0);
     EXPECT_EQ(gintWrite_Up_Format, 0);
-    EXPECT_EQ(glngOrder_By, 0);
+    EXPECT_EQ(settings.orderBy, 0);
     EXPECT_EQ(gstrAlbumDate_Format, "mm/dd/yyyy");
-    EXPECT_EQ(glngThumb_Bgcolor, colour);
+    EXPECT_EQ(settings.thumbBgcolor, colour);
     EXPECT_EQ(attachmentButtons, 0);
     EXPECT_EQ(frm.ticked({"mnuSaveAll", "mnuSaveTiffOnly", "mnuAskMe"}), QStringList{"mnuSaveAll"});
     EXPECT_EQ(frm.ticked({"mnuWriteDoc", "mnuWriteText"}), QStringList{"mnuWriteDoc"});

@@ -115,10 +115,8 @@ protected:
             QCoreApplication::processEvents();
             gblnEndingProgram = false;
         }
-        if (gblnInTransaction) {
+        if (gwsMain->InTransaction())
             gwsMain->Rollback();
-            gblnInTransaction = false;
-        }
         made.Close();
         QCoreApplication::processEvents();
     }
@@ -156,17 +154,19 @@ protected:
                                    makeTiff(p.pictures, name + p.cd + QStringLiteral(".tif")));
             }
         }
-        ASSERT_TRUE(Load_Album_Properties(made));
+        ASSERT_TRUE(Load_Album_Properties(made, settings));
         madeName = name;
         madeWritable = writeAllowed;
     }
 
-    // The session the album opener hands to the window, on the album made last, with the
-    // faults this test sets (SessionFaults).
+    // The session the album opener hands to the window, on the album made last with its
+    // settings, and the faults this test sets (SessionFaults).
     std::unique_ptr<AlbumSession> session()
     {
-        return std::make_unique<AlbumSession>(madeName, std::move(made), AlbumSession::Rights{true, madeWritable},
-                                              inject());
+        auto opened = std::make_unique<AlbumSession>(madeName, std::move(made), AlbumSession::Rights{true, madeWritable},
+                                                     inject());
+        opened->Settings() = settings;
+        return opened;
     }
 
     // Windows of these tests take their start step at the event loop's next pass.
@@ -183,7 +183,7 @@ protected:
     void reopenAlbum()
     {
         made = dao::DefaultWorkspace().OpenDatabase(temp.path(madeName + QStringLiteral(".mdb")), true, false, Password);
-        EXPECT_TRUE(Load_Album_Properties(made));
+        EXPECT_TRUE(Load_Album_Properties(made, settings));
     }
     // Some database of the program still holds the album file made last.
     bool albumHeld() const { return gwsMain->Holds(temp.path(madeName + QStringLiteral(".mdb"))); }
@@ -247,6 +247,7 @@ protected:
     TempDir temp;
     ScriptedMessages messages;
     dao::Database made;  // the album made last, until a session takes it
+    AlbumProperties settings;  // its settings as loaded, for the next session
     QString madeName;
     bool madeWritable = true;
 };

@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(f.putChar(char(byte ^ 0x01)));
         f.close();
         made = dao::DefaultWorkspace().OpenDatabase(path, true, false, Password);
-        ASSERT_TRUE(Load_Album_Properties(made));
+        ASSERT_TRUE(Load_Album_Properties(made, settings));
     }
 
     QString path;

@@ -53,19 +53,19 @@ TEST_F(KeyDispatchTest, PageKeysFromAFocusedFieldMovePagesWhileBrowsing)
     w->Txt_Title()->setFocus();
 
     QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown);
-    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(w->Page().Key(), "000002");
     QTest::keyClick(w->Txt_Title(), Qt::Key_Home);
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     QTest::keyClick(w->Txt_Title(), Qt::Key_End);
-    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(w->Page().Key(), "000002");
     // Page Up on the first page stays there.
     QTest::keyClick(w->Txt_Title(), Qt::Key_PageUp);
     QTest::keyClick(w->Txt_Title(), Qt::Key_PageUp);
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     // Ctrl and Alt move nothing.
     QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown, Qt::ControlModifier);
     QTest::keyClick(w->Txt_Title(), Qt::Key_PageDown, Qt::AltModifier);
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
 }
 
 TEST_F(KeyDispatchTest, PageKeysMoveOnePageWhateverControlHasTheFocusAndNothingElse)
@@ -90,13 +90,13 @@ TEST_F(KeyDispatchTest, PageKeysMoveOnePageWhateverControlHasTheFocusAndNothingE
         const double zoom = w->Controls().ImgEdit1->Zoom();
 
         QTest::keyClick(target, Qt::Key_PageDown);
-        EXPECT_EQ(gstrPicture_Cd, "000002") << name;
+        EXPECT_EQ(w->Page().Key(), "000002") << name;
         QTest::keyClick(target, Qt::Key_PageDown);
-        EXPECT_EQ(gstrPicture_Cd, "000003") << name;
+        EXPECT_EQ(w->Page().Key(), "000003") << name;
         QTest::keyClick(target, Qt::Key_PageUp);
-        EXPECT_EQ(gstrPicture_Cd, "000002") << name;
+        EXPECT_EQ(w->Page().Key(), "000002") << name;
         QTest::keyClick(target, Qt::Key_PageUp);
-        EXPECT_EQ(gstrPicture_Cd, "000001") << name;
+        EXPECT_EQ(w->Page().Key(), "000001") << name;
         EXPECT_EQ(zoomBox->currentText(), zoomShown) << name;
         EXPECT_EQ(w->Controls().ImgEdit1->Zoom(), zoom) << name;
     }
@@ -114,7 +114,7 @@ TEST_F(KeyDispatchTest, ShiftPageKeysMoveBetweenThePicturesOfThePage)
     EXPECT_EQ(w->Controls().ImgEdit1->Page(), 3);
     QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_Home, Qt::ShiftModifier);
     EXPECT_EQ(w->Controls().ImgEdit1->Page(), 1);
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
 }
 
 TEST_F(KeyDispatchTest, WhileModifyingPageKeysMoveNoPage)
@@ -124,7 +124,7 @@ TEST_F(KeyDispatchTest, WhileModifyingPageKeysMoveNoPage)
     clickPage(w, "PenTip");
     w->Controls().ImgEdit1->setFocus();
     QTest::keyClick(w->Controls().ImgEdit1, Qt::Key_PageDown);
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     EXPECT_EQ(gintDB_Mode, 1);
 }
 

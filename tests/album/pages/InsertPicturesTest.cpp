@@ -91,7 +91,7 @@ TEST_F(InsertPicturesTest, NewPageTakesItsFirstPictureFromAFile)
 TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
-    gintSave_Option = 0;  // the picture's own file is stored with it
+    settings.saveOption = 0;  // the picture's own file is stored with it
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     const QString jpeg = temp.path("sun.jpg");
@@ -102,7 +102,7 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
     OpenAnswers answers({jpeg});
 
     clickPage(w, "Add3");
-    const QString key = gstrPicture_Cd;
+    const QString key = w->Page().Key();
     QTest::keyClicks(w->Txt_Title(), "Sunset");
     clickPicture(w, "OPENFOLD1");
     QTest::keyClicks(w->Txt_PicTitle(), "The sun");
@@ -110,7 +110,7 @@ TEST_F(InsertPicturesTest, AddAPageInsertAPictureFromAFileAndSave)
 
     EXPECT_EQ(main().PanelText("Comments"), "Saved");
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(album().Scalar("SELECT Name FROM Pictures WHERE Cd = ?", {key}).toString(), "Sunset");
     const qint64 rowid = album().Scalar("SELECT rowid FROM Pictures WHERE Cd = ?", {key}).toLongLong();
     const QString stored = temp.path("stored.tif");
@@ -143,7 +143,7 @@ TEST_F(InsertPicturesTest, CancellingTheFirstFileCancelsTheNewPage)
     clickPicture(w, "OPENFOLD1");
 
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(main().PanelText("Comments"), "Operation Cancelled!");
 }
 
@@ -244,7 +244,7 @@ TEST_F(InsertPicturesTest, ScanFromTheToolbarBecomesTheNewPagesPicture)
     clickPicture(w, "Scanner");
 
     EXPECT_TRUE(QFile::exists(w->Page().Temp_Dir() + "/ScanPic1.jpg"));
-    EXPECT_EQ(glngNumberOfScans, 1);
+    EXPECT_EQ(w->Session().Settings().numberOfScans, 1);
     EXPECT_EQ(imaging::PictureFile(w->Page().Temp_Tiff_File()).pageCount(), 1);
     EXPECT_EQ(liveSources(w->Page().Details()), QStringList({"1:ScanPic1.jpg"}));
     EXPECT_FALSE(w->Page().No_Picture_Yet());
@@ -268,12 +268,12 @@ TEST_F(InsertPicturesTest, AScanFileTypeTheAlbumCannotStoreSaysSoAndKeepsTypeAnd
     makeAlbum({{"000001", "Beach", "", "", 1}});
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(gintScanFileType, 6);
+    ASSERT_EQ(w->Session().Settings().scanFileType, 6);
     album().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON application_property BEGIN SELECT RAISE(ABORT, 'no'); END");
     messages.asked.clear();
     w->Run_Menu_Command(w->Actions().mnuScanFileType_Bmp);
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
-    EXPECT_EQ(gintScanFileType, 6);
+    EXPECT_EQ(w->Session().Settings().scanFileType, 6);
     EXPECT_FALSE(w->Actions().mnuScanFileType_Bmp->isChecked());
     EXPECT_TRUE(w->Actions().mnuScanFileType_Jpg->isChecked());
 }

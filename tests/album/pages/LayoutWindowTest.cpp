@@ -128,7 +128,7 @@ TEST_F(LayoutWindow, DraggingTheSplitterMovesThePanesAndStoresThePosition)
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
     const qint32 stored = storedValue("LineMover_Xcord", "value_long").toInt();
     EXPECT_NEAR(stored, 6000, ui::twipsPerPixelX());
-    EXPECT_EQ(glngLineMover_Xcord, stored);
+    EXPECT_EQ(w->Session().Settings().lineMoverXcord, stored);
     EXPECT_EQ(storedValue("LineMoverH_Ycord", "value_long").toInt(), 3500);
     EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, stored + 14);
     EXPECT_EQ(w->Controls().ImgEdit1->x(), px(stored + 14));
@@ -154,7 +154,7 @@ TEST_F(LayoutWindow, ASplitterPositionTheAlbumCannotStoreSaysSoAndPutsThePanesBa
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(px(6000), py(5000)));
 
     EXPECT_EQ(messages.prompts(), QStringList{"The setting could not be saved; it stays as it was."});
-    EXPECT_EQ(glngLineMover_Xcord, 3050);
+    EXPECT_EQ(w->Session().Settings().lineMoverXcord, 3050);
     EXPECT_EQ(storedValue("LineMover_Xcord", "value_long").toInt(), 3050);
     EXPECT_EQ(w->Layout_Metrics().mintPaneLeft, 3414);
     EXPECT_EQ(w->Controls().ImgEdit1->x(), px(3414));
@@ -345,7 +345,7 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     EXPECT_EQ(w->Controls().ImgThumbnail1->BackColor(), QColor(Qt::black));
     CommonDialog::setAnswerer([](const CommonDialog::Request&) { return std::optional<QString>(); });
     w->Actions().mnuThumbCaptionColor->trigger();  // cancelled
-    EXPECT_EQ(glngThumb_Caption_Color, 0);
+    EXPECT_EQ(w->Session().Settings().thumbCaptionColor, 0);
 
     onNextModal([](QWidget* dialog) {
         auto* d = qobject_cast<frm_Dlg_ThumbSize*>(dialog);
@@ -375,16 +375,16 @@ TEST_F(LayoutWindow, OptionChoicesSurviveClosingAndReopening)
     EXPECT_FALSE(w->Actions().mnuSaveAll->isChecked());
     EXPECT_TRUE(w->Actions().mnuWriteDoc->isChecked());
     EXPECT_TRUE(w->Actions().mnuOrderByDate->isChecked());
-    EXPECT_EQ(gintSave_Option, 2);
-    EXPECT_EQ(glngOrder_By, 2);
+    EXPECT_EQ(w->Session().Settings().saveOption, 2);
+    EXPECT_EQ(w->Session().Settings().orderBy, 2);
     EXPECT_EQ(gstrAlbumDate_Format, "dd mmm, yyyy");
     EXPECT_TRUE(Date_Format_Menu_Items(w)[3]->isChecked());
     EXPECT_EQ(w->Lbl_Date()->text(), Format_Album_Date(QDateTime(QDate(2024, 7, 1), QTime(0, 0))));
     EXPECT_EQ(w->Controls().ImgThumbnail1->BackColor(), QColor(Qt::black));
-    // The stored 40 x 600 shows as 50 x 500, which the mirrors then hold.
+    // The stored 40 x 600 shows as 50 x 500, which the settings then hold.
     EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbWidth(), 50);
     EXPECT_EQ(w->Controls().ImgThumbnail1->ThumbHeight(), 500);
-    EXPECT_EQ(gintThumb_Width_Pixel, 50);
+    EXPECT_EQ(w->Session().Settings().thumbWidthPixel, 50);
     EXPECT_EQ(storedValue("Thumb_Width_Pixel", "value_long").toInt(), 40);
 }
 
@@ -394,7 +394,8 @@ TEST(PaneLayoutFailure, ALayoutThatFailsIsLoggedAndKeepsWhatItPlaced)
     auto* picture = new QWidget(&frm);
     picture->setObjectName("ImgEdit1");
     picture->setGeometry(10, 20, 30, 40);
-    PaneLayout panes(&frm, []() -> layout::LayoutInputs { throw std::runtime_error("no window state"); });
+    AlbumProperties settings;
+    PaneLayout panes(&frm, []() -> layout::LayoutInputs { throw std::runtime_error("no window state"); }, settings);
     LogCapture log;
     panes.Arrange_Window();
     EXPECT_TRUE(log.logged("Album window not laid out: no window state")) << log.lines.join('\n').toStdString();

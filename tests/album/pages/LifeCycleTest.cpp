@@ -24,7 +24,7 @@ TEST_F(AlbumWindowTest, OpensTheAlbumInBrowseModeWithItsFirstPage)
     EXPECT_FALSE(main().Toolbar1()->isVisible());
     EXPECT_EQ(main().LoadedAlbumManager(), nullptr);
     EXPECT_TRUE(QDir(gstrTempFolder).exists());
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     EXPECT_EQ(w->Txt_Title()->text(), "Beach");
     EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
     EXPECT_EQ(main().PanelText("Records"), "Page: 1/2 ");
@@ -179,11 +179,11 @@ TEST_F(AlbumWindowTest, MenusAreTickedFromTheAlbumsSettings)
     Set_Application_Property("Order_By", 2, album());
     Set_Application_Property("Date_Format", "dd/mm/yyyy", album());
     Set_Application_Property("Print_Annotation", "False", album());
-    ASSERT_TRUE(Load_Album_Properties(album()));
+    ASSERT_TRUE(Load_Album_Properties(album(), settings));
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
 
-    EXPECT_EQ(glngLayout, 2);
+    EXPECT_EQ(w->Session().Settings().layout, 2);
     QStringList ticked;
     for (const char* item : {"mnuPageLayout1", "mnuPageLayout2", "mnuOnePage", "mnuThumbnail", "mnuPageThumbnail",
                              "mnuDetails", "mnuPrintPixel", "mnuPrintInch", "mnuPrintFit", "mnuOrderBYCd",
@@ -211,7 +211,7 @@ TEST_F(AlbumWindowTest, ASecondAlbumOpensWithItsOwnNameAndSettings)
 
     makeAlbum({}, true, "Work");
     Set_Application_Property("Write_Up_Format", 1, album());
-    ASSERT_TRUE(Load_Album_Properties(album()));
+    ASSERT_TRUE(Load_Album_Properties(album(), settings));
     w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith("The 'Work' Album"));

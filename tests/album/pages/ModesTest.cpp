@@ -58,7 +58,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
     clickPage(w, "Add3");
 
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     EXPECT_EQ(pageOn(w), QStringList({"OPENFOLD1", "WriteUpAttach", "WriteUpAddName", "ThumsUp", "ThumsDn"}));
     EXPECT_EQ(pictureOn(w), QStringList({"Palm", "New_File", "OPENFOLD1", "Scanner"}));
     EXPECT_EQ(itemsOn(w, kPictureItems), QStringList());
@@ -70,7 +70,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
     // "Palm" on a page without a picture cancels the whole page.
     clickPicture(w, "Palm");
     EXPECT_EQ(gintDB_Mode, 4);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(main().PanelText("Comments"), "Operation Cancelled!");
     EXPECT_TRUE(w->Lbl_Date()->toolTip().isEmpty());
 }
@@ -78,7 +78,7 @@ TEST_F(AlbumWindowTest, AddingOffersOnlyTheFirstPictureSourcesAndSaveOrCancel)
 TEST_F(AlbumWindowTest, ModifyingOffersThePictureCommandsAndShowsThePictureToolbarForGood)
 {
     makeAlbum({{"000001", "Beach", "", "", 2}});
-    gstrShow_Toolbar2 = QStringLiteral("false");
+    settings.showToolbar2 = QStringLiteral("false");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->Controls().Toolbar2->isVisible());
@@ -131,7 +131,7 @@ TEST_F(AlbumWindowTest, SearchingOffersOnlyRunAndCancel)
     EXPECT_EQ(itemsOn(w, {"mnuZoom", "mnuZoomIn", "mnu100", "mnuOptions", "mnuStorage"}),
               QStringList({"mnuZoom", "mnuOptions"}));
     EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
-    EXPECT_TRUE(gstrPicture_Cd.isEmpty());
+    EXPECT_TRUE(w->Page().Key().isEmpty());
     EXPECT_EQ(main().PanelText("Comments"), "Search for a page!");
     EXPECT_TRUE(messages.asked.empty());
 
@@ -152,7 +152,7 @@ TEST_F(AlbumWindowTest, EnteringSearchWithAPendingTransactionAsksFirst)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "Save Changes?");
     EXPECT_EQ(messages.asked[0].caption, "ENTERING SEARCH MODE");
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(gintDB_Mode, 5);
 }
 

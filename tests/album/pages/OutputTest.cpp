@@ -215,7 +215,7 @@ TEST_P(PrintFormats, PlaceTheShownPictureOnThePage)
     printInto(pdf);
 
     w->Run_Menu_Command(menuItem(w, c.item));
-    EXPECT_EQ(gintPrint_Format, c.format);
+    EXPECT_EQ(w->Session().Settings().printFormat, c.format);
     EXPECT_EQ(album().Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'Print_Format'").toInt(),
               c.format);
     EXPECT_TRUE(menuItem(w, c.item)->isChecked());
@@ -262,7 +262,7 @@ TEST_P(PrintAnnotations, AreAskedForOnlyWhenTheOptionPrintsThem)
     if (w->Controls().ImgAdmin1->PrintAnnotations() != c.printOption)
         w->Run_Menu_Command(w->Actions().mnuPrintWithAnno);
     EXPECT_EQ(w->Actions().mnuPrintWithAnno->isChecked(), c.printOption);
-    EXPECT_EQ(gstrPrint_Annotation, c.printOption ? "true" : "false");
+    EXPECT_EQ(w->Session().Settings().printAnnotation, c.printOption ? "true" : "false");
     w->Controls().ImgEdit1->AddMark(blueBlock());
     const QString pdf = temp.path("marks.pdf");
     printInto(pdf);

@@ -38,7 +38,7 @@ protected:
         QFile::copy(makeTiff(count, QStringLiteral("new%1.tif").arg(count)), file);
         w->Page().Set_Temp_Tiff_File(file);
         w->Page().Details().clear();
-        SetPageDetailsAfterInsert(w->Page().Details(), gstrPicture_Cd, {}, 1, short(count), false, short(count));
+        SetPageDetailsAfterInsert(w->Page().Details(), w->Page().Key(), {}, 1, short(count), false, short(count));
         ASSERT_TRUE(w->Pictures().Display_Image_File(false, file));
         w->Page().Set_No_Picture_Yet(false);
         w->Enter_Page_Edit_Mode();
@@ -70,7 +70,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     gstrAlbumDate_Format = QStringLiteral("mm/dd/yyyy");
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     EXPECT_EQ(panel("Records"), "Page: 1/3 ");
     EXPECT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 07/14/2001");
     EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), 2);
@@ -89,7 +89,7 @@ TEST_F(PageCommands, MovingShowsEachPageWithItsCounterCaptionAndImage)
     clickPage(w, "Last7");
     clickPage(w, "Next7");  // past the end: the last page again
     EXPECT_EQ(panel("Comments"), "Last Page");
-    EXPECT_EQ(gstrPicture_Cd, "000003");
+    EXPECT_EQ(w->Page().Key(), "000003");
     clickPage(w, "First7");
     clickPage(w, "Prev7");
     EXPECT_EQ(panel("Comments"), "First Page");
@@ -125,7 +125,7 @@ TEST_F(PageCommands, NextShowsThePageReadAheadUnlessTheAlbumChangedSince)
             c.change();
 
         clickPage(w, "Next7");
-        EXPECT_EQ(gstrPicture_Cd, "000002");
+        EXPECT_EQ(w->Page().Key(), "000002");
         EXPECT_EQ(w->Controls().ImgEdit1->PageCount(), c.change ? 3 : 2);
         EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()),
                   value("SELECT Picture_Tiff FROM Pictures WHERE Cd = '000002'").toByteArray());
@@ -185,7 +185,7 @@ TEST_F(PageCommands, PreviousAndNextShowThePagesReadAheadOnEitherSide)
             // Shown from what was at hand, not read again.
             EXPECT_EQ(before.contains(QFileInfo(w->Controls().ImgEdit1->Image()).fileName()), move.wasAtHand);
         }
-        EXPECT_EQ(gstrPicture_Cd, move.shown);
+        EXPECT_EQ(w->Page().Key(), move.shown);
         EXPECT_EQ(bytesOf(w->Page().Temp_Tiff_File()), stored(move.shown));
         EXPECT_TRUE(QTest::qWaitFor([&] { return copiesIn(w, keys, stored) == move.atHand; }, 5000))
             << copiesIn(w, keys, stored).join(',').toStdString();
@@ -204,7 +204,7 @@ TEST_F(PageCommands, AFaultInTheReadAheadLeavesThePageListOnThePageShown)
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.logged("Read_Ahead_Page"); }, 5000));
 
     clickPage(w, "Next7");
-    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(w->Page().Key(), "000002");
     EXPECT_EQ(panel("Records"), "Page: 2/3 ");
 }
 
@@ -217,12 +217,12 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     // Add: a transaction, a new key, a picture, the fields.
     clickPage(w, "Add3");
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_TRUE(gblnInTransaction);
-    EXPECT_EQ(gstrPicture_Cd, "000003");
+    EXPECT_TRUE(gwsMain->InTransaction());
+    EXPECT_EQ(w->Page().Key(), "000003");
     EXPECT_EQ(panel("Comments"), "Add A New Page");
     clickPage(w, "ThumsUp");  // no picture yet: nothing happens
     EXPECT_EQ(gintDB_Mode, 0);
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     putPictures(w, 2);
     QTest::keyClicks(w->Txt_Title(), "Lighthouse");
     QTest::keyClicks(w->Txt_PicTitle(), "Tower");
@@ -282,7 +282,7 @@ TEST_F(PageCommands, APageAddedWithAPictureIsSavedFoundModifiedCancelledAndDelet
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 0);
     EXPECT_EQ(value("SELECT count(*) FROM Pictures_Orignal WHERE Picture_Cd = '000003'"), 0);
     EXPECT_EQ(panel("Comments"), "Page deleted!");
-    EXPECT_TRUE(gstrPicture_Cd.isEmpty());
+    EXPECT_TRUE(w->Page().Key().isEmpty());
     EXPECT_FALSE(gwsMain->InTransaction());
 }
 
@@ -309,11 +309,11 @@ TEST_F(PageCommands, DeletingShowsTheNextPageOrTheNewLast)
     ASSERT_NE(w, nullptr);
     messages.then(msgbox::Yes).then(msgbox::Yes);
     clickPage(w, "Delete");
-    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(w->Page().Key(), "000002");
     EXPECT_EQ(panel("Records"), "Page: 1/2 ");
     clickPage(w, "Last7");
     clickPage(w, "Delete");
-    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(w->Page().Key(), "000002");
     EXPECT_EQ(panel("Records"), "Page: 1/1 ");
 }
 
@@ -329,7 +329,7 @@ TEST_F(PageCommands, AFailedDeleteRollsBackSaysSoAndShowsThePageAgain)
     EXPECT_EQ(messages.prompts(), QStringList({"Are you sure?", "An error occured while deleting this page!"}));
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 1);
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
 }
 
@@ -343,12 +343,12 @@ TEST_F(PageCommands, ASearchThatFindsNothingShowsNoPageAndCancelBringsTheListBac
     EXPECT_EQ(messages.asked[0].caption, "SEARCHING FOR PAGES");
     EXPECT_EQ(gintDB_Mode, 4);
     EXPECT_TRUE(w->Txt_Title()->text().isEmpty());
-    EXPECT_TRUE(gstrPicture_Cd.isEmpty());
+    EXPECT_TRUE(w->Page().Key().isEmpty());
     EXPECT_TRUE(w->Controls().ImgEdit1->Image().isEmpty());
     clickPage(w, "Binoculr");
     clickPage(w, "Binoculr_Cancel1");
     EXPECT_EQ(listed(w), QStringList({"000001", "000002"}));
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
 }
 
 TEST_F(PageCommands, PagesAddedAfterASearchStayInItsList)
@@ -389,7 +389,7 @@ TEST_F(PageCommands, ACommitThatFailsKeepsTheEditOnScreenWithNothingStored)
     EXPECT_EQ(w->Txt_Title()->text(), "Lighthouse");
     EXPECT_TRUE(w->Toolbars().Page_Button("ThumsUp")->isEnabled());
     // A transaction of its own again: saving once more stores the page.
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     EXPECT_TRUE(gwsMain->InTransaction());
     beforeCommit = {};
     clickPage(w, "ThumsUp");
@@ -418,18 +418,13 @@ protected:
         quint64 stamp = 0;
         std::vector<Box> boxes;
     };
-    void TearDown() override
-    {
-        gintSave_Option = 1;
-        PageCommands::TearDown();
-    }
 };
 
 TEST_P(SaveBoxes, NoBoxOpensWhileTheSavesWritesArePending)
 {
     const SaveFault fault = GetParam();
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gintSave_Option = 2;  // asks for each new picture's own file
+    settings.saveOption = 2;  // asks for each new picture's own file
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     dao::Database& album = w->Session().Database();
@@ -500,7 +495,7 @@ TEST_F(PageCommands, AnEditRefusedForAnotherWindowsChangesSaysSo)
         EXPECT_FALSE(w->Page().In_Transaction());
         EXPECT_FALSE(w->Page().isModified()) << c.button;
         EXPECT_EQ(w->Txt_Title()->text(), "Beach");
-        EXPECT_TRUE(gblnInTransaction);  // theirs goes on
+        EXPECT_TRUE(gwsMain->InTransaction());  // theirs goes on
         Commit_Transaction();
     }
     // Once they are ended the page can be edited.
@@ -519,7 +514,7 @@ TEST_F(PageCommands, CancellingAnAddShowsThePageShownBefore)
     putPictures(w, 1);
     clickPage(w, "ThumsDn");
     EXPECT_FALSE(gwsMain->InTransaction());
-    EXPECT_EQ(gstrPicture_Cd, "000002");
+    EXPECT_EQ(w->Page().Key(), "000002");
     EXPECT_EQ(w->Txt_Title()->text(), "Hills");
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000003'"), 0);
 }
@@ -543,7 +538,7 @@ TEST_F(PageCommands, APageWhoseImageCannotBeCopiedShowsNoImageAndSavesNoneOfAnot
     EXPECT_EQ(messages.prompts(),
               QStringList({"This page's picture could not be read. Save its details without changing the picture?"}));
     EXPECT_EQ(gintDB_Mode, 1);
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     messages.then(msgbox::Yes);
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
@@ -744,7 +739,7 @@ TEST_F(PageCommands, ANewSearchReloadsItsFirstPageAndActivationDoesNot)
     w->childActivated();
     EXPECT_EQ(w->Page().Temp_Tiff_File(), before);
     search(w, "Beach");
-    EXPECT_EQ(gstrPicture_Cd, "000001");
+    EXPECT_EQ(w->Page().Key(), "000001");
     EXPECT_NE(w->Page().Temp_Tiff_File(), before);
     EXPECT_FALSE(QFile::exists(before));
 }
@@ -828,7 +823,7 @@ TEST_F(PageCommands, AZoomItemThatIsRefusedOrFailsKeepsTheTicksAsTheyWere)
     // No page left: no item is offered.
     messages.then(msgbox::Yes);
     clickPage(w, "Delete");
-    ASSERT_TRUE(gstrPicture_Cd.isEmpty());
+    ASSERT_TRUE(w->Page().Key().isEmpty());
     for (const char* item : items)
         EXPECT_FALSE(menuItem(w, item)->isEnabled()) << item;
 }
@@ -881,7 +876,7 @@ TEST_F(PageCommands, NothingOfAPageStaysInTheStatusBarOrCaptionOnceItIsGone)
     // That page deleted, then the dated one left alone: nothing of either stays.
     messages.then(msgbox::Yes);
     clickPage(w, "Delete");
-    ASSERT_EQ(gstrPicture_Cd, "000002");
+    ASSERT_EQ(w->Page().Key(), "000002");
     ASSERT_EQ(panel("Cords"), "Src=b.jpg ");
     ASSERT_EQ(w->windowTitle(), "The 'Holiday' Album Dated: 12/16/2026");
     messages.then(msgbox::Yes);

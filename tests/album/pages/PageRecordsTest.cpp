@@ -406,7 +406,7 @@ TEST_F(DeletePage, AFailedDeleteRollsBackAndSaysSo)
     ScriptedMessages messages;
     EXPECT_FALSE(Delete_Page_Rows(album, "000001"));
     EXPECT_FALSE(gwsMain->InTransaction());
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(messages.prompts(), QStringList({"An error occured while deleting this page!"}));
     EXPECT_EQ(value("SELECT count(*) FROM Pictures WHERE Cd = '000001'"), 1);
     EXPECT_EQ(value("SELECT count(*) FROM Pictures_Orignal WHERE Picture_Cd = '000001'"), 2);

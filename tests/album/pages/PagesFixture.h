@@ -30,7 +30,6 @@ protected:
     PagesTest()
     {
         gwsMain = &dao::DefaultWorkspace();
-        gblnInTransaction = false;
         {
             ScriptedMessages quiet;
             EXPECT_TRUE(Create_Database("Holidays", "mdb", temp.path(), Password));
@@ -42,7 +41,6 @@ protected:
     {
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
-        gblnInTransaction = false;
         album.Close();
     }
 

@@ -198,7 +198,7 @@ TEST_F(UserPathsTest, DeletingTheOnlyPageLeavesAnEmptyWindowThatOffersNoPageComm
 TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToBeMended)
 {
     makeAlbum({{"000001", "Beach", "", "", 1}});
-    gintSave_Option = 0;  // originals are stored with their path
+    settings.saveOption = 0;  // originals are stored with their path
     Frm_Pictures_Tif* w = openWindow();
     ASSERT_NE(w, nullptr);
     const QString source = temp.path(QString(200, 'p') + QStringLiteral(".tif"));
@@ -209,7 +209,7 @@ TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToB
     ASSERT_TRUE(QFile::copy(source, file));
     w->Page().Set_Temp_Tiff_File(file);
     w->Page().Details().clear();
-    SetPageDetailsAfterInsert(w->Page().Details(), gstrPicture_Cd, source, 1, 1, false, 1);
+    SetPageDetailsAfterInsert(w->Page().Details(), w->Page().Key(), source, 1, 1, false, 1);
     ASSERT_TRUE(w->Pictures().Display_Image_File(false, file));
     w->Page().Set_No_Picture_Yet(false);
     w->Enter_Page_Edit_Mode();
@@ -226,7 +226,7 @@ TEST_F(UserPathsTest, APicturePathTooLongForItsFieldIsNamedAndTheNewPageStaysToB
     EXPECT_TRUE(gwsMain->InTransaction());
 
     // Stored once the original is no longer kept with its path.
-    gintSave_Option = 1;
+    w->Session().Settings().saveOption = 1;
     clickPage(w, "ThumsUp");
     EXPECT_EQ(panel("Comments"), "Saved");
     EXPECT_EQ(value("SELECT Name FROM Pictures WHERE Cd = '000002'"), "Lighthouse");

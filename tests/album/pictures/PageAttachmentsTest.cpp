@@ -10,6 +10,7 @@
 #include "album/pictures/ModuleWriteUp.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/session/PageEdit.h"
+#include "core/AlbumProperties.h"
 #include "core/DatePicker.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleMakeTables.h"
@@ -52,7 +53,8 @@ protected:
     QString user = dir.path("user");
     CommonDialog common{nullptr};
     PageEdit page;
-    PageAttachments attachments{page, *this, album};
+    AlbumProperties settings;
+    PageAttachments attachments{page, *this, album, settings};
     std::vector<QUrl> opened;
     QString chosen;  // the file dialogs' answer
     QString comments;
@@ -73,7 +75,7 @@ protected:
         page.Set_WriteUp_Doc_Type(-1);
         page.Set_Has_WriteUp(false);
         gintWrite_Up_Format = 1;
-        glngNumberOfWriteUps = 0;
+        settings.numberOfWriteUps = 0;
         gstrAlbumDate_Format = QStringLiteral("dd/mm/yyyy");
         gstrDir_Path = user;
         setDocumentOpener([this](const QUrl& url) {
@@ -101,19 +103,19 @@ protected:
     void Show_Attachment_Buttons(bool present) override { buttons.push_back(present); }
     PictureFileDialogs File_Dialogs() override { return PictureFileDialogs(common, program, temp, album); }
 
-    int rows() { return album.Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toInt(); }
+    int rows() { return album.Scalar("SELECT COUNT(*) FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toInt(); }
     QByteArray storedBytes()
     {
-        return album.Scalar("SELECT writeUp FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toByteArray();
+        return album.Scalar("SELECT writeUp FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toByteArray();
     }
     QString storedSource()
     {
-        return album.Scalar("SELECT SourceFile FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toString();
+        return album.Scalar("SELECT SourceFile FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toString();
     }
     void storeRow(short kind, const QString& sourceFile, const QByteArray& bytes)
     {
         album.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES (?, ?, ?, ?)",
-                      {gstrPicture_Cd, kind, sourceFile, bytes});
+                      {page.Key(), kind, sourceFile, bytes});
     }
 };
 
@@ -134,7 +136,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
          "Word"},
     };
     for (const auto& c : cases) {
-        album.Execute("DELETE FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd});
+        album.Execute("DELETE FROM WriteUp WHERE Picture_cd = ?", {page.Key()});
         ScriptedMessages messages;
         mode = 1;
         gintWrite_Up_Format = c.kind;
@@ -143,7 +145,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
         EXPECT_EQ(readAll(path), c.content);
         EXPECT_EQ(storedBytes(), c.content);
         EXPECT_EQ(storedSource(), c.name);
-        EXPECT_EQ(album.Scalar("SELECT DocType FROM WriteUp WHERE Picture_cd = ?", {gstrPicture_Cd}).toInt(), c.kind);
+        EXPECT_EQ(album.Scalar("SELECT DocType FROM WriteUp WHERE Picture_cd = ?", {page.Key()}).toInt(), c.kind);
         EXPECT_EQ(page.WriteUp_File(), path);
         EXPECT_TRUE(page.WriteUp_Changed() && page.Has_WriteUp());
         EXPECT_EQ(page.WriteUp_Doc_Type(), c.kind);
@@ -154,7 +156,7 @@ TEST_F(Attachments, NewAttachmentOfEitherKindHoldsThePageTextAndIsStoredAtOnce)
         EXPECT_EQ(messages.asked[0].caption, "ADDING AN ATTACHMENT");
         EXPECT_TRUE(opened.empty());  // the new document is not opened
     }
-    EXPECT_EQ(glngNumberOfWriteUps, 2);
+    EXPECT_EQ(settings.numberOfWriteUps, 2);
     EXPECT_EQ(album.Scalar("SELECT value_long FROM Application_Property WHERE property_name = 'NumberOfWriteUps'").toInt(), 2);
 }
 
@@ -189,7 +191,7 @@ TEST_F(Attachments, AnAttachedFileIsStoredByteForByteAndKeepsItsPermissions)
     EXPECT_EQ(QFile::permissions(mine), permissions);
 
     // Extracted afresh, the bytes come back unchanged under the stored name.
-    EXPECT_EQ(attachments.Extract_WriteUp({}, gstrPicture_Cd, false), temp + "/Attachments/Holiday notes.txt");
+    EXPECT_EQ(attachments.Extract_WriteUp({}, page.Key(), false), temp + "/Attachments/Holiday notes.txt");
     EXPECT_EQ(readAll(temp + "/Attachments/Holiday notes.txt"), binaryBytes());
 }
 
@@ -251,7 +253,7 @@ TEST_F(Attachments, AStoredSourceFileNeverLeadsOutOfTheTempFolder)
     for (const auto& c : cases) {
         album.Execute("DELETE FROM WriteUp");
         storeRow(1, c.stored, "bytes");
-        const QString written = attachments.Extract_WriteUp({}, gstrPicture_Cd, false);
+        const QString written = attachments.Extract_WriteUp({}, page.Key(), false);
         EXPECT_EQ(written, *c.inTemp ? temp + "/Attachments/" + c.inTemp : QString()) << c.stored;
         if (*c.inTemp) {
             EXPECT_EQ(readAll(written), "bytes");

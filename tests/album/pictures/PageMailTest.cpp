@@ -17,6 +17,7 @@
 #include "album/pictures/ModuleWriteUp.h"
 #include "album/pictures/PageAttachments.h"
 #include "album/session/PageEdit.h"
+#include "core/AlbumProperties.h"
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/frm_Dlg_AttachPictureOptions.h"
 #include "album/pictures/frm_Dlg_EmailAddress.h"
@@ -60,7 +61,8 @@ protected:
     QString pageTiff = dir.path("VorliqueTemp/temp7.tif");
     CommonDialog common{nullptr};
     PageEdit page;
-    PageAttachments attachments{page, *this, album};
+    AlbumProperties settings;
+    PageAttachments attachments{page, *this, album, settings};
     std::vector<MailDraft> sent;
     std::unique_ptr<frm_Dlg_EmailAddress> dialog;
 
@@ -95,7 +97,7 @@ protected:
     PageMailSources sources()
     {
         PageMailSources s;
-        s.pageKey = gstrPicture_Cd;
+        s.pageKey = page.Key();
         s.pageTiff = pageTiff;
         s.tempFolder = temp;
         s.album = &album;
@@ -202,8 +204,8 @@ TEST_F(PageMail, AReturnedAddressTakesItsPlaceAgain)
 TEST_F(PageMail, EachChosenPictureIsAskedItsFormat)
 {
     PageDetails details;
-    details.append({"000010", gstrPicture_Cd, "1", "/photos/beach.jpg", "1", "Beach", "", ""});
-    details.append({"000011", gstrPicture_Cd, "2", "a.jp", "2", "Dunes", "", ""});
+    details.append({"000010", page.Key(), "1", "/photos/beach.jpg", "1", "Beach", "", ""});
+    details.append({"000011", page.Key(), "2", "a.jp", "2", "Dunes", "", ""});
     dialog->Fill_Picture_List(details);
     dialog->show();
 
@@ -250,11 +252,11 @@ TEST_F(PageMail, PicturesAttachmentAndPageGoAsFiles)
     // Keys are stored as the album writes them, with a leading blank.
     const QByteArray second = fixtures::jpegBytes(fixtures::solid(Qt::cyan));
     album.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, sourceFile, Picture) VALUES (?, ?, 1, ?, ?)",
-                  {" 10", gstrPicture_Cd, "/photos/beach.jpg", original});
+                  {" 10", page.Key(), "/photos/beach.jpg", original});
     album.Execute("INSERT INTO Pictures_Orignal (Cd, Picture_cd, Page, sourceFile, Picture) VALUES (?, ?, 4, ?, ?)",
-                  {" 4", gstrPicture_Cd, "/other/beach.jpg", second});
+                  {" 4", page.Key(), "/other/beach.jpg", second});
     album.Execute("INSERT INTO WriteUp (Picture_cd, DocType, SourceFile, writeUp) VALUES (?, 1, 'Notes.txt', 'notes')",
-                  {gstrPicture_Cd});
+                  {page.Key()});
     page.Set_WriteUp_File(temp + "/Attachments/Notes.txt");
     const QByteArray pageBefore = readAll(pageTiff);
     choosePicture("Pic3", "1");

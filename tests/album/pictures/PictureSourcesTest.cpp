@@ -317,7 +317,7 @@ TEST_P(BlankPictures, AreFiftyPixelsSquareAtSeventyFiveDpi)
     EXPECT_EQ(tiff.pageInfo(c.shown).dpi, QSizeF(75, 75));
     const short row = Find_Picture_Row(page.Details(), short(c.shown), 1);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(page.Details().row(row), (PageDetails::Row{{{}, gstrPicture_Cd, {}, {}, QString::number(c.shown)}}));
+    EXPECT_EQ(page.Details().row(row), (PageDetails::Row{{{}, page.Key(), {}, {}, QString::number(c.shown)}}));
     EXPECT_TRUE(window.title.isEmpty());
 }
 
@@ -433,7 +433,7 @@ TEST_F(NewPage, ScanLandsAsThePicturesOnlyPictureAndCountsTheScan)
     sources.mnuScan_Click();
     const QString scanFile = page.Temp_Dir() + "/ScanPic1.jpg";
     EXPECT_TRUE(QFile::exists(scanFile));
-    EXPECT_EQ(glngNumberOfScans, 1);
+    EXPECT_EQ(window.settings.numberOfScans, 1);
     EXPECT_EQ(storedLong("NumberOfScans"), 1);
     ASSERT_FALSE(page.Temp_Tiff_File().isEmpty());
     EXPECT_EQ(coloursOf(page.Temp_Tiff_File()), QStringList({White}));
@@ -444,8 +444,8 @@ TEST_F(NewPage, ScanLandsAsThePicturesOnlyPictureAndCountsTheScan)
 TEST_F(SourcesTest, SecondScanIsScanPicTwoInsertedBeforeTheShownPicture)
 {
     SaneTestBackend backend("test-picture \"Solid black\"\n");
-    gintScanFileType = 3;
-    glngNumberOfScans = 1;
+    window.settings.scanFileType = 3;
+    window.settings.numberOfScans = 1;
     makePage({Qt::red, Qt::green, Qt::blue}, 3);
     fixtures::writeFile(page.Temp_Dir() + "/ScanPic2.bmp", "an old file of the same name");
     sources.mnuInsertPicture_Click();
@@ -501,7 +501,7 @@ TEST_F(SourcesTest, ScannerChoiceAndScanFileTypeAreKept)
     EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value("Database/Password").toString(), "secret-value");
 
     sources.mnuScanFileType_Click(3);
-    EXPECT_EQ(gintScanFileType, 3);
+    EXPECT_EQ(window.settings.scanFileType, 3);
     EXPECT_EQ(storedLong("ScanFileType"), 3);
 }
 

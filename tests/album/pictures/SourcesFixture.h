@@ -15,6 +15,7 @@
 #include "album/pictures/PageDetails.h"
 #include "album/pictures/PictureSources.h"
 #include "album/session/PageEdit.h"
+#include "core/AlbumProperties.h"
 #include "core/moduleConstants.h"
 #include "database/ModuleMakeTables.h"
 #include "platform/imaging/ImageAdmin.h"
@@ -34,6 +35,7 @@ public:
 
     QWidget* Window() override { return this; }
     dao::Database& Album() override { return album; }
+    AlbumProperties& Settings() override { return settings; }
     short mintColorDepth() override { return 24; }
 
     bool Commit_Picture_Changes() override
@@ -104,6 +106,7 @@ public:
     std::vector<DialogRequest> dialogs;
     std::map<QString, QString> status;
     dao::Database album;
+    AlbumProperties settings;
 };
 
 // An album open in the window, its temp folder, and the window with the controller.
@@ -123,8 +126,8 @@ protected:
         gstrAppPath = dir.path();
         page.Set_Key("000001");
         gstrDir_Path.clear();
-        gintScanFileType = 6;
-        glngNumberOfScans = 0;
+        window.settings.scanFileType = 6;
+        window.settings.numberOfScans = 0;
     }
     ~SourcesTest() override
     {
@@ -148,7 +151,7 @@ protected:
         page.Details().clear();
         for (size_t i = 0; i < colours.size(); ++i) {
             const QString n = QString::number(i + 1);
-            page.Details().append({QString::number(10 + i), gstrPicture_Cd, n, {}, n, "T" + n, {}, "R" + n});
+            page.Details().append({QString::number(10 + i), page.Key(), n, {}, n, "T" + n, {}, "R" + n});
         }
         window.view.SetImage(page.Temp_Tiff_File());
         window.view.SetPage(shown);

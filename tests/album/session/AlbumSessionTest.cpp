@@ -19,13 +19,13 @@ TEST_F(SessionTest, TakesOverTheOpenAlbumAndKeepsItsNameAndRightsCurrent)
     EXPECT_TRUE(gblnAlbumWriteAllowed);
 }
 
-TEST_F(SessionTest, LoadsTheAlbumsSettingsIntoTheirMirrors)
+TEST_F(SessionTest, LoadsTheAlbumsSettingsIntoTheSession)
 {
     ASSERT_TRUE(Set_Application_Property("AlbumTitle", "Summer 2024", album()));
-    gstrAlbumTitle = "another album";
     session = makeSession();
+    session->Settings().albumTitle = "another album";
     EXPECT_TRUE(session->Load_Settings());
-    EXPECT_EQ(gstrAlbumTitle, "Summer 2024");
+    EXPECT_EQ(session->Settings().albumTitle, "Summer 2024");
 }
 
 TEST_F(SessionTest, ClosingFreesTheFileAndRollsBackAnUnsavedPage)
@@ -41,7 +41,7 @@ TEST_F(SessionTest, ClosingFreesTheFileAndRollsBackAnUnsavedPage)
     EXPECT_FALSE(gwsMain->Holds(file()));
     EXPECT_TRUE(gstrAlbumName.isEmpty());
     EXPECT_FALSE(session->Pages().Is_Open());
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     open();  // exclusive: only a freed file opens again
     EXPECT_EQ(pages("000001"), 0);

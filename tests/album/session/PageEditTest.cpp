@@ -6,12 +6,11 @@
 
 #include "core/MsgBox.h"
 
-TEST_F(SessionTest, ThePageKeyIsKeptCurrentForTheOtherWindows)
+TEST_F(SessionTest, ThePageKeyIsKeptInThePage)
 {
     PageEdit page;
     page.Set_Key("000007");
     EXPECT_EQ(page.Key(), "000007");
-    EXPECT_EQ(gstrPicture_Cd, "000007");
 }
 
 TEST_F(SessionTest, ClearingChangesForgetsEveryDirtyFlag)
@@ -95,7 +94,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
         EXPECT_TRUE(page.In_Transaction());
         addPage("000001", "dropped");
     }
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
 
     PageEdit page;
@@ -103,7 +102,7 @@ TEST_F(SessionTest, AnEditRollsBackUnlessCommitted)
     addPage("000002", "kept");
     EXPECT_TRUE(page.Commit().ok());
     EXPECT_FALSE(page.In_Transaction());
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     page.Rollback();  // nothing left to undo
     EXPECT_EQ(pages("000002"), 1);
 }
@@ -121,7 +120,7 @@ TEST_F(SessionTest, AFailedCommitLeavesEverythingRolledBackAndNothingPending)
     EXPECT_FALSE(committed.ok());
     EXPECT_FALSE(committed.reason().isEmpty());
     EXPECT_FALSE(page.In_Transaction());
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
     // Later writes run in a transaction of their own again.
@@ -152,7 +151,7 @@ TEST_F(SessionTest, AnEditDoesNotJoinATransactionOfAnotherWindow)
     EXPECT_THROW(page.Begin(album()), dao::Error);
     EXPECT_FALSE(page.In_Transaction());
     page.Rollback();
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     Commit_Transaction();
     EXPECT_EQ(pages("000001"), 1);
 }
@@ -169,7 +168,7 @@ TEST_F(SessionTest, AnEditNeverRollsBackATransactionItDidNotBegin)
         EXPECT_FALSE(page.In_Transaction());
         EXPECT_FALSE(page.Commit().ok());
     }
-    EXPECT_TRUE(gblnInTransaction);
+    EXPECT_TRUE(gwsMain->InTransaction());
     EXPECT_TRUE(gwsMain->InTransaction());
     Commit_Transaction();
     EXPECT_EQ(pages("000001"), 1);
@@ -183,7 +182,7 @@ TEST_F(SessionTest, ACommitTheEngineRefusesClearsTheFlagAndIsReported)
     addPage("000001", "lost");
     breakCommit();
     EXPECT_THROW(Commit_Transaction(), dao::Error);
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
 
@@ -193,7 +192,7 @@ TEST_F(SessionTest, ACommitTheEngineRefusesClearsTheFlagAndIsReported)
     breakCommit();
     messages.then(msgbox::Yes);
     End_Transaction();
-    EXPECT_FALSE(gblnInTransaction);
+    EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_FALSE(gwsMain->InTransaction());
     EXPECT_EQ(pages("000001"), 0);
     EXPECT_EQ(messages.prompts(),

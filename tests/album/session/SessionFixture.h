@@ -26,7 +26,6 @@ protected:
     SessionTest()
     {
         gwsMain = &dao::DefaultWorkspace();
-        gblnInTransaction = false;
         {
             ScriptedMessages quiet;
             EXPECT_TRUE(Create_Database("Trip", "mdb", temp.path(), Password));
@@ -38,7 +37,6 @@ protected:
         session.reset();
         if (gwsMain->InTransaction())
             gwsMain->Rollback();
-        gblnInTransaction = false;
         opened.Close();
     }
 
