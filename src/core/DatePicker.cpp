@@ -149,11 +149,6 @@ QDateTime Today_Date()
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
 
-void Pick_Date(QDateTime& dtDate, QLabel* lblDate)
-{
-    Pick_Date(dtDate, lblDate, gintDB_Mode);
-}
-
 void Pick_Date(QDateTime& dtDate, QLabel* lblDate, short mode)
 {
     if (mode != 0 && mode != 1)

@@ -43,9 +43,8 @@ int Widest_Date_Width(const QFontMetrics& metrics, const std::function<QString(c
 // While the record mode is 0 (adding) or 1 (modifying) opens the calendar: at today when adding,
 // at the given date when modifying. OK gives the chosen date, Clear no date; the label then
 // shows it in the album format (empty for no date). Cancel leaves the label and the date as they
-// were. In other modes nothing opens. Without a mode, `gintDB_Mode` is the mode.
+// were. In other modes nothing opens.
 void Pick_Date(QDateTime& dtDate, QLabel* lblDate, short mode);
-void Pick_Date(QDateTime& dtDate, QLabel* lblDate);
 
 // Today at midnight.
 QDateTime Today_Date();

@@ -194,11 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         DialogRow{"DatePicker", false,
                   [](MDI_Project& m) {
-                      gintDB_Mode = 1;
                       QLabel label(&m);
                       QDateTime date(QDate(1990, 12, 19), QTime(0, 0));
-                      Pick_Date(date, &label);
-                      gintDB_Mode = 4;
+                      Pick_Date(date, &label, 1);
                   }},
         DialogRow{"Login", false,
                   [](MDI_Project&) {

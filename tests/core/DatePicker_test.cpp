@@ -154,13 +154,11 @@ protected:
     {
         gstrAlbumDate_Format = "dd/mm/yyyy";
     }
-    void TearDown() override { gintDB_Mode = 0; }
 };
 
 TEST_P(PickDate, FollowsTheModeAndTheButton)
 {
     const PickCase c = GetParam();
-    gintDB_Mode = c.mode;
     QWidget window;
     QLabel label(c.label, &window);
     QDateTime date(c.date, QTime(0, 0));
@@ -177,7 +175,7 @@ TEST_P(PickDate, FollowsTheModeAndTheButton)
             picker->reject();
     });
 
-    Pick_Date(date, &label);  // a calendar it opens is answered before it returns
+    Pick_Date(date, &label, c.mode);  // a calendar it opens is answered before it returns
     stopWatchingForModal();
 
     EXPECT_EQ(opened, !c.opensAt.isNull());
