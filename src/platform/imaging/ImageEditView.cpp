@@ -547,18 +547,22 @@ void ImageEditView::decodeRest()
 {
     if (m_part.isEmpty())
         return;
-    QImage whole;
-    if (m_rest.valid()) {
-        try {
-            whole = std::exchange(m_rest, {}).get();
-        } catch (const std::exception&) {
-            // decoded again below, where the failure is reported
-        }
-    }
     // A part is only decoded with no turn.
+    QImage whole = takeRest();
     m_decoded = whole.size() == pictureSize() ? std::move(whole) : m_file->readPage(m_page, 1.0);
     m_part = QRect();
     m_decodedScale = double(m_decoded.width()) / pictureSize().width();
+}
+
+QImage ImageEditView::takeRest()
+{
+    if (!m_rest.valid())
+        return {};
+    try {
+        return std::exchange(m_rest, {}).get();
+    } catch (const std::exception&) {
+        return {};  // decoded again, where the failure is reported
+    }
 }
 
 void ImageEditView::completePicture()

@@ -246,6 +246,7 @@ private:
     // The part of the picture in view alone, at full size, where that is worth it; else null.
     QImage decodePartInView();
     void decodeRest();       // throws ImageError
+    QImage takeRest();       // the whole read ahead for the part shown; null for none or a failure
     void completePicture();  // decodeRest for a paint or a timer: a failure shows nothing
     void completeWhenDecoded(quint64 part);  // completePicture after the first paint of `part`
     void updateScrollBars();
