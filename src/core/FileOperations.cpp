@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -268,30 +269,42 @@ void setPrivateDefaults(int fd)
     ::fsetxattr(fd, "system.posix_acl_default", value, sizeof value, 0);
 }
 
+// The names in the open folder `dir`, "." and ".." left out; none when it cannot be listed.
+std::optional<std::vector<QByteArray>> namesIn(int dir)
+{
+    const int listFd = ::dup(dir);
+    if (listFd < 0)
+        return std::nullopt;
+    DIR* list = ::fdopendir(listFd);
+    if (!list) {
+        ::close(listFd);
+        return std::nullopt;
+    }
+    ::rewinddir(list);  // the copy shares its place with the folder's descriptor, which may have been read before
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(list)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(list);
+    return names;
+}
+
 // Removes everything inside the open folder `dir` without following any link: a link is
 // removed as a name, never entered. True when the folder was emptied.
 bool removeContents(int dir)
 {
-    const int listFd = ::dup(dir);
-    if (listFd < 0)
+    const std::optional<std::vector<QByteArray>> names = namesIn(dir);
+    if (!names)
         return false;
-    DIR* list = ::fdopendir(listFd);
-    if (!list) {
-        ::close(listFd);
-        return false;
-    }
-    ::rewinddir(list);  // the copy shares its place with the folder's descriptor, which may have been read before
     std::vector<QByteArray> files, folders;
-    while (const dirent* entry = ::readdir(list)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
+    for (const QByteArray& name : *names) {
         struct stat st {};
         if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         (S_ISDIR(st.st_mode) ? folders : files).push_back(name);
     }
-    ::closedir(list);
     bool all = true;
     for (const QByteArray& name : files)
         all = ::unlinkat(dir, name.constData(), 0) == 0 && all;
@@ -364,28 +377,6 @@ private:
     bool m_owned = false;
 };
 
-// The names in the open folder `dir`, "." and ".." left out.
-std::vector<QByteArray> namesIn(int dir)
-{
-    std::vector<QByteArray> names;
-    const int listFd = ::dup(dir);
-    if (listFd < 0)
-        return names;
-    DIR* list = ::fdopendir(listFd);
-    if (!list) {
-        ::close(listFd);
-        return names;
-    }
-    ::rewinddir(list);
-    while (const dirent* entry = ::readdir(list)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(list);
-    return names;
-}
-
 // Changes the mode of a regular file of the open folder, never through a link.
 bool chmodInFolder(int dir, const QByteArray& name, mode_t mode)
 {
@@ -419,7 +410,7 @@ bool deleteFilesOfType(int dir, const QString& extension)
 {
     const QString suffix = QStringLiteral(".") + extension;
     QStringList found;
-    for (const QByteArray& raw : namesIn(dir)) {
+    for (const QByteArray& raw : namesIn(dir).value_or(std::vector<QByteArray>{})) {
         const QString name = QFile::decodeName(raw);
         if (name.startsWith(u'.') || !name.endsWith(suffix, Qt::CaseInsensitive))
             continue;
@@ -479,7 +470,7 @@ bool Make_Private_Folder(const QString& path)
     setPrivateDefaults(fd);
     bool all = true;
     if (!made)
-        for (const QByteArray& name : namesIn(fd)) {
+        for (const QByteArray& name : namesIn(fd).value_or(std::vector<QByteArray>{})) {
             struct stat file {};
             if (::fstatat(fd, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
                 all = chmodInFolder(fd, name, 0600) && all;
