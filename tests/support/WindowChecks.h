@@ -44,6 +44,13 @@ inline QString nameOf(const QWidget* w)
     return name;
 }
 
+// Notes `text` of `w` when it needs more than the `room` pixels it has.
+inline void noteIfTooWide(const QWidget* w, const QString& text, int need, int room, QStringList& faults)
+{
+    if (need > room)
+        faults << nameOf(w) + ": \"" + text + "\" needs " + QString::number(need) + " pixels, has " + QString::number(room);
+}
+
 // Parts of a control made by Qt itself (a calendar's table, a spin box's edit, a list's
 // viewport), and whatever a toolbar, menu bar or MDI area holds: they are checked as the whole.
 inline bool insideComposite(const QWidget* w, const QWidget* window)
@@ -86,9 +93,7 @@ inline void checkLabel(const QLabel* l, QStringList& faults)
     }
     const QStringList lines = text.split(u'\n');
     for (const QString& line : lines)
-        if (fm.horizontalAdvance(line) > room.width())
-            faults << nameOf(l) + ": \"" + line + "\" needs " + QString::number(fm.horizontalAdvance(line)) +
-                          " pixels, has " + QString::number(room.width());
+        noteIfTooWide(l, line, fm.horizontalAdvance(line), room.width(), faults);
     if (fm.height() + (lines.size() - 1) * fm.lineSpacing() > room.height() + 2)
         faults << nameOf(l) + ": \"" + text + "\" is cut at the foot (" + QString::number(room.height()) + " high)";
 }
@@ -112,9 +117,7 @@ inline void checkButton(const QAbstractButton* b, QStringList& faults)
     int need = b->fontMetrics().horizontalAdvance(text);
     if (!b->icon().isNull())
         need += b->iconSize().width() + 4;
-    if (need > room.width())
-        faults << nameOf(b) + ": \"" + text + "\" needs " + QString::number(need) + " pixels, has " +
-                      QString::number(room.width());
+    noteIfTooWide(b, text, need, room.width(), faults);
 }
 
 inline void checkLineEdit(const QLineEdit* e, QStringList& faults)
@@ -128,9 +131,7 @@ inline void checkLineEdit(const QLineEdit* e, QStringList& faults)
     const QMargins margins = e->textMargins();
     const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e) - margins;
     const int need = e->fontMetrics().horizontalAdvance(text) + 4;  // the edit's own 2-pixel margins
-    if (need > room.width())
-        faults << nameOf(e) + ": \"" + text + "\" needs " + QString::number(need) + " pixels, has " +
-                      QString::number(room.width());
+    noteIfTooWide(e, text, need, room.width(), faults);
 }
 
 inline void checkCombo(const QComboBox* c, QStringList& faults)
@@ -192,9 +193,7 @@ inline void checkItemView(const QAbstractItemView* v, QStringList& faults)
             int need = v->fontMetrics().horizontalAdvance(text) + margin;
             if (!index.data(Qt::DecorationRole).isNull())
                 need += v->iconSize().isValid() ? v->iconSize().width() : 16;
-            if (need > cell.width())
-                faults << nameOf(v) + ": \"" + text + "\" needs " + QString::number(need) + " pixels, has " +
-                              QString::number(cell.width());
+            noteIfTooWide(v, text, need, cell.width(), faults);
         }
 }
 
